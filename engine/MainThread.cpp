@@ -1,0 +1,57 @@
+#include "engine/MainThread.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace eng::MainThread {
+namespace {
+std::mutex g_mutex;
+std::vector<std::function<void()>> g_queue;
+std::mutex g_taskMutex;
+std::condition_variable g_taskCv;
+int g_running = 0;
+}  // namespace
+
+void Post(std::function<void()> fn) {
+    std::lock_guard lock(g_mutex);
+    g_queue.push_back(std::move(fn));
+}
+
+void Drain() {
+    std::vector<std::function<void()>> batch;
+    {
+        std::lock_guard lock(g_mutex);
+        batch.swap(g_queue);
+    }
+    for (auto& fn : batch)
+        if (fn) fn();
+}
+
+int Pending() {
+    std::lock_guard lock(g_mutex);
+    return int(g_queue.size());
+}
+
+void RunTask(std::function<void()> work, std::function<void()> done) {
+    {
+        std::lock_guard lock(g_taskMutex);
+        ++g_running;
+    }
+    std::thread([work = std::move(work), done = std::move(done)]() mutable {
+        if (work) work();
+        if (done) Post(std::move(done));
+        std::lock_guard lock(g_taskMutex);
+        --g_running;
+        g_taskCv.notify_all();
+    }).detach();
+}
+
+void WaitForTasks() {
+    std::unique_lock lock(g_taskMutex);
+    g_taskCv.wait(lock, [] { return g_running == 0; });
+}
+
+}  // namespace eng::MainThread
