@@ -44,17 +44,17 @@ int RandomInt(int minInclusive, int maxExclusive) {
 
 }  // namespace
 
-ConfigController::ConfigController() {
+void ConfigController::Awake() {
     DevTestMode = false;
     FinalTestMode = false;
-    if (!instance) instance = this;
+    instance = this;
     ResetGroupABTestWhileUpdateApp = true;
     eng::Log::SetMinLevel(eng::LogLevel::Info);
     CPlayerPrefs::useRijndael(true);
     UpdateLevelMaxReached();
 }
 
-ConfigController::~ConfigController() {
+void ConfigController::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Node.h"
+
 enum class PlayMode { MAIN = 0, DAILY = 1, MINIGAME = 2, VIP_PUZZLE = 3 };
 
 enum class VideoRewardType {
@@ -22,16 +24,11 @@ using RewardValueMap = std::vector<std::pair<std::string, int>>;
 
 class SpecialDealItem;
 
-class ConfigController {
+class ConfigController : public eng::Component {
 public:
     static inline ConfigController* instance = nullptr;
 
-    // Creation step of the persistent object.
-    ConfigController();
-    ~ConfigController();
-    ConfigController(const ConfigController&) = delete;
-    ConfigController& operator=(const ConfigController&) = delete;
-    void Start();
+    std::string TypeName() const override { return "ConfigController"; }
 
     // Main level cursor: read once from the store, then served from the cache.
     static int CurrentWorld();
@@ -125,6 +122,12 @@ public:
     bool autoPlay = false;
     bool EnableABTest = false;
     bool ResetGroupABTestWhileUpdateApp = true;
+
+protected:
+    // Creation step of the persistent object.
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
 
 private:
     int countSwipeFalse = 0;

@@ -3,16 +3,12 @@
 #pragma once
 #include <string>
 
+#include "engine/Node.h"
 #include "foundation/ConfigController.h"
 
-class FirebaseAnalyticsController {
+class FirebaseAnalyticsController : public eng::Component {
 public:
     static inline FirebaseAnalyticsController* instance = nullptr;
-
-    FirebaseAnalyticsController() { if (!instance) instance = this; }
-    ~FirebaseAnalyticsController() { if (instance == this) instance = nullptr; }
-    FirebaseAnalyticsController(const FirebaseAnalyticsController&) = delete;
-    FirebaseAnalyticsController& operator=(const FirebaseAnalyticsController&) = delete;
 
     // A stored value could not be read: "game_data_error" with the key.
     void GameDataError(const std::string& keyName);
@@ -20,4 +16,8 @@ public:
     static std::string GetPuzzleName(PlayMode playMode);
     static std::string GetCurrentPuzzleName();
     static int GetCurrentLevelName();
+
+protected:
+    void Awake() override { if (!instance) instance = this; }
+    void OnDestroy() override { if (instance == this) instance = nullptr; }
 };

@@ -3,13 +3,15 @@
 #include "foundation/CPlayerPrefs.h"
 
 void DialogControllerNew::SaveData(bool maybeDelay) {
-    if (!maybeDelay || !onSaveData) {
-        if (maybeDelay) onSaveData = true;
+    if (!maybeDelay) {
         CPlayerPrefs::Save();
-        return;
+    } else if (!onSaveData) {
+        onSaveData = true;
+        CPlayerPrefs::Save();
+    } else {
+        CancelInvoke("DelaySaveData");
+        Invoke("DelaySaveData", 2.f, [this] { DelaySaveData(); });
     }
-    // Timed flush comes with the scheduler.
-    DelaySaveData();
 }
 
 void DialogControllerNew::DelaySaveData() {

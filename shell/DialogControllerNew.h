@@ -1,15 +1,11 @@
 // Seam of the day-cycle keeper: the store flushes and the "something went wrong" panel that the
 // foundation calls so far.
 #pragma once
+#include "engine/Node.h"
 
-class DialogControllerNew {
+class DialogControllerNew : public eng::Component {
 public:
     static inline DialogControllerNew* instance = nullptr;
-
-    DialogControllerNew() { if (!instance) instance = this; }
-    ~DialogControllerNew() { if (instance == this) instance = nullptr; }
-    DialogControllerNew(const DialogControllerNew&) = delete;
-    DialogControllerNew& operator=(const DialogControllerNew&) = delete;
 
     // false: flush now. true: the first request flushes now, later ones 2 s after the last.
     void SaveData(bool maybeDelay);
@@ -19,4 +15,8 @@ public:
 
     bool onSaveData = false;
     bool dialogSomeThinkWrongActive = false;
+
+protected:
+    void Awake() override { if (!instance) instance = this; }
+    void OnDestroy() override { if (instance == this) instance = nullptr; }
 };

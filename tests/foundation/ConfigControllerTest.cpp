@@ -31,7 +31,7 @@ TEST_F(ConfigControllerTest, LevelMaxReachedSurvivesARestart) {
     StartGame();
     config->SetLevelMaxReached(449);
     CPlayerPrefs::Save();
-    config.reset();
+    QuitGame();
 
     // A new run: caches empty, the store reopened from its file when there is one.
     ConfigController::ResetCursorCache();
@@ -39,7 +39,7 @@ TEST_F(ConfigControllerTest, LevelMaxReachedSurvivesARestart) {
         eng::PrefStore::ResetForTests();
         eng::PrefStore::Open(dir / "prefs.db");
     }
-    config = std::make_unique<ConfigController>();
+    StartGame();
     EXPECT_EQ(config->levelMaxReached, 449);
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <random>
 
+#include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
@@ -18,6 +19,7 @@ class PrefsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         eng::Log::SetEcho(false);
+        eng::Engine::Reset();
         dir = std::filesystem::temp_directory_path() /
               ("wv_foundation_" + std::to_string(std::random_device{}()) + "_" + std::to_string(counter++));
         std::filesystem::create_directories(dir);
@@ -28,9 +30,7 @@ protected:
         ConfigController::languageTypeSeam = 0;
     }
     void TearDown() override {
-        dialogs.reset();
-        analytics.reset();
-        config.reset();
+        eng::Engine::Reset();
         eng::PrefStore::ResetForTests();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
@@ -38,14 +38,24 @@ protected:
     }
     // The game-state object, the analytics layer and the day-cycle keeper, as at run time.
     void StartGame() {
-        config = std::make_unique<ConfigController>();
-        analytics = std::make_unique<FirebaseAnalyticsController>();
-        dialogs = std::make_unique<DialogControllerNew>();
+        game = eng::Node::Create("GameManager");
+        game->DontDestroyOnLoad();
+        config = game->AddComponent<ConfigController>();
+        analytics = game->AddComponent<FirebaseAnalyticsController>();
+        dialogs = game->AddComponent<DialogControllerNew>();
+    }
+    void QuitGame() {
+        game->DestroyImmediate();
+        game = nullptr;
+        config = nullptr;
+        analytics = nullptr;
+        dialogs = nullptr;
     }
 
     std::filesystem::path dir;
-    std::unique_ptr<ConfigController> config;
-    std::unique_ptr<FirebaseAnalyticsController> analytics;
-    std::unique_ptr<DialogControllerNew> dialogs;
+    eng::Node* game = nullptr;
+    ConfigController* config = nullptr;
+    FirebaseAnalyticsController* analytics = nullptr;
+    DialogControllerNew* dialogs = nullptr;
     static inline int counter = 0;
 };
