@@ -46,7 +46,8 @@ void SequenceCore::InsertCallback(double at, Callback fn) {
 }
 
 void SequenceCore::Apply(float eased, int loop) {
-    double t = double(eased) * duration;
+    bool linear = !curve && ease == Ease::Linear;
+    double t = linear ? loopTime_ : double(eased) * duration;
     if (lastLoop_ >= 0 && loop != lastLoop_ && loopType != LoopType::Yoyo) {
         // Finish the loop we left (its callbacks still fire), then start the next one afresh.
         Step(duration);
@@ -65,7 +66,11 @@ void SequenceCore::Step(double t) {
             if (tw.started && (tw.position > 0 || tw.completed)) tw.Rewind();
             return;
         }
-        tw.Goto(t - e.at);
+        double full = tw.FullDuration();
+        double local = std::min(t - e.at, full);
+        // Already there: leave the entries that follow it alone.
+        if (tw.started && tw.position == local && (local < full || tw.completed)) return;
+        tw.Goto(local);
     };
     // Walking backwards, later entries go first so the earlier ones have the last word.
     if (t >= lastTime_) {

@@ -29,18 +29,19 @@ void TweenCore::Goto(double pos) {
     }
     bool atEnd = !Infinite() && position >= full;
     int loop;
-    float local;
+    double seconds;  // into the loop
     if (duration <= 0 || atEnd) {
         loop = Infinite() ? 0 : std::max(1, loops) - 1;
-        local = 1;
+        seconds = std::max(0.f, duration);
     } else {
-        double t = (position - delay) / duration;
-        double whole = std::floor(t);
-        loop = int(whole);
-        local = float(t - whole);
+        double t = position - delay;
+        loop = int(std::floor(t / duration));
+        seconds = std::clamp(t - double(loop) * duration, 0.0, double(duration));
     }
     int done = atEnd ? std::max(1, loops) : loop;
-    float raw = (loopType == LoopType::Yoyo && (loop & 1)) ? 1 - local : local;
+    if (loopType == LoopType::Yoyo && (loop & 1)) seconds = duration - seconds;
+    loopTime_ = seconds;
+    float raw = duration > 0 ? float(seconds / duration) : 1.f;
     Apply(EaseAt(raw), loop);
     if (!Alive()) return;
     if (onUpdate) onUpdate();
@@ -68,6 +69,7 @@ void TweenCore::ForceComplete() {
         if (!Alive()) return;
     }
     int loop = loopType == LoopType::Incremental ? completedLoops : 0;
+    loopTime_ = duration;
     Apply(EaseAt(1), loop);
     if (!Alive()) return;
     if (onUpdate) onUpdate();
@@ -76,7 +78,10 @@ void TweenCore::ForceComplete() {
 }
 
 void TweenCore::Rewind() {
-    if (started && Alive()) Apply(EaseAt(0), 0);
+    if (started && Alive()) {
+        loopTime_ = 0;
+        Apply(EaseAt(0), 0);
+    }
     ResetState();
 }
 

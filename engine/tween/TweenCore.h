@@ -71,8 +71,11 @@ protected:
     virtual void Capture() {}
     // Applies the eased progress of loop `loop`.
     virtual void Apply(float eased, int loop) = 0;
-    // After a reversed step: sequences walk their children the other way.
     virtual void ResetState();
+
+    // Seconds into the current loop, reversed on the backward loops of a yoyo; kept in double
+    // so sequences hit their children's start and end times exactly.
+    double loopTime_ = 0;
 };
 
 // Empty span of time: delayed calls and callbacks inside sequences.
