@@ -185,6 +185,7 @@ TEST(DateTime, ParseAndFormat) {
     EXPECT_EQ(d.Format("yy-MM-dd HH:mm:ss.fff"), "24-03-05 07:08:09.045");
     EXPECT_EQ(d.Format("'at' HH'h'"), "at 07h");
     EXPECT_EQ(DateTime(12, 1, 1).Format("yyyy"), "0012");
+    EXPECT_EQ(DateTime(2009, 1, 1).Format("y/yy"), "9/09");
 }
 
 TEST(DateTime, ZoneConversions) {
