@@ -90,6 +90,21 @@ TEST(DateTime, FieldsRoundTripThroughTicks) {
     }
 }
 
+TEST(DateTime, EveryDayOfTheCalendarRoundTrips) {
+    const int64_t lastDay = DateTime::MaxTicks / TimeSpan::TicksPerDay;
+    int prevDow = 0, prevDoy = 0;  // the day before 0001-01-01 would be a Sunday, day 0 of no year
+    for (int64_t day = 0; day <= lastDay; ++day) {
+        DateTime dt = DateTime::FromTicks(day * TimeSpan::TicksPerDay);
+        int y = dt.Year(), m = dt.Month(), d = dt.Day();
+        ASSERT_EQ(DateTime(y, m, d).Ticks(), dt.Ticks()) << y << "-" << m << "-" << d;
+        ASSERT_EQ(dt.DayOfWeek(), (prevDow + 1) % 7);
+        ASSERT_EQ(dt.DayOfYear(), m == 1 && d == 1 ? 1 : prevDoy + 1);
+        prevDow = dt.DayOfWeek();
+        prevDoy = dt.DayOfYear();
+    }
+    EXPECT_EQ(prevDoy, 365);  // 9999 is not a leap year
+}
+
 TEST(DateTime, CalendarRules) {
     EXPECT_TRUE(DateTime::IsLeapYear(2000));
     EXPECT_TRUE(DateTime::IsLeapYear(2024));
