@@ -10,7 +10,7 @@ namespace eng {
 void Animator::AddState(const std::string& name, AnimationClip clip, float stateSpeed) {
     if (clip.name.empty()) clip.name = name;
     states_[name] = State{std::move(clip), stateSpeed, {}};
-    if (default_.empty()) default_ = name;
+    if (default_.empty()) SetDefaultState(name);
 }
 
 void Animator::SetDefaultState(const std::string& name) {
@@ -19,6 +19,7 @@ void Animator::SetDefaultState(const std::string& name) {
         return;
     }
     default_ = name;
+    if (!entered_) current_ = name;  // reads as the default state before the first step
 }
 
 bool Animator::HasState(const std::string& name) const { return states_.count(name) > 0; }
@@ -164,7 +165,10 @@ void Animator::Step(float dt) {
 }
 
 void Animator::OnEnable() {
-    if (!keepStateOnDisable) entered_ = false;
+    if (keepStateOnDisable) return;
+    entered_ = false;
+    current_ = default_;
+    time_ = 0;
 }
 
 void Animator::Update() { Step(unscaled ? Time::unscaledDeltaTime : Time::deltaTime); }

@@ -92,6 +92,19 @@ Tween Path(Node* n, std::vector<Vec3> points, float duration) {
     });
 }
 
+Tween Jump(Node* n, Vec3 end, float power, int jumps, float duration) {
+    return OnNode(n, [&] {
+        return Jump([n] { return n->position(); }, [n](Vec3 v) { n->SetPosition(v); }, end, power, jumps, duration);
+    });
+}
+
+Tween JumpAnchor(Node* n, Vec2 end, float power, int jumps, float duration) {
+    return OnNode(n, [&] {
+        return Jump(std::function<Vec2()>([n] { return n->anchoredPosition; }),
+                    std::function<void(Vec2)>([n](Vec2 v) { n->anchoredPosition = v; }), end, power, jumps, duration);
+    });
+}
+
 Tween PunchScale(Node* n, Vec3 punch, float duration, int vibrato, float elasticity) {
     return OnNode(n, [&] {
         return Punch([n] { return n->localScale; }, [n](Vec3 v) { n->localScale = v; }, punch, duration, vibrato,

@@ -35,6 +35,8 @@ Tween Rotate(Node* node, float endDegrees, float duration, RotateMode mode = Rot
 Tween RotateWorld(Node* node, float endDegrees, float duration, RotateMode mode = RotateMode::KeepTurns);
 // World position along the Catmull-Rom curve through `worldPoints`, sine-out unless told.
 Tween Path(Node* node, std::vector<Vec3> worldPoints, float duration);
+Tween Jump(Node* node, Vec3 worldEnd, float power, int jumps, float duration);
+Tween JumpAnchor(Node* node, Vec2 end, float power, int jumps, float duration);
 Tween PunchScale(Node* node, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
 Tween PunchPosition(Node* node, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
 Tween PunchRotation(Node* node, float punch, float duration, int vibrato = 10, float elasticity = 1);

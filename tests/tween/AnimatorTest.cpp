@@ -40,6 +40,7 @@ TEST(Animator, TriggerChangesStateAndTheEndEventFiresAfterTheClip) {
     Pose pose;
     std::vector<std::string> log;
     auto anim = PopAnimator(pose, log);
+    EXPECT_EQ(anim->CurrentStateName(), "Idle");  // before any step, as dialogs check at once
     anim->Step(0.125f);
     EXPECT_EQ(anim->CurrentStateName(), "Idle");
     EXPECT_EQ(pose.scale, 1);  // Idle has no tracks
