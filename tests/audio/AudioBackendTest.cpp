@@ -110,7 +110,7 @@ TEST(SoundGen, CommittedSoundsMatchTheGenerator) {
         total += kept->size();
         ++count;
     }
-    EXPECT_EQ(count, 18);
+    EXPECT_EQ(count, 23);
     EXPECT_LT(total, 2u << 20);  // the sounds stay small
     std::filesystem::remove_all(out);
 }
