@@ -6,7 +6,7 @@
 
 namespace eng::WebConfig {
 namespace {
-constexpr double DEFAULT_CONNECT = 10, DEFAULT_TOTAL = 30;
+constexpr double DEFAULT_CONNECT = 5, DEFAULT_TOTAL = 30;
 
 struct State {
     std::map<std::string, std::string> bases;

@@ -18,7 +18,8 @@ void Reset();
 // request then fails on cleanly.
 std::string Url(const std::string& name, std::string_view path);
 
-// Defaults for requests that name none: 10 s to connect, 30 s for the whole transfer.
+// Defaults for requests that name none: 5 s to connect (name lookup included), 30 s for the
+// whole transfer.
 void SetTimeouts(double connectSeconds, double totalSeconds);
 double ConnectTimeout();
 double Timeout();
