@@ -60,6 +60,18 @@ TEST_F(NodeTweenTest, DestroyedNodeEndsItsTweensSilently) {
     EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
+TEST_F(NodeTweenTest, DelayedCallIsDroppedWithItsOwner) {
+    Node* owner = Node::Create("Owner");
+    Node* keeper = Node::Create("Keeper");
+    int calls = 0;
+    Tweens::DelayedCall(TargetOf(owner), 0.5f, [&] { ++calls; });
+    Tweens::DelayedCall(TargetOf(keeper), 0.5f, [&] { ++calls; });
+    Seconds(0.25f);
+    owner->Destroy();
+    Seconds(0.5f);
+    EXPECT_EQ(calls, 1);
+}
+
 TEST_F(NodeTweenTest, KillByNodeLeavesOtherTargetsRunning) {
     Node* a = Node::Create("A");
     Node* b = Node::Create("B");
