@@ -161,7 +161,9 @@ TEST_F(MomentsTest, FileManagerWritesWholeFilesAndKeepsTheOldOneOnFailure) {
     std::filesystem::create_directories(path + ".tmp");
     auto failed = FileManager::WriteFile(path, "new");
     ASSERT_TRUE(wait(failed));
-    if (!failed->ok) EXPECT_EQ(*eng::Files::ReadFile(path), std::string("\0\1\2", 3));
+    if (!failed->ok) {
+        EXPECT_EQ(*eng::Files::ReadFile(path), std::string("\0\1\2", 3));
+    }
 }
 
 TEST(DataBackupHooks, AreInertOnThisPlatform) {
