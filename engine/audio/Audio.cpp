@@ -1,12 +1,12 @@
 #include "engine/audio/Audio.h"
 
-#include <chrono>
 #include <map>
 #include <memory>
 
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/Time.h"
 #include "engine/audio/MixerAudio.h"
 #include "engine/audio/SilentAudio.h"
 
@@ -23,11 +23,6 @@ struct State {
 State& S() {
     static State s;
     return s;
-}
-
-double SteadySeconds() {
-    static const auto start = std::chrono::steady_clock::now();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void Replace(std::unique_ptr<AudioBackend> next) {
@@ -94,7 +89,7 @@ AudioClipPtr LoadClip(const std::string& path) {
     return clip;
 }
 
-double Now() { return S().clock ? S().clock() : SteadySeconds(); }
+double Now() { return S().clock ? S().clock() : Time::unscaledTime; }
 
 void SetClock(std::function<double()> clock) { S().clock = std::move(clock); }
 
