@@ -1,5 +1,7 @@
 #include "engine/audio/Audio.h"
 
+#include <SDL.h>
+
 #include <map>
 #include <memory>
 
@@ -47,6 +49,8 @@ bool Init(AudioMode mode) {
         return false;
     }
     Replace(std::move(mixer));
+    const char* driver = SDL_GetCurrentAudioDriver();
+    Log::Info(std::string("[Audio] sound through SDL_mixer (") + (driver ? driver : "?") + ")");
     return true;
 }
 
