@@ -53,21 +53,6 @@ std::string ToUpper(std::string_view letter) {
     return out;
 }
 
-std::string ToLower(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (auto& cp : CodePoints(text)) {
-        std::string l = cp;
-        if (l.size() == 1 && l[0] >= 'A' && l[0] <= 'Z') l[0] = char(l[0] - 'A' + 'a');
-        else if (l.size() == 2 && static_cast<unsigned char>(l[0]) == 0xC3) {
-            auto c = static_cast<unsigned char>(l[1]);
-            if (c >= 0x80 && c <= 0x9E && c != 0x97) l[1] = char(c + 0x20);
-        }
-        out += l;
-    }
-    return out;
-}
-
 std::vector<int> GetNumberCharacter(const std::vector<std::string>& answer) {
     std::vector<int> out;
     for (auto& a : answer) out.push_back(int(CodePoints(a).size()));

@@ -74,6 +74,5 @@ Parsed Parse(const GameLevel& level);
 // Latin-1 accented letters).
 std::vector<std::string> CodePoints(std::string_view s);
 std::string ToUpper(std::string_view letter);
-std::string ToLower(std::string_view text);
 
 }  // namespace LevelGrid

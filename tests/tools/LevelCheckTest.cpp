@@ -127,13 +127,17 @@ TEST(LevelsTool, CheckRejectsABrokenPackAndNamesTheLevel) {
     fs::create_directories(root / "levels/DailyPuzzle");
     std::ofstream(root / "levels/English/World_0.jsonl")
         << Json(false, "atc", "act|cat", {"C1|-|-", "A01|C0|T0", "T1|-|-"}) << "\n"
-        << Json(false, "tae", "ate|eat", {"E1|-|-", "A01|T0|E0", "T1"}) << "\n";  // unequal rows
-    auto r = RunTool(TOOL + " --assets " + Quote(root.string()) + " check --main 3 --daily 0");
+        << Json(false, "tae", "ate|eat", {"E1|-|-", "A01|T0|E0", "T1"}) << "\n"   // unequal rows
+        << Json(false, "tac", "act|cat", {"C1|-|-", "A01|C0|T0", "T1|-|-"}) << "\n";  // level 1's answers again
+    auto r = RunTool(TOOL + " --assets " + Quote(root.string()) + " check --main 4 --daily 0");
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("English/World_0/SubWorld_0/Level_1: grid rows have unequal token counts"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("English/World_0/SubWorld_0/Level_2: missing level asset"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("English/World_0/SubWorld_0/Level_2: same answer set as English/World_0/SubWorld_0/Level_0"),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("English/World_0/SubWorld_0/Level_3: missing level asset"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("Level_0:"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("2 invalid"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("3 invalid"), std::string::npos) << r.output;
     fs::remove_all(root);
 }
 
