@@ -243,7 +243,7 @@ std::string DateTime::Format(std::string_view p) const {
         int w = int(std::min<size_t>(n, 2));
         switch (ch) {
             case 'y':
-                if (n == 2) Append(out, c.y % 100, 2);
+                if (n <= 2) Append(out, c.y % 100, int(n));
                 else Append(out, c.y, int(n));
                 break;
             case 'M': Append(out, c.m, w); break;

@@ -129,7 +129,7 @@ public:
     // "yyyy-MM-dd HH:mm:ss"; also accepts a 'T' separator, a ".fff" fraction, or the date alone.
     static std::optional<DateTime> Parse(std::string_view text);
     std::string ToString() const { return Format("yyyy-MM-dd HH:mm:ss"); }
-    // Custom pattern: yyyy, yy, MM, M, dd, d, HH, H, mm, m, ss, s, f..fffffff; text in '...' and
+    // Custom pattern: yyyy, yy, y, MM, M, dd, d, HH, H, mm, m, ss, s, f..fffffff; text in '...' and
     // every other character is copied as is. Example: "MM/dd/yyyy HH:mm:ss".
     std::string Format(std::string_view pattern) const;
 

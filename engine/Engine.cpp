@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
 #include "engine/Time.h"
@@ -140,6 +141,7 @@ void Engine::Step(float dt) {
     Time::realtimeSinceStartup += dt;
     const long long frame = Time::frameCount;
 
+    Clock::Tick(dt);
     MainThread::Drain();
     RunHooks(preHooks_);
 

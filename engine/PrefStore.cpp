@@ -29,7 +29,11 @@ struct PrefStore::Impl {
     std::filesystem::path file;
     bool openFailed = false;  // Open() could not give us a file: Save() must not claim success
 
-    ~Impl() { CloseDb(); }
+    // The last chance to keep changes if the app returns from main without Close().
+    ~Impl() {
+        if (db) SaveNow();
+        CloseDb();
+    }
 
     static Impl& Get() {
         static Impl impl;
@@ -153,6 +157,19 @@ struct PrefStore::Impl {
             if (std::filesystem::exists(from, ec)) std::filesystem::rename(from, target.string() + side, ec);
         }
         return target;
+    }
+
+    bool SaveNow() {
+        if (dirty.empty() && !wipe) return true;
+        if (!db) return !openFailed;
+        std::string err;
+        if (!WriteChanges(err)) {
+            Log::Error("[PrefStore] save failed, changes kept for the next save: " + err);
+            return false;
+        }
+        dirty.clear();
+        wipe = false;
+        return true;
     }
 
     bool WriteChanges(std::string& err) {
@@ -306,18 +323,6 @@ std::vector<std::string> PrefStore::Keys() const {
     return keys;
 }
 
-bool PrefStore::Save() {
-    Impl& s = Impl::Get();
-    if (s.dirty.empty() && !s.wipe) return true;
-    if (!s.db) return !s.openFailed;
-    std::string err;
-    if (!s.WriteChanges(err)) {
-        Log::Error("[PrefStore] save failed, changes kept for the next save: " + err);
-        return false;
-    }
-    s.dirty.clear();
-    s.wipe = false;
-    return true;
-}
+bool PrefStore::Save() { return Impl::Get().SaveNow(); }
 
 }  // namespace eng

@@ -23,7 +23,7 @@ public:
     // cannot be made, the store stays in memory and Save() reports false.
     static void Open(const std::filesystem::path& file);
     // Saves and closes the file; for the app's quit path. Entries stay readable in memory, but
-    // nothing more is written.
+    // nothing more is written. (A store still open when the process exits normally is saved too.)
     static void Close();
     // Drops every entry and detaches from any file without saving (tests).
     static void ResetForTests();

@@ -189,6 +189,23 @@ struct CtxFree {
     void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
 };
 
+// Algorithms fetched once; the implicit fetch of every call shows in repeated reads.
+const EVP_CIPHER* Aes() {
+    static EVP_CIPHER* aes = EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr);
+    return aes ? aes : EVP_aes_256_cbc();
+}
+const EVP_MD* Md5() {
+    static EVP_MD* md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
+    return md5 ? md5 : EVP_md5();
+}
+
+// One context reused for every value: allocating one per read costs as much as the decipher.
+EVP_CIPHER_CTX* Context() {
+    thread_local std::unique_ptr<EVP_CIPHER_CTX, CtxFree> ctx(EVP_CIPHER_CTX_new());
+    EVP_CIPHER_CTX_reset(ctx.get());
+    return ctx.get();
+}
+
 }  // namespace
 
 namespace PrefsCipher {
@@ -198,7 +215,7 @@ std::string Password(std::string_view key, int32_t salt) {
     input += std::to_string(salt);
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int len = 0;
-    EVP_Digest(input.data(), input.size(), digest, &len, EVP_md5(), nullptr);
+    EVP_Digest(input.data(), input.size(), digest, &len, Md5(), nullptr);
     static constexpr char hex[] = "0123456789abcdef";
     std::string out;
     for (unsigned int i = 0; i < len; ++i) {
@@ -213,12 +230,12 @@ std::string Encrypt(std::string_view utf8Text, const std::string& password) {
     const DerivedKey& k = KeyFor(password);
     std::string plain = Utf8ToUtf16Le(utf8Text);
     std::string cipher(plain.size() + 16, '\0');
-    std::unique_ptr<EVP_CIPHER_CTX, CtxFree> ctx(EVP_CIPHER_CTX_new());
+    EVP_CIPHER_CTX* ctx = Context();
     int n1 = 0, n2 = 0;
-    EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, k.key.data(), k.iv.data());
-    EVP_EncryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(cipher.data()), &n1,
+    EVP_EncryptInit_ex(ctx, Aes(), nullptr, k.key.data(), k.iv.data());
+    EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char*>(cipher.data()), &n1,
                       reinterpret_cast<const unsigned char*>(plain.data()), int(plain.size()));
-    EVP_EncryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(cipher.data()) + n1, &n2);
+    EVP_EncryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(cipher.data()) + n1, &n2);
     cipher.resize(size_t(n1 + n2));
     std::string out((cipher.size() + 2) / 3 * 4 + 1, '\0');
     int len = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
@@ -233,12 +250,12 @@ Deciphered Decrypt(std::string_view stored, const std::string& password) {
     if (bytes->empty() || bytes->size() % 16 != 0) return {std::nullopt, "not a whole number of cipher blocks"};
     const DerivedKey& k = KeyFor(password);
     std::string plain(bytes->size() + 16, '\0');
-    std::unique_ptr<EVP_CIPHER_CTX, CtxFree> ctx(EVP_CIPHER_CTX_new());
+    EVP_CIPHER_CTX* ctx = Context();
     int n1 = 0, n2 = 0;
-    EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, k.key.data(), k.iv.data());
-    EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(plain.data()), &n1,
+    EVP_DecryptInit_ex(ctx, Aes(), nullptr, k.key.data(), k.iv.data());
+    EVP_DecryptUpdate(ctx, reinterpret_cast<unsigned char*>(plain.data()), &n1,
                       reinterpret_cast<const unsigned char*>(bytes->data()), int(bytes->size()));
-    if (EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(plain.data()) + n1, &n2) != 1)
+    if (EVP_DecryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(plain.data()) + n1, &n2) != 1)
         return {std::nullopt, "bad padding (wrong password or damaged entry)"};
     size_t n = size_t(n1 + n2);
     if (n % 2 != 0) return {std::nullopt, "not UTF-16 text"};

@@ -1,9 +1,9 @@
 #include "foundation/ConfigController.h"
 
-#include <random>
 #include <sstream>
 
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "foundation/CPlayerPrefs.h"
 #include "foundation/Const.h"
 
@@ -36,11 +36,6 @@ CursorField currentLevel{"current_level"};
 CursorField unlockedWorld{"unlocked_world"};
 CursorField unlockedSubWorld{"unlocked_sub_world"};
 CursorField unlockedLevel{"unlocked_level"};
-
-int RandomInt(int minInclusive, int maxExclusive) {
-    static std::mt19937 rng{std::random_device{}()};
-    return std::uniform_int_distribution<int>(minInclusive, maxExclusive - 1)(rng);
-}
 
 }  // namespace
 
@@ -130,7 +125,7 @@ std::string ConfigController::RandomID(int rangeLetter) {
     static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz1234567890";
     constexpr int n = sizeof alphabet - 1;
     std::string id;
-    for (int i = 0; i < rangeLetter; ++i) id.push_back(alphabet[RandomInt(100, n * 100) % n]);
+    for (int i = 0; i < rangeLetter; ++i) id.push_back(alphabet[eng::Random::Range(100, n * 100) % n]);
     return id;
 }
 

@@ -86,7 +86,7 @@ public:
     PlayMode playMode = PlayMode::MAIN;
     VideoRewardType videoRewardType = VideoRewardType::BONUS_GIFT;
     RewardValueMap videoRewardValue;
-    SpecialDealItem* specialDealItem = nullptr;  // the card clears it when it is destroyed
+    eng::Handle<SpecialDealItem> specialDealItem;  // the card whose rewarded video is pending
     int specialDealNumItem = 0;
     int LevelShowInter = 0;
     bool HasInterShowed = false;
@@ -122,6 +122,7 @@ public:
     bool autoPlay = false;
     bool EnableABTest = false;
     bool ResetGroupABTestWhileUpdateApp = true;
+    eng::Color colorLineDraw;  // set by the persistent object's template
 
 protected:
     // Creation step of the persistent object.

@@ -5,17 +5,13 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Clock.h"
+
 // Stored currencies and items.
 enum class VirtualCurrencyNameType { COIN = 0, SPIN = 1, HINT = 2, PICK_UP = 3, FLASH = 4, BEE = 5, ROCKET = 6 };
 enum class TypeGift { GOLD = 0, HINT = 1, POWERUP = 2, PICKUP = 3, BEE = 4, ROCKET = 5 };
 // Cross-promoted games.
 enum class GameID { QAB = 0, QEJ = 1, QLO = 2, QUN = 3, QAY = 4, QOB = 5, QEK = 6, QYA = 7, QNU = 8 };
-
-// A local calendar moment (no time zone); readers compare it with the device's local clock.
-struct ConstMoment {
-    int year, month, day, hour, minute, second;
-    friend constexpr bool operator==(const ConstMoment&, const ConstMoment&) = default;
-};
 
 // One discounted offer of the black-friday sale.
 class BlackFridayItemDiscount {
@@ -362,8 +358,8 @@ struct Const {
     static inline const std::vector<int> CURRENT_LANDMARK_ORIGIN_VIP_PUZZLE = {5, 15, 30, 50};
     static inline const std::vector<int> GOLD_EARN_VIP_PUZZLE = {50, 100, 200, 300};
     static constexpr int MAX_VIP_BG = 90;
-    static constexpr ConstMoment START_DATE_EVENT_BUTTER_GARDEN = {2022, 12, 2, 0, 0, 0};
-    static constexpr ConstMoment END_DATE_EVENT_BUTTER_GARDEN = {2022, 12, 27, 23, 59, 59};
+    static inline const eng::DateTime START_DATE_EVENT_BUTTER_GARDEN{2022, 12, 2, 0, 0, 0};
+    static inline const eng::DateTime END_DATE_EVENT_BUTTER_GARDEN{2022, 12, 27, 23, 59, 59};
 
     // Weekday collect events: six steps each; step i needs the i-th count and pays the i-th item in
     // the i-th amount.
@@ -397,7 +393,7 @@ struct Const {
         {{VirtualCurrencyNameType::FLASH, 2}, {VirtualCurrencyNameType::HINT, 1}}};
 
     // Daily challenge: four gifts a month, by collected total.
-    static constexpr ConstMoment DATE_START_DAILY_CHALLENGE = {2025, 1, 1, 0, 0, 0};
+    static inline const eng::DateTime DATE_START_DAILY_CHALLENGE{2025, 1, 1, 0, 0, 0};
     static inline const std::vector<std::vector<int>> NUM_REWARD_DAILY_CHALLENGE = {{100}, {100, 1}, {200}, {200, 1}};
     static inline const std::vector<std::vector<VirtualCurrencyNameType>> TYPE_REWARD_DAILY_CHALLENGE = {
         {VirtualCurrencyNameType::COIN},
@@ -422,9 +418,9 @@ struct Const {
         {VirtualCurrencyNameType::COIN, 75}, {VirtualCurrencyNameType::COIN, 100},
         {VirtualCurrencyNameType::BEE, 7},   {VirtualCurrencyNameType::ROCKET, 10}};
 
-    // Black friday: the window is inclusive at both ends.
-    static constexpr ConstMoment TIME_START_BLACKFRIDAY_SALE = {2025, 11, 25, 0, 0, 0};
-    static constexpr ConstMoment TIME_END_BLACKFRIDAY_SALE = {2025, 12, 7, 23, 59, 59};
+    // Black friday: the window is inclusive at both ends. Moments are local times.
+    static inline const eng::DateTime TIME_START_BLACKFRIDAY_SALE{2025, 11, 25, 0, 0, 0};
+    static inline const eng::DateTime TIME_END_BLACKFRIDAY_SALE{2025, 12, 7, 23, 59, 59};
     static inline const std::vector<VirtualCurrencyNameType> BLACKFRIDAY_DAILY_REWARD_TYPES = {
         VirtualCurrencyNameType::COIN, VirtualCurrencyNameType::COIN, VirtualCurrencyNameType::COIN,
         VirtualCurrencyNameType::BEE, VirtualCurrencyNameType::ROCKET};

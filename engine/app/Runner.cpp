@@ -4,6 +4,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
@@ -29,7 +30,8 @@ void DumpTree() {
 
 int RunApp(const AppOptions& o, const std::function<void()>& registerScenes, const RunnerBackend& b) {
     if (!o.dataDir.empty()) Files::SetDataDir(o.dataDir);
-    PrefStore::Open(Files::DataDir() / "prefs.db");
+    PrefStore::Open(PrefStore::DefaultFile());
+    if (!o.clock.empty()) Clock::Set(o.clock);
 
     std::vector<ScriptCommand> script;
     if (!o.script.empty()) {
@@ -83,7 +85,7 @@ int RunApp(const AppOptions& o, const std::function<void()>& registerScenes, con
 
     if (!o.screenshot.empty() && b.screenshot) b.screenshot(o.screenshot);
     engine.SendQuit();
-    PrefStore::Instance().Save();
+    PrefStore::Close();
     if (o.dumpTree) DumpTree();
     if (b.close) b.close();
     return 0;

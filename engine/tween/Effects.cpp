@@ -23,6 +23,24 @@ void PathCore::Apply(float eased, int loop) {
     set(p);
 }
 
+void JumpCore::Capture() {
+    if (get) start_ = get();
+}
+
+void JumpCore::Apply(float eased, int loop) {
+    if (!set) return;
+    Vec3 from = start_, to = end;
+    if (loopType == LoopType::Incremental && loop > 0) {
+        from = start_ + (end - start_) * float(loop);
+        to = from + (end - start_);
+    }
+    Vec3 p = tweenmath::Lerp(from, to, eased);
+    float hops = eased * float(std::max(1, jumps));
+    float f = hops - std::floor(hops);
+    if (eased > 0 && eased < 1) p.y += power * 4 * f * (1 - f);
+    set(p);
+}
+
 namespace {
 
 int Swings(float duration, int vibrato) { return std::max(1, int(std::lround(duration * float(vibrato)))); }

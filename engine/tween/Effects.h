@@ -57,6 +57,23 @@ private:
     T start_{};
 };
 
+// Hops to an end position: a straight base line plus `jumps` arcs of height `power` (in y).
+class JumpCore : public TweenCore {
+public:
+    std::function<Vec3()> get;
+    std::function<void(Vec3)> set;
+    Vec3 end;
+    float power = 0;
+    int jumps = 1;
+
+protected:
+    void Capture() override;
+    void Apply(float eased, int loop) override;
+
+private:
+    Vec3 start_;
+};
+
 struct ShakeOptions {
     int vibrato = 10;         // shakes per second
     float randomness = 90;    // degrees each new direction may stray from straight back (0..180)

@@ -33,8 +33,11 @@ Tween& Tween::SetUnscaled(bool unscaled) { WITH_CORE(c->unscaled = unscaled); }
 Tween& Tween::SetAutoKill(bool autoKill) { WITH_CORE(c->autoKill = autoKill); }
 Tween& Tween::SetTimeScale(float scale) { WITH_CORE(c->timeScale = scale); }
 Tween& Tween::SetTarget(const void* id) { WITH_CORE(c->targetId = id; c->hasTargetLife = false; c->targetLife.reset()); }
-Tween& Tween::SetTarget(const void* id, std::weak_ptr<void> life) {
+Tween& Tween::SetTarget(const void* id, std::weak_ptr<const void> life) {
     WITH_CORE(c->targetId = id; c->targetLife = std::move(life); c->hasTargetLife = true);
+}
+Tween& Tween::SetTarget(const TweenTarget& t) {
+    WITH_CORE(c->targetId = t.id; c->targetLife = t.life; c->hasTargetLife = t.tracked);
 }
 Tween& Tween::OnStart(Callback fn) { WITH_CORE(c->onStart = std::move(fn)); }
 Tween& Tween::OnUpdate(Callback fn) { WITH_CORE(c->onUpdate = std::move(fn)); }

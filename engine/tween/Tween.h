@@ -8,6 +8,14 @@
 
 namespace eng {
 
+// What a tween animates: an identity for kill-by-target and, when the thing can die, its
+// lifetime token.
+struct TweenTarget {
+    const void* id = nullptr;
+    std::weak_ptr<const void> life;
+    bool tracked = false;  // life is meaningful
+};
+
 class Tween {
 public:
     using Callback = std::function<void()>;
@@ -28,7 +36,8 @@ public:
     Tween& SetAutoKill(bool autoKill);
     Tween& SetTimeScale(float scale);
     Tween& SetTarget(const void* id);
-    Tween& SetTarget(const void* id, std::weak_ptr<void> life);
+    Tween& SetTarget(const void* id, std::weak_ptr<const void> life);
+    Tween& SetTarget(const TweenTarget& target);
 
     Tween& OnStart(Callback fn);
     Tween& OnUpdate(Callback fn);

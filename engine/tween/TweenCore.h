@@ -36,7 +36,7 @@ public:
     // Kill-by-target identity, and an optional lifetime token: once it expires the tween dies
     // without calling anything, so a setter never touches a destroyed object.
     const void* targetId = nullptr;
-    std::weak_ptr<void> targetLife;
+    std::weak_ptr<const void> targetLife;
     bool hasTargetLife = false;
 
     // State.

@@ -198,6 +198,23 @@ Tween PathBySpeed(std::function<Vec3()> get, std::function<void(Vec3)> set, std:
     return Path(std::move(get), std::move(set), std::move(points), duration);
 }
 
+Tween Jump(std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 end, float power, int jumps,
+           float duration) {
+    auto c = std::make_shared<JumpCore>();
+    c->get = std::move(get);
+    c->set = std::move(set);
+    c->end = end;
+    c->power = power;
+    c->jumps = jumps;
+    c->duration = duration;
+    return Add(std::move(c));
+}
+
+Tween Jump(std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 end, float power, int jumps,
+           float duration) {
+    return Jump(Widen(std::move(get)), Widen(std::move(set)), Vec3(end), power, jumps, duration);
+}
+
 Tween Punch(std::function<float()> get, std::function<void(float)> set, float punch, float duration, int vibrato,
             float elasticity) {
     return AddTrack<float>(std::move(get), std::move(set), PunchOffsets(punch, duration, vibrato, elasticity),

@@ -105,6 +105,12 @@ Tween Path(std::function<Vec2()> get, std::function<void(Vec2)> set, std::vector
 Tween PathBySpeed(std::function<Vec3()> get, std::function<void(Vec3)> set, std::vector<Vec3> points,
                   float unitsPerSecond);
 
+// Hops to `end`: `jumps` arcs rising `power` above the straight line.
+Tween Jump(std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 end, float power, int jumps,
+           float duration);
+Tween Jump(std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 end, float power, int jumps,
+           float duration);
+
 // Out towards `punch` and back, swinging `vibrato` times a second; elasticity 0..1 is how far
 // each swing goes past the start. Ends on the start value.
 Tween Punch(std::function<float()> get, std::function<void(float)> set, float punch, float duration,

@@ -2,11 +2,16 @@
 // driver), the fall-back to silent when no device opens, and the generated sounds' bytes.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SilentAudio.h"
@@ -29,7 +34,69 @@ private:
     std::optional<std::string> old_;
 };
 
+// A steady 440 Hz tone at 80% of full scale, mono 16-bit.
+void WriteTone(const std::filesystem::path& file, double seconds) {
+    const int rate = 22050, frames = int(seconds * rate);
+    std::string pcm;
+    for (int i = 0; i < frames; ++i) {
+        const auto v = int16_t(std::lround(0.8 * 32767 * std::sin(2 * M_PI * 440 * i / rate)));
+        pcm.push_back(char(v & 0xff));
+        pcm.push_back(char((v >> 8) & 0xff));
+    }
+    std::string h = "RIFF";
+    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) h.push_back(char(v >> (8 * i))); };
+    auto u16 = [&](uint16_t v) { h.push_back(char(v)); h.push_back(char(v >> 8)); };
+    u32(uint32_t(36 + pcm.size()));
+    h += "WAVEfmt ";
+    u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
+    h += "data";
+    u32(uint32_t(pcm.size()));
+    std::ofstream(file, std::ios::binary) << h << pcm;
+}
+
+// Plays `clip` through SDL's disk driver (the mix lands in a file) and returns the peak level.
+double PeakOfMix(const std::filesystem::path& out, const std::string& clip, float volume, bool mute) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv file("SDL_DISKAUDIOFILE", out.c_str());
+    if (!Audio::Init(AudioMode::Sound)) return -1;
+    {
+        AudioSource src;
+        src.SetVolume(volume);
+        src.SetMute(mute);
+        src.SetClip(Audio::LoadClip(clip));
+        src.SetLoop(true);
+        src.Play();
+        SDL_Delay(300);
+    }
+    Audio::Shutdown();
+    auto bytes = Files::ReadFile(out).value_or("");
+    double peak = 0;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+        peak = std::max(peak, std::fabs(double(int16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8)) / 32767));
+    return peak;
+}
+
 }  // namespace
+
+TEST(AudioBackend, MixerOutputFollowsVolumeAndMute) {
+    const auto dir = std::filesystem::temp_directory_path() / ("wv_mix_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "sounds");
+    WriteTone(dir / "sounds" / "tone.wav", 1.0);
+    Resources::Roots().push_back(dir);
+    Log::SetEcho(false);
+
+    const double full = PeakOfMix(dir / "full.raw", "sounds/tone", 1.f, false);
+    if (full < 0) GTEST_SKIP() << "SDL has no disk audio driver here";
+    const double half = PeakOfMix(dir / "half.raw", "sounds/tone", 0.5f, false);
+    const double muted = PeakOfMix(dir / "muted.raw", "sounds/tone", 1.f, true);
+    Log::SetEcho(true);
+    Resources::Roots().pop_back();
+    std::filesystem::remove_all(dir);
+
+    EXPECT_NEAR(full, 0.8, 0.05);
+    EXPECT_NEAR(half, 0.4, 0.05);
+    EXPECT_EQ(muted, 0.0);
+}
 
 TEST(AudioBackend, MixerPlaysThroughTheDummyDevice) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
@@ -110,7 +177,7 @@ TEST(SoundGen, CommittedSoundsMatchTheGenerator) {
         total += kept->size();
         ++count;
     }
-    EXPECT_EQ(count, 18);
+    EXPECT_EQ(count, 23);
     EXPECT_LT(total, 2u << 20);  // the sounds stay small
     std::filesystem::remove_all(out);
 }

@@ -90,6 +90,21 @@ TEST(DateTime, FieldsRoundTripThroughTicks) {
     }
 }
 
+TEST(DateTime, EveryDayOfTheCalendarRoundTrips) {
+    const int64_t lastDay = DateTime::MaxTicks / TimeSpan::TicksPerDay;
+    int prevDow = 0, prevDoy = 0;  // the day before 0001-01-01 would be a Sunday, day 0 of no year
+    for (int64_t day = 0; day <= lastDay; ++day) {
+        DateTime dt = DateTime::FromTicks(day * TimeSpan::TicksPerDay);
+        int y = dt.Year(), m = dt.Month(), d = dt.Day();
+        ASSERT_EQ(DateTime(y, m, d).Ticks(), dt.Ticks()) << y << "-" << m << "-" << d;
+        ASSERT_EQ(dt.DayOfWeek(), (prevDow + 1) % 7);
+        ASSERT_EQ(dt.DayOfYear(), m == 1 && d == 1 ? 1 : prevDoy + 1);
+        prevDow = dt.DayOfWeek();
+        prevDoy = dt.DayOfYear();
+    }
+    EXPECT_EQ(prevDoy, 365);  // 9999 is not a leap year
+}
+
 TEST(DateTime, CalendarRules) {
     EXPECT_TRUE(DateTime::IsLeapYear(2000));
     EXPECT_TRUE(DateTime::IsLeapYear(2024));
@@ -185,6 +200,7 @@ TEST(DateTime, ParseAndFormat) {
     EXPECT_EQ(d.Format("yy-MM-dd HH:mm:ss.fff"), "24-03-05 07:08:09.045");
     EXPECT_EQ(d.Format("'at' HH'h'"), "at 07h");
     EXPECT_EQ(DateTime(12, 1, 1).Format("yyyy"), "0012");
+    EXPECT_EQ(DateTime(2009, 1, 1).Format("y/yy"), "9/09");
 }
 
 TEST(DateTime, ZoneConversions) {

@@ -28,9 +28,11 @@ struct Msg {
 
 std::string Text(int k) { return "save " + std::to_string(k) + std::string(150, char('a' + k % 26)); }
 
-// Save k writes k into every entry; "even" exists only after even saves, so deletes are covered too.
+// Save k writes k into every entry; "even" exists only after even saves, and every fifth save
+// starts from DeleteAll, so deletes share the transaction too.
 void WriteState(int k) {
     auto& p = PrefStore::Instance();
+    if (k % 5 == 0) p.DeleteAll();
     for (int j = 0; j < kEntries; ++j) {
         p.SetInt("i" + std::to_string(j), k);
         p.SetFloat("f" + std::to_string(j), float(k) + 0.5f);

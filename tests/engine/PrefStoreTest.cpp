@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -143,6 +144,18 @@ TEST_F(PrefStoreTest, CloseSavesForQuit) {
     EXPECT_TRUE(PrefStore::File().empty());
     PrefStore::Open(file);
     EXPECT_EQ(P().GetInt("coins"), 250);
+}
+
+TEST_F(PrefStoreTest, NormalExitWithoutCloseStillSaves) {
+    ASSERT_EQ(InChild([&] {
+                  eng::Log::SetEcho(false);
+                  PrefStore::Open(file);
+                  P().SetInt("coins", 77);
+                  std::exit(0);
+              }),
+              0);
+    PrefStore::Open(file);
+    EXPECT_EQ(P().GetInt("coins"), 77);
 }
 
 TEST_F(PrefStoreTest, OpeningAnotherFileSavesTheFirst) {

@@ -206,8 +206,15 @@ TEST_F(CPlayerPrefsTest, ADoubleEntryReadAsEncipheredTextRecovers) {
 }
 
 TEST_F(CPlayerPrefsTest, NumbersAreWrittenInvariantAndOldLocaleFormsStillRead) {
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "de_DE"))
-        GTEST_SKIP() << "no German locale on this machine";
+    // Machines without a German locale get one compiled into the test's folder.
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
+        std::string cmd = "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+        if (std::system(cmd.c_str()) == 0) {
+            ::setenv("LOCPATH", dir.c_str(), 1);
+            std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+        }
+    }
+    if (std::string(std::localeconv()->decimal_point) != ",") GTEST_SKIP() << "no German locale on this machine";
     CPlayerPrefs::SetFloat("f", 1.5f);
     CPlayerPrefs::SetDouble("d", 2.25);
     EXPECT_EQ(DecipherByHand("f", Raw("f")), Utf16("1.5"));
@@ -217,6 +224,7 @@ TEST_F(CPlayerPrefsTest, NumbersAreWrittenInvariantAndOldLocaleFormsStillRead) {
     EXPECT_EQ(CPlayerPrefs::GetFloat("f"), 1.5f);
     EXPECT_EQ(CPlayerPrefs::GetDouble("d"), 2.25);
     std::setlocale(LC_NUMERIC, "C");
+    ::unsetenv("LOCPATH");
 }
 
 TEST_F(CPlayerPrefsTest, DerivationRunsOncePerKey) {

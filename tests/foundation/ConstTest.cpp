@@ -72,11 +72,14 @@ TEST(Const, WeekdayEventsAreFullAtTheSumOfTheirSteps) {
 }
 
 TEST(Const, DatedConstantsEndOneSecondBeforeMidnight) {
-    EXPECT_EQ(Const::START_DATE_EVENT_BUTTER_GARDEN, (ConstMoment{2022, 12, 2, 0, 0, 0}));
-    EXPECT_EQ(Const::END_DATE_EVENT_BUTTER_GARDEN, (ConstMoment{2022, 12, 27, 23, 59, 59}));
-    EXPECT_EQ(Const::DATE_START_DAILY_CHALLENGE, (ConstMoment{2025, 1, 1, 0, 0, 0}));
-    EXPECT_EQ(Const::TIME_START_BLACKFRIDAY_SALE, (ConstMoment{2025, 11, 25, 0, 0, 0}));
-    EXPECT_EQ(Const::TIME_END_BLACKFRIDAY_SALE, (ConstMoment{2025, 12, 7, 23, 59, 59}));
+    using eng::DateTime;
+    EXPECT_EQ(Const::START_DATE_EVENT_BUTTER_GARDEN, DateTime(2022, 12, 2));
+    EXPECT_EQ(Const::END_DATE_EVENT_BUTTER_GARDEN, DateTime(2022, 12, 27, 23, 59, 59));
+    EXPECT_EQ(Const::DATE_START_DAILY_CHALLENGE, DateTime(2025, 1, 1));
+    EXPECT_EQ(Const::TIME_START_BLACKFRIDAY_SALE, DateTime(2025, 11, 25));
+    EXPECT_EQ(Const::TIME_END_BLACKFRIDAY_SALE, DateTime(2025, 12, 7, 23, 59, 59));
+    EXPECT_EQ(Const::END_DATE_EVENT_BUTTER_GARDEN.AddSeconds(1), DateTime(2022, 12, 28));
+    EXPECT_EQ(Const::TIME_END_BLACKFRIDAY_SALE.AddSeconds(1), DateTime(2025, 12, 8));
 }
 
 TEST(Const, BadWordListHas221DistinctLowerCaseWords) {

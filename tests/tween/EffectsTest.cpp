@@ -68,3 +68,15 @@ TEST(ShakeOffsets, NoRandomnessBouncesStraightBackAndFades) {
     std::vector<float> angles = ShakeOffsets(15.f, 0.5f, opt, 42);
     for (size_t i = 1; i + 2 < angles.size(); ++i) EXPECT_LT(angles[i] * angles[i + 1], 0);
 }
+
+TEST_F(TweenTest, JumpArcsOverTheLineAndLandsOnTheEnd) {
+    Vec2 p{0, 0};
+    Tweens::Jump([&] { return p; }, [&](Vec2 v) { p = v; }, Vec2{40, 0}, 10, 2, 1.f);
+    Advance(0.25f);  // top of the first hop
+    EXPECT_FLOAT_EQ(p.x, 10);
+    EXPECT_FLOAT_EQ(p.y, 10);
+    Advance(0.25f);  // between hops
+    EXPECT_FLOAT_EQ(p.y, 0);
+    Advance(0.5f);
+    EXPECT_EQ(p, (Vec2{40, 0}));
+}

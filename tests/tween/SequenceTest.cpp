@@ -128,11 +128,13 @@ TEST_F(TweenTest, KillingASequenceStopsItsChildren) {
 
 TEST_F(TweenTest, ARunningTweenCannotJoinASequence) {
     LogCapture log;
+    Log::SetEcho(false);
     Value x, y;
     Tween running = Tweens::To(x.Get(), x.Set(), 1.f, 1.f);
     Advance(0.25f);
     Sequence s = Tweens::Sequence();
     s.Append(running).Append(Tweens::To(y.Get(), y.Set(), 1.f, 0.5f));
+    Log::SetEcho(true);
     EXPECT_TRUE(log.Contains("can't be added"));
     EXPECT_FLOAT_EQ(s.Duration(), 0.5f);
     Advance(0.75f);

@@ -35,7 +35,7 @@ Buffer Letter(int step) {
 }
 
 Buffer WordCorrect() {
-    Buffer b(0.7);
+    Buffer b(0.8);
     const int notes[] = {72, 76, 79, 84};
     for (int i = 0; i < 4; ++i)
         b.Add({.start = 0.07 * i, .length = i == 3 ? 0.55 : 0.3, .freq = NoteHz(notes[i]), .amp = 0.5,
@@ -92,7 +92,7 @@ Buffer LevelWin() {
 }
 
 Buffer Hint() {
-    Buffer b(0.7);
+    Buffer b(0.8);
     b.Add({.start = 0, .length = 0.6, .freq = 600, .freqEnd = 1400, .amp = 0.35, .attack = 0.05,
            .decayPower = 1.5, .vibrato = 9});
     b.Add({.start = 0.15, .length = 0.5, .freq = NoteHz(88), .amp = 0.3, .wave = Wave::Bell, .attack = 0.003});
@@ -116,13 +116,52 @@ Buffer Whoosh() {
 }
 
 Buffer Star() {
-    Buffer b(0.75);
+    Buffer b(0.85);
     b.Add({.start = 0, .length = 0.6, .freq = NoteHz(88), .amp = 0.45, .wave = Wave::Bell, .attack = 0.002,
            .decayPower = 2.2});
     b.Add({.start = 0.05, .length = 0.5, .freq = NoteHz(95), .amp = 0.25, .wave = Wave::Bell, .attack = 0.002,
            .decayPower = 2.5});
     b.Echo(0.11, 0.3, 2);
     b.Normalise(0.7);
+    return b;
+}
+
+// Score counting and countdowns: one dry tick.
+Buffer Tick() {
+    Buffer b(0.04);
+    b.Add({.start = 0, .length = 0.035, .freq = 2400, .amp = 0.5, .wave = Wave::Triangle, .attack = 0.001,
+           .decayPower = 4});
+    b.Normalise(0.5);
+    return b;
+}
+
+// Letters of the wheel changing places: two quick swishes.
+Buffer Shuffle() {
+    Buffer b(0.36);
+    b.AddNoise(0, 0.18, 0.7, 800, 3000, 99);
+    b.AddNoise(0.16, 0.2, 0.7, 3000, 900, 4321);
+    b.Normalise(0.55);
+    return b;
+}
+
+// The lucky wheel: a ratchet that slows down.
+Buffer Spin() {
+    Buffer b(1.3);
+    double t = 0, gap = 0.045;
+    for (int i = 0; i < 40 && t < 1.2; ++i, t += gap, gap *= 1.06)
+        b.Add({.start = t, .length = 0.03, .freq = 1800, .amp = 0.45, .wave = Wave::Triangle, .attack = 0.001,
+               .decayPower = 4});
+    b.Normalise(0.55);
+    return b;
+}
+
+// Dialogs sliding in and out: a swish rising or falling.
+Buffer Slide(bool in) {
+    Buffer b(0.3);
+    b.AddNoise(0, 0.28, 0.7, in ? 500 : 2600, in ? 2600 : 500, in ? 77 : 78);
+    b.Add({.start = 0, .length = 0.25, .freq = in ? 300.0 : 600.0, .freqEnd = in ? 600.0 : 300.0, .amp = 0.12,
+           .attack = 0.08, .decayPower = 1.5});
+    b.Normalise(0.5);
     return b;
 }
 
@@ -189,7 +228,10 @@ int main(int argc, char** argv) {
         {"button", Button},         {"word_correct", WordCorrect}, {"word_wrong", WordWrong},
         {"extra_word", ExtraWord},  {"coin", Coin},                {"level_win", LevelWin},
         {"hint", Hint},             {"pop", Pop},                  {"whoosh", Whoosh},
-        {"star", Star},             {"music_home", MusicHome},     {"music_game", MusicGame},
+        {"star", Star},             {"tick", Tick},                {"shuffle", Shuffle},
+        {"spin", Spin},             {"slide_in", [] { return Slide(true); }},
+        {"slide_out", [] { return Slide(false); }},
+        {"music_home", MusicHome},  {"music_game", MusicGame},
     };
     for (int i = 0; i < 6; ++i)
         sounds.push_back({nullptr, [i] { return Letter(i); }});
