@@ -1,6 +1,6 @@
 #include "puzzle/LevelGrid.h"
 
-#include "engine/Log.h"
+#include "foundation/MyLog.h"
 
 namespace LevelGrid {
 
@@ -61,13 +61,13 @@ std::vector<int> GetNumberCharacter(const std::vector<std::string>& answer) {
 
 int GetNumCol(const std::vector<std::string>& dataGrid) {
     if (dataGrid.empty()) {
-        eng::Log::Info("error load data Grid");
+        MyLog::Log("error load data Grid");
         return 0;
     }
     size_t numCol = Split(Trim(dataGrid[0], LIST_CHAR_TRIM), '|').size();
     for (auto& row : dataGrid)
         if (Split(Trim(row, LIST_CHAR_TRIM), '|').size() != numCol) {
-            eng::Log::Info("error load data Grid");
+            MyLog::Log("error load data Grid");
             return 0;
         }
     return int(numCol);
@@ -78,7 +78,7 @@ Squares ConvertDataGrid(const std::vector<std::string>& dataGrid) {
     int numRow = int(dataGrid.size());
     int numCol = GetNumCol(dataGrid);
     if (numCol < 1 || numRow < 1) {
-        eng::Log::Info("error load data Grid");
+        MyLog::Log("error load data Grid");
         return sq;
     }
     sq.numRow = numRow;
@@ -90,7 +90,7 @@ Squares ConvertDataGrid(const std::vector<std::string>& dataGrid) {
         for (int j = 0; j < numCol; ++j) {
             const std::string& token = tokens[j];
             if (token.empty()) {
-                eng::Log::Info("error Empty data col");
+                MyLog::Log("error Empty data col");
                 ++sq.emptyTokens;
                 continue;
             }
@@ -149,7 +149,7 @@ Cells BuildCells(const Squares& squares, bool isV2) {
             for (int line : cell.indexLineWord) out.cellMap[line].push_back(index);
             out.cells.push_back(std::move(cell));
         }
-    eng::Log::Info("NUMBER CELLS INSTANTIATE: " + std::to_string(out.cells.size()));
+    MyLog::Log("NUMBER CELLS INSTANTIATE: " + std::to_string(out.cells.size()));
     return out;
 }
 

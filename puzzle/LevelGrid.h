@@ -1,5 +1,6 @@
 // The answer split and grid parse of a level asset, as plain functions whose outputs are the
 // board's tables: the board (WordRegion) builds its cells from them, the level checker reads them.
+// Parse messages go to the debug log (MyLog), never to the player.
 #pragma once
 #include <map>
 #include <optional>

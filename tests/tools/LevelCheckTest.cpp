@@ -6,6 +6,8 @@
 #include "ToolRun.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "foundation/Const.h"
+#include "puzzle/LevelGrid.h"
 #include "puzzle/GameLevel.h"
 #include "tools/levels/Checker.h"
 
@@ -87,6 +89,28 @@ TEST(LevelCheck, RejectsBrokenLevelsWithAClearMessage) {
         auto problems = Joined(levelcheck::CheckLevel(c.json, c.track, c.index, dict));
         EXPECT_NE(problems.find(c.message), std::string::npos) << c.name << ": got\n" << problems;
     }
+}
+
+// The answer blocklist opens with the game's own bad words, in the game's order.
+TEST(LevelCheck, BlocklistStartsWithTheGamesBadWords) {
+    auto text = eng::Files::ReadFile(fs::path(WV_SOURCE_DIR) / "assets/wordlists/blocklist.txt");
+    ASSERT_TRUE(text);
+    std::vector<std::string> firstBlock;
+    size_t start = 0;
+    bool inFirst = false;
+    while (start < text->size()) {
+        size_t end = text->find('\n', start);
+        if (end == std::string::npos) end = text->size();
+        std::string line = text->substr(start, end - start);
+        start = end + 1;
+        if (line.rfind('#', 0) == 0) {
+            if (inFirst) break;
+            continue;
+        }
+        inFirst = true;
+        firstBlock.push_back(line);
+    }
+    EXPECT_EQ(firstBlock, LevelGrid::Split(Const::BAD_WORD, '|'));
 }
 
 TEST(LevelCheck, PathsFollowTheLevelAddress) {
