@@ -7,8 +7,6 @@
 #include <cmath>
 #include <fstream>
 #include <map>
-#include <set>
-#include <sstream>
 #include <thread>
 #include <unordered_set>
 
