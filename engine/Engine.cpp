@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
 #include "engine/Time.h"
@@ -19,6 +20,10 @@ void Engine::Reset() {
     e.Sweep();
     e.roots_.clear();
     e.components_.clear();
+    e.starters_.clear();
+    e.updaters_.clear();
+    e.laters_.clear();
+    e.scheduled_.clear();
     e.pendingNodes_.clear();
     e.pendingComponents_.clear();
     e.quitRequested = false;
@@ -109,6 +114,15 @@ void Engine::Register(Component* c) {
     if (c->registered_) return;
     c->registered_ = true;
     components_.push_back(c);
+    starters_.push_back(c);
+    updaters_.push_back(c);
+    laters_.push_back(c);
+    if (c->sched_ && !c->inScheduledList_) RegisterScheduled(c);
+}
+
+void Engine::RegisterScheduled(Component* c) {
+    c->inScheduledList_ = true;
+    scheduled_.push_back(c);
 }
 
 void Engine::ScheduleDestroy(Node* n) { pendingNodes_.push_back(n->weak_from_this()); }
@@ -127,37 +141,59 @@ void Engine::Step(float dt) {
     Time::realtimeSinceStartup += dt;
     const long long frame = Time::frameCount;
 
+    Clock::Tick(dt);
     MainThread::Drain();
     RunHooks(preHooks_);
 
-    // Components registered during this frame are not reached: they start next frame.
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c->started_ || !Live(c) || !c->enabled_ || !c->node_->activeInHierarchy_ || c->createdFrame_ >= frame)
+    // Lists are walked up to their size at the start of each pass: components registered during
+    // this frame are not reached (they start next frame).
+    bool startersDone = true;
+    for (size_t i = 0, n = starters_.size(); i < n; ++i) {
+        Component* c = starters_[i];
+        if (c->started_) continue;
+        if (!Live(c) || !c->enabled_ || !c->node_->activeInHierarchy_ || c->createdFrame_ >= frame) {
+            startersDone = false;
             continue;
+        }
         c->started_ = true;
+        c->RefreshRunnable();
         c->Start();
     }
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->enabled_ && c->node_->activeInHierarchy_ && Live(c)) c->Update();
+    if (startersDone && !starters_.empty()) starters_.clear();
+    bool dropUpdaters = false, dropLaters = false;
+    for (size_t i = 0, n = updaters_.size(); i < n; ++i) {
+        Component* c = updaters_[i];
+        if (c->runnable_) {
+            c->Update();
+            dropUpdaters |= !c->wantsUpdate_;
+        }
     }
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if ((c->routines_.empty() && c->invokes_.empty()) || !Live(c)) continue;
-        if (!c->routines_.empty() && c->node_->activeInHierarchy_) c->StepRoutines(false);
-        if (!c->invokes_.empty() && Live(c)) c->StepInvokes();
+    for (size_t i = 0, n = scheduled_.size(); i < n; ++i) {
+        Component* c = scheduled_[i];
+        if (!Live(c) || !c->HasScheduled()) continue;
+        if (!c->sched_->routines.empty() && c->node_->activeInHierarchy_) c->StepRoutines(false);
+        if (!c->sched_->invokes.empty() && Live(c)) c->StepInvokes();
     }
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->enabled_ && c->node_->activeInHierarchy_ && Live(c)) c->LateUpdate();
+    for (size_t i = 0, n = laters_.size(); i < n; ++i) {
+        Component* c = laters_[i];
+        if (c->runnable_) {
+            c->LateUpdate();
+            dropLaters |= !c->wantsLate_;
+        }
     }
     RunHooks(systems_);
-    const size_t m = components_.size();
-    for (size_t i = 0; i < m; ++i) {
-        Component* c = components_[i];
-        if (!c->routines_.empty() && Live(c) && c->node_->activeInHierarchy_) c->StepRoutines(true);
+    for (size_t i = 0, n = scheduled_.size(); i < n; ++i) {
+        Component* c = scheduled_[i];
+        if (Live(c) && c->sched_ && !c->sched_->routines.empty() && c->node_->activeInHierarchy_) c->StepRoutines(true);
+    }
+    if (dropUpdaters) std::erase_if(updaters_, [](Component* c) { return !c->wantsUpdate_; });
+    if (dropLaters) std::erase_if(laters_, [](Component* c) { return !c->wantsLate_; });
+    if (Time::frameCount % 64 == 0) {
+        std::erase_if(scheduled_, [](Component* c) {
+            if (c->HasScheduled()) return false;
+            c->inScheduledList_ = false;
+            return true;
+        });
     }
     RunHooks(renderHooks_);
     Sweep();
@@ -252,7 +288,12 @@ void Engine::Sweep() {
     }
     if (graveNodes.empty() && graveComps.empty()) return;
     // Drop registry entries before the objects themselves go.
-    std::erase_if(components_, [](Component* c) { return c->destroyed_ || c->node_->destroyed_; });
+    auto gone = [](Component* c) { return c->destroyed_ || c->node_->destroyed_; };
+    std::erase_if(components_, gone);
+    std::erase_if(starters_, gone);
+    std::erase_if(updaters_, gone);
+    std::erase_if(laters_, gone);
+    std::erase_if(scheduled_, gone);
     for (auto& c : graveComps) c->node_ = nullptr;
     graveComps.clear();
     graveNodes.clear();

@@ -65,6 +65,7 @@ public:
 
     // Internal: component registry.
     void Register(Component* c);
+    void RegisterScheduled(Component* c);
     void ScheduleDestroy(Node* n);
     void ScheduleDestroy(Component* c);
 
@@ -87,7 +88,12 @@ private:
     void RunHooks(std::vector<HookEntry>& hooks);
 
     std::vector<std::shared_ptr<Node>> roots_;
-    std::vector<Component*> components_;
+    // Raw pointers are safe here: entries are dropped in Sweep before their objects are freed.
+    std::vector<Component*> components_;  // every awoken component, in creation order
+    std::vector<Component*> starters_;    // not yet started
+    std::vector<Component*> updaters_;    // Update overridden (as far as we know)
+    std::vector<Component*> laters_;      // LateUpdate overridden (as far as we know)
+    std::vector<Component*> scheduled_;   // has routines or invokes
     std::vector<std::weak_ptr<Node>> pendingNodes_;
     std::vector<std::weak_ptr<Component>> pendingComponents_;
     std::vector<HookEntry> preHooks_, systems_, renderHooks_;

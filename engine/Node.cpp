@@ -15,12 +15,27 @@ namespace eng {
 // ---------------------------------------------------------------- Component
 
 Component::~Component() {
-    for (auto& r : routines_) detail::DestroyRoutine(r.co);
+    if (sched_)
+        for (auto& r : sched_->routines) detail::DestroyRoutine(r.co);
+}
+
+Component::Scheduled& Component::sched() {
+    if (!sched_) sched_ = std::make_unique<Scheduled>();
+    if (!inScheduledList_ && registered_ && !destroyed_) {
+        inScheduledList_ = true;
+        Engine::Instance().RegisterScheduled(this);
+    }
+    return *sched_;
+}
+
+void Component::RefreshRunnable() {
+    runnable_ = started_ && enabled_ && !destroyed_ && node_ && node_->activeInHierarchy_ && !node_->destroyed_;
 }
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    RefreshRunnable();
     if (!node_ || !node_->activeInHierarchy_ || !awoken_ || destroyed_) return;
     if (on && !enableCalled_) {
         enableCalled_ = true;
@@ -49,99 +64,104 @@ RoutineHandle Component::StartRoutine(Routine routine) {
         return {};
     }
     int id = ++g_nextRoutineId;
-    routines_.push_back({id, co, false});
-    ++steppingRoutines_;
+    sched().routines.push_back({id, co, false});
+    ++sched().stepping;
     bool done = detail::StartRoutineBody(co);
-    --steppingRoutines_;
+    --sched().stepping;
     // The body may have stopped it, or deactivated the owner.
     if (done)
-        for (auto& r : routines_)
+        for (auto& r : sched().routines)
             if (r.id == id) r.stopped = true;
-    if (!steppingRoutines_) CompactRoutines();
+    if (!sched().stepping) CompactRoutines();
     return {id};
 }
 
 void Component::StopRoutine(RoutineHandle handle) {
-    for (auto& r : routines_)
+    for (auto& r : sched().routines)
         if (r.id == handle.id) r.stopped = true;
-    if (!steppingRoutines_) CompactRoutines();
+    if (!sched().stepping) CompactRoutines();
 }
 
 void Component::StopAllRoutines() { KillRoutines(); }
 
 int Component::RunningRoutines() const {
     int n = 0;
-    for (auto& r : routines_) n += !r.stopped;
+    if (sched_)
+        for (auto& r : sched_->routines) n += !r.stopped;
     return n;
 }
 
 void Component::KillRoutines() {
-    for (auto& r : routines_) r.stopped = true;
-    if (!steppingRoutines_) CompactRoutines();
+    if (!sched_) return;
+    for (auto& r : sched().routines) r.stopped = true;
+    if (!sched().stepping) CompactRoutines();
 }
 
 // Steps every running routine once. Frames of finished or stopped routines are destroyed only
 // once no routine of this component is running, so a routine can stop itself or its owner.
 void Component::StepRoutines(bool endOfFrame) {
-    if (steppingRoutines_) return;
-    ++steppingRoutines_;
+    if (sched().stepping) return;
+    ++sched().stepping;
     // Index loop: a routine may start others while it runs.
-    for (size_t i = 0; i < routines_.size(); ++i) {
-        if (routines_[i].stopped) continue;
+    for (size_t i = 0; i < sched().routines.size(); ++i) {
+        if (sched().routines[i].stopped) continue;
         if (!node_ || destroyed_ || !node_->activeInHierarchy_) break;
-        auto co = routines_[i].co;
-        if (detail::StepRoutine(co, endOfFrame)) routines_[i].stopped = true;
+        auto co = sched().routines[i].co;
+        if (detail::StepRoutine(co, endOfFrame)) sched().routines[i].stopped = true;
     }
-    --steppingRoutines_;
+    --sched().stepping;
     CompactRoutines();
 }
 
 void Component::CompactRoutines() {
     {
-        auto it = std::remove_if(routines_.begin(), routines_.end(), [](const RunningRoutine& r) {
+        auto it = std::remove_if(sched().routines.begin(), sched().routines.end(), [](const RunningRoutine& r) {
             if (!r.stopped) return false;
             detail::DestroyRoutine(r.co);
             return true;
         });
-        routines_.erase(it, routines_.end());
+        sched().routines.erase(it, sched().routines.end());
     }
 }
 
 void Component::Invoke(const std::string& name, float delay, std::function<void()> fn) {
-    invokes_.push_back({name, Time::time + delay, -1.f, std::move(fn)});
+    sched().invokes.push_back({name, Time::time + delay, -1.f, std::move(fn)});
 }
 
 void Component::InvokeRepeating(const std::string& name, float delay, float rate, std::function<void()> fn) {
-    invokes_.push_back({name, Time::time + delay, std::max(rate, 0.001f), std::move(fn)});
+    sched().invokes.push_back({name, Time::time + delay, std::max(rate, 0.001f), std::move(fn)});
 }
 
 void Component::CancelInvoke(const std::string& name) {
-    for (auto& i : invokes_)
+    if (!sched_) return;
+    for (auto& i : sched().invokes)
         if (i.name == name) i.cancelled = true;
 }
 
 void Component::CancelInvoke() {
-    for (auto& i : invokes_) i.cancelled = true;
+    if (!sched_) return;
+    for (auto& i : sched().invokes) i.cancelled = true;
 }
 
 bool Component::IsInvoking(const std::string& name) const {
-    for (auto& i : invokes_)
+    if (!sched_) return false;
+    for (auto& i : sched_->invokes)
         if (i.name == name && !i.cancelled) return true;
     return false;
 }
 
 void Component::StepInvokes() {
-    for (size_t i = 0; i < invokes_.size(); ++i) {
-        if (invokes_[i].cancelled || Time::time < invokes_[i].due) continue;
-        std::function<void()> fn = invokes_[i].fn;  // the call may add invokes
-        if (invokes_[i].rate < 0)
-            invokes_[i].cancelled = true;
+    for (size_t i = 0; i < sched().invokes.size(); ++i) {
+        if (sched().invokes[i].cancelled || Time::time < sched().invokes[i].due) continue;
+        std::function<void()> fn = sched().invokes[i].fn;  // the call may add invokes
+        if (sched().invokes[i].rate < 0)
+            sched().invokes[i].cancelled = true;
         else
-            invokes_[i].due += invokes_[i].rate;
+            sched().invokes[i].due += sched().invokes[i].rate;
         if (fn) fn();
         if (destroyed_) break;
     }
-    std::erase_if(invokes_, [](const NamedInvoke& i) { return i.cancelled; });
+    std::erase_if(sched().invokes, [](const NamedInvoke& i) { return i.cancelled; });
 }
 
 std::string Component::TypeName() const {
@@ -223,6 +243,7 @@ void Node::RefreshActive(bool parentActive) {
             c->KillRoutines();
         }
     }
+    for (auto& c : components_) c->RefreshRunnable();
     auto kids = children_;  // callbacks may re-parent
     for (auto& ch : kids)
         if (ch->parent_ == this) ch->RefreshActive(activeInHierarchy_);
@@ -230,7 +251,7 @@ void Node::RefreshActive(bool parentActive) {
 
 void Node::Attach(std::shared_ptr<Component> c) {
     c->node_ = this;
-    c->createdFrame_ = Time::frameCount;
+    c->createdFrame_ = int(Time::frameCount);
     components_.push_back(c);
     if (activeInHierarchy_) {
         c->awoken_ = true;
@@ -365,12 +386,14 @@ void Node::Destroy() {
 
 void Node::MarkDestroyed() {
     destroyed_ = true;
+    for (auto& c : components_) c->runnable_ = false;
     for (auto& c : children_) c->MarkDestroyed();
 }
 
 void Node::Destroy(Component* c) {
     if (!c || c->destroyed_) return;
     c->destroyed_ = true;
+    c->runnable_ = false;
     Engine::Instance().ScheduleDestroy(c);
 }
 
@@ -397,8 +420,6 @@ Node* Node::Clone(Node* parent, bool worldPositionStays) const {
             if (auto cc = c->Clone()) {
                 cc->node_ = nullptr;
                 cc->awoken_ = cc->started_ = cc->enableCalled_ = cc->registered_ = false;
-                cc->routines_.clear();
-                cc->invokes_.clear();
                 n->Attach(std::move(cc));
             }
         }

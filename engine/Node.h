@@ -55,7 +55,7 @@ class Component : public std::enable_shared_from_this<Component> {
 public:
     virtual ~Component();
     Component() = default;
-    Component(const Component&) = default;
+    Component(const Component& o) : enable_shared_from_this(o), enabled_(o.enabled_) {}
     Component& operator=(const Component&) = delete;
 
     Node* node() const { return node_; }
@@ -92,8 +92,10 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // Override to be called every frame. (The base versions tell the engine there is nothing to
+    // call; an override must not call them.)
+    virtual void Update() { wantsUpdate_ = false; }
+    virtual void LateUpdate() { wantsLate_ = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -115,22 +117,35 @@ private:
         std::function<void()> fn;
         bool cancelled = false;
     };
+    // Routines and invokes live apart, so that the fields the frame loop reads stay in one
+    // cache line with the component's own state.
+    struct Scheduled {
+        std::vector<RunningRoutine> routines;
+        std::vector<NamedInvoke> invokes;
+        int stepping = 0;
+    };
+    Scheduled& sched();
+    bool HasScheduled() const { return sched_ && (!sched_->routines.empty() || !sched_->invokes.empty()); }
     void StepRoutines(bool endOfFrame);
     void CompactRoutines();
     void StepInvokes();
     void KillRoutines();
+    // runnable_ caches "started, enabled, alive and active in the hierarchy" for the frame loop.
+    void RefreshRunnable();
 
-    Node* node_ = nullptr;
+    bool runnable_ = false;
+    bool wantsUpdate_ = true;  // cleared by the base Update/LateUpdate: nothing to call
+    bool wantsLate_ = true;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
     bool destroyed_ = false;
     bool registered_ = false;
-    long long createdFrame_ = 0;
-    int steppingRoutines_ = 0;
-    std::vector<RunningRoutine> routines_;
-    std::vector<NamedInvoke> invokes_;
+    bool inScheduledList_ = false;
+    int createdFrame_ = 0;
+    Node* node_ = nullptr;
+    std::unique_ptr<Scheduled> sched_;
 };
 
 // Convenience base that gives a component a copying Clone().

@@ -1,0 +1,522 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Log.h"
+
+namespace eng {
+namespace {
+
+SDL_Color ToSdl(Color c) {
+    auto to8 = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f)); };
+    return {to8(c.r), to8(c.g), to8(c.b), to8(c.a)};
+}
+
+bool AxisAligned(const Affine& xf) { return std::abs(xf.b) < 1e-5f && std::abs(xf.c) < 1e-5f; }
+float ScaleOf(const Affine& xf) { return std::sqrt(std::abs(xf.a * xf.d - xf.b * xf.c)); }
+
+Vec2 Normalized(Vec2 v) {
+    float l = v.Length();
+    return l > 1e-6f ? v / l : Vec2{0, 0};
+}
+float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+Vec2 Perp(Vec2 v) { return {-v.y, v.x}; }
+
+// Corners of a rounded rect, clockwise on screen, each corner an arc of `seg` steps.
+void RoundedOutline(const Rect& r, float radius, int seg, std::vector<Vec2>& out) {
+    const Vec2 centers[4] = {{r.x + r.w - radius, r.y + radius}, {r.x + r.w - radius, r.y + r.h - radius},
+                             {r.x + radius, r.y + r.h - radius}, {r.x + radius, r.y + radius}};
+    for (int c = 0; c < 4; ++c) {
+        float start = -kPi / 2 + c * kPi / 2;
+        for (int i = 0; i <= seg; ++i) {
+            float a = start + (kPi / 2) * i / seg;
+            out.push_back({centers[c].x + std::cos(a) * radius, centers[c].y + std::sin(a) * radius});
+        }
+    }
+}
+
+}  // namespace
+
+struct Renderer::Batch {
+    SDL_Texture* texture = nullptr;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+};
+
+Renderer::Renderer(SDL_Renderer* sdl, SpriteRegistry& sprites, FontLibrary& fonts)
+    : sdl_(sdl), sprites_(sprites), fonts_(fonts), texts_(sdl, fonts), batch_(std::make_unique<Batch>()) {}
+
+Renderer::~Renderer() {
+    texts_.Clear();
+    for (auto& t : textures_)
+        if (t.texture) SDL_DestroyTexture(t.texture);
+}
+
+Vec2 Renderer::OutputSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void Renderer::BeginFrame(Color clear) {
+    stats_ = {};
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    clip_.reset();
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    SDL_Color c = ToSdl(clear);
+    SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(sdl_);
+}
+
+void Renderer::EndFrame(bool present) {
+    Flush();
+    if (present) SDL_RenderPresent(sdl_);
+    texts_.EndFrame();
+}
+
+void Renderer::Draw(const DrawList& list) {
+    const auto& cmds = list.Commands();
+    for (size_t i : list.SortedOrder()) DrawOne(cmds[i]);
+    Flush();
+    SetClip(std::nullopt);
+}
+
+void Renderer::SetClip(const std::optional<Rect>& clip) {
+    if (clip == clip_) return;
+    Flush();
+    clip_ = clip;
+    if (!clip) {
+        SDL_RenderSetClipRect(sdl_, nullptr);
+        return;
+    }
+    int x0 = static_cast<int>(std::floor(clip->x)), y0 = static_cast<int>(std::floor(clip->y));
+    int x1 = static_cast<int>(std::ceil(clip->x + clip->w)), y1 = static_cast<int>(std::ceil(clip->y + clip->h));
+    SDL_Rect r{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+    SDL_RenderSetClipRect(sdl_, &r);
+}
+
+void Renderer::Begin(SDL_Texture* tex) {
+    if (!batch_->indices.empty() && batch_->texture != tex) Flush();
+    batch_->texture = tex;
+}
+
+int Renderer::Vertex(Vec2 p, Color c, Vec2 uv) {
+    batch_->vertices.push_back(SDL_Vertex{{p.x, p.y}, ToSdl(c), {uv.x, uv.y}});
+    return static_cast<int>(batch_->vertices.size()) - 1;
+}
+
+void Renderer::Tri(int a, int b, int c) {
+    batch_->indices.insert(batch_->indices.end(), {a, b, c});
+}
+
+void Renderer::Flush() {
+    auto& b = *batch_;
+    if (!b.indices.empty()) {
+        if (b.texture) {  // Blit may have left a colour mod on this texture
+            SDL_SetTextureColorMod(b.texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(b.texture, 255);
+        }
+        SDL_RenderGeometry(sdl_, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()), b.indices.data(),
+                           static_cast<int>(b.indices.size()));
+        ++stats_.geometryBatches;
+    }
+    b.vertices.clear();
+    b.indices.clear();
+}
+
+SDL_Texture* Renderer::TextureOf(SpriteId id) {
+    const SpriteInfo* info = sprites_.Info(id);
+    if (!info) {
+        id = sprites_.Placeholder();
+        info = sprites_.Info(id);
+        if (!info) return nullptr;
+    }
+    if (textures_.size() <= static_cast<size_t>(id)) textures_.resize(static_cast<size_t>(id) + 1);
+    auto& slot = textures_[static_cast<size_t>(id)];
+    if (slot.texture && slot.version == info->version) return slot.texture;
+    if (slot.texture) SDL_DestroyTexture(slot.texture);
+    slot.texture = nullptr;
+    const SpriteImage& img = info->image;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(img.rgba.data()), img.width, img.height, 32,
+                                                        img.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (s) {
+        slot.texture = SDL_CreateTextureFromSurface(sdl_, s);
+        SDL_FreeSurface(s);
+    }
+    if (!slot.texture) {
+        Log::Warning("[Render] cannot make a texture for sprite " + info->name + ": " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(slot.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(slot.texture, SDL_ScaleModeLinear);
+    slot.version = info->version;
+    return slot.texture;
+}
+
+void Renderer::FillConvex(const std::vector<Vec2>& pts, Color c) {
+    size_t n = pts.size();
+    if (n < 3) return;
+    Begin(nullptr);
+    Vec2 centre{};
+    for (auto& p : pts) centre += p;
+    centre = centre / static_cast<float>(n);
+    Color edge = c.WithAlpha(0);
+    int base = static_cast<int>(batch_->vertices.size());
+    int ci = Vertex(centre, c);
+    for (size_t i = 0; i < n; ++i) {
+        Vec2 prev = pts[(i + n - 1) % n], p = pts[i], next = pts[(i + 1) % n];
+        Vec2 n0 = Normalized(Perp(p - prev)), n1 = Normalized(Perp(next - p));
+        if (Dot(n0, p - centre) < 0) n0 = -n0;
+        if (Dot(n1, p - centre) < 0) n1 = -n1;
+        Vec2 nv = Normalized(n0 + n1);
+        float d = std::max(Dot(nv, n1), .5f);
+        Vec2 off = nv * (.5f / d);
+        Vertex(p - off, c);
+        Vertex(p + off, edge);
+    }
+    for (size_t i = 0; i < n; ++i) {
+        int in0 = base + 1 + static_cast<int>(i) * 2, out0 = in0 + 1;
+        int in1 = base + 1 + static_cast<int>((i + 1) % n) * 2, out1 = in1 + 1;
+        Tri(ci, in0, in1);
+        Tri(in0, out0, out1);
+        Tri(in0, out1, in1);
+    }
+}
+
+void Renderer::Quad(const Affine& xf, const Rect& r, Color c0, Color c1, Color c2, Color c3) {
+    Begin(nullptr);
+    int a = Vertex(xf.Apply({r.x, r.y}), c0);
+    int b = Vertex(xf.Apply({r.x + r.w, r.y}), c1);
+    int c = Vertex(xf.Apply({r.x + r.w, r.y + r.h}), c2);
+    int d = Vertex(xf.Apply({r.x, r.y + r.h}), c3);
+    Tri(a, b, c);
+    Tri(a, c, d);
+}
+
+void Renderer::TexturedQuad(SDL_Texture* tex, const Affine& xf, const Rect& r, const Rect& uv, Color tint) {
+    Begin(tex);
+    int a = Vertex(xf.Apply({r.x, r.y}), tint, {uv.x, uv.y});
+    int b = Vertex(xf.Apply({r.x + r.w, r.y}), tint, {uv.x + uv.w, uv.y});
+    int c = Vertex(xf.Apply({r.x + r.w, r.y + r.h}), tint, {uv.x + uv.w, uv.y + uv.h});
+    int d = Vertex(xf.Apply({r.x, r.y + r.h}), tint, {uv.x, uv.y + uv.h});
+    Tri(a, b, c);
+    Tri(a, c, d);
+}
+
+void Renderer::Blit(SDL_Texture* tex, Vec2 texSize, const Affine& xf, const Rect& local, const Rect& src, Color tint,
+                    bool flipX, bool flipY, bool snap) {
+    if (!tex || local.w <= 0 || local.h <= 0 || src.w <= 0 || src.h <= 0) return;
+    if (AxisAligned(xf)) {
+        Vec2 p0 = xf.Apply(local.Min()), p1 = xf.Apply(local.Max());
+        SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::abs(p1.x - p0.x), std::abs(p1.y - p0.y)};
+        if (snap) {
+            dst.x = std::round(dst.x);
+            dst.y = std::round(dst.y);
+        }
+        int flip = ((flipX != (xf.a < 0)) ? SDL_FLIP_HORIZONTAL : 0) | ((flipY != (xf.d < 0)) ? SDL_FLIP_VERTICAL : 0);
+        SDL_Rect s{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
+                   std::max(1, static_cast<int>(std::lround(src.w))), std::max(1, static_cast<int>(std::lround(src.h)))};
+        Flush();
+        SDL_Color c = ToSdl(tint);
+        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex, c.a);
+        if (flip)
+            SDL_RenderCopyExF(sdl_, tex, &s, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        else
+            SDL_RenderCopyF(sdl_, tex, &s, &dst);
+        ++stats_.copies;
+        return;
+    }
+    Rect uv{src.x / texSize.x, src.y / texSize.y, src.w / texSize.x, src.h / texSize.y};
+    if (flipX) { uv.x += uv.w; uv.w = -uv.w; }
+    if (flipY) { uv.y += uv.h; uv.h = -uv.h; }
+    TexturedQuad(tex, xf, local, uv, tint);
+}
+
+void Renderer::DrawOne(const eng::DrawCommand& cmd) {
+    if (cmd.clip && (cmd.clip->w <= 0 || cmd.clip->h <= 0)) return;  // fully masked
+    SetClip(cmd.clip);
+    ++stats_.commands;
+    const Affine& xf = cmd.transform;
+    std::visit(
+        [&](const auto& p) {
+            using T = std::decay_t<decltype(p)>;
+            if constexpr (std::is_same_v<T, FillRect>) {
+                if (AxisAligned(xf)) {
+                    Quad(xf, p.rect, p.color, p.color, p.color, p.color);
+                } else {
+                    const Rect& r = p.rect;
+                    FillConvex({xf.Apply({r.x, r.y}), xf.Apply({r.x + r.w, r.y}), xf.Apply({r.x + r.w, r.y + r.h}),
+                                xf.Apply({r.x, r.y + r.h})},
+                               p.color);
+                }
+            } else if constexpr (std::is_same_v<T, RoundedRect>) {
+                float radius = std::clamp(p.radius, 0.f, std::min(p.rect.w, p.rect.h) * .5f);
+                if (p.rect.w <= 0 || p.rect.h <= 0) return;
+                std::vector<Vec2> pts;
+                int seg = std::clamp(static_cast<int>(std::sqrt(radius * ScaleOf(xf)) * 2.5f), 2, 24);
+                RoundedOutline(p.rect, radius, radius > 0 ? seg : 1, pts);
+                for (auto& q : pts) q = xf.Apply(q);
+                FillConvex(pts, p.color);
+            } else if constexpr (std::is_same_v<T, Ellipse>) {
+                float rmax = std::max(p.radii.x, p.radii.y) * ScaleOf(xf);
+                if (rmax <= 0) return;
+                int seg = std::clamp(static_cast<int>(std::sqrt(rmax) * 6), 12, 128);
+                std::vector<Vec2> pts(static_cast<size_t>(seg));
+                for (int i = 0; i < seg; ++i) {
+                    float a = 2 * kPi * i / seg;
+                    pts[static_cast<size_t>(i)] = xf.Apply({p.center.x + std::cos(a) * p.radii.x, p.center.y + std::sin(a) * p.radii.y});
+                }
+                FillConvex(pts, p.color);
+            } else if constexpr (std::is_same_v<T, Gradient>) {
+                if (p.vertical)
+                    Quad(xf, p.rect, p.from, p.from, p.to, p.to);
+                else
+                    Quad(xf, p.rect, p.from, p.to, p.to, p.from);
+            } else if constexpr (std::is_same_v<T, eng::Sprite>) {
+                DrawSprite(xf, p);
+            } else if constexpr (std::is_same_v<T, FilledImage>) {
+                DrawFilled(xf, p);
+            } else if constexpr (std::is_same_v<T, TextRun>) {
+                DrawText(xf, p);
+            } else if constexpr (std::is_same_v<T, Polyline>) {
+                DrawPolyline(xf, p);
+            } else if constexpr (std::is_same_v<T, Particles>) {
+                DrawParticles(xf, p);
+            }
+        },
+        cmd.payload);
+}
+
+void Renderer::DrawSprite(const Affine& xf, const eng::Sprite& s) {
+    SpriteId id = sprites_.Info(s.sprite) ? s.sprite : sprites_.Placeholder();
+    const SpriteInfo* info = sprites_.Info(id);
+    SDL_Texture* tex = TextureOf(id);
+    if (!info || !tex) return;
+    Vec2 ts{static_cast<float>(info->image.width), static_cast<float>(info->image.height)};
+    const Rect& r = s.rect;
+    if (!s.sliced || info->border.Empty()) {
+        Blit(tex, ts, xf, r, {0, 0, ts.x, ts.y}, s.tint, s.flipX, s.flipY);
+        return;
+    }
+    const SpriteBorder& b = info->border;
+    float L = b.left * s.borderScale, R = b.right * s.borderScale, T = b.top * s.borderScale, B = b.bottom * s.borderScale;
+    if (L + R > r.w && L + R > 0) { float k = r.w / (L + R); L *= k; R *= k; }
+    if (T + B > r.h && T + B > 0) { float k = r.h / (T + B); T *= k; B *= k; }
+    const float sx[4] = {0, b.left, ts.x - b.right, ts.x}, sy[4] = {0, b.top, ts.y - b.bottom, ts.y};
+    const float dx[4] = {r.x, r.x + L, r.x + r.w - R, r.x + r.w}, dy[4] = {r.y, r.y + T, r.y + r.h - B, r.y + r.h};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+            Blit(tex, ts, xf, {dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]},
+                 {sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]}, s.tint);
+}
+
+void Renderer::DrawFilled(const Affine& xf, const FilledImage& f) {
+    float fill = Clamp01(f.fill);
+    const Rect& r = f.rect;
+    if (fill <= 0 || r.w <= 0 || r.h <= 0) return;
+    SDL_Texture* tex = nullptr;
+    Vec2 ts{1, 1};
+    if (f.sprite != kNoSprite) {
+        SpriteId id = sprites_.Info(f.sprite) ? f.sprite : sprites_.Placeholder();
+        tex = TextureOf(id);
+        ts = sprites_.NativeSize(id);
+        if (!tex) return;
+    }
+    auto solid = [&](const Rect& rr) { Quad(xf, rr, f.tint, f.tint, f.tint, f.tint); };
+    if (f.method == FillMethod::Horizontal || fill >= 1) {
+        Rect dst{r.x, r.y, r.w * fill, r.h};
+        if (tex) Blit(tex, ts, xf, dst, {0, 0, ts.x * fill, ts.y}, f.tint);
+        else solid(dst);
+        return;
+    }
+    if (f.method == FillMethod::Vertical) {  // fills from the bottom up
+        Rect dst{r.x, r.y + r.h * (1 - fill), r.w, r.h * fill};
+        if (tex) Blit(tex, ts, xf, dst, {0, ts.y * (1 - fill), ts.x, ts.y * fill}, f.tint);
+        else solid(dst);
+        return;
+    }
+    // Radial: a fan clockwise from 12 o'clock; the rect's corners are break points so its edges stay straight.
+    Vec2 c = r.Center();
+    float hw = r.w * .5f, hh = r.h * .5f, end = fill * 2 * kPi;
+    auto angleOf = [&](Vec2 d) {
+        float a = std::atan2(d.x, -d.y);
+        return a < 0 ? a + 2 * kPi : a;
+    };
+    std::vector<float> angles{0};
+    for (Vec2 corner : {Vec2{hw, -hh}, Vec2{hw, hh}, Vec2{-hw, hh}, Vec2{-hw, -hh}}) {
+        float a = angleOf(corner);
+        if (a < end) angles.push_back(a);
+    }
+    angles.push_back(end);
+    std::sort(angles.begin(), angles.end());
+    auto border = [&](float a) {
+        Vec2 d{std::sin(a), -std::cos(a)};
+        float tx = std::abs(d.x) > 1e-6f ? hw / std::abs(d.x) : 1e30f, ty = std::abs(d.y) > 1e-6f ? hh / std::abs(d.y) : 1e30f;
+        return c + d * std::min(tx, ty);
+    };
+    Begin(tex);
+    auto uvOf = [&](Vec2 p) { return Vec2{(p.x - r.x) / r.w, (p.y - r.y) / r.h}; };
+    int ci = Vertex(xf.Apply(c), f.tint, uvOf(c));
+    for (size_t i = 0; i + 1 < angles.size(); ++i) {
+        Vec2 p0 = border(angles[i]), p1 = border(angles[i + 1]);
+        int a = Vertex(xf.Apply(p0), f.tint, uvOf(p0));
+        int b = Vertex(xf.Apply(p1), f.tint, uvOf(p1));
+        Tri(ci, a, b);
+    }
+}
+
+void Renderer::DrawText(const Affine& xf, const TextRun& t) {
+    if (t.text.empty() || t.style.color.a <= 0) return;
+    float s = ScaleOf(xf);
+    if (s <= 0) return;
+    // Glyphs are rendered near the on-screen size, in steps, so a scale tween re-renders a few times, not every frame.
+    float q = std::max(.125f, std::round(s * 8) / 8);
+    const TextCache::Entry& e = texts_.Get(t, q);
+    Color alpha = Color::White().WithAlpha(t.style.color.a);
+    if (e.texture) {
+        Rect local{t.box.x + e.origin.x / q, t.box.y + e.origin.y / q, e.width / q, e.height / q};
+        bool snap = std::abs(xf.a - q) < 1e-3f && std::abs(xf.d - q) < 1e-3f;
+        Vec2 size{static_cast<float>(e.width), static_cast<float>(e.height)};
+        Blit(e.texture, size, xf, local, {0, 0, size.x, size.y}, alpha, false, false, snap);
+    }
+    for (auto& sp : e.layout.sprites) {
+        SpriteId id = static_cast<size_t>(sp.index) < t.inlineSprites.size() ? t.inlineSprites[static_cast<size_t>(sp.index)]
+                                                                             : sprites_.Placeholder();
+        if (!sprites_.Info(id)) id = sprites_.Placeholder();
+        SDL_Texture* tex = TextureOf(id);
+        Vec2 ns = sprites_.NativeSize(id);
+        Rect local{t.box.x + sp.box.x / q, t.box.y + sp.box.y / q, sp.box.w / q, sp.box.h / q};
+        Blit(tex, ns, xf, local, {0, 0, ns.x, ns.y}, alpha);
+    }
+}
+
+void Renderer::DrawPolyline(const Affine& xf, const Polyline& line) {
+    std::vector<Vec2> pts;
+    pts.reserve(line.points.size() + 1);
+    for (auto& p : line.points) {
+        Vec2 q = xf.Apply(p);
+        if (pts.empty() || Vec2::Distance(pts.back(), q) > 1e-3f) pts.push_back(q);
+    }
+    bool closed = line.closed && pts.size() > 2;
+    if (closed && Vec2::Distance(pts.front(), pts.back()) <= 1e-3f) pts.pop_back();
+    if (pts.size() < 2 || line.width <= 0) return;
+    if (closed) pts.push_back(pts.front());
+    size_t n = pts.size();
+    std::vector<float> along(n, 0);
+    for (size_t i = 1; i < n; ++i) along[i] = along[i - 1] + Vec2::Distance(pts[i - 1], pts[i]);
+    float total = along.back() > 0 ? along.back() : 1;
+    float hw = line.width * ScaleOf(xf) * .5f;
+    float inner = std::max(hw - .5f, 0.f), outer = hw + .5f;
+    Begin(nullptr);
+    int prevBase = -1;
+    for (size_t i = 0; i < n; ++i) {
+        Vec2 dIn, dOut;
+        bool hasIn = i > 0 || closed, hasOut = i + 1 < n || closed;
+        if (hasIn) dIn = Normalized(pts[i] - pts[i > 0 ? i - 1 : n - 2]);
+        if (hasOut) dOut = Normalized(pts[i + 1 < n ? i + 1 : 1] - pts[i]);
+        if (!hasIn) dIn = dOut;
+        if (!hasOut) dOut = dIn;
+        Vec2 nIn = Perp(dIn), nOut = Perp(dOut);
+        Vec2 m = Normalized(nIn + nOut);
+        if (m.Length() < .5f) m = nOut;  // a full turn back
+        float k = 1.f / std::max(Dot(m, nOut), .5f);  // miter length, capped at twice the width
+        Color c = Color::Lerp(line.startColor, line.endColor, along[i] / total);
+        Color edge = c.WithAlpha(0);
+        int base = Vertex(pts[i] + m * (outer * k), edge);
+        Vertex(pts[i] + m * (inner * k), c);
+        Vertex(pts[i] - m * (inner * k), c);
+        Vertex(pts[i] - m * (outer * k), edge);
+        if (prevBase >= 0)
+            for (int s = 0; s < 3; ++s) {
+                Tri(prevBase + s, base + s, base + s + 1);
+                Tri(prevBase + s, base + s + 1, prevBase + s + 1);
+            }
+        prevBase = base;
+    }
+}
+
+void Renderer::DrawParticles(const Affine& xf, const Particles& ps) {
+    if (ps.particles.empty()) return;
+    float s = ScaleOf(xf);
+    if (ps.shape == Particles::Shape::Circle) {
+        SpriteId id = sprites_.Find("circle");
+        SDL_Texture* tex = TextureOf(id);
+        if (!tex) return;
+        Begin(tex);
+        for (auto& p : ps.particles) {
+            if (p.color.a <= 0 || p.size <= 0) continue;
+            Vec2 c = xf.Apply(p.pos);
+            float h = p.size * s * .5f;
+            TexturedQuad(tex, Affine{}, {c.x - h, c.y - h, h * 2, h * 2}, {0, 0, 1, 1}, p.color);
+        }
+        return;
+    }
+    Begin(nullptr);
+    for (auto& p : ps.particles) {
+        if (p.color.a <= 0 || p.size <= 0) continue;
+        Affine local = xf * Affine::TRS(p.pos, p.rotationDeg, {1, 1});
+        float h = p.size * .5f;
+        Quad(local, {-h, -h, h * 2, h * 2}, p.color, p.color, p.color, p.color);
+    }
+}
+
+bool Renderer::SaveScreenshot(const std::string& path) {
+    Flush();
+    Vec2 size = OutputSize();
+    int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!shot) {
+        Log::Error(std::string("[Render] screenshot: no memory for the image: ") + SDL_GetError());
+        return false;
+    }
+    bool ok = SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0;
+    if (!ok) Log::Error(std::string("[Render] screenshot: cannot read pixels: ") + SDL_GetError());
+    if (ok && IMG_SavePNG(shot, path.c_str()) != 0) {
+        Log::Error("[Render] screenshot: cannot write " + path + ": " + IMG_GetError());
+        ok = false;
+    }
+    SDL_FreeSurface(shot);
+    if (ok) Log::Info("[Render] screenshot written: " + path);
+    return ok;
+}
+
+Color Renderer::ReadPixel(int x, int y) {
+    Flush();
+    uint8_t px[4] = {0, 0, 0, 0};
+    SDL_Rect r{x, y, 1, 1};
+    if (SDL_RenderReadPixels(sdl_, &r, SDL_PIXELFORMAT_RGBA32, px, 4) != 0) return Color::Clear();
+    return Color::FromRGBA8(px[0], px[1], px[2], px[3]);
+}
+
+bool RenderToPng(const DrawList& list, int width, int height, const std::string& path, Color clear,
+                 SpriteRegistry& sprites, FontLibrary& fonts) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        Log::Error(std::string("[Render] cannot make an offscreen surface: ") + SDL_GetError());
+        return false;
+    }
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    if (!sdl) {
+        Log::Error(std::string("[Render] cannot make the software renderer: ") + SDL_GetError());
+        SDL_FreeSurface(surface);
+        return false;
+    }
+    bool ok;
+    {
+        Renderer r(sdl, sprites, fonts);
+        r.BeginFrame(clear);
+        r.Draw(list);
+        ok = r.SaveScreenshot(path);
+        r.EndFrame(false);
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+}  // namespace eng

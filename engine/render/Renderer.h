@@ -1,0 +1,117 @@
+// Draws a DrawList with an SDL_Renderer (a window's, or the software renderer on an offscreen
+// surface) and writes PNG screenshots.
+//
+// Usage:
+//   auto window = eng::Window::Offscreen(720, 1280);        // or eng::Window::Open({...})
+//   eng::Renderer renderer(window->Sdl());                  // default sprites and fonts
+//   eng::DrawList list;
+//   list.SetSort(/*layer*/ 0, /*order*/ 0);                 // sorting layer, order in layer
+//   list.SetTransform(eng::Affine::TRS({360, 640}, 0, {1, 1}));  // local -> screen pixels
+//   list.AddRounded({-200, -150, 400, 300}, 24, panelColor);
+//   list.AddImage(eng::SpriteRegistry::Default().Get("coin"), {-32, -32, 64, 64});
+//   eng::TextStyle st; st.fontSize = 36; st.hAlign = eng::HAlign::Center;
+//   list.AddText("Très <color=yellow>bien</color> !", {-200, -40, 400, 80}, st);
+//   list.Add(eng::Polyline{{{0, 0}, {100, 50}}, 6, red, blue});   // any payload, current state
+//   list.SetClip(eng::Rect{...});                          // masks: later commands are clipped
+//
+//   renderer.BeginFrame(clearColor);
+//   renderer.Draw(list);                                   // in (layer, order, sequence) order
+//   renderer.SaveScreenshot("shot.png");                   // optional, before EndFrame
+//   renderer.EndFrame();                                   // present, text cache housekeeping
+//   window->Pace();                                        // windowed: keeps 60 fps
+//
+// Headless runs need none of this: build no Window and no Renderer, and skip building the
+// draw list. For a screenshot, make an offscreen window of the screen size for the last frame
+// only, or call RenderToPng(list, size, path).
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/SpriteRegistry.h"
+#include "engine/render/TextCache.h"
+#include "engine/text/FontLibrary.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Vertex;
+
+namespace eng {
+
+class Renderer {
+public:
+    explicit Renderer(SDL_Renderer* sdl, SpriteRegistry& sprites = SpriteRegistry::Default(),
+                      FontLibrary& fonts = FontLibrary::Default());
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    void BeginFrame(Color clear = Color::Black());
+    void Draw(const DrawList& list);
+    // Presents (unless told not to) and ages the text cache.
+    void EndFrame(bool present = true);
+
+    // The current frame as PNG (call after Draw, before EndFrame). False with a log line on failure.
+    bool SaveScreenshot(const std::string& path);
+    // RGBA of one output pixel (tests).
+    Color ReadPixel(int x, int y);
+
+    Vec2 OutputSize() const;
+    SDL_Renderer* Sdl() const { return sdl_; }
+    TextCache& Texts() { return texts_; }
+    SpriteRegistry& Sprites() { return sprites_; }
+
+    struct Stats {
+        int commands = 0;
+        int geometryBatches = 0;
+        int copies = 0;
+    };
+    const Stats& FrameStats() const { return stats_; }
+
+private:
+    struct Batch;
+    void DrawOne(const eng::DrawCommand& cmd);
+    void SetClip(const std::optional<Rect>& clip);
+    void Flush();
+    SDL_Texture* TextureOf(SpriteId id);
+    // Appends a triangle batch; flushes first when the texture changes.
+    void Begin(SDL_Texture* tex);
+    int Vertex(Vec2 screen, Color c, Vec2 uv = {});
+    void Tri(int a, int b, int c);
+    // Convex fill with a one-pixel alpha fringe for clean edges (screen-space outline).
+    void FillConvex(const std::vector<Vec2>& outline, Color c);
+    void Quad(const Affine& xf, const Rect& local, Color c0, Color c1, Color c2, Color c3);  // tl, tr, br, bl
+    void TexturedQuad(SDL_Texture* tex, const Affine& xf, const Rect& local, const Rect& uv, Color tint);
+    // Axis-aligned textured rect in local space: RenderCopy when the transform allows it.
+    void Blit(SDL_Texture* tex, Vec2 texSize, const Affine& xf, const Rect& local, const Rect& srcPx, Color tint,
+              bool flipX = false, bool flipY = false, bool snap = false);
+
+    void DrawSprite(const Affine& xf, const eng::Sprite& s);
+    void DrawFilled(const Affine& xf, const FilledImage& f);
+    void DrawText(const Affine& xf, const TextRun& t);
+    void DrawPolyline(const Affine& xf, const Polyline& p);
+    void DrawParticles(const Affine& xf, const Particles& p);
+
+    SDL_Renderer* sdl_;
+    SpriteRegistry& sprites_;
+    FontLibrary& fonts_;
+    TextCache texts_;
+    struct TextureSlot {
+        SDL_Texture* texture = nullptr;
+        uint32_t version = 0;
+    };
+    std::vector<TextureSlot> textures_;
+    std::unique_ptr<Batch> batch_;
+    std::optional<Rect> clip_;
+    Stats stats_;
+};
+
+// Renders one list into an offscreen surface of `size` and writes it as PNG (headless shots).
+bool RenderToPng(const DrawList& list, int width, int height, const std::string& path,
+                 Color clear = Color::Black(), SpriteRegistry& sprites = SpriteRegistry::Default(),
+                 FontLibrary& fonts = FontLibrary::Default());
+
+}  // namespace eng

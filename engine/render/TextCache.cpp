@@ -1,0 +1,174 @@
+#include "engine/render/TextCache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "engine/Log.h"
+
+namespace eng {
+namespace {
+
+void AppendFloat(std::string& k, float v) {
+    char buf[32];
+    int n = std::snprintf(buf, sizeof buf, "%.3f|", v);
+    k.append(buf, static_cast<size_t>(n));
+}
+
+std::string KeyOf(const TextRun& run, float scale) {
+    const TextStyle& s = run.style;
+    std::string k;
+    k.reserve(run.text.size() + 96);
+    k += run.text;
+    k += '\x1f';
+    for (float v : {s.fontSize, s.color.r, s.color.g, s.color.b, s.bestFitMin, s.bestFitMax, s.lineSpacing,
+                    run.box.w, run.box.h, scale})
+        AppendFloat(k, v);
+    k += static_cast<char>('0' + static_cast<int>(s.hAlign));
+    k += static_cast<char>('0' + static_cast<int>(s.vAlign));
+    k += s.bold ? 'b' : '-';
+    k += s.wrap ? 'w' : '-';
+    k += s.richText ? 'r' : '-';
+    k += s.bestFit ? 'f' : '-';
+    return k;
+}
+
+uint8_t To8(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.f)); }
+
+// Copies a glyph surface where it is more opaque than what is there: neighbouring runs may
+// overlap by a pixel, and plain alpha blending onto a transparent surface would darken edges.
+void CopyMaxAlpha(SDL_Surface* src, SDL_Surface* dst, int ox, int oy, float alpha) {
+    for (int y = 0; y < src->h; ++y) {
+        int dy = oy + y;
+        if (dy < 0 || dy >= dst->h) continue;
+        auto* s = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + y * src->pitch);
+        auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + dy * dst->pitch);
+        for (int x = 0; x < src->w; ++x) {
+            int dx = ox + x;
+            if (dx < 0 || dx >= dst->w) continue;
+            uint32_t sp = s[x];
+            uint32_t sa = static_cast<uint32_t>(std::lround(((sp >> 24) & 0xFF) * alpha));
+            if (sa > ((d[dx] >> 24) & 0xFF)) d[dx] = (sp & 0x00FFFFFFu) | (sa << 24);
+        }
+    }
+}
+
+}  // namespace
+
+TextCache::~TextCache() { Clear(); }
+
+void TextCache::Clear() {
+    for (auto& [k, e] : entries_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    entries_.clear();
+    bytes_ = 0;
+}
+
+const TextCache::Entry& TextCache::Get(const TextRun& run, float scale) {
+    std::string key = KeyOf(run, scale);
+    auto it = entries_.find(key);
+    if (it == entries_.end()) {
+        ++renders_;
+        Entry e = Render(run, scale);
+        bytes_ += e.bytes;
+        it = entries_.emplace(std::move(key), std::move(e)).first;
+    } else {
+        ++hits_;
+    }
+    it->second.lastUsed = frame_;
+    return it->second;
+}
+
+TextCache::Entry TextCache::Render(const TextRun& run, float scale) {
+    Entry e;
+    e.scale = scale;
+    TextStyle st = run.style;
+    st.fontSize *= scale;
+    st.bestFitMin *= scale;
+    st.bestFitMax *= scale;
+    e.layout = TextLayout::Layout(run.text, st, {run.box.w * scale, run.box.h * scale}, fonts_);
+
+    struct Piece {
+        SDL_Surface* surface;
+        int x, y;
+        float alpha;
+    };
+    std::vector<Piece> pieces;
+    int minX = 1 << 30, minY = 1 << 30, maxX = -(1 << 30), maxY = -(1 << 30);
+    for (auto& r : e.layout.runs) {
+        if (r.text.empty()) continue;
+        TTF_Font* font = fonts_.Get(r.size, r.bold);
+        if (!font) continue;
+        SDL_Color c{To8(r.color.r), To8(r.color.g), To8(r.color.b), 255};
+        SDL_Surface* s = TTF_RenderUTF8_Blended(font, r.text.c_str(), c);
+        if (!s) continue;
+        if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+            SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(s);
+            if (!conv) continue;
+            s = conv;
+        }
+        int x = static_cast<int>(std::floor(r.x)), y = static_cast<int>(std::floor(r.y));
+        pieces.push_back({s, x, y, r.color.a});
+        minX = std::min(minX, x);
+        minY = std::min(minY, y);
+        maxX = std::max(maxX, x + s->w);
+        maxY = std::max(maxY, y + s->h);
+    }
+    if (pieces.empty()) return e;
+
+    int w = maxX - minX, h = maxY - minY;
+    SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (block) {
+        SDL_FillRect(block, nullptr, 0);
+        SDL_LockSurface(block);
+        for (auto& p : pieces) {
+            SDL_LockSurface(p.surface);
+            CopyMaxAlpha(p.surface, block, p.x - minX, p.y - minY, p.alpha);
+            SDL_UnlockSurface(p.surface);
+        }
+        SDL_UnlockSurface(block);
+        e.texture = SDL_CreateTextureFromSurface(renderer_, block);
+        SDL_FreeSurface(block);
+    }
+    for (auto& p : pieces) SDL_FreeSurface(p.surface);
+    if (!e.texture) {
+        Log::Warning(std::string("[Text] cannot make a text texture: ") + SDL_GetError());
+        return e;
+    }
+    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    e.width = w;
+    e.height = h;
+    e.origin = {static_cast<float>(minX), static_cast<float>(minY)};
+    e.bytes = static_cast<size_t>(w) * h * 4;
+    return e;
+}
+
+void TextCache::Drop(std::unordered_map<std::string, Entry>::iterator it) {
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    bytes_ -= it->second.bytes;
+    entries_.erase(it);
+}
+
+void TextCache::EndFrame() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        auto next = std::next(it);
+        if (it->second.lastUsed + static_cast<uint64_t>(keepFrames) < frame_) Drop(it);
+        it = next;
+    }
+    while (bytes_ > byteBudget && !entries_.empty()) {
+        auto oldest = entries_.begin();
+        for (auto it = entries_.begin(); it != entries_.end(); ++it)
+            if (it->second.lastUsed < oldest->second.lastUsed) oldest = it;
+        if (oldest->second.lastUsed == frame_) break;  // everything is in use this frame
+        Drop(oldest);
+    }
+    ++frame_;
+    renders_ = hits_ = 0;
+}
+
+}  // namespace eng

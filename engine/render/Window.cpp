@@ -1,0 +1,152 @@
+#include "engine/render/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+#include "engine/Log.h"
+
+namespace eng {
+
+std::unique_ptr<Window> Window::Open(const Options& o) {
+    // Touch reaches us as finger events; the mouse events SDL synthesises from it would double them.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(std::string("[Window] cannot start video: ") + SDL_GetError());
+        return nullptr;
+    }
+    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI | (o.resizable ? SDL_WINDOW_RESIZABLE : 0);
+    SDL_Window* win = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    if (!win) {
+        Log::Error(std::string("[Window] cannot open a window: ") + SDL_GetError());
+        return nullptr;
+    }
+    Uint32 rflags = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    SDL_Renderer* r = SDL_CreateRenderer(win, -1, rflags);
+    if (!r) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) {
+        Log::Error(std::string("[Window] cannot make a renderer: ") + SDL_GetError());
+        SDL_DestroyWindow(win);
+        return nullptr;
+    }
+    std::unique_ptr<Window> w(new Window());
+    w->window_ = win;
+    w->renderer_ = r;
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r, &info);
+    w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    Log::Info(std::string("[Window] renderer: ") + (info.name ? info.name : "?") + (w->vsync_ ? ", vsync" : ""));
+    return w;
+}
+
+std::unique_ptr<Window> Window::Offscreen(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        Log::Error("[Window] bad offscreen size");
+        return nullptr;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = s ? SDL_CreateSoftwareRenderer(s) : nullptr;
+    if (!r) {
+        Log::Error(std::string("[Window] cannot make an offscreen renderer: ") + SDL_GetError());
+        if (s) SDL_FreeSurface(s);
+        return nullptr;
+    }
+    std::unique_ptr<Window> w(new Window());
+    w->surface_ = s;
+    w->renderer_ = r;
+    return w;
+}
+
+Window::~Window() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+Vec2 Window::Size() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void Window::PollEvents(InputEvents& out) {
+    if (!window_) return;
+    Vec2 size = Size();
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    Vec2 scale{size.x / std::max(1, ww), size.y / std::max(1, wh)};
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Translate(e, scale, size, out);
+}
+
+void Window::Translate(const SDL_Event& e, Vec2 scale, Vec2 outputSize, InputEvents& out) {
+    using T = PointerEvent::Type;
+    switch (e.type) {
+        case SDL_QUIT: out.quit = true; break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) out.resized = true;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            out.pointer.push_back({e.type == SDL_MOUSEBUTTONDOWN ? T::Down : T::Up, e.button.x * scale.x, e.button.y * scale.y, 0});
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            out.pointer.push_back({T::Move, e.motion.x * scale.x, e.motion.y * scale.y, 0});
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            T t = e.type == SDL_FINGERDOWN ? T::Down : e.type == SDL_FINGERUP ? T::Up : T::Move;
+            int id = static_cast<int>(std::clamp<SDL_FingerID>(e.tfinger.fingerId, 0, 1000)) + 1;
+            out.pointer.push_back({t, e.tfinger.x * outputSize.x, e.tfinger.y * outputSize.y, id});
+            break;
+        }
+        case SDL_KEYDOWN: {
+            if (e.key.repeat) break;
+            SDL_Keycode k = e.key.keysym.sym;
+            if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) {
+                out.keys.push_back("escape");
+                break;
+            }
+            std::string name = SDL_GetKeyName(k);
+            if (name.empty()) break;
+            for (auto& c : name) c = c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            out.keys.push_back(name);
+            break;
+        }
+        default: break;
+    }
+}
+
+void Window::Pace() {
+    if (!window_ || vsync_) return;
+    const uint64_t freq = SDL_GetPerformanceFrequency();
+    const uint64_t frame = freq / 60;
+    uint64_t now = SDL_GetPerformanceCounter();
+    if (nextFrame_ == 0 || now > nextFrame_ + frame) nextFrame_ = now;  // first frame, or fell behind: no catching up
+    nextFrame_ += frame;
+    if (nextFrame_ > now) {
+        uint64_t ms = (nextFrame_ - now) * 1000 / freq;
+        if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+    }
+}
+
+bool Window::ParseSize(std::string_view text, int& width, int& height) {
+    auto x = text.find_first_of("xX");
+    if (x == std::string_view::npos) return false;
+    int w = 0, h = 0;
+    auto a = std::from_chars(text.data(), text.data() + x, w);
+    auto b = std::from_chars(text.data() + x + 1, text.data() + text.size(), h);
+    if (a.ec != std::errc() || a.ptr != text.data() + x || b.ec != std::errc() || b.ptr != text.data() + text.size())
+        return false;
+    if (w < 16 || h < 16 || w > 8192 || h > 8192) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,75 @@
+// The game's window (or an offscreen surface of the same size) with its SDL renderer; turns
+// SDL events into a simple pointer stream, key names and quit, and paces windowed frames.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Math.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+union SDL_Event;
+
+namespace eng {
+
+struct PointerEvent {
+    enum class Type { Down, Move, Up } type = Type::Down;
+    float x = 0, y = 0;  // output pixels
+    int id = 0;          // 0: mouse; fingers count from 1
+    bool operator==(const PointerEvent&) const = default;
+};
+
+// What happened since the last poll.
+struct InputEvents {
+    std::vector<PointerEvent> pointer;
+    std::vector<std::string> keys;  // key downs by name: "escape" (also the platform back key), "a", "return", "space" ...
+    bool quit = false;
+    bool resized = false;
+    void Clear() { *this = {}; }
+};
+
+class Window {
+public:
+    struct Options {
+        int width = 720, height = 1280;
+        std::string title = "Word Vesko";
+        bool vsync = true;
+        bool resizable = true;
+    };
+
+    // A real window; nullptr (and one log line) when there is no display.
+    static std::unique_ptr<Window> Open(const Options& options);
+    // The software renderer on a surface: needs no display and no video driver.
+    static std::unique_ptr<Window> Offscreen(int width, int height);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    SDL_Renderer* Sdl() const { return renderer_; }
+    bool IsOffscreen() const { return window_ == nullptr; }
+    Vec2 Size() const;  // output pixels
+
+    // Appends what SDL reports; an offscreen window has no events (tests inject their own).
+    void PollEvents(InputEvents& out);
+    // Windowed without vsync: sleeps out the rest of a 1/60 s frame.
+    void Pace();
+
+    // One SDL event into the stream; `scale` maps window coordinates to output pixels.
+    static void Translate(const SDL_Event& e, Vec2 scale, Vec2 outputSize, InputEvents& out);
+    // "720x1280" -> 720, 1280; false for anything else.
+    static bool ParseSize(std::string_view text, int& width, int& height);
+
+private:
+    Window() = default;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    bool vsync_ = false;
+    uint64_t nextFrame_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,96 @@
+#include "engine/text/FontLibrary.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/Log.h"
+#include "engine/Resources.h"
+
+namespace eng {
+namespace {
+
+// Absolute paths are used as they are; anything else is a resource path ("Fonts/Title.ttf").
+std::string Resolve(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::path(path).is_absolute()) return path;
+    if (auto f = Resources::FindFile(path)) return f->string();
+    return path;
+}
+
+}  // namespace
+
+FontLibrary::FontLibrary(FontSettings settings) : settings_(std::move(settings)) {
+    ttfReady_ = TTF_WasInit() > 0 || TTF_Init() == 0;
+    if (!ttfReady_) Log::Error(std::string("[Text] SDL_ttf failed to start: ") + TTF_GetError());
+}
+
+FontLibrary::~FontLibrary() { CloseAll(); }
+
+void FontLibrary::CloseAll() {
+    for (auto& [key, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+    fonts_.clear();
+}
+
+void FontLibrary::SetSettings(FontSettings settings) {
+    CloseAll();
+    settings_ = std::move(settings);
+    warnedRegular_ = warnedBold_ = false;
+}
+
+FontLibrary& FontLibrary::Default() {
+    static FontLibrary lib;
+    return lib;
+}
+
+TTF_Font* FontLibrary::Get(float px, bool bold) {
+    if (!ttfReady_) return nullptr;
+    int size = std::clamp(static_cast<int>(std::lround(px)), 1, 512);
+    auto key = std::make_pair(size, bold);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    TTF_Font* f = nullptr;
+    if (bold) {
+        f = TTF_OpenFont(Resolve(settings_.boldPath).c_str(), size);
+        if (!f) {
+            if (!warnedBold_) Log::Warning("[Text] cannot open bold font " + settings_.boldPath + ", using the regular one in bold style");
+            warnedBold_ = true;
+            f = TTF_OpenFont(Resolve(settings_.regularPath).c_str(), size);
+            if (f) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+        }
+    } else {
+        f = TTF_OpenFont(Resolve(settings_.regularPath).c_str(), size);
+    }
+    if (!f && !warnedRegular_) {
+        Log::Error("[Text] cannot open font " + settings_.regularPath + ": " + TTF_GetError());
+        warnedRegular_ = true;
+    }
+    fonts_[key] = f;  // a failure is remembered too, so it is not retried every frame
+    return f;
+}
+
+bool FontLibrary::Available() { return Get(16, false) != nullptr; }
+
+float FontLibrary::Width(std::string_view utf8, float px, bool bold) {
+    if (utf8.empty()) return 0;
+    TTF_Font* f = Get(px, bold);
+    if (!f) return fallback_.Width(utf8, px, bold);
+    int w = 0, h = 0;
+    std::string s(utf8);
+    if (TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return fallback_.Width(utf8, px, bold);
+    return static_cast<float>(w);
+}
+
+float FontLibrary::LineHeight(float px, bool bold) {
+    TTF_Font* f = Get(px, bold);
+    return f ? static_cast<float>(TTF_FontLineSkip(f)) : fallback_.LineHeight(px, bold);
+}
+
+float FontLibrary::Ascent(float px, bool bold) {
+    TTF_Font* f = Get(px, bold);
+    return f ? static_cast<float>(TTF_FontAscent(f)) : fallback_.Ascent(px, bold);
+}
+
+}  // namespace eng

@@ -1,0 +1,51 @@
+// The game's fonts through SDL_ttf: opened once per pixel size and weight, shared by layout
+// (metrics) and the renderer (glyphs). Needs no window: TTF works without video.
+#pragma once
+#include <map>
+#include <string>
+#include <utility>
+
+#include "engine/text/TextLayout.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace eng {
+
+struct FontSettings {
+    std::string regularPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::string boldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+};
+
+class FontLibrary : public FontMetrics {
+public:
+    explicit FontLibrary(FontSettings settings = {});
+    ~FontLibrary() override;
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    // Closes every open font and uses these files from now on.
+    void SetSettings(FontSettings settings);
+    const FontSettings& Settings() const { return settings_; }
+
+    // The font at a whole pixel size (clamped to 1..512); nullptr when no file could be opened
+    // (logged once), in which case metrics fall back to an estimate and nothing is drawn.
+    TTF_Font* Get(float px, bool bold);
+    bool Available();
+
+    float Width(std::string_view utf8, float px, bool bold) override;
+    float LineHeight(float px, bool bold) override;
+    float Ascent(float px, bool bold) override;
+
+    // Shared instance for the app (tests may make their own).
+    static FontLibrary& Default();
+
+private:
+    void CloseAll();
+    FontSettings settings_;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    bool ttfReady_ = false;
+    bool warnedRegular_ = false, warnedBold_ = false;
+    ApproxFontMetrics fallback_;
+};
+
+}  // namespace eng

@@ -1,0 +1,202 @@
+// Offscreen rendering: pixels of shapes and text, clipping, sort order on screen, screenshots.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "render/SampleScene.h"
+
+using namespace eng;
+
+namespace {
+
+class Offscreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = Window::Offscreen(200, 120);
+        ASSERT_TRUE(window);
+        renderer = std::make_unique<Renderer>(window->Sdl(), sprites, fonts);
+    }
+    void Render(const DrawList& list, Color clear = Color::Black()) {
+        renderer->BeginFrame(clear);
+        renderer->Draw(list);
+    }
+    static bool Near(Color a, Color b, float tol = 4 / 255.f) {
+        return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+    }
+    SpriteRegistry sprites;
+    FontLibrary fonts;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Renderer> renderer;
+};
+
+std::filesystem::path TempPng(const char* name) {
+    auto dir = std::filesystem::temp_directory_path() / "wv_render_tests";
+    std::filesystem::create_directories(dir);
+    return dir / name;
+}
+
+}  // namespace
+
+TEST_F(Offscreen, ShapesLandWhereTheyAreDrawn) {
+    DrawList list;
+    list.AddRect({10, 10, 40, 30}, {1, 0, 0, 1});
+    list.AddCircle({100, 40}, 20, {0, 1, 0, 1});
+    list.SetTransform(Affine::TRS({160, 40}, 45, {1, 1}));
+    list.AddRounded({-20, -20, 40, 40}, 8, {0, 0, 1, 1});
+    list.SetTransform({});
+    list.Add(Gradient{{0, 80, 200, 40}, {1, 1, 1, 1}, {0, 0, 0, 1}, false});
+    Render(list);
+
+    EXPECT_TRUE(Near(renderer->ReadPixel(30, 25), {1, 0, 0}));
+    EXPECT_TRUE(Near(renderer->ReadPixel(5, 5), {0, 0, 0}));
+    EXPECT_TRUE(Near(renderer->ReadPixel(100, 40), {0, 1, 0}));
+    EXPECT_TRUE(Near(renderer->ReadPixel(100 + 18, 40 + 10), {0, 0, 0}));  // outside the circle, inside its box
+    EXPECT_TRUE(Near(renderer->ReadPixel(160, 40), {0, 0, 1}));
+    EXPECT_TRUE(Near(renderer->ReadPixel(160, 40 - 25), {0, 0, 1}));  // a rotated corner reaches up
+    Color left = renderer->ReadPixel(5, 100), right = renderer->ReadPixel(195, 100);
+    EXPECT_GT(left.r, .9f);
+    EXPECT_LT(right.r, .1f);
+}
+
+TEST_F(Offscreen, AlphaBlendsAndLaterCommandsOfTheSameKeyDrawOnTop) {
+    DrawList list;
+    list.SetSort(1, 0);
+    list.AddRect({0, 0, 100, 100}, {0, 0, 1, 1});  // submitted first, but above: higher layer
+    list.SetSort(0, 5);
+    list.AddRect({0, 0, 200, 120}, {1, 0, 0, 1});
+    list.SetSort(2, 0);
+    list.AddRect({50, 50, 100, 50}, {1, 1, 1, .5f});
+    Render(list);
+    EXPECT_TRUE(Near(renderer->ReadPixel(20, 20), {0, 0, 1}));
+    EXPECT_TRUE(Near(renderer->ReadPixel(150, 20), {1, 0, 0}));
+    EXPECT_TRUE(Near(renderer->ReadPixel(75, 75), {.5f, .5f, 1}, 6 / 255.f));
+    EXPECT_TRUE(Near(renderer->ReadPixel(125, 75), {1, .5f, .5f}, 6 / 255.f));
+}
+
+TEST_F(Offscreen, ClipRectMasksAndAnEmptyClipHidesAll) {
+    DrawList list;
+    list.SetClip(Rect{0, 0, 100, 120});
+    list.AddRect({0, 0, 200, 120}, {1, 1, 0, 1});
+    list.SetClip(Rect{150, 0, 0, 0});
+    list.AddRect({0, 0, 200, 120}, {1, 0, 0, 1});
+    Render(list);
+    EXPECT_TRUE(Near(renderer->ReadPixel(50, 60), {1, 1, 0}));
+    EXPECT_TRUE(Near(renderer->ReadPixel(150, 60), {0, 0, 0}));
+}
+
+TEST_F(Offscreen, SpritesTintSliceFillAndFallBackToAPlaceholder) {
+    DrawList list;
+    list.AddImage(sprites.Get("white"), {0, 0, 50, 50}, {0, 1, 1, 1});
+    list.Add(Sprite{sprites.Get("panel"), {60, 10, 130, 40}, {1, 1, 1, 1}, true});
+    list.Add(FilledImage{sprites.Get("white"), {0, 60, 100, 20}, {1, 0, 0, 1}, .25f, FillMethod::Horizontal});
+    list.Add(FilledImage{kNoSprite, {100, 60, 100, 60}, {0, 1, 0, 1}, .25f, FillMethod::Radial});
+    LogCapture log;
+    SpriteId missing = sprites.Get("nothing_here");
+    sprites.Get("nothing_here");
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_EQ(missing, sprites.Placeholder());
+    list.AddImage(missing, {0, 90, 30, 30});
+    list.AddImage(12345, {40, 90, 30, 30});  // an id nobody registered
+    Render(list);
+
+    EXPECT_TRUE(Near(renderer->ReadPixel(25, 25), {0, 1, 1}));
+    // 9-slice: the long thin panel keeps square-ish corners of its border size, the middle is filled.
+    EXPECT_TRUE(Near(renderer->ReadPixel(125, 30), {1, 1, 1}));
+    EXPECT_TRUE(Near(renderer->ReadPixel(61, 11), {0, 0, 0}, .2f));  // rounded corner stays clear
+    EXPECT_TRUE(Near(renderer->ReadPixel(10, 70), {1, 0, 0}));
+    EXPECT_TRUE(Near(renderer->ReadPixel(40, 70), {0, 0, 0}));
+    // Radial quarter: the top-right quadrant only.
+    EXPECT_TRUE(Near(renderer->ReadPixel(180, 70), {0, 1, 0}));
+    EXPECT_TRUE(Near(renderer->ReadPixel(120, 70), {0, 0, 0}));
+    EXPECT_TRUE(Near(renderer->ReadPixel(180, 110), {0, 0, 0}));
+    // Placeholder: neutral grey, never magenta.
+    for (int x : {15, 55}) {
+        Color p = renderer->ReadPixel(x, 105);
+        EXPECT_GT(p.r, .3f);
+        EXPECT_NEAR(p.r, p.g, .1f);
+        EXPECT_NEAR(p.g, p.b, .1f);
+    }
+}
+
+TEST_F(Offscreen, TextDrawsGlyphsAndIsCachedAcrossFrames) {
+    ASSERT_TRUE(fonts.Available()) << "DejaVu Sans is expected at " << fonts.Settings().regularPath;
+    DrawList list;
+    TextStyle st;
+    st.fontSize = 28;
+    st.color = {1, 1, 1, 1};
+    list.AddText("Größe é ß «»", {0, 0, 200, 60}, st);
+    for (int frame = 0; frame < 3; ++frame) {
+        Render(list);
+        if (frame == 0) {
+            EXPECT_EQ(renderer->Texts().RendersThisFrame(), 1);
+            int lit = 0;
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 200; ++x)
+                    if (renderer->ReadPixel(x, y).r > .5f) ++lit;
+            EXPECT_GT(lit, 100);
+            EXPECT_TRUE(Near(renderer->ReadPixel(100, 100), {0, 0, 0}));
+        } else {
+            EXPECT_EQ(renderer->Texts().RendersThisFrame(), 0);
+            EXPECT_EQ(renderer->Texts().HitsThisFrame(), 1);
+        }
+        renderer->EndFrame(false);
+    }
+    // An alpha change is applied on draw: no new texture.
+    std::get<TextRun>(list.Commands()[0].payload).style.color.a = .5f;
+    Render(list);
+    EXPECT_EQ(renderer->Texts().RendersThisFrame(), 0);
+    renderer->EndFrame(false);
+    // Texts no longer drawn are evicted after the keep time.
+    renderer->Texts().keepFrames = 2;
+    for (int i = 0; i < 4; ++i) {
+        Render(DrawList{});
+        renderer->EndFrame(false);
+    }
+    EXPECT_EQ(renderer->Texts().Size(), 0u);
+    EXPECT_EQ(renderer->Texts().Bytes(), 0u);
+}
+
+TEST_F(Offscreen, ScreenshotIsAReloadablePngOfTheOutputSize) {
+    DrawList list;
+    list.AddRect({0, 0, 200, 120}, {0, 0, 1, 1});
+    list.AddRect({0, 0, 10, 10}, {1, 0, 0, 1});
+    Render(list);
+    auto path = TempPng("shot.png");
+    std::filesystem::remove(path);
+    ASSERT_TRUE(renderer->SaveScreenshot(path.string()));
+    SDL_Surface* s = IMG_Load(path.string().c_str());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->w, 200);
+    EXPECT_EQ(s->h, 120);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    auto* px = static_cast<uint8_t*>(rgba->pixels);
+    EXPECT_EQ(px[0], 255);  // top-left red
+    EXPECT_EQ(px[2], 0);
+    auto* mid = px + 60 * rgba->pitch + 100 * 4;
+    EXPECT_EQ(mid[2], 255);  // blue elsewhere
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(s);
+
+    LogCapture log;
+    EXPECT_FALSE(renderer->SaveScreenshot("/nonexistent_dir_wv/shot.png"));
+    EXPECT_TRUE(log.Contains("screenshot"));
+}
+
+TEST(RenderToPng, WritesTheSampleSceneForAVisualCheck) {
+    SpriteRegistry sprites;
+    FontLibrary fonts;
+    DrawList list;
+    rendertest::BuildSampleScene(list, sprites, 720, 1280);
+    auto path = std::filesystem::path(WV_BINARY_DIR) / "render_sample.png";
+    ASSERT_TRUE(RenderToPng(list, 720, 1280, path.string(), Color::Black(), sprites, fonts));
+    SDL_Surface* s = IMG_Load(path.string().c_str());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->w, 720);
+    EXPECT_EQ(s->h, 1280);
+    SDL_FreeSurface(s);
+}
