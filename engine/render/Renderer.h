@@ -25,6 +25,7 @@
 // only, or call RenderToPng(list, size, path).
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,7 @@ public:
         int commands = 0;
         int geometryBatches = 0;
         int copies = 0;
+        int fills = 0;
     };
     const Stats& FrameStats() const { return stats_; }
 
@@ -89,6 +91,13 @@ private:
     void Blit(SDL_Texture* tex, Vec2 texSize, const Affine& xf, const Rect& local, const Rect& srcPx, Color tint,
               bool flipX = false, bool flipY = false, bool snap = false);
 
+    // Axis-aligned fast paths (fills and unscaled blits; the software renderer's triangles are slow).
+    void FillScreenRect(float x0, float y0, float x1, float y1, Color c);
+    SDL_Texture* DiscTexture(int radius);
+    bool FastRounded(const Affine& xf, const Rect& r, float radius, Color c);
+    bool FastEllipse(const Affine& xf, const Ellipse& e);
+    bool FastGradient(const Affine& xf, const Gradient& g);
+
     void DrawSprite(const Affine& xf, const eng::Sprite& s);
     void DrawFilled(const Affine& xf, const FilledImage& f);
     void DrawText(const Affine& xf, const TextRun& t);
@@ -104,6 +113,7 @@ private:
         uint32_t version = 0;
     };
     std::vector<TextureSlot> textures_;
+    std::map<int, SDL_Texture*> discs_;  // antialiased discs by whole pixel radius
     std::unique_ptr<Batch> batch_;
     std::optional<Rect> clip_;
     Stats stats_;
