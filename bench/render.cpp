@@ -19,7 +19,8 @@ struct Fixture {
     Renderer renderer{window->Sdl()};
 };
 
-void BuildBusyFrame(DrawList& list, SpriteRegistry& sprites, int frame) {
+// Rounded rects: two in three opaque (panels and buttons mostly are), or all translucent.
+void BuildBusyFrame(DrawList& list, SpriteRegistry& sprites, int frame, bool allTranslucent) {
     static const char* kSprites[] = {"coin", "star", "heart", "gift", "lock", "bulb", "gear", "check", "circle", "panel_small"};
     list.SetSort(0, 0);
     list.Add(Gradient{{0, 0, kW, kH}, Color::FromRGBA8(40, 50, 110), Color::FromRGBA8(90, 40, 120), true});
@@ -30,7 +31,7 @@ void BuildBusyFrame(DrawList& list, SpriteRegistry& sprites, int frame) {
             list.AddImage(sprites.Get(kSprites[i % 10]), {x, y, s, s});
         } else {
             list.AddRounded({x, y, 60.f + (i % 7) * 20, 40.f + (i % 3) * 20}, 12.f + (i % 4) * 4,
-                            Color::FromRGBA8(200, 120 + i % 100, 80, 230));
+                            Color::FromRGBA8(200, 120 + i % 100, 80, allTranslucent || i % 3 == 0 ? 200 : 255));
         }
     }
     TextStyle st;
@@ -60,13 +61,13 @@ void BM_Frame300Images100Texts(benchmark::State& state) {
     Fixture f;
     DrawList list;
     int frame = 0;
-    BuildBusyFrame(list, f.renderer.Sprites(), frame);  // warm: the 90 steady texts are cached, as in play
+    BuildBusyFrame(list, f.renderer.Sprites(), frame, state.range(0) == 1);  // warm: the 90 steady texts are cached, as in play
     f.renderer.BeginFrame();
     f.renderer.Draw(list);
     f.renderer.EndFrame();
     for (auto _ : state) {
         list.Clear();
-        BuildBusyFrame(list, f.renderer.Sprites(), ++frame);
+        BuildBusyFrame(list, f.renderer.Sprites(), ++frame, state.range(0) == 1);
         f.renderer.BeginFrame(Color::Black());
         f.renderer.Draw(list);
         f.renderer.EndFrame();
@@ -74,7 +75,8 @@ void BM_Frame300Images100Texts(benchmark::State& state) {
     state.counters["commands"] = static_cast<double>(list.Size());
     state.counters["cachedTexts"] = static_cast<double>(f.renderer.Texts().Size());
 }
-BENCHMARK(BM_Frame300Images100Texts)->Unit(benchmark::kMillisecond);
+// Arg 0: mixed opacity; 1: every rounded rect translucent.
+BENCHMARK(BM_Frame300Images100Texts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_SampleScene(benchmark::State& state) {
     Fixture f;

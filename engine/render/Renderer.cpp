@@ -12,6 +12,11 @@
 namespace eng {
 namespace {
 
+constexpr int kMaxDiscRadius = 160;
+constexpr size_t kMaxDiscs = 96;
+constexpr size_t kMaxTintedDiscs = 192;
+constexpr uint64_t kTintedDiscKeepFrames = 120;
+
 SDL_Color ToSdl(Color c) {
     auto to8 = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f)); };
     return {to8(c.r), to8(c.g), to8(c.b), to8(c.a)};
@@ -55,8 +60,10 @@ Renderer::~Renderer() {
     texts_.Clear();
     for (auto& t : textures_)
         if (t.texture) SDL_DestroyTexture(t.texture);
-    for (auto& [r, t] : discs_)
-        if (t) SDL_DestroyTexture(t);
+    for (auto& [r, d] : discs_)
+        if (d.white) SDL_DestroyTexture(d.white);
+    for (auto& [k, d] : tintedDiscs_)
+        if (d.texture) SDL_DestroyTexture(d.texture);
 }
 
 Vec2 Renderer::OutputSize() const {
@@ -79,6 +86,15 @@ void Renderer::EndFrame(bool present) {
     Flush();
     if (present) SDL_RenderPresent(sdl_);
     texts_.EndFrame();
+    for (auto it = tintedDiscs_.begin(); it != tintedDiscs_.end();) {
+        if (it->second.lastUsed + kTintedDiscKeepFrames < frame_) {
+            SDL_DestroyTexture(it->second.texture);
+            it = tintedDiscs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    ++frame_;
 }
 
 void Renderer::Draw(const DrawList& list) {
@@ -256,27 +272,62 @@ void Renderer::FillScreenRect(float x0, float y0, float x1, float y1, Color c) {
     ++stats_.fills;
 }
 
-SDL_Texture* Renderer::DiscTexture(int radius) {
-    if (auto it = discs_.find(radius); it != discs_.end()) return it->second;
-    SpriteCanvas canvas(radius * 2, radius * 2);
-    float r = static_cast<float>(radius);
-    canvas.Fill([r](Vec2 p) { return Vec2::Distance(p, {r, r}) - r; }, Color::White());
-    SpriteImage img = canvas.Take();
-    SDL_Texture* tex = nullptr;
-    if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(img.rgba.data(), img.width, img.height, 32, img.width * 4,
-                                                           SDL_PIXELFORMAT_RGBA32)) {
-        SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-        tex = SDL_CreateTextureFromSurface(sdl_, argb ? argb : s);
-        if (argb) SDL_FreeSurface(argb);
-        SDL_FreeSurface(s);
+SDL_Texture* Renderer::DiscTexture(int radius, Color c) {
+    if (radius < 1 || radius > kMaxDiscRadius) return nullptr;
+    auto it = discs_.find(radius);
+    if (it == discs_.end()) {
+        if (discs_.size() >= kMaxDiscs) return nullptr;
+        SpriteCanvas canvas(radius * 2, radius * 2);
+        float r = static_cast<float>(radius);
+        canvas.Fill([r](Vec2 p) { return Vec2::Distance(p, {r, r}) - r; }, Color::White());
+        SpriteImage img = canvas.Take();
+        Disc d;
+        d.coverage.resize(static_cast<size_t>(img.width) * img.height);
+        std::vector<uint32_t> argb(d.coverage.size());
+        for (size_t i = 0; i < d.coverage.size(); ++i) {
+            d.coverage[i] = img.rgba[i * 4 + 3];
+            argb[i] = (uint32_t{d.coverage[i]} << 24) | 0xFFFFFFu;
+        }
+        if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), img.width, img.height, 32, img.width * 4,
+                                                               SDL_PIXELFORMAT_ARGB8888)) {
+            d.white = SDL_CreateTextureFromSurface(sdl_, s);
+            SDL_FreeSurface(s);
+        }
+        if (d.white) SDL_SetTextureBlendMode(d.white, SDL_BLENDMODE_BLEND);
+        it = discs_.emplace(radius, std::move(d)).first;
     }
-    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    discs_[radius] = tex;
-    return tex;
+    SDL_Color k = ToSdl(c);
+    if (k.a == 255) {
+        uint64_t key = (static_cast<uint64_t>(radius) << 32) | (uint32_t{k.r} << 16) | (uint32_t{k.g} << 8) | k.b;
+        auto t = tintedDiscs_.find(key);
+        if (t == tintedDiscs_.end() && tintedDiscs_.size() < kMaxTintedDiscs) {
+            const auto& cov = it->second.coverage;
+            std::vector<uint32_t> argb(cov.size());
+            uint32_t rgb = (uint32_t{k.r} << 16) | (uint32_t{k.g} << 8) | k.b;
+            for (size_t i = 0; i < cov.size(); ++i) argb[i] = (uint32_t{cov[i]} << 24) | rgb;
+            TintedDisc d;
+            if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), radius * 2, radius * 2, 32, radius * 8,
+                                                                   SDL_PIXELFORMAT_ARGB8888)) {
+                d.texture = SDL_CreateTextureFromSurface(sdl_, s);
+                SDL_FreeSurface(s);
+            }
+            if (d.texture) {
+                SDL_SetTextureBlendMode(d.texture, SDL_BLENDMODE_BLEND);
+                t = tintedDiscs_.emplace(key, d).first;
+            }
+        }
+        if (t != tintedDiscs_.end()) {
+            t->second.lastUsed = frame_;
+            return t->second.texture;
+        }
+    }
+    SDL_Texture* white = it->second.white;
+    if (white) {
+        SDL_SetTextureColorMod(white, k.r, k.g, k.b);
+        SDL_SetTextureAlphaMod(white, k.a);
+    }
+    return white;
 }
-
-constexpr int kMaxDiscRadius = 160;
-constexpr size_t kMaxDiscs = 96;
 
 bool Renderer::FastRounded(const Affine& xf, const Rect& rect, float radius, Color c) {
     if (!AxisAligned(xf) || xf.a <= 0 || xf.d <= 0) return false;
@@ -290,17 +341,13 @@ bool Renderer::FastRounded(const Affine& xf, const Rect& rect, float radius, Col
         FillScreenRect(x0, y0, x1, y1, c);
         return true;
     }
-    if (r > kMaxDiscRadius || (discs_.size() >= kMaxDiscs && !discs_.count(r))) return false;
-    SDL_Texture* disc = DiscTexture(r);
+    SDL_Texture* disc = DiscTexture(r, c);
     if (!disc) return false;
     float fr = static_cast<float>(r);
     FillScreenRect(x0 + fr, y0, x1 - fr, y1, c);
     FillScreenRect(x0, y0 + fr, x0 + fr, y1 - fr, c);
     FillScreenRect(x1 - fr, y0 + fr, x1, y1 - fr, c);
     Flush();
-    SDL_Color k = ToSdl(c);
-    SDL_SetTextureColorMod(disc, k.r, k.g, k.b);
-    SDL_SetTextureAlphaMod(disc, k.a);
     const SDL_Rect src[4] = {{0, 0, r, r}, {r, 0, r, r}, {r, r, r, r}, {0, r, r, r}};
     const SDL_FRect dst[4] = {{x0, y0, fr, fr}, {x1 - fr, y0, fr, fr}, {x1 - fr, y1 - fr, fr, fr}, {x0, y1 - fr, fr, fr}};
     for (int i = 0; i < 4; ++i) SDL_RenderCopyF(sdl_, disc, &src[i], &dst[i]);
@@ -313,13 +360,10 @@ bool Renderer::FastEllipse(const Affine& xf, const Ellipse& e) {
     Vec2 c = xf.Apply(e.center);
     float rx = std::abs(e.radii.x * xf.a), ry = std::abs(e.radii.y * xf.d);
     if (rx <= 0 || ry <= 0) return true;
-    SDL_Color k = ToSdl(e.color);
     int r = static_cast<int>(std::lround(rx));
-    if (std::abs(rx - ry) < .5f && r >= 1 && r <= kMaxDiscRadius && (discs_.count(r) || discs_.size() < kMaxDiscs)) {
-        if (SDL_Texture* disc = DiscTexture(r)) {
+    if (std::abs(rx - ry) < .5f) {
+        if (SDL_Texture* disc = DiscTexture(r, e.color)) {
             Flush();
-            SDL_SetTextureColorMod(disc, k.r, k.g, k.b);
-            SDL_SetTextureAlphaMod(disc, k.a);
             SDL_FRect dst{std::round(c.x - r), std::round(c.y - r), 2.f * r, 2.f * r};
             SDL_RenderCopyF(sdl_, disc, nullptr, &dst);
             ++stats_.copies;

@@ -93,7 +93,10 @@ private:
 
     // Axis-aligned fast paths (fills and unscaled blits; the software renderer's triangles are slow).
     void FillScreenRect(float x0, float y0, float x1, float y1, Color c);
-    SDL_Texture* DiscTexture(int radius);
+    // An antialiased disc of this whole pixel radius, ready to copy in colour `c`: pre-tinted when
+    // opaque (the software renderer blits those several times faster), else colour-modulated.
+    // nullptr when the radius is out of range.
+    SDL_Texture* DiscTexture(int radius, Color c);
     bool FastRounded(const Affine& xf, const Rect& r, float radius, Color c);
     bool FastEllipse(const Affine& xf, const Ellipse& e);
     bool FastGradient(const Affine& xf, const Gradient& g);
@@ -113,7 +116,17 @@ private:
         uint32_t version = 0;
     };
     std::vector<TextureSlot> textures_;
-    std::map<int, SDL_Texture*> discs_;  // antialiased discs by whole pixel radius
+    struct Disc {
+        std::vector<uint8_t> coverage;
+        SDL_Texture* white = nullptr;
+    };
+    struct TintedDisc {
+        SDL_Texture* texture = nullptr;
+        uint64_t lastUsed = 0;
+    };
+    std::map<int, Disc> discs_;
+    std::map<uint64_t, TintedDisc> tintedDiscs_;  // by radius and colour
+    uint64_t frame_ = 0;
     std::unique_ptr<Batch> batch_;
     std::optional<Rect> clip_;
     Stats stats_;
