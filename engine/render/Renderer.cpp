@@ -8,6 +8,7 @@
 
 #include "engine/Log.h"
 #include "engine/render/ProceduralSprites.h"
+#include "engine/render/Resample.h"
 
 namespace eng {
 namespace {
@@ -16,6 +17,26 @@ constexpr int kMaxDiscRadius = 160;
 constexpr size_t kMaxDiscs = 96;
 constexpr size_t kMaxTintedDiscs = 192;
 constexpr uint64_t kTintedDiscKeepFrames = 120;
+constexpr uint64_t kResizedKeepFrames = 120;
+constexpr size_t kResizedBudget = 32u << 20;
+constexpr int kMaxResized = 1024;
+
+SDL_Texture* TextureFromRgba(SDL_Renderer* sdl, const SpriteImage& img) {
+    SDL_Texture* tex = nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(img.rgba.data()), img.width, img.height, 32,
+                                                        img.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    // The output's own format: blits then take SDL's direct ARGB paths.
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    tex = SDL_CreateTextureFromSurface(sdl, argb ? argb : s);
+    if (argb) SDL_FreeSurface(argb);
+    SDL_FreeSurface(s);
+    if (tex) {
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    }
+    return tex;
+}
 
 SDL_Color ToSdl(Color c) {
     auto to8 = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f)); };
@@ -64,6 +85,8 @@ Renderer::~Renderer() {
         if (d.white) SDL_DestroyTexture(d.white);
     for (auto& [k, d] : tintedDiscs_)
         if (d.texture) SDL_DestroyTexture(d.texture);
+    for (auto& [k, d] : resized_)
+        if (d.texture) SDL_DestroyTexture(d.texture);
 }
 
 Vec2 Renderer::OutputSize() const {
@@ -86,6 +109,15 @@ void Renderer::EndFrame(bool present) {
     Flush();
     if (present) SDL_RenderPresent(sdl_);
     texts_.EndFrame();
+    for (auto it = resized_.begin(); it != resized_.end();) {
+        if (it->second.lastUsed + kResizedKeepFrames < frame_) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            resizedBytes_ -= it->second.bytes;
+            it = resized_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = tintedDiscs_.begin(); it != tintedDiscs_.end();) {
         if (it->second.lastUsed + kTintedDiscKeepFrames < frame_) {
             SDL_DestroyTexture(it->second.texture);
@@ -159,22 +191,11 @@ SDL_Texture* Renderer::TextureOf(SpriteId id) {
     if (slot.texture && slot.version == info->version) return slot.texture;
     if (slot.texture) SDL_DestroyTexture(slot.texture);
     slot.texture = nullptr;
-    const SpriteImage& img = info->image;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(img.rgba.data()), img.width, img.height, 32,
-                                                        img.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (s) {
-        // The output's own format: blits then take SDL's direct ARGB paths.
-        SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-        slot.texture = SDL_CreateTextureFromSurface(sdl_, argb ? argb : s);
-        if (argb) SDL_FreeSurface(argb);
-        SDL_FreeSurface(s);
-    }
+    slot.texture = TextureFromRgba(sdl_, info->image);
     if (!slot.texture) {
         Log::Warning("[Render] cannot make a texture for sprite " + info->name + ": " + SDL_GetError());
         return nullptr;
     }
-    SDL_SetTextureBlendMode(slot.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(slot.texture, SDL_ScaleModeLinear);
     slot.version = info->version;
     return slot.texture;
 }
@@ -472,6 +493,44 @@ void Renderer::DrawOne(const eng::DrawCommand& cmd) {
         cmd.payload);
 }
 
+bool Renderer::BlitResized(SpriteId id, const SpriteInfo& info, const Affine& xf, const Rect& r, Color tint) {
+    if (!AxisAligned(xf) || xf.a <= 0 || xf.d <= 0) return false;
+    Vec2 p0 = xf.Apply(r.Min()), p1 = xf.Apply(r.Max());
+    int w = static_cast<int>(std::lround(p1.x - p0.x)), h = static_cast<int>(std::lround(p1.y - p0.y));
+    if (w <= 0 || h <= 0) return true;
+    if ((w == info.image.width && h == info.image.height) || w > kMaxResized || h > kMaxResized) return false;
+    uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(id)) << 32) | (static_cast<uint64_t>(w) << 16) |
+                   static_cast<uint64_t>(h);
+    auto [it, fresh] = resized_.try_emplace(key);
+    Resized& e = it->second;
+    bool stale = e.texture && e.version != info.version;
+    if (fresh || (!e.texture && e.lastUsed + 1 < frame_)) {  // first sighting: a tween may be passing through
+        e.lastUsed = frame_;
+        return false;
+    }
+    if (!e.texture || stale) {
+        if (!e.texture && e.lastUsed == frame_) return false;  // twice in one frame is no proof of a steady size
+        size_t bytes = static_cast<size_t>(w) * h * 4;
+        if (resizedBytes_ - e.bytes + bytes > kResizedBudget) return false;
+        if (e.texture) SDL_DestroyTexture(e.texture);
+        resizedBytes_ -= e.bytes;
+        e.texture = TextureFromRgba(sdl_, Resample(info.image, w, h));
+        e.bytes = e.texture ? bytes : 0;
+        resizedBytes_ += e.bytes;
+        e.version = info.version;
+        if (!e.texture) return false;
+    }
+    e.lastUsed = frame_;
+    Flush();
+    SDL_Color c = ToSdl(tint);
+    SDL_SetTextureColorMod(e.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(e.texture, c.a);
+    SDL_FRect dst{std::round(p0.x), std::round(p0.y), static_cast<float>(w), static_cast<float>(h)};
+    SDL_RenderCopyF(sdl_, e.texture, nullptr, &dst);
+    ++stats_.copies;
+    return true;
+}
+
 void Renderer::DrawSprite(const Affine& xf, const eng::Sprite& s) {
     SpriteId id = sprites_.Info(s.sprite) ? s.sprite : sprites_.Placeholder();
     const SpriteInfo* info = sprites_.Info(id);
@@ -480,6 +539,7 @@ void Renderer::DrawSprite(const Affine& xf, const eng::Sprite& s) {
     Vec2 ts{static_cast<float>(info->image.width), static_cast<float>(info->image.height)};
     const Rect& r = s.rect;
     if (!s.sliced || info->border.Empty()) {
+        if (!s.flipX && !s.flipY && BlitResized(id, *info, xf, r, s.tint)) return;
         Blit(tex, ts, xf, r, {0, 0, ts.x, ts.y}, s.tint, s.flipX, s.flipY);
         return;
     }

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,10 @@ private:
     bool FastEllipse(const Affine& xf, const Ellipse& e);
     bool FastGradient(const Affine& xf, const Gradient& g);
 
+    // A sprite drawn at a steady size other than its own gets a resampled copy at that size:
+    // sharper when shrunk, and an unscaled copy is the software renderer's fastest path.
+    bool BlitResized(SpriteId id, const SpriteInfo& info, const Affine& xf, const Rect& r, Color tint);
+
     void DrawSprite(const Affine& xf, const eng::Sprite& s);
     void DrawFilled(const Affine& xf, const FilledImage& f);
     void DrawText(const Affine& xf, const TextRun& t);
@@ -126,6 +131,14 @@ private:
     };
     std::map<int, Disc> discs_;
     std::map<uint64_t, TintedDisc> tintedDiscs_;  // by radius and colour
+    struct Resized {
+        SDL_Texture* texture = nullptr;  // nullptr: seen once, made when seen again next frame
+        uint32_t version = 0;
+        uint64_t lastUsed = 0;
+        size_t bytes = 0;
+    };
+    std::unordered_map<uint64_t, Resized> resized_;  // by sprite id and pixel size
+    size_t resizedBytes_ = 0;
     uint64_t frame_ = 0;
     std::unique_ptr<Batch> batch_;
     std::optional<Rect> clip_;
