@@ -63,6 +63,47 @@ TEST_F(Offscreen, ShapesLandWhereTheyAreDrawn) {
     EXPECT_LT(right.r, .1f);
 }
 
+TEST_F(Offscreen, RoundedRectsHaveClearCornersAndNoSeams) {
+    // Translucent, so an overlap of the pieces it is made of would show as a darker band.
+    const Color c{1, 1, 1, .5f};
+    DrawList list;
+    list.AddRounded({20.3f, 10.6f, 160, 100}, 30, c);
+    list.SetTransform(Affine::TRS({0, 0}, 0, {.5f, .5f}));  // scaled: radius scales too
+    list.AddRounded({0, 0, 40, 40}, 20, {1, 0, 0, 1});
+    Render(list);
+    const Color half{.5f, .5f, .5f};
+    for (auto [x, y] : {std::pair{100, 60}, {51, 60}, {49, 60}, {100, 41}, {100, 39}, {22, 60}, {100, 12}, {45, 38}})
+        EXPECT_TRUE(Near(renderer->ReadPixel(x, y), half, 6 / 255.f)) << x << "," << y;
+    EXPECT_TRUE(Near(renderer->ReadPixel(22, 12), {0, 0, 0}));  // outside the corner arc
+    EXPECT_TRUE(Near(renderer->ReadPixel(10, 10), {1, 0, 0}));
+    EXPECT_TRUE(Near(renderer->ReadPixel(1, 1), {0, 0, 0}, .2f));
+}
+
+TEST_F(Offscreen, ResizedSpritesLookTheSameOnEveryFrame) {
+    // The first frame scales on the fly; from the second the resampled copy is used.
+    SpriteImage img;
+    img.width = img.height = 8;
+    img.rgba.assign(8 * 8 * 4, 255);
+    for (int i = 0; i < 64; ++i) img.rgba[i * 4 + 1] = (i % 8) < 4 ? 0 : 255;  // left half magenta, right half white
+    SpriteId id = sprites.Add("halves", img);
+    DrawList list;
+    list.AddImage(id, {10, 10, 40, 40}, {1, 1, 1, 1});
+    std::vector<Color> seen;
+    for (int frame = 0; frame < 3; ++frame) {
+        Render(list);
+        seen.push_back(renderer->ReadPixel(20, 30));
+        EXPECT_TRUE(Near(renderer->ReadPixel(45, 30), {1, 1, 1})) << frame;
+        EXPECT_TRUE(Near(renderer->ReadPixel(55, 30), {0, 0, 0})) << frame;
+        renderer->EndFrame(false);
+    }
+    for (auto& c : seen) EXPECT_TRUE(Near(c, {1, 0, 1})) << c.r << " " << c.g << " " << c.b;
+    // Replacing the sprite's pixels reaches the screen (no stale copy).
+    for (int i = 0; i < 64; ++i) img.rgba[i * 4 + 2] = 0;
+    sprites.Add("halves", img);
+    Render(list);
+    EXPECT_TRUE(Near(renderer->ReadPixel(20, 30), {1, 0, 0}));
+}
+
 TEST_F(Offscreen, AlphaBlendsAndLaterCommandsOfTheSameKeyDrawOnTop) {
     DrawList list;
     list.SetSort(1, 0);
