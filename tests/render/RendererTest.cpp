@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "render/SampleScene.h"
@@ -226,6 +228,46 @@ TEST_F(Offscreen, ScreenshotIsAReloadablePngOfTheOutputSize) {
     LogCapture log;
     EXPECT_FALSE(renderer->SaveScreenshot("/nonexistent_dir_wv/shot.png"));
     EXPECT_TRUE(log.Contains("screenshot"));
+}
+
+TEST(SpriteRegistry, LoadsPngFilesByPathAndFallsBackOnBadOnes) {
+    SpriteRegistry sprites;
+    auto dir = std::filesystem::temp_directory_path() / "wv_render_tests" / "assets";
+    std::filesystem::create_directories(dir / "Sprites");
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 12, 7, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 10, 200, 30, 255));
+    ASSERT_EQ(IMG_SavePNG(s, (dir / "Sprites" / "Leaf.png").string().c_str()), 0);
+    SDL_FreeSurface(s);
+    {
+        std::ofstream bad(dir / "Sprites" / "Broken.png");
+        bad << "not a png";
+    }
+    auto roots = Resources::Roots();
+    Resources::Roots().insert(Resources::Roots().begin(), dir);
+    SpriteId leaf = sprites.LoadPng("Sprites/Leaf.png", "leaf");
+    LogCapture log;
+    SpriteId broken = sprites.LoadPng("Sprites/Broken.png");
+    SpriteId missing = sprites.LoadPng("Sprites/Nothing.png");
+    SpriteId escape = sprites.LoadPng("../outside.png");
+    Resources::Roots() = roots;
+
+    EXPECT_EQ(sprites.Find("leaf"), leaf);
+    EXPECT_EQ(sprites.NativeSize(leaf), (Vec2{12, 7}));
+    EXPECT_EQ(sprites.Info(leaf)->image.rgba[1], 200);
+    std::string absolute = (dir / "Sprites" / "Leaf.png").string();
+    SpriteId byFile = sprites.LoadPng(absolute);  // absolute paths work too, named by the path
+    EXPECT_EQ(byFile, sprites.Find(absolute));
+    EXPECT_NE(byFile, sprites.Placeholder());
+    for (SpriteId id : {broken, missing, escape}) EXPECT_EQ(id, sprites.Placeholder());
+    EXPECT_EQ(log.Count(LogLevel::Warning), 3);
+    // The procedural set is there from the start, each at a sensible native size.
+    for (const char* n : {"circle", "ring", "panel", "star", "coin", "heart", "gift", "lock", "check", "arrow", "cross",
+                          "bulb", "gear", "play", "pause", "plus", "home", "speaker"}) {
+        SpriteId id = sprites.Find(n);
+        ASSERT_NE(id, kNoSprite) << n;
+        EXPECT_GE(sprites.NativeSize(id).x, 32) << n;
+    }
+    EXPECT_FALSE(sprites.Info(sprites.Find("panel"))->border.Empty());
 }
 
 TEST(RenderToPng, WritesTheSampleSceneForAVisualCheck) {
