@@ -1,6 +1,7 @@
-#include <cstdio>
+// Word Vesko: the game binary.
+#include "app/Scenes.h"
+#include "engine/app/Runner.h"
 
-int main(int, char**) {
-    std::puts("Word Vesko");
-    return 0;
+int main(int argc, char** argv) {
+    return eng::AppMain(argc, argv, wv::RegisterScenes, wv::MakeBackend);
 }

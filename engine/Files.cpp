@@ -1,9 +1,13 @@
 #include "engine/Files.h"
 
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 #include <system_error>
 
 #include "engine/Log.h"
@@ -21,6 +25,40 @@ std::filesystem::path& DataDirRef() {
     static std::filesystem::path dir = DefaultDataDir();
     return dir;
 }
+
+std::string Reason(int err) { return std::strerror(err); }
+
+bool WriteAll(int fd, std::string_view bytes) {
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= size_t(n);
+    }
+    return true;
+}
+
+bool MakeParent(const std::filesystem::path& path, std::string& why) {
+    if (!path.has_parent_path()) return true;
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    if (ec) why = ec.message();
+    return !ec;
+}
+
+// A directory entry is durable only once its folder is synced too.
+void SyncFolder(const std::filesystem::path& path) {
+    auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
 }  // namespace
 
 const std::filesystem::path& DataDir() {
@@ -32,39 +70,72 @@ const std::filesystem::path& DataDir() {
 void SetDataDir(const std::filesystem::path& dir) { DataDirRef() = dir; }
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Warning("[Files] cannot read " + path.string());
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT && errno != ENOTDIR) Log::Warning("[Files] cannot read " + path.string() + ": " + Reason(errno));
         return std::nullopt;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return std::move(ss).str();
+    std::string out;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(size_t(st.st_size));
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Log::Warning("[Files] cannot read " + path.string() + ": " + Reason(errno));
+            ::close(fd);
+            return std::nullopt;
+        }
+        out.append(buf, size_t(n));
+    }
+    ::close(fd);
+    return out;
 }
 
 bool WriteFile(const std::filesystem::path& path, std::string_view bytes) {
-    std::error_code ec;
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    auto tmp = path;
-    tmp += ".tmp";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) {
-        Log::Warning("[Files] cannot write " + path.string());
+    static std::atomic<unsigned> counter{0};
+    std::string why;
+    auto fail = [&](const std::string& reason) {
+        Log::Warning("[Files] write failed, old file kept: " + path.string() + ": " + reason);
         return false;
-    }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (ok) {
-        std::filesystem::rename(tmp, path, ec);
-        ok = !ec;
+    };
+    if (!MakeParent(path, why)) return fail(why);
+    if (std::filesystem::is_directory(path)) return fail("a folder is in the way");
+
+    // A name of our own in the same folder, so the rename stays on one file system and two
+    // writers never share a temp file.
+    auto tmp = path;
+    tmp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return fail(Reason(errno));
+    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    int err = errno;
+    ok = ::close(fd) == 0 && ok;
+    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        err = errno;
     }
     if (!ok) {
-        std::filesystem::remove(tmp, ec);
-        Log::Warning("[Files] write failed, old file kept: " + path.string());
+        ::unlink(tmp.c_str());
+        return fail(Reason(err));
     }
+    SyncFolder(path);
+    return true;
+}
+
+bool AppendFile(const std::filesystem::path& path, std::string_view bytes) {
+    std::string why;
+    if (!MakeParent(path, why)) {
+        Log::Warning("[Files] append failed: " + path.string() + ": " + why);
+        return false;
+    }
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    bool ok = fd >= 0 && WriteAll(fd, bytes) && ::fdatasync(fd) == 0;
+    int err = errno;
+    if (fd >= 0) ok = ::close(fd) == 0 && ok;
+    if (!ok) Log::Warning("[Files] append failed: " + path.string() + ": " + Reason(err));
     return ok;
 }
 

@@ -2,9 +2,13 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
+
+#include "engine/Log.h"
 
 namespace eng::MainThread {
 namespace {
@@ -13,6 +17,17 @@ std::vector<std::function<void()>> g_queue;
 std::mutex g_taskMutex;
 std::condition_variable g_taskCv;
 int g_running = 0;
+
+// An exception must not escape into the frame loop or kill a worker thread.
+void RunGuarded(const std::function<void()>& fn, const char* where) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::Exception(std::string("[MainThread] ") + where + ": " + e.what());
+    } catch (...) {
+        Log::Exception(std::string("[MainThread] ") + where + ": unknown exception");
+    }
+}
 }  // namespace
 
 void Post(std::function<void()> fn) {
@@ -27,7 +42,7 @@ void Drain() {
         batch.swap(g_queue);
     }
     for (auto& fn : batch)
-        if (fn) fn();
+        if (fn) RunGuarded(fn, "posted function");
 }
 
 int Pending() {
@@ -41,7 +56,7 @@ void RunTask(std::function<void()> work, std::function<void()> done) {
         ++g_running;
     }
     std::thread([work = std::move(work), done = std::move(done)]() mutable {
-        if (work) work();
+        if (work) RunGuarded(work, "task");
         if (done) Post(std::move(done));
         std::lock_guard lock(g_taskMutex);
         --g_running;

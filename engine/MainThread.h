@@ -13,6 +13,8 @@ void Drain();
 int Pending();
 
 // Runs `work` on a worker thread, then `done` on the main thread in the frame after it finished.
+// An exception thrown by `work` (or by a posted function) is logged and goes no further; `done`
+// still runs, so the caller's completion path always sees the end of the task.
 void RunTask(std::function<void()> work, std::function<void()> done = {});
 // Blocks until every task started by RunTask has finished its work (tests, quit).
 void WaitForTasks();

@@ -1,16 +1,210 @@
-// In-memory store; the SQLite file behind it comes with the storage work.
 #include "engine/PrefStore.h"
 
+#include <sqlite3.h>
+
+#include <climits>
+#include <ctime>
 #include <map>
+#include <set>
+#include <system_error>
 #include <variant>
+
+#include "engine/Files.h"
+#include "engine/Log.h"
 
 namespace eng {
 
+// Stored types; the numbers are on disk.
+enum : int { kIntType = 1, kFloatType = 2, kStringType = 3 };
+
 struct PrefStore::Impl {
     using Value = std::variant<int, float, std::string>;
-    static std::map<std::string, Value>& Data() {
-        static std::map<std::string, Value> d;
-        return d;
+
+    std::map<std::string, Value> data;
+    std::set<std::string> dirty;  // keys set or deleted since the last save
+    bool wipe = false;            // DeleteAll since the last save
+    sqlite3* db = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* erase = nullptr;
+    std::filesystem::path file;
+    bool openFailed = false;  // Open() could not give us a file: Save() must not claim success
+
+    // The last chance to keep changes if the app returns from main without Close().
+    ~Impl() {
+        if (db) SaveNow();
+        CloseDb();
+    }
+
+    static Impl& Get() {
+        static Impl impl;
+        return impl;
+    }
+
+    void CloseDb() {
+        sqlite3_finalize(upsert);
+        sqlite3_finalize(erase);
+        upsert = erase = nullptr;
+        if (db) sqlite3_close(db);
+        db = nullptr;
+    }
+
+    void Set(const std::string& key, Value v) {
+        auto it = data.find(key);
+        if (it != data.end() && it->second == v) return;
+        data[key] = std::move(v);
+        dirty.insert(key);
+    }
+
+    bool Exec(const char* sql, std::string& err) {
+        char* msg = nullptr;
+        if (sqlite3_exec(db, sql, nullptr, nullptr, &msg) == SQLITE_OK) return true;
+        err = msg ? msg : sqlite3_errmsg(db);
+        sqlite3_free(msg);
+        return false;
+    }
+
+    // A single-text-result pragma such as quick_check.
+    std::string Pragma(const char* sql) {
+        sqlite3_stmt* st = nullptr;
+        std::string out;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            if (auto* t = sqlite3_column_text(st, 0)) out = reinterpret_cast<const char*>(t);
+        sqlite3_finalize(st);
+        return out;
+    }
+
+    enum class OpenResult { Ok, Broken, Busy };
+
+    // Opens `path` and loads every entry into `loaded`; on failure the handle is closed again.
+    OpenResult TryOpen(const std::filesystem::path& path, std::map<std::string, Value>& loaded, std::string& err) {
+        int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK) {
+            err = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+            CloseDb();
+            return OpenResult::Broken;
+        }
+        sqlite3_busy_timeout(db, 2000);
+        auto fail = [&](std::string msg) {
+            int code = sqlite3_errcode(db) & 0xff;
+            err = std::move(msg);
+            CloseDb();
+            // Another process holding the lock does not make the file bad: leave it alone.
+            return code == SQLITE_BUSY || code == SQLITE_LOCKED ? OpenResult::Busy : OpenResult::Broken;
+        };
+        std::string check = Pragma("PRAGMA quick_check");
+        if (check != "ok") return fail(check.empty() ? sqlite3_errmsg(db) : "integrity check: " + check);
+        // WAL keeps a commit to one synced append; FULL makes every commit durable.
+        std::string mode = Pragma("PRAGMA journal_mode=WAL");
+        if (mode != "wal" && mode != "delete") return fail("journal mode " + mode + ": " + sqlite3_errmsg(db));
+        if (!Exec("PRAGMA synchronous=FULL", err) ||
+            !Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
+                  err))
+            return fail(err);
+
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &st, nullptr) != SQLITE_OK)
+            return fail(sqlite3_errmsg(db));
+        int step;
+        while ((step = sqlite3_step(st)) == SQLITE_ROW) {
+            auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            if (!k) continue;
+            std::string key(k, size_t(sqlite3_column_bytes(st, 0)));
+            int type = sqlite3_column_int(st, 1), col = sqlite3_column_type(st, 2);
+            if (type == kIntType && col == SQLITE_INTEGER) {
+                sqlite3_int64 v = sqlite3_column_int64(st, 2);
+                if (v >= INT_MIN && v <= INT_MAX) {
+                    loaded[key] = int(v);
+                    continue;
+                }
+            } else if (type == kFloatType && (col == SQLITE_FLOAT || col == SQLITE_INTEGER)) {
+                loaded[key] = float(sqlite3_column_double(st, 2));
+                continue;
+            } else if (type == kStringType && col == SQLITE_TEXT) {
+                auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+                loaded[key] = std::string(t ? t : "", size_t(sqlite3_column_bytes(st, 2)));
+                continue;
+            }
+            Log::Warning("[PrefStore] dropping unreadable entry \"" + key + "\"");
+        }
+        sqlite3_finalize(st);
+        if (step != SQLITE_DONE) return fail(sqlite3_errmsg(db));
+
+        if (sqlite3_prepare_v2(db,
+                               "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+                               "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+                               -1, &upsert, nullptr) != SQLITE_OK ||
+            sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &erase, nullptr) != SQLITE_OK)
+            return fail(sqlite3_errmsg(db));
+        return OpenResult::Ok;
+    }
+
+    // Renames the store and its journal files out of the way; the path it went to, or empty.
+    static std::filesystem::path MoveAside(const std::filesystem::path& path) {
+        std::error_code ec;
+        char stamp[32];
+        std::time_t now = std::time(nullptr);
+        std::tm tm{};
+        gmtime_r(&now, &tm);
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+        std::string suffix = std::string(".corrupt-") + stamp;
+        for (int n = 1; std::filesystem::exists(path.string() + suffix, ec) && n < 1000; ++n)
+            suffix = std::string(".corrupt-") + stamp + "-" + std::to_string(n);
+        std::filesystem::path target = path.string() + suffix;
+        std::filesystem::rename(path, target, ec);
+        if (ec) return {};
+        for (const char* side : {"-wal", "-shm", "-journal"}) {
+            std::filesystem::path from = path.string() + side;
+            if (std::filesystem::exists(from, ec)) std::filesystem::rename(from, target.string() + side, ec);
+        }
+        return target;
+    }
+
+    bool SaveNow() {
+        if (dirty.empty() && !wipe) return true;
+        if (!db) return !openFailed;
+        std::string err;
+        if (!WriteChanges(err)) {
+            Log::Error("[PrefStore] save failed, changes kept for the next save: " + err);
+            return false;
+        }
+        dirty.clear();
+        wipe = false;
+        return true;
+    }
+
+    bool WriteChanges(std::string& err) {
+        auto bindKey = [](sqlite3_stmt* st, const std::string& key) {
+            return sqlite3_bind_text(st, 1, key.data(), int(key.size()), SQLITE_STATIC);
+        };
+        if (!Exec("BEGIN IMMEDIATE", err)) return false;
+        bool ok = !wipe || Exec("DELETE FROM prefs", err);
+        for (auto it = dirty.begin(); ok && it != dirty.end(); ++it) {
+            const std::string& key = *it;
+            auto found = data.find(key);
+            sqlite3_stmt* st = found == data.end() ? erase : upsert;
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+            int rc = bindKey(st, key);
+            if (found != data.end()) {
+                const Value& v = found->second;
+                if (auto* i = std::get_if<int>(&v)) {
+                    rc |= sqlite3_bind_int(st, 2, kIntType) | sqlite3_bind_int64(st, 3, *i);
+                } else if (auto* f = std::get_if<float>(&v)) {
+                    rc |= sqlite3_bind_int(st, 2, kFloatType) | sqlite3_bind_double(st, 3, *f);
+                } else {
+                    auto& s = std::get<std::string>(v);
+                    rc |= sqlite3_bind_int(st, 2, kStringType) |
+                          sqlite3_bind_text(st, 3, s.data(), int(s.size()), SQLITE_STATIC);
+                }
+            }
+            ok = rc == SQLITE_OK && sqlite3_step(st) == SQLITE_DONE;
+            if (!ok) err = sqlite3_errmsg(db);
+            sqlite3_reset(st);
+        }
+        if (ok && Exec("COMMIT", err)) return true;
+        std::string ignored;
+        Exec("ROLLBACK", ignored);
+        return false;
     }
 };
 
@@ -18,42 +212,117 @@ PrefStore& PrefStore::Instance() {
     static PrefStore store;
     return store;
 }
-void PrefStore::Open(const std::filesystem::path&) {}
-void PrefStore::ResetForTests() { Impl::Data().clear(); }
-void PrefStore::SetInt(const std::string& k, int v) { Impl::Data()[k] = v; }
-void PrefStore::SetFloat(const std::string& k, float v) { Impl::Data()[k] = v; }
-void PrefStore::SetString(const std::string& k, const std::string& v) { Impl::Data()[k] = v; }
+
+std::filesystem::path PrefStore::DefaultFile() { return Files::DataDir() / "prefs.db"; }
+
+void PrefStore::Open(const std::filesystem::path& file) {
+    Impl& s = Impl::Get();
+    if (s.db) Close();
+    ResetForTests();
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+
+    std::map<std::string, Impl::Value> loaded;
+    std::string err;
+    auto result = s.TryOpen(file, loaded, err);
+    if (result == Impl::OpenResult::Broken && std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
+        auto aside = Impl::MoveAside(file);
+        if (aside.empty()) {
+            Log::Error("[PrefStore] store " + file.string() + " is unreadable (" + err +
+                       ") and cannot be moved aside; keeping preferences in memory only");
+            s.openFailed = true;
+            return;
+        }
+        Log::Error("[PrefStore] store " + file.string() + " is unreadable (" + err + "); moved aside to " +
+                   aside.string() + ", starting empty");
+        loaded.clear();
+        result = s.TryOpen(file, loaded, err);
+    }
+    if (result != Impl::OpenResult::Ok) {
+        Log::Error("[PrefStore] cannot open store " + file.string() + " (" + err +
+                   "); keeping preferences in memory only");
+        s.openFailed = true;
+        return;
+    }
+    s.data = std::move(loaded);
+    s.file = file;
+}
+
+void PrefStore::Close() {
+    Impl& s = Impl::Get();
+    if (!s.db) return;
+    Instance().Save();
+    s.CloseDb();
+    s.file.clear();
+}
+
+void PrefStore::ResetForTests() {
+    Impl& s = Impl::Get();
+    s.CloseDb();
+    s.data.clear();
+    s.dirty.clear();
+    s.wipe = false;
+    s.file.clear();
+    s.openFailed = false;
+}
+
+std::filesystem::path PrefStore::File() { return Impl::Get().file; }
+
+void PrefStore::SetInt(const std::string& k, int v) { Impl::Get().Set(k, v); }
+void PrefStore::SetFloat(const std::string& k, float v) { Impl::Get().Set(k, v); }
+void PrefStore::SetString(const std::string& k, const std::string& v) { Impl::Get().Set(k, v); }
+
 int PrefStore::GetInt(const std::string& k, int def) const {
-    auto it = Impl::Data().find(k);
-    if (it == Impl::Data().end()) return def;
-    if (auto* i = std::get_if<int>(&it->second)) return *i;
-    return def;
+    auto& d = Impl::Get().data;
+    auto it = d.find(k);
+    if (it == d.end()) return def;
+    auto* i = std::get_if<int>(&it->second);
+    return i ? *i : def;
 }
+
 float PrefStore::GetFloat(const std::string& k, float def) const {
-    auto it = Impl::Data().find(k);
-    if (it == Impl::Data().end()) return def;
-    if (auto* f = std::get_if<float>(&it->second)) return *f;
-    return def;
+    auto& d = Impl::Get().data;
+    auto it = d.find(k);
+    if (it == d.end()) return def;
+    auto* f = std::get_if<float>(&it->second);
+    return f ? *f : def;
 }
+
 std::string PrefStore::GetString(const std::string& k, const std::string& def) const {
-    auto it = Impl::Data().find(k);
-    if (it == Impl::Data().end()) return def;
-    if (auto* s = std::get_if<std::string>(&it->second)) return *s;
-    return "";
+    auto& d = Impl::Get().data;
+    auto it = d.find(k);
+    if (it == d.end()) return def;
+    auto* s = std::get_if<std::string>(&it->second);
+    return s ? *s : std::string();
 }
-bool PrefStore::HasKey(const std::string& k) const { return Impl::Data().count(k) > 0; }
+
+bool PrefStore::HasKey(const std::string& k) const { return Impl::Get().data.count(k) > 0; }
+
 PrefStore::Type PrefStore::TypeOf(const std::string& k) const {
-    auto it = Impl::Data().find(k);
-    if (it == Impl::Data().end()) return Type::None;
+    auto& d = Impl::Get().data;
+    auto it = d.find(k);
+    if (it == d.end()) return Type::None;
     return Type(it->second.index() + 1);
 }
-void PrefStore::DeleteKey(const std::string& k) { Impl::Data().erase(k); }
-void PrefStore::DeleteAll() { Impl::Data().clear(); }
+
+void PrefStore::DeleteKey(const std::string& k) {
+    Impl& s = Impl::Get();
+    if (s.data.erase(k)) s.dirty.insert(k);
+}
+
+void PrefStore::DeleteAll() {
+    Impl& s = Impl::Get();
+    s.data.clear();
+    s.dirty.clear();
+    s.wipe = true;
+}
+
 std::vector<std::string> PrefStore::Keys() const {
     std::vector<std::string> keys;
-    for (auto& [k, v] : Impl::Data()) keys.push_back(k);
+    for (auto& [k, v] : Impl::Get().data) keys.push_back(k);
     return keys;
 }
-void PrefStore::Save() {}
+
+bool PrefStore::Save() { return Impl::Get().SaveNow(); }
 
 }  // namespace eng

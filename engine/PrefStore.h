@@ -1,5 +1,6 @@
 // The preference store: typed int, float and string entries under string keys, held in memory and
 // written to disk by Save() in one transaction, so a crash never leaves a half-written store.
+// The file is an SQLite database (WAL journal, synchronous FULL). Main thread only.
 #pragma once
 #include <filesystem>
 #include <optional>
@@ -14,31 +15,43 @@ public:
 
     // The process-wide store. Until Open() is called it is an in-memory store that never writes.
     static PrefStore& Instance();
-    // Opens (or creates) the store file and loads it. A corrupt file is moved aside and logged,
-    // and the store starts empty.
+    // Where the game keeps its store: "prefs.db" in the data folder.
+    static std::filesystem::path DefaultFile();
+    // Opens (or creates) the store file and loads it, replacing what is in memory (a store that
+    // was open is saved and closed first). A corrupt or unreadable file is moved aside (renamed
+    // with a ".corrupt-..." suffix) and logged, and the store starts empty. If even a fresh file
+    // cannot be made, the store stays in memory and Save() reports false.
     static void Open(const std::filesystem::path& file);
-    // Drops every entry and detaches from any file (tests).
+    // Saves and closes the file; for the app's quit path. Entries stay readable in memory, but
+    // nothing more is written. (A store still open when the process exits normally is saved too.)
+    static void Close();
+    // Drops every entry and detaches from any file without saving (tests).
     static void ResetForTests();
+    // The open store file, or empty when the store is in memory only.
+    static std::filesystem::path File();
 
+    // Setting a key replaces its entry whatever its type was.
     void SetInt(const std::string& key, int value);
     void SetFloat(const std::string& key, float value);
     void SetString(const std::string& key, const std::string& value);
+    // Absent key, or an entry of another type: the default.
     int GetInt(const std::string& key, int def = 0) const;
     float GetFloat(const std::string& key, float def = 0.f) const;
-    // A non-text entry read as text gives the empty text.
+    // Absent key: the default. A non-text entry read as text gives the empty text.
     std::string GetString(const std::string& key, const std::string& def = "") const;
     bool HasKey(const std::string& key) const;
     Type TypeOf(const std::string& key) const;
     void DeleteKey(const std::string& key);
     void DeleteAll();
+    // Sorted.
     std::vector<std::string> Keys() const;
-    // Writes every change since the last save; does nothing when nothing changed.
-    void Save();
+    // Writes every change since the last save as one transaction; does nothing when nothing
+    // changed. False (logged, changes kept for the next Save) when the write failed.
+    bool Save();
 
 private:
     PrefStore() = default;
     struct Impl;
-    friend struct Impl;
 };
 
 }  // namespace eng

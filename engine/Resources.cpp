@@ -1,5 +1,6 @@
 #include "engine/Resources.h"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/Files.h"
@@ -10,6 +11,14 @@ namespace {
 std::map<std::string, Provider>& Providers() {
     static std::map<std::string, Provider> p;
     return p;
+}
+
+// Resource paths come from level data and remote configuration: they must never leave the roots.
+bool IsSafe(const std::string& path) {
+    if (path.empty() || path.front() == '/' || path.find('\0') != std::string::npos) return false;
+    for (const auto& part : std::filesystem::path(path))
+        if (part == "..") return false;
+    return true;
 }
 }  // namespace
 
@@ -22,7 +31,7 @@ void RegisterProvider(const std::string& prefix, Provider provider) { Providers(
 void ClearProviders() { Providers().clear(); }
 
 std::optional<std::filesystem::path> FindFile(const std::string& path) {
-    if (path.find("..") != std::string::npos) return std::nullopt;  // resource paths never leave the roots
+    if (!IsSafe(path)) return std::nullopt;
     std::error_code ec;
     for (auto& root : Roots()) {
         auto p = root / path;
@@ -32,15 +41,25 @@ std::optional<std::filesystem::path> FindFile(const std::string& path) {
 }
 
 std::optional<std::string> TryLoad(const std::string& path) {
-    for (auto& [prefix, provider] : Providers())
-        if (path.compare(0, prefix.size(), prefix) == 0)
-            if (auto r = provider(path)) return r;
+    if (!IsSafe(path)) return std::nullopt;
+    std::vector<const std::pair<const std::string, Provider>*> matches;
+    for (auto& entry : Providers())
+        if (path.compare(0, entry.first.size(), entry.first) == 0) matches.push_back(&entry);
+    std::stable_sort(matches.begin(), matches.end(),
+                     [](auto* a, auto* b) { return a->first.size() > b->first.size(); });
+    for (auto* m : matches)
+        if (m->second)
+            if (auto r = m->second(path)) return r;
     for (const char* ext : {"", ".txt", ".json", ".bytes"})
         if (auto f = FindFile(path + ext)) return Files::ReadFile(*f);
     return std::nullopt;
 }
 
 std::optional<std::string> Load(const std::string& path) {
+    if (!IsSafe(path)) {
+        Log::Warning("[Resources] refused resource path: " + path);
+        return std::nullopt;
+    }
     auto r = TryLoad(path);
     if (!r) Log::Warning("[Resources] missing resource: " + path);
     return r;

@@ -1,0 +1,98 @@
+#include "engine/app/Options.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace eng {
+namespace {
+bool ToLong(const std::string& s, long long& v) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+bool ToDouble(const std::string& s, double& v) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+}  // namespace
+
+const char* UsageText() {
+    return "usage: wordvesko [--headless] [--data-dir DIR] [--size WxH] [--frames N | --seconds S]\n"
+           "                 [--clock \"YYYY-MM-DD HH:MM:SS\"] [--script FILE] [--screenshot FILE.png]\n"
+           "                 [--dump-tree]";
+}
+
+std::optional<ClockText> ParseClockText(const std::string& t) {
+    ClockText c{};
+    char tail = 0;
+    if (std::sscanf(t.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &c.year, &c.month, &c.day, &c.hour, &c.minute, &c.second,
+                    &tail) != 6)
+        return std::nullopt;
+    static const int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (c.year < 1 || c.year > 9999 || c.month < 1 || c.month > 12 || c.day < 1 || c.day > kDays[c.month - 1] ||
+        c.hour > 23 || c.minute > 59 || c.second > 59 || c.hour < 0 || c.minute < 0 || c.second < 0)
+        return std::nullopt;
+    bool leap = (c.year % 4 == 0 && c.year % 100 != 0) || c.year % 400 == 0;
+    if (c.month == 2 && c.day == 29 && !leap) return std::nullopt;
+    return c;
+}
+
+bool ParseOptions(const std::vector<std::string>& args, AppOptions& o, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--dump-tree") {
+            o.dumpTree = true;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return false;
+        } else if (a == "--script") {
+            if (!value(o.script)) return false;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return false;
+        } else if (a == "--size") {
+            if (!value(v)) return false;
+            auto x = v.find('x');
+            long long w = 0, h = 0;
+            if (x == std::string::npos || !ToLong(v.substr(0, x), w) || !ToLong(v.substr(x + 1), h) || w < 64 ||
+                h < 64 || w > 8192 || h > 8192) {
+                error = "--size wants WxH, e.g. 720x1280";
+                return false;
+            }
+            o.width = int(w);
+            o.height = int(h);
+        } else if (a == "--frames") {
+            if (!value(v)) return false;
+            if (!ToLong(v, o.frames) || o.frames < 0) {
+                error = "--frames wants a whole number";
+                return false;
+            }
+        } else if (a == "--seconds") {
+            if (!value(v)) return false;
+            if (!ToDouble(v, o.seconds) || o.seconds < 0) {
+                error = "--seconds wants a number of seconds";
+                return false;
+            }
+        } else if (a == "--clock") {
+            if (!value(o.clock)) return false;
+            if (!ParseClockText(o.clock)) {
+                error = "--clock wants \"YYYY-MM-DD HH:MM:SS\"";
+                return false;
+            }
+        } else {
+            error = "unknown option " + a;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,33 @@
+// Command line of the game binary (see README): window or headless, data folder, run length,
+// clock, scripted input, screenshot and tree dump.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct AppOptions {
+    std::string dataDir;  // empty: the user's data directory
+    int width = 720;
+    int height = 1280;
+    bool headless = false;
+    long long frames = -1;  // stop after N frames (-1: no limit)
+    double seconds = -1;    // stop after S seconds of game time (-1: no limit)
+    std::string clock;      // "YYYY-MM-DD HH:MM:SS", local time
+    std::string script;
+    std::string screenshot;
+    bool dumpTree = false;
+};
+
+// Parses argv. On a wrong option returns false and sets `error` to one line.
+bool ParseOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error);
+const char* UsageText();
+
+// "YYYY-MM-DD HH:MM:SS" -> fields; nullopt when malformed or out of range.
+struct ClockText {
+    int year, month, day, hour, minute, second;
+};
+std::optional<ClockText> ParseClockText(const std::string& text);
+
+}  // namespace eng

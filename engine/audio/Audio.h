@@ -1,0 +1,48 @@
+// The app's sound: which backend plays (SDL_mixer or silent), the audio clock, and clips by
+// resource path. Main thread only.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioClip.h"
+
+namespace eng {
+
+class SilentAudio;
+
+enum class AudioMode {
+    Sound,   // SDL_mixer; falls back to silent (one log line) when no device opens
+    Silent,  // never opens a device: headless runs, tests
+};
+
+namespace Audio {
+
+// The app's switch: silent when headless, else real sound.
+inline AudioMode ModeFor(bool headless) { return headless ? AudioMode::Silent : AudioMode::Sound; }
+
+// Chooses the backend; stops whatever played before. True when real sound came up.
+bool Init(AudioMode mode);
+// Closes the device and goes back to the silent backend.
+void Shutdown();
+
+// The active backend; silent until Init chose another.
+AudioBackend& Backend();
+// The silent backend's record when it is the active one, else null.
+SilentAudio* Silent();
+// Changes on every Init/Shutdown: decoded clip data of another generation is stale.
+int Generation();
+
+// A clip by resource path ("sounds/button"): the path as given, else with .wav, else .ogg.
+// Missing or unreadable: null and one log line. Loaded clips are shared while held.
+AudioClipPtr LoadClip(const std::string& path);
+// Makes sure `clip` is decoded for the active backend; false when it cannot be played.
+bool Prepare(AudioClip& clip);
+
+// Seconds on the audio clock: what source times and the record's `at` read. Default: a steady
+// clock; the engine may hand in its unscaled time, tests a value they move.
+double Now();
+void SetClock(std::function<double()> clock);
+
+}  // namespace Audio
+}  // namespace eng

@@ -1,0 +1,135 @@
+#include "engine/audio/AudioSource.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/Audio.h"
+
+namespace eng {
+
+double AudioSource::Voice::Elapsed(double now) const { return (paused ? pausedAt : now) - startedAt; }
+
+bool AudioSource::Voice::Sounding(double now) const {
+    if (!clip) return false;
+    return loop || Elapsed(now) < double(clip->Length());
+}
+
+AudioSource::~AudioSource() {
+    StopVoice(main_);
+    for (auto& v : shots_) StopVoice(v);
+}
+
+void AudioSource::Note(AudioEvent event, const AudioClip* clip, float scale, bool loop) const {
+    Audio::Backend().Record({event, clip ? clip->Name() : std::string(), name_, Audio::Now(), volume_ * scale, mute_,
+                             loop});
+}
+
+bool AudioSource::StartVoice(Voice& v, const AudioClipPtr& clip, float scale, bool loop) {
+    StopVoice(v);
+    if (!clip || !Audio::Prepare(*clip)) return false;
+    v.clip = clip;
+    v.scale = scale;
+    v.loop = loop;
+    v.startedAt = Audio::Now();
+    v.paused = false;
+    v.generation = Audio::Generation();
+    v.id = Audio::Backend().Start(*clip, mute_ ? 0.f : volume_ * scale, loop);
+    return true;
+}
+
+void AudioSource::StopVoice(Voice& v) {
+    if (v.id && v.generation == Audio::Generation()) Audio::Backend().Stop(v.id);
+    v = Voice{};
+}
+
+void AudioSource::ApplyVolume(const Voice& v) const {
+    if (v.id && v.generation == Audio::Generation())
+        Audio::Backend().SetVolume(v.id, mute_ ? 0.f : volume_ * v.scale);
+}
+
+void AudioSource::Prune() {
+    const double now = Audio::Now();
+    std::erase_if(shots_, [&](const Voice& v) { return !v.Sounding(now); });
+}
+
+void AudioSource::Play() {
+    if (!clip_) return;
+    if (paused_) UnPause();
+    if (StartVoice(main_, clip_, 1.f, loop_)) Note(AudioEvent::Play, clip_.get(), 1.f, loop_);
+}
+
+void AudioSource::PlayOneShot(const AudioClipPtr& clip, float volumeScale) {
+    if (!clip) return;
+    Prune();
+    Voice v;
+    if (!StartVoice(v, clip, volumeScale, false)) return;
+    shots_.push_back(std::move(v));
+    Note(AudioEvent::OneShot, clip.get(), volumeScale, false);
+}
+
+void AudioSource::Stop() {
+    StopVoice(main_);
+    for (auto& v : shots_) StopVoice(v);
+    shots_.clear();
+    paused_ = false;
+    Note(AudioEvent::Stop, clip_.get(), 1.f, loop_);
+}
+
+void AudioSource::Pause() {
+    if (paused_) return;
+    paused_ = true;
+    const double now = Audio::Now();
+    auto pause = [&](Voice& v) {
+        if (!v.clip || v.paused) return;
+        v.paused = true;
+        v.pausedAt = now;
+        if (v.id && v.generation == Audio::Generation()) Audio::Backend().SetPaused(v.id, true);
+    };
+    pause(main_);
+    for (auto& v : shots_) pause(v);
+    Note(AudioEvent::Pause, clip_.get(), 1.f, loop_);
+}
+
+void AudioSource::UnPause() {
+    if (!paused_) return;
+    paused_ = false;
+    const double now = Audio::Now();
+    auto resume = [&](Voice& v) {
+        if (!v.paused) return;
+        v.paused = false;
+        v.startedAt += now - v.pausedAt;
+        if (v.id && v.generation == Audio::Generation()) Audio::Backend().SetPaused(v.id, false);
+    };
+    resume(main_);
+    for (auto& v : shots_) resume(v);
+    Note(AudioEvent::UnPause, clip_.get(), 1.f, loop_);
+}
+
+bool AudioSource::IsPlaying() const {
+    if (paused_) return false;
+    const double now = Audio::Now();
+    if (main_.Sounding(now)) return true;
+    return std::any_of(shots_.begin(), shots_.end(), [&](const Voice& v) { return v.Sounding(now); });
+}
+
+float AudioSource::Time() const {
+    const double now = Audio::Now();
+    if (!main_.Sounding(now)) return 0.f;
+    const double t = main_.Elapsed(now);
+    const double len = main_.clip->Length();
+    return float(main_.loop && len > 0 ? std::fmod(t, len) : t);
+}
+
+void AudioSource::SetVolume(float v) {
+    volume_ = std::clamp(v, 0.f, 1.f);
+    ApplyVolume(main_);
+    for (auto& s : shots_) ApplyVolume(s);
+}
+
+void AudioSource::SetMute(bool m) {
+    mute_ = m;
+    ApplyVolume(main_);
+    for (auto& s : shots_) ApplyVolume(s);
+}
+
+}  // namespace eng

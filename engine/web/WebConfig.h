@@ -1,0 +1,32 @@
+// Settings of the web layer: named base addresses ("content", "time", "dictionary"...), default
+// timeouts and whether the network counts as reachable. No host is written into the code.
+// Main thread only.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace eng::WebConfig {
+
+void Set(const std::string& name, std::string value);
+// "" when the setting was never made.
+std::string Get(const std::string& name);
+bool Has(const std::string& name);
+// Drops every base address and puts timeouts and reachability back to their defaults.
+void Reset();
+
+// The base address `name` followed by `path`; an unset base gives "" (one log line), which a
+// request then fails on cleanly.
+std::string Url(const std::string& name, std::string_view path);
+
+// Defaults for requests that name none: 5 s to connect (name lookup included), 30 s for the
+// whole transfer.
+void SetTimeouts(double connectSeconds, double totalSeconds);
+double ConnectTimeout();
+double Timeout();
+
+// Offline (false) makes every request fail at once without touching the network; the game
+// also reads it before it offers online features.
+bool IsReachable();
+void SetReachable(bool reachable);
+
+}  // namespace eng::WebConfig

@@ -1,0 +1,445 @@
+#include "foundation/CPlayerPrefs.h"
+
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <clocale>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <unordered_map>
+
+#include <openssl/evp.h>
+
+#include "engine/Log.h"
+#include "engine/PrefStore.h"
+#include "online/FirebaseAnalyticsController.h"
+#include "shell/DialogControllerNew.h"
+
+// ---- settings ----------------------------------------------------------------------------------
+
+namespace {
+
+PrefsSettings LoadSettings() {
+    PrefsSettings s;
+    if (const char* salt = std::getenv("WV_PREFS_SALT"); salt && *salt) {
+        auto v = CPlayerPrefs::ParseInteger(salt);
+        if (v && *v >= std::numeric_limits<int32_t>::min() && *v <= std::numeric_limits<int32_t>::max())
+            s.salt = int32_t(*v);
+        else
+            eng::Log::Error("[CPlayerPrefs] WV_PREFS_SALT is not a 32-bit number; using the shipped salt");
+    }
+    if (const char* kdf = std::getenv("WV_PREFS_DERIVATION_SALT"); kdf && *kdf) {
+        if (std::string_view(kdf).size() == 13)
+            s.derivationSalt = kdf;
+        else
+            eng::Log::Error("[CPlayerPrefs] WV_PREFS_DERIVATION_SALT must be 13 bytes; using the shipped salt");
+    }
+    return s;
+}
+
+PrefsSettings& MutableSettings() {
+    static PrefsSettings settings = LoadSettings();
+    return settings;
+}
+
+bool rijndaelOn = true;
+
+}  // namespace
+
+const PrefsSettings& PrefsSettings::Current() { return MutableSettings(); }
+
+void PrefsSettings::ReloadForTests() {
+    MutableSettings() = LoadSettings();
+    rijndaelOn = true;
+    PrefsCipher::ClearCache();
+}
+
+// ---- cipher ------------------------------------------------------------------------------------
+
+namespace {
+
+struct DerivedKey {
+    std::array<unsigned char, 32> key;
+    std::array<unsigned char, 16> iv;
+};
+
+std::unordered_map<std::string, DerivedKey>& Cache() {
+    static std::unordered_map<std::string, DerivedKey> cache;
+    return cache;
+}
+
+const DerivedKey& KeyFor(const std::string& password) {
+    auto& cache = Cache();
+    if (auto it = cache.find(password); it != cache.end()) return it->second;
+    const std::string& salt = PrefsSettings::Current().derivationSalt;
+    std::array<unsigned char, 48> bytes{};
+    PKCS5_PBKDF2_HMAC(password.data(), int(password.size()), reinterpret_cast<const unsigned char*>(salt.data()),
+                      int(salt.size()), 1000, EVP_sha1(), int(bytes.size()), bytes.data());
+    DerivedKey d;
+    std::copy(bytes.begin(), bytes.begin() + 32, d.key.begin());
+    std::copy(bytes.begin() + 32, bytes.end(), d.iv.begin());
+    return cache.emplace(password, d).first->second;
+}
+
+void AppendUtf16(std::string& out, uint32_t unit) {
+    out.push_back(char(unit & 0xFF));
+    out.push_back(char(unit >> 8));
+}
+
+// Invalid UTF-8 becomes U+FFFD, as the platform's text encoders do.
+std::string Utf8ToUtf16Le(std::string_view s) {
+    std::string out;
+    out.reserve(s.size() * 2);
+    size_t i = 0;
+    while (i < s.size()) {
+        unsigned char c = s[i];
+        uint32_t cp = 0xFFFD;
+        size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (len == 0 || i + len > s.size()) {
+            i += 1;
+        } else {
+            cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+            bool ok = true;
+            for (size_t k = 1; k < len; ++k) {
+                unsigned char cc = s[i + k];
+                if ((cc >> 6) != 2) { ok = false; break; }
+                cp = (cp << 6) | (cc & 0x3F);
+            }
+            static constexpr uint32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
+            if (!ok || cp < minimum[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+                cp = 0xFFFD;
+                i += 1;
+            } else {
+                i += len;
+            }
+        }
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            AppendUtf16(out, 0xD800 | (cp >> 10));
+            AppendUtf16(out, 0xDC00 | (cp & 0x3FF));
+        } else {
+            AppendUtf16(out, cp);
+        }
+    }
+    return out;
+}
+
+void AppendUtf8(std::string& out, uint32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(char(cp));
+    } else if (cp < 0x800) {
+        out.push_back(char(0xC0 | (cp >> 6)));
+        out.push_back(char(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(char(0xE0 | (cp >> 12)));
+        out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(char(0xF0 | (cp >> 18)));
+        out.push_back(char(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (cp & 0x3F)));
+    }
+}
+
+// Lone surrogates become U+FFFD.
+std::string Utf16LeToUtf8(const unsigned char* p, size_t n) {
+    std::string out;
+    out.reserve(n / 2);
+    for (size_t i = 0; i + 1 < n; i += 2) {
+        uint32_t u = p[i] | (p[i + 1] << 8);
+        if (u >= 0xD800 && u <= 0xDBFF && i + 3 < n) {
+            uint32_t lo = p[i + 2] | (p[i + 3] << 8);
+            if (lo >= 0xDC00 && lo <= 0xDFFF) {
+                AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00));
+                i += 2;
+                continue;
+            }
+        }
+        AppendUtf8(out, (u >= 0xD800 && u <= 0xDFFF) ? 0xFFFD : u);
+    }
+    return out;
+}
+
+bool IsBase64Char(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+}
+
+// Strict decode (white space ignored); nullopt for anything that is not Base64.
+std::optional<std::string> DecodeBase64(std::string_view in) {
+    std::string s;
+    s.reserve(in.size());
+    for (char c : in)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') s.push_back(c);
+    if (s.size() % 4 != 0) return std::nullopt;
+    size_t pad = 0;
+    if (!s.empty() && s.back() == '=') pad = (s.size() >= 2 && s[s.size() - 2] == '=') ? 2 : 1;
+    for (size_t i = 0; i < s.size() - pad; ++i)
+        if (!IsBase64Char(s[i])) return std::nullopt;
+    std::string out(s.size() / 4 * 3, '\0');
+    int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                            reinterpret_cast<const unsigned char*>(s.data()), int(s.size()));
+    if (n < 0) return std::nullopt;
+    out.resize(size_t(n) - pad);
+    return out;
+}
+
+struct CtxFree {
+    void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
+};
+
+// Algorithms fetched once; the implicit fetch of every call shows in repeated reads.
+const EVP_CIPHER* Aes() {
+    static EVP_CIPHER* aes = EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr);
+    return aes ? aes : EVP_aes_256_cbc();
+}
+const EVP_MD* Md5() {
+    static EVP_MD* md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
+    return md5 ? md5 : EVP_md5();
+}
+
+// One context reused for every value: allocating one per read costs as much as the decipher.
+EVP_CIPHER_CTX* Context() {
+    thread_local std::unique_ptr<EVP_CIPHER_CTX, CtxFree> ctx(EVP_CIPHER_CTX_new());
+    EVP_CIPHER_CTX_reset(ctx.get());
+    return ctx.get();
+}
+
+}  // namespace
+
+namespace PrefsCipher {
+
+std::string Password(std::string_view key, int32_t salt) {
+    std::string input(key);
+    input += std::to_string(salt);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    EVP_Digest(input.data(), input.size(), digest, &len, Md5(), nullptr);
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned int i = 0; i < len; ++i) {
+        out.push_back(hex[digest[i] >> 4]);
+        out.push_back(hex[digest[i] & 0xF]);
+    }
+    while (out.size() < 32) out.insert(out.begin(), '0');
+    return out;
+}
+
+std::string Encrypt(std::string_view utf8Text, const std::string& password) {
+    const DerivedKey& k = KeyFor(password);
+    std::string plain = Utf8ToUtf16Le(utf8Text);
+    std::string cipher(plain.size() + 16, '\0');
+    EVP_CIPHER_CTX* ctx = Context();
+    int n1 = 0, n2 = 0;
+    EVP_EncryptInit_ex(ctx, Aes(), nullptr, k.key.data(), k.iv.data());
+    EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char*>(cipher.data()), &n1,
+                      reinterpret_cast<const unsigned char*>(plain.data()), int(plain.size()));
+    EVP_EncryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(cipher.data()) + n1, &n2);
+    cipher.resize(size_t(n1 + n2));
+    std::string out((cipher.size() + 2) / 3 * 4 + 1, '\0');
+    int len = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                              reinterpret_cast<const unsigned char*>(cipher.data()), int(cipher.size()));
+    out.resize(size_t(len));
+    return out;
+}
+
+Deciphered Decrypt(std::string_view stored, const std::string& password) {
+    auto bytes = DecodeBase64(stored);
+    if (!bytes) return {std::nullopt, "not Base64"};
+    if (bytes->empty() || bytes->size() % 16 != 0) return {std::nullopt, "not a whole number of cipher blocks"};
+    const DerivedKey& k = KeyFor(password);
+    std::string plain(bytes->size() + 16, '\0');
+    EVP_CIPHER_CTX* ctx = Context();
+    int n1 = 0, n2 = 0;
+    EVP_DecryptInit_ex(ctx, Aes(), nullptr, k.key.data(), k.iv.data());
+    EVP_DecryptUpdate(ctx, reinterpret_cast<unsigned char*>(plain.data()), &n1,
+                      reinterpret_cast<const unsigned char*>(bytes->data()), int(bytes->size()));
+    if (EVP_DecryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(plain.data()) + n1, &n2) != 1)
+        return {std::nullopt, "bad padding (wrong password or damaged entry)"};
+    size_t n = size_t(n1 + n2);
+    if (n % 2 != 0) return {std::nullopt, "not UTF-16 text"};
+    return {Utf16LeToUtf8(reinterpret_cast<const unsigned char*>(plain.data()), n), nullptr};
+}
+
+void ClearCache() { Cache().clear(); }
+size_t CacheSize() { return Cache().size(); }
+
+}  // namespace PrefsCipher
+
+// ---- numbers -----------------------------------------------------------------------------------
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
+    while (!s.empty() && space(s.front())) s.remove_prefix(1);
+    while (!s.empty() && space(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+template <class T> std::string ToChars(T v) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+}  // namespace
+
+std::string CPlayerPrefs::FormatFloat(float v) { return ToChars(v); }
+std::string CPlayerPrefs::FormatDouble(double v) { return ToChars(v); }
+
+std::optional<int64_t> CPlayerPrefs::ParseInteger(std::string_view text) {
+    std::string_view s = Trim(text);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    int64_t v = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec == std::errc() && r.ptr == s.data() + s.size() && !s.empty()) return v;
+    return std::nullopt;
+}
+
+std::optional<double> CPlayerPrefs::ParseReal(std::string_view text) {
+    std::string_view s = Trim(text);
+    if (s.empty()) return std::nullopt;
+    std::string_view body = s.front() == '+' ? s.substr(1) : s;
+    double v = 0;
+    auto r = std::from_chars(body.data(), body.data() + body.size(), v);
+    if (r.ec == std::errc() && r.ptr == body.data() + body.size() && !body.empty()) return v;
+    // Entries written before numbers were invariant used the device's decimal separator.
+    std::string copy(s);
+    char* end = nullptr;
+    errno = 0;
+    double c = std::strtod(copy.c_str(), &end);
+    if (end == copy.c_str() + copy.size() && errno != ERANGE) return c;
+    return std::nullopt;
+}
+
+// ---- store -------------------------------------------------------------------------------------
+
+namespace {
+
+eng::PrefStore& Store() { return eng::PrefStore::Instance(); }
+
+std::string PasswordFor(const std::string& key) { return PrefsCipher::Password(key, PrefsSettings::Current().salt); }
+
+void WriteText(const std::string& key, const std::string& text) {
+    Store().SetString(key, rijndaelOn ? PrefsCipher::Encrypt(text, PasswordFor(key)) : text);
+}
+
+// Absent: text empty and no error. Present but unreadable: error set.
+struct Read {
+    bool present = false;
+    std::string text;
+    const char* error = nullptr;
+};
+
+Read ReadText(const std::string& key) {
+    if (!Store().HasKey(key)) return {};
+    std::string stored = Store().GetString(key);
+    if (!rijndaelOn) return {true, stored, nullptr};
+    auto d = PrefsCipher::Decrypt(stored, PasswordFor(key));
+    if (!d.text) return {true, "", d.error};
+    return {true, std::move(*d.text), nullptr};
+}
+
+// Report an unreadable entry; the caller then returns its default and the entry stays.
+void Recover(const std::string& key, const char* type, const char* why, bool logLine = true) {
+    if (FirebaseAnalyticsController::instance) FirebaseAnalyticsController::instance->GameDataError(key);
+    if (logLine) eng::Log::Error(std::string("[CPlayerPrefs] cannot read \"") + key + "\" as " + type + ": " + why);
+    if (DialogControllerNew::instance) DialogControllerNew::instance->ShowDialogSomeThinkWrong();
+}
+
+}  // namespace
+
+bool CPlayerPrefs::HasKey(const std::string& key) { return Store().HasKey(key); }
+void CPlayerPrefs::DeleteKey(const std::string& key) { Store().DeleteKey(key); }
+void CPlayerPrefs::DeleteAll() { Store().DeleteAll(); }
+void CPlayerPrefs::Save() { Store().Save(); }
+
+void CPlayerPrefs::SetInt(const std::string& key, int val) { WriteText(key, std::to_string(val)); }
+void CPlayerPrefs::SetBool(const std::string& key, bool value) { SetInt(key, value ? 1 : 0); }
+void CPlayerPrefs::SetLong(const std::string& key, int64_t val) { WriteText(key, std::to_string(val)); }
+void CPlayerPrefs::SetFloat(const std::string& key, float val) { WriteText(key, FormatFloat(val)); }
+void CPlayerPrefs::SetString(const std::string& key, const std::string& val) { WriteText(key, val); }
+void CPlayerPrefs::SetDouble(const std::string& key, double value) { Store().SetString(key, FormatDouble(value)); }
+
+namespace {
+
+template <class Int> std::optional<Int> ReadInteger(const std::string& key, const char* type, Int defaultValue) {
+    Read r = ReadText(key);
+    if (!r.present) return defaultValue;
+    if (r.error) {
+        Recover(key, type, r.error);
+        return std::nullopt;
+    }
+    auto v = CPlayerPrefs::ParseInteger(r.text);
+    if (!v || *v < std::numeric_limits<Int>::min() || *v > std::numeric_limits<Int>::max()) {
+        Recover(key, type, "not a whole number in range");
+        return std::nullopt;
+    }
+    return Int(*v);
+}
+
+}  // namespace
+
+int CPlayerPrefs::GetInt(const std::string& key, int defaultValue) {
+    return ReadInteger<int>(key, "int", defaultValue).value_or(defaultValue);
+}
+
+bool CPlayerPrefs::GetBool(const std::string& key, bool defaultValue) {
+    if (!Store().HasKey(key)) return defaultValue;
+    auto v = ReadInteger<int>(key, "bool", 0);
+    return v ? *v == 1 : defaultValue;
+}
+
+int64_t CPlayerPrefs::GetLong(const std::string& key, int64_t defaultValue) {
+    return ReadInteger<int64_t>(key, "long", defaultValue).value_or(defaultValue);
+}
+
+float CPlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
+    Read r = ReadText(key);
+    if (!r.present) return defaultValue;
+    if (r.error) {
+        Recover(key, "float", r.error);
+        return defaultValue;
+    }
+    auto v = ParseReal(r.text);
+    if (!v) {
+        Recover(key, "float", "not a number");
+        return defaultValue;
+    }
+    return float(*v);
+}
+
+std::string CPlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
+    Read r = ReadText(key);
+    if (!r.present) return defaultValue;
+    if (r.error) {
+        Recover(key, "string", r.error);
+        return defaultValue;
+    }
+    return r.text;
+}
+
+double CPlayerPrefs::GetDouble(const std::string& key, double defaultValue) {
+    if (!Store().HasKey(key)) return defaultValue;
+    std::string text = Store().GetString(key);
+    if (text.empty()) return 0.0;
+    auto v = ParseReal(text);
+    if (!v) {
+        Recover(key, "double", "not a number", false);
+        return defaultValue;
+    }
+    return *v;
+}
+
+void CPlayerPrefs::setSalt(int32_t salt) { MutableSettings().salt = salt; }
+void CPlayerPrefs::useRijndael(bool on) { rijndaelOn = on; }
+void CPlayerPrefs::useXor(bool) {}
+
+PrefsCipher::Deciphered CPlayerPrefs::PeekText(const std::string& key) {
+    Read r = ReadText(key);
+    if (!r.present) return {std::nullopt, "no entry"};
+    if (r.error) return {std::nullopt, r.error};
+    return {std::move(r.text), nullptr};
+}

@@ -1,0 +1,37 @@
+// Checks a text table before it ships: every cell filled, valid UTF-8, the same placeholders,
+// markup tags and line breaks as the English cell, only known tags, and every character drawn
+// by the game's font.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace l10n {
+
+inline constexpr const char* GAME_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+struct TextCheckOptions {
+    std::string fontPath = GAME_FONT;  // empty: skip the font check
+    int expectedRows = -1;             // -1: any number of rows
+    std::vector<std::string> expectedColumns;  // empty: any header
+};
+
+struct TextCheckResult {
+    std::vector<std::string> errors;
+    int rows = 0;
+    int cells = 0;
+    bool ok() const { return errors.empty(); }
+};
+
+TextCheckResult CheckTextTable(std::string_view content, const TextCheckOptions& options);
+
+// The markup of one text, as compared between columns.
+struct TextMarkup {
+    std::vector<std::string> placeholders;  // "{0}", sorted
+    std::vector<std::string> tags;          // "<color=red>", sorted
+    int lineBreaks = 0;
+    std::vector<std::string> problems;      // stray braces or angle brackets, unknown tags
+};
+TextMarkup ReadMarkup(std::string_view text);
+
+}  // namespace l10n

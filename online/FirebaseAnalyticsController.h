@@ -1,0 +1,23 @@
+// Seam of the analytics layer: only what the foundation calls so far. Events go to the local
+// analytics record.
+#pragma once
+#include <string>
+
+#include "engine/Node.h"
+#include "foundation/ConfigController.h"
+
+class FirebaseAnalyticsController : public eng::Component {
+public:
+    static inline FirebaseAnalyticsController* instance = nullptr;
+
+    // A stored value could not be read: "game_data_error" with the key.
+    void GameDataError(const std::string& keyName);
+
+    static std::string GetPuzzleName(PlayMode playMode);
+    static std::string GetCurrentPuzzleName();
+    static int GetCurrentLevelName();
+
+protected:
+    void Awake() override { if (!instance) instance = this; }
+    void OnDestroy() override { if (instance == this) instance = nullptr; }
+};

@@ -1,0 +1,22 @@
+// Local stand-in for the analytics service: every event is appended as one JSON line
+// ({"event": name, "params": {...}}) to analytics.jsonl in the data folder, where tests and
+// support tools read it back.
+#pragma once
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace plat::AnalyticsRecord {
+
+// The record file of the current data folder.
+std::filesystem::path File();
+// Appends one event; a failed write is logged and dropped (analytics never stops the game).
+void LogEvent(std::string_view name, const nlohmann::json& params = nlohmann::json::object());
+// Every readable event of the record, oldest first; unreadable lines are skipped.
+std::vector<nlohmann::json> ReadAll();
+// The events with this name, oldest first.
+std::vector<nlohmann::json> Read(std::string_view name);
+
+}  // namespace plat::AnalyticsRecord

@@ -1,0 +1,183 @@
+// Choosing the backend: real sound through SDL_mixer (the test runs with SDL's dummy audio
+// driver), the fall-back to silent when no device opens, and the generated sounds' bytes.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/SilentAudio.h"
+
+using namespace eng;
+
+namespace {
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        ::setenv(name, value, 1);
+    }
+    ~ScopedEnv() { old_ ? (void)::setenv(name_, old_->c_str(), 1) : (void)::unsetenv(name_); }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// A steady 440 Hz tone at 80% of full scale, mono 16-bit.
+void WriteTone(const std::filesystem::path& file, double seconds) {
+    const int rate = 22050, frames = int(seconds * rate);
+    std::string pcm;
+    for (int i = 0; i < frames; ++i) {
+        const auto v = int16_t(std::lround(0.8 * 32767 * std::sin(2 * M_PI * 440 * i / rate)));
+        pcm.push_back(char(v & 0xff));
+        pcm.push_back(char((v >> 8) & 0xff));
+    }
+    std::string h = "RIFF";
+    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) h.push_back(char(v >> (8 * i))); };
+    auto u16 = [&](uint16_t v) { h.push_back(char(v)); h.push_back(char(v >> 8)); };
+    u32(uint32_t(36 + pcm.size()));
+    h += "WAVEfmt ";
+    u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
+    h += "data";
+    u32(uint32_t(pcm.size()));
+    std::ofstream(file, std::ios::binary) << h << pcm;
+}
+
+// Plays `clip` through SDL's disk driver (the mix lands in a file) and returns the peak level.
+double PeakOfMix(const std::filesystem::path& out, const std::string& clip, float volume, bool mute) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv file("SDL_DISKAUDIOFILE", out.c_str());
+    if (!Audio::Init(AudioMode::Sound)) return -1;
+    {
+        AudioSource src;
+        src.SetVolume(volume);
+        src.SetMute(mute);
+        src.SetClip(Audio::LoadClip(clip));
+        src.SetLoop(true);
+        src.Play();
+        SDL_Delay(300);
+    }
+    Audio::Shutdown();
+    auto bytes = Files::ReadFile(out).value_or("");
+    double peak = 0;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+        peak = std::max(peak, std::fabs(double(int16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8)) / 32767));
+    return peak;
+}
+
+}  // namespace
+
+TEST(AudioBackend, MixerOutputFollowsVolumeAndMute) {
+    const auto dir = std::filesystem::temp_directory_path() / ("wv_mix_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "sounds");
+    WriteTone(dir / "sounds" / "tone.wav", 1.0);
+    Resources::Roots().push_back(dir);
+    Log::SetEcho(false);
+
+    const double full = PeakOfMix(dir / "full.raw", "sounds/tone", 1.f, false);
+    if (full < 0) GTEST_SKIP() << "SDL has no disk audio driver here";
+    const double half = PeakOfMix(dir / "half.raw", "sounds/tone", 0.5f, false);
+    const double muted = PeakOfMix(dir / "muted.raw", "sounds/tone", 1.f, true);
+    Log::SetEcho(true);
+    Resources::Roots().pop_back();
+    std::filesystem::remove_all(dir);
+
+    EXPECT_NEAR(full, 0.8, 0.05);
+    EXPECT_NEAR(half, 0.4, 0.05);
+    EXPECT_EQ(muted, 0.0);
+}
+
+TEST(AudioBackend, MixerPlaysThroughTheDummyDevice) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    if (!Audio::Init(AudioMode::Sound)) GTEST_SKIP() << "SDL could not open even its dummy audio driver";
+    EXPECT_EQ(Audio::Backend().Name(), "sdl_mixer");
+    EXPECT_EQ(Audio::Silent(), nullptr);
+
+    auto clip = Audio::LoadClip("sounds/music_home");
+    ASSERT_TRUE(clip);
+    EXPECT_NEAR(clip->Length(), 8.f, 1e-3);
+    AudioSource music("music");
+    music.SetClip(clip);
+    music.SetLoop(true);
+    music.Play();
+    music.PlayOneShot(Audio::LoadClip("sounds/pop"), 0.5f);
+    music.SetVolume(0.3f);
+    music.SetMute(true);
+    music.Pause();
+    EXPECT_FALSE(music.IsPlaying());
+    music.UnPause();
+    EXPECT_TRUE(music.IsPlaying());
+
+    // Many overlapping one-shots: channels grow, none is refused while the pool has room.
+    AudioSource effects;
+    auto button = Audio::LoadClip("sounds/button");
+    for (int i = 0; i < 60; ++i) effects.PlayOneShot(button);
+    EXPECT_TRUE(effects.IsPlaying());
+
+    // Switching back to silent while sources hold voices of the closed device is harmless.
+    Audio::Shutdown();
+    EXPECT_NE(Audio::Silent(), nullptr);
+    music.Stop();
+    music.Play();  // decoded again for the silent backend
+    EXPECT_TRUE(music.IsPlaying());
+    EXPECT_EQ(Audio::Silent()->PlaysOf("sounds/music_home").size(), 1u);
+}
+
+TEST(AudioBackend, NoDeviceFallsBackToSilentWithOneLogLine) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "no_such_driver");
+    Log::SetEcho(false);
+    LogCapture log;
+    EXPECT_FALSE(Audio::Init(AudioMode::Sound));
+    Log::SetEcho(true);
+    ASSERT_NE(Audio::Silent(), nullptr);
+    EXPECT_TRUE(log.Contains("no sound device"));
+    EXPECT_EQ(log.Entries().size(), 1u);
+
+    AudioSource src;
+    src.PlayOneShot(Audio::LoadClip("sounds/coin"));
+    EXPECT_EQ(Audio::Silent()->PlaysOf("sounds/coin").size(), 1u);
+    Audio::Shutdown();
+}
+
+TEST(AudioBackend, HeadlessIsSilent) {
+    EXPECT_EQ(Audio::ModeFor(true), AudioMode::Silent);
+    EXPECT_EQ(Audio::ModeFor(false), AudioMode::Sound);
+    EXPECT_FALSE(Audio::Init(Audio::ModeFor(true)));
+    EXPECT_EQ(Audio::Backend().Name(), "silent");
+    Audio::Shutdown();
+}
+
+// The committed sounds are exactly what the generator writes, so they can be remade any time.
+TEST(SoundGen, CommittedSoundsMatchTheGenerator) {
+    const std::filesystem::path tool = std::filesystem::path(WV_BINARY_DIR) / "tools/soundgen/soundgen";
+    if (!std::filesystem::exists(tool)) GTEST_SKIP() << "soundgen not built";
+    const auto out = std::filesystem::temp_directory_path() / ("wv_soundgen_" + std::to_string(::getpid()));
+    ASSERT_EQ(std::system((tool.string() + " " + out.string()).c_str()), 0);
+
+    const std::filesystem::path committed = std::filesystem::path(WV_SOURCE_DIR) / "assets/sounds";
+    uintmax_t total = 0;
+    int count = 0;
+    for (auto& entry : std::filesystem::directory_iterator(out)) {
+        const auto name = entry.path().filename();
+        auto fresh = Files::ReadFile(entry.path());
+        auto kept = Files::ReadFile(committed / name);
+        ASSERT_TRUE(kept) << name << " is not committed";
+        EXPECT_TRUE(*fresh == *kept) << name << " differs from the generator's output";
+        total += kept->size();
+        ++count;
+    }
+    EXPECT_EQ(count, 23);
+    EXPECT_LT(total, 2u << 20);  // the sounds stay small
+    std::filesystem::remove_all(out);
+}

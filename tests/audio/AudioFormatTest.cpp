@@ -1,0 +1,146 @@
+// Clip lengths read from file headers: what the silent backend relies on.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+
+using eng::ReadAudioFormat;
+
+namespace {
+
+void Put32(std::string& s, uint32_t v) { for (int i = 0; i < 4; ++i) s.push_back(char(v >> (8 * i))); }
+void Put16(std::string& s, uint16_t v) { s.push_back(char(v)); s.push_back(char(v >> 8)); }
+
+struct WavSpec {
+    int channels = 1, rate = 22050, bits = 16;
+    uint32_t frames = 11025;
+    std::string extraChunk;      // raw chunk placed between fmt and data
+    long dataSizeOverride = -1;  // a header that claims more than the file holds
+    bool withData = true;
+};
+
+WavSpec Spec(int channels, int rate, int bits, uint32_t frames) {
+    WavSpec w;
+    w.channels = channels;
+    w.rate = rate;
+    w.bits = bits;
+    w.frames = frames;
+    return w;
+}
+
+std::string Wav(const WavSpec& w) {
+    const uint16_t block = uint16_t(w.channels * w.bits / 8);
+    const uint32_t dataBytes = w.frames * block;
+    std::string s = "RIFF";
+    Put32(s, 0);  // readers must not trust the RIFF size
+    s += "WAVEfmt ";
+    Put32(s, 16);
+    Put16(s, 1);
+    Put16(s, uint16_t(w.channels));
+    Put32(s, uint32_t(w.rate));
+    Put32(s, uint32_t(w.rate) * block);
+    Put16(s, block);
+    Put16(s, uint16_t(w.bits));
+    s += w.extraChunk;
+    if (w.withData) {
+        s += "data";
+        Put32(s, w.dataSizeOverride >= 0 ? uint32_t(w.dataSizeOverride) : dataBytes);
+        s.append(dataBytes, '\0');
+    }
+    return s;
+}
+
+// One Ogg page: header, a one-segment table and the packet.
+std::string OggPage(uint64_t granule, const std::string& packet) {
+    std::string s = "OggS";
+    s.push_back(0);  // version
+    s.push_back(2);  // first page
+    Put32(s, uint32_t(granule));
+    Put32(s, uint32_t(granule >> 32));
+    Put32(s, 1);  // serial
+    Put32(s, 0);  // sequence
+    Put32(s, 0);  // crc (not checked for the length)
+    s.push_back(1);
+    s.push_back(char(packet.size()));
+    return s + packet;
+}
+
+std::string VorbisId(int channels, uint32_t rate) {
+    std::string p = "\x01vorbis";
+    Put32(p, 0);
+    p.push_back(char(channels));
+    Put32(p, rate);
+    p.append(16, '\0');
+    return p;
+}
+
+std::string OpusHead(int channels, uint16_t preSkip) {
+    std::string p = "OpusHead";
+    p.push_back(1);
+    p.push_back(char(channels));
+    Put16(p, preSkip);
+    Put32(p, 44100);
+    p.append(3, '\0');
+    return p;
+}
+
+}  // namespace
+
+TEST(AudioFormat, WavLengthsFromTheDataChunk) {
+    std::string list = "LIST";
+    Put32(list, 3);
+    list += "abc";
+    list.push_back(0);  // odd chunk sizes are padded to even
+    struct Case {
+        const char* what;
+        WavSpec spec;
+        double seconds;
+        int channels;
+    } cases[] = {
+        {"mono 16-bit", {}, 0.5, 1},
+        {"stereo 44.1 kHz", Spec(2, 44100, 16, 88200), 2.0, 2},
+        {"8-bit", Spec(1, 22050, 8, 22050), 1.0, 1},
+        {"chunk before data", {}, 0.5, 1},
+        {"cut-off file keeps what it has", Spec(1, 22050, 16, 2205), 0.1, 1},
+    };
+    cases[3].spec.extraChunk = list;
+    cases[4].spec.dataSizeOverride = 1 << 30;
+    for (auto& c : cases) {
+        auto f = ReadAudioFormat(Wav(c.spec));
+        ASSERT_TRUE(f) << c.what;
+        EXPECT_NEAR(f->seconds, c.seconds, 1e-9) << c.what;
+        EXPECT_EQ(f->channels, c.channels) << c.what;
+        EXPECT_EQ(f->sampleRate, c.spec.rate) << c.what;
+    }
+}
+
+TEST(AudioFormat, OggLengthFromTheLastPage) {
+    const std::string vorbis = OggPage(0, VorbisId(2, 44100)) + std::string(100, 'x') + OggPage(132300, "tail");
+    auto v = ReadAudioFormat(vorbis);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->sampleRate, 44100);
+    EXPECT_EQ(v->channels, 2);
+    EXPECT_NEAR(v->seconds, 3.0, 1e-9);
+
+    // Opus counts at 48 kHz and starts after its pre-skip.
+    auto o = ReadAudioFormat(OggPage(0, OpusHead(1, 312)) + OggPage(48000 + 312, "tail"));
+    ASSERT_TRUE(o);
+    EXPECT_NEAR(o->seconds, 1.0, 1e-9);
+}
+
+TEST(AudioFormat, BrokenHeadersAreRejected) {
+    const std::string cases[] = {
+        "",
+        "not a sound file at all, just text",
+        "RIFF\x10\0\0\0WAVE",
+        [] { WavSpec w; w.withData = false; return Wav(w); }(),
+        Wav(Spec(0, 22050, 16, 100)),
+        Wav(Spec(1, 0, 16, 100)),
+        "OggS",
+        OggPage(0, std::string("\x01vorbis") + std::string(30, '\0')),  // zero channels
+        OggPage(0, "\x01theora....................."),
+    };
+    for (auto& bytes : cases) EXPECT_FALSE(ReadAudioFormat(bytes)) << bytes.size() << " bytes";
+}

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "engine/app/Options.h"
+#include "engine/app/Script.h"
+
+using eng::AppOptions;
+
+TEST(Options, AcceptedAndRejectedCommandLines) {
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+    };
+    const Case cases[] = {
+        {{}, true},
+        {{"--headless", "--frames", "600", "--data-dir", "/tmp/x"}, true},
+        {{"--size", "1080x2400", "--seconds", "2.5"}, true},
+        {{"--clock", "2024-03-05 07:08:09", "--dump-tree", "--screenshot", "a.png"}, true},
+        {{"--no-such-option"}, false},
+        {{"--frames"}, false},
+        {{"--frames", "ten"}, false},
+        {{"--size", "720"}, false},
+        {{"--size", "10x10"}, false},
+        {{"--clock", "2024-02-30 00:00:00"}, false},
+        {{"--clock", "2023-02-29 00:00:00"}, false},
+        {{"--clock", "2024-03-05"}, false},
+    };
+    for (auto& c : cases) {
+        AppOptions o;
+        std::string err;
+        EXPECT_EQ(eng::ParseOptions(c.args, o, err), c.ok) << (c.args.empty() ? "" : c.args[0]);
+        if (!c.ok) EXPECT_FALSE(err.empty());
+    }
+    AppOptions o;
+    std::string err;
+    ASSERT_TRUE(eng::ParseOptions({"--size", "1080x2400", "--frames", "5"}, o, err));
+    EXPECT_EQ(o.width, 1080);
+    EXPECT_EQ(o.height, 2400);
+    EXPECT_EQ(o.frames, 5);
+    EXPECT_FALSE(o.headless);
+}
+
+TEST(Script, ParsesEveryCommandAndNamesTheBadLine) {
+    std::string err;
+    auto s = eng::ParseScript("# demo\nwait 0.5\nframes 3\npress 10 20\nmove 30 40\nrelease\n\ntap 5 6\nkey escape\n"
+                              "shot out.png\n",
+                              err);
+    ASSERT_TRUE(s) << err;
+    ASSERT_EQ(s->size(), 8u);
+    EXPECT_EQ((*s)[0].kind, eng::ScriptCommand::Wait);
+    EXPECT_DOUBLE_EQ((*s)[0].seconds, 0.5);
+    EXPECT_EQ((*s)[3].y, 40);
+    EXPECT_EQ((*s)[6].text, "escape");
+    EXPECT_FALSE(eng::ParseScript("wait 1\njump 3\n", err));
+    EXPECT_NE(err.find("line 2"), std::string::npos);
+    EXPECT_FALSE(eng::ParseScript("tap 1\n", err));
+    EXPECT_FALSE(eng::ParseScript("release now\n", err));
+}
+
+TEST(Script, PlaysInOrderWithFramesBetweenInputs) {
+    std::string err;
+    auto s = eng::ParseScript("tap 1 2\nwait 0.1\npress 3 4\nrelease\n", err);
+    ASSERT_TRUE(s);
+    std::vector<std::string> log;
+    double now = 0;
+    eng::ScriptTarget t;
+    t.stepFrame = [&] {
+        now += 1.0 / 60;
+        log.push_back("frame");
+    };
+    t.now = [&] { return now; };
+    t.press = [&](float x, float y) { log.push_back("press " + std::to_string(int(x)) + "," + std::to_string(int(y))); };
+    t.release = [&] { log.push_back("release"); };
+    eng::PlayScript(*s, t);
+    std::vector<std::string> expected{"press 1,2", "frame", "release", "frame"};
+    for (int i = 0; i < 6; ++i) expected.push_back("frame");
+    expected.insert(expected.end(), {"press 3,4", "frame", "release", "frame"});
+    EXPECT_EQ(log, expected);
+}

@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/Files.h"
+#include "tools/levelgen/Generator.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The committed packs are exactly what the generator makes, whatever the thread count.
+TEST(LevelGen, ReproducesTheShippedPacksOnAnyThreadCount) {
+    std::string error;
+    auto pool = levelgen::LoadPool({"/usr/share/dict/american-english-small", WV_ASSETS_GEN "/dictionary.db",
+                                    WV_SOURCE_DIR "/assets/wordlists/blocklist.txt"},
+                                   error);
+    ASSERT_TRUE(pool) << error;
+    auto a = levelgen::GenerateAll(*pool, 1);
+    auto b = levelgen::GenerateAll(*pool, 7);
+    ASSERT_EQ(a.main.size(), 24151u);
+    ASSERT_EQ(a.daily.size(), 3866u);
+    fs::path shipped = fs::path(WV_SOURCE_DIR) / "assets/levels";
+    for (int w = 0; w * 150 < int(a.main.size()); ++w) {
+        std::string pack;
+        for (int i = w * 150; i < std::min(int(a.main.size()), (w + 1) * 150); ++i) {
+            ASSERT_EQ(levelgen::ToJson(a.main[i]), levelgen::ToJson(b.main[i])) << "main level " << i;
+            pack += levelgen::ToJson(a.main[i]) + "\n";
+        }
+        ASSERT_EQ(eng::Files::ReadFile(shipped / "English" / ("World_" + std::to_string(w) + ".jsonl")), pack) << "world " << w;
+    }
+    for (int k = 0; k * 150 < int(a.daily.size()); ++k) {
+        std::string pack;
+        for (int i = k * 150; i < std::min(int(a.daily.size()), (k + 1) * 150); ++i) {
+            ASSERT_EQ(levelgen::ToJson(a.daily[i]), levelgen::ToJson(b.daily[i])) << "daily level " << i;
+            pack += levelgen::ToJson(a.daily[i]) + "\n";
+        }
+        ASSERT_EQ(eng::Files::ReadFile(shipped / "DailyPuzzle" / ("Levels_" + std::to_string(k) + ".jsonl")), pack) << "daily pack " << k;
+    }
+}
+
+TEST(LevelGen, MissingSourcesAreReported) {
+    std::string error;
+    EXPECT_FALSE(levelgen::LoadPool({"/nonexistent/list", WV_ASSETS_GEN "/dictionary.db", WV_SOURCE_DIR "/assets/wordlists/blocklist.txt"}, error));
+    EXPECT_NE(error.find("/nonexistent/list"), std::string::npos);
+    EXPECT_FALSE(levelgen::LoadPool({"/usr/share/dict/american-english-small", "/nonexistent/d.db", WV_SOURCE_DIR "/assets/wordlists/blocklist.txt"}, error));
+    EXPECT_FALSE(error.empty());
+}
+
+}  // namespace

@@ -1,0 +1,607 @@
+#include "tools/levelgen/Generator.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <thread>
+#include <unordered_set>
+
+#include <nlohmann/json.hpp>
+
+namespace levelgen {
+namespace {
+
+// splitmix64: small, fast and the same on every platform (std distributions are not).
+struct Rng {
+    uint64_t s;
+    explicit Rng(uint64_t seed) : s(seed) {}
+    uint64_t Next() {
+        uint64_t z = (s += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    int Below(int n) { return n <= 1 ? 0 : int(Next() % uint64_t(n)); }
+    double Unit() { return double(Next() >> 11) / double(1ull << 53); }
+    template <class T>
+    void Shuffle(std::vector<T>& v) {
+        for (int i = int(v.size()) - 1; i > 0; --i) std::swap(v[i], v[Below(i + 1)]);
+    }
+};
+
+uint64_t Mix(uint64_t a, uint64_t b, uint64_t c = 0, uint64_t d = 0) {
+    Rng r(a ^ (b * 0x9E3779B97F4A7C15ull) ^ (c * 0xC2B2AE3D27D4EB4Full) ^ (d * 0x165667B19E3779F9ull));
+    r.Next();
+    return r.Next();
+}
+
+Word MakeWord(const std::string& text) {
+    Word w;
+    w.text = text;
+    w.len = int(text.size());
+    for (char ch : text) {
+        ++w.count[ch - 'a'];
+        w.mask |= 1u << (ch - 'a');
+    }
+    return w;
+}
+
+bool Fits(const Word& sub, const Word& wheel) {
+    if (sub.len > wheel.len || (sub.mask & ~wheel.mask)) return false;
+    for (int k = 0; k < 26; ++k)
+        if (sub.count[k] > wheel.count[k]) return false;
+    return true;
+}
+
+// Indexes of the pool words that the wheel spells.
+std::vector<int> SubWords(const Pool& pool, const Word& wheel) {
+    std::vector<int> out;
+    for (int i = 0; i < int(pool.words.size()); ++i) {
+        const Word& w = pool.words[i];
+        if (w.len > wheel.len) break;  // the pool is ordered by length
+        if (Fits(w, wheel)) out.push_back(i);
+    }
+    return out;
+}
+
+// Answer counts by wheel length: [min, max].
+constexpr int MIN_ANSWERS[8] = {0, 0, 0, 2, 3, 4, 5, 6};
+constexpr int MAX_ANSWERS[8] = {0, 0, 0, 3, 5, 7, 10, 12};
+
+struct Stage {
+    int upTo;         // last level number (1-based) of the stage
+    int weight[8];    // wheel length weights, index = letters
+    double dMin, dMax;  // share of the [min, max] answer range
+};
+constexpr Stage STAGES[] = {
+    {6, {0, 0, 0, 1, 0, 0, 0, 0}, 0.0, 1.0},
+    {20, {0, 0, 0, 0, 1, 0, 0, 0}, 0.0, 0.5},
+    {50, {0, 0, 0, 0, 3, 7, 0, 0}, 0.1, 0.5},
+    {120, {0, 0, 0, 0, 0, 7, 3, 0}, 0.15, 0.5},
+    {300, {0, 0, 0, 0, 0, 3, 6, 1}, 0.25, 0.6},
+    {1000, {0, 0, 0, 0, 0, 1, 5, 4}, 0.3, 0.8},
+    {3000, {0, 0, 0, 0, 0, 0, 45, 55}, 0.4, 0.9},
+    {1 << 30, {0, 0, 0, 0, 0, 1, 8, 11}, 0.4, 1.0},
+};
+constexpr Stage DAILY_STAGE = {0, {0, 0, 0, 0, 0, 4, 6, 0}, 0.2, 0.7};
+
+struct Shape {
+    int letters = 3;
+    int minAnswers = 2;
+    int target = 2;
+};
+
+Shape ShapeFor(const Stage& st, int number, Rng& rng) {
+    int total = 0;
+    for (int w : st.weight) total += w;
+    int pick = rng.Below(total);
+    Shape s;
+    for (int L = 0; L < 8; ++L) {
+        if (pick < st.weight[L]) {
+            s.letters = L;
+            break;
+        }
+        pick -= st.weight[L];
+    }
+    // Inside a chapter the levels get a little harder towards its end.
+    int pos = (number - 1) % 10;
+    double d = st.dMin + (st.dMax - st.dMin) * rng.Unit() + (pos - 4.5) * 0.02;
+    d = std::clamp(d, 0.0, 1.0);
+    int lo = MIN_ANSWERS[s.letters], hi = MAX_ANSWERS[s.letters];
+    s.minAnswers = lo;
+    s.target = lo + int(std::lround((hi - lo) * d));
+    if (number == 1) s.target = 2;
+    return s;
+}
+
+const Stage& StageOf(int number) {
+    for (auto& st : STAGES)
+        if (number <= st.upTo) return st;
+    return STAGES[std::size(STAGES) - 1];
+}
+
+// ---- crossword ----
+
+constexpr int CANVAS = 32;
+
+struct Placement {
+    int word;  // index into the level's chosen words
+    int r, c;
+    bool vert;
+};
+
+struct Canvas {
+    char ch[CANVAS][CANVAS]{};
+    uint8_t dir[CANVAS][CANVAS]{};  // 1 across, 2 down
+    int minR = CANVAS, maxR = -1, minC = CANVAS, maxC = -1;
+
+    bool Empty(int r, int c) const {
+        return r < 0 || c < 0 || r >= CANVAS || c >= CANVAS || ch[r][c] == 0;
+    }
+};
+
+// Checks a placement; on success gives crossings and the bounding box after it.
+bool CanPlace(const Canvas& cv, const std::string& w, int r, int c, bool vert, int& crossings, int& h, int& wd) {
+    int dr = vert ? 1 : 0, dc = vert ? 0 : 1;
+    int n = int(w.size());
+    int er = r + dr * (n - 1), ec = c + dc * (n - 1);
+    if (r < 1 || c < 1 || er >= CANVAS - 1 || ec >= CANVAS - 1) return false;
+    if (!cv.Empty(r - dr, c - dc) || !cv.Empty(er + dr, ec + dc)) return false;
+    uint8_t bit = vert ? 2 : 1;
+    crossings = 0;
+    for (int k = 0; k < n; ++k) {
+        int rr = r + dr * k, cc = c + dc * k;
+        if (cv.ch[rr][cc]) {
+            if (cv.ch[rr][cc] != w[k] || (cv.dir[rr][cc] & bit)) return false;
+            ++crossings;
+        } else if (!cv.Empty(rr + dc, cc + dr) || !cv.Empty(rr - dc, cc - dr)) {
+            return false;  // a new letter beside another would spell an unintended word
+        }
+    }
+    int minR = std::min(cv.minR, r), maxR = std::max(cv.maxR, er);
+    int minC = std::min(cv.minC, c), maxC = std::max(cv.maxC, ec);
+    h = maxR - minR + 1;
+    wd = maxC - minC + 1;
+    return h <= MAX_GRID && wd <= MAX_GRID;
+}
+
+void Place(Canvas& cv, const std::string& w, int r, int c, bool vert) {
+    int dr = vert ? 1 : 0, dc = vert ? 0 : 1;
+    for (int k = 0; k < int(w.size()); ++k) {
+        int rr = r + dr * k, cc = c + dc * k;
+        cv.ch[rr][cc] = w[k];
+        cv.dir[rr][cc] |= vert ? 2 : 1;
+    }
+    cv.minR = std::min(cv.minR, r);
+    cv.maxR = std::max(cv.maxR, r + dr * (int(w.size()) - 1));
+    cv.minC = std::min(cv.minC, c);
+    cv.maxC = std::max(cv.maxC, c + dc * (int(w.size()) - 1));
+}
+
+struct Board {
+    std::vector<std::string> words;
+    std::vector<Placement> placed;
+    Canvas cv;
+};
+
+// Places `w` crossing the board where it keeps the grid smallest; false when it fits nowhere.
+bool AddWord(Board& b, const std::string& w, Rng& rng) {
+    int bestScore = 1 << 30, br = 0, bc = 0;
+    bool bv = false, found = false;
+    for (auto& p : b.placed) {
+        const std::string& pw = b.words[p.word];
+        for (int i = 0; i < int(pw.size()); ++i) {
+            int pr = p.r + (p.vert ? i : 0), pc = p.c + (p.vert ? 0 : i);
+            for (int j = 0; j < int(w.size()); ++j) {
+                if (w[j] != pw[i]) continue;
+                bool vert = !p.vert;
+                int r = vert ? pr - j : pr, c = vert ? pc : pc - j;
+                int cross, h, wd;
+                if (!CanPlace(b.cv, w, r, c, vert, cross, h, wd)) continue;
+                // Small, squarish grids with many crossings; a little noise for variety.
+                int score = h * wd * 4 + std::abs(h - wd) * 3 - cross * 8 + rng.Below(6);
+                if (score < bestScore) {
+                    bestScore = score;
+                    br = r, bc = c, bv = vert, found = true;
+                }
+            }
+        }
+    }
+    if (!found) return false;
+    b.words.push_back(w);
+    b.placed.push_back({int(b.words.size()) - 1, br, bc, bv});
+    Place(b.cv, w, br, bc, bv);
+    return true;
+}
+
+Level Render(const Board& b, const std::string& wheel) {
+    Level lv;
+    // Lines by length, then alphabetically: short words come first on the board and in hints.
+    std::vector<int> order(b.words.size());
+    for (int i = 0; i < int(order.size()); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](int x, int y) {
+        if (b.words[x].size() != b.words[y].size()) return b.words[x].size() < b.words[y].size();
+        return b.words[x] < b.words[y];
+    });
+    std::vector<int> lineOf(b.words.size());
+    for (int k = 0; k < int(order.size()); ++k) {
+        lineOf[order[k]] = k;
+        lv.answers.push_back(b.words[order[k]]);
+    }
+    lv.isV2 = lv.answers.size() > 10;
+    const Canvas& cv = b.cv;
+    std::vector<std::vector<std::vector<int>>> lines(
+        cv.maxR - cv.minR + 1, std::vector<std::vector<int>>(cv.maxC - cv.minC + 1));
+    for (auto& p : b.placed) {
+        int n = int(b.words[p.word].size());
+        for (int k = 0; k < n; ++k) {
+            int rr = p.r + (p.vert ? k : 0) - cv.minR, cc = p.c + (p.vert ? 0 : k) - cv.minC;
+            lines[rr][cc].push_back(lineOf[p.word]);
+        }
+    }
+    for (int r = cv.minR; r <= cv.maxR; ++r) {
+        std::string row;
+        for (int c = cv.minC; c <= cv.maxC; ++c) {
+            if (c > cv.minC) row += '|';
+            if (!cv.ch[r][c]) {
+                row += '-';
+                continue;
+            }
+            row += char(cv.ch[r][c] - 'a' + 'A');
+            auto ls = lines[r - cv.minR][c - cv.minC];
+            std::sort(ls.begin(), ls.end());
+            for (size_t k = 0; k < ls.size(); ++k) {
+                if (lv.isV2 && k) row += '.';
+                row += std::to_string(ls[k]);
+            }
+        }
+        lv.grid.push_back(row);
+    }
+    lv.word = wheel;
+    return lv;
+}
+
+struct Request {
+    int letters;
+    int minAnswers;
+    int target;
+    bool needShort;  // star level: an answer of 5 letters or fewer
+};
+
+int Cells(const Board& b) {
+    int n = 0;
+    for (int r = b.cv.minR; r <= b.cv.maxR; ++r)
+        for (int c = b.cv.minC; c <= b.cv.maxC; ++c) n += b.cv.ch[r][c] != 0;
+    return n;
+}
+
+std::optional<Level> MakeLevel(const Pool& pool, int baseIndex, const Request& rq, Rng& rng) {
+    const Word& base = pool.words[baseIndex];
+    std::vector<int> cands = SubWords(pool, base);
+    if (int(cands.size()) < rq.minAnswers) return std::nullopt;
+    std::optional<Board> best;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        std::vector<std::pair<double, int>> keyed;
+        for (int i : cands)
+            if (i != baseIndex) {
+                double lenShare = base.len > 3 ? double(pool.words[i].len - 3) / (base.len - 3) : 0.0;
+                keyed.push_back({rng.Unit() + 0.45 * lenShare, i});
+            }
+        std::sort(keyed.begin(), keyed.end(), [](auto& a, auto& b) { return a.first > b.first || (a.first == b.first && a.second < b.second); });
+        std::vector<int> order{baseIndex};
+        if (rq.needShort) {
+            for (size_t k = 0; k < keyed.size(); ++k)
+                if (pool.words[keyed[k].second].len <= 5) {
+                    order.push_back(keyed[k].second);
+                    keyed.erase(keyed.begin() + long(k));
+                    break;
+                }
+        }
+        for (auto& kv : keyed) order.push_back(kv.second);
+
+        Board b;
+        const std::string& first = pool.words[order[0]].text;
+        b.words.push_back(first);
+        b.placed.push_back({0, CANVAS / 2, CANVAS / 2 - int(first.size()) / 2, false});
+        Place(b.cv, first, CANVAS / 2, CANVAS / 2 - int(first.size()) / 2, false);
+        bool haveShort = first.size() <= 5;
+        for (size_t k = 1; k < order.size() && int(b.words.size()) < rq.target; ++k)
+            if (AddWord(b, pool.words[order[k]].text, rng)) haveShort |= pool.words[order[k]].len <= 5;
+        int n = int(b.words.size());
+        if (n < rq.minAnswers || (rq.needShort && !haveShort) || Cells(b) < 4) continue;
+        if (!best || std::abs(n - rq.target) < std::abs(int(best->words.size()) - rq.target)) best = std::move(b);
+        if (int(best->words.size()) == rq.target) break;
+    }
+    if (!best) return std::nullopt;
+    // The wheel shows the letters in a shuffled order that spells no answer.
+    std::string wheel = base.text;
+    for (int tries = 0; tries < 20; ++tries) {
+        std::vector<char> v(wheel.begin(), wheel.end());
+        rng.Shuffle(v);
+        wheel.assign(v.begin(), v.end());
+        if (std::find(best->words.begin(), best->words.end(), wheel) == best->words.end()) break;
+    }
+    return Render(*best, wheel);
+}
+
+std::string Key(const std::string& w) {
+    std::string k = w;
+    std::sort(k.begin(), k.end());
+    return k;
+}
+
+constexpr const char* FIRST_WHEELS[] = {"cat", "eat", "top", "arm", "now", "tar", "pan", "dog", "ten", "tip"};
+
+// Wheels by letter count: one base word per letter multiset, enough answers, shuffled.
+struct Queues {
+    std::vector<int> byLetters[8];
+};
+
+Queues MakeQueues(const Pool& pool, int threads, uint64_t seed) {
+    std::map<std::string, int> firstOfKey;
+    for (int i = 0; i < int(pool.words.size()); ++i) firstOfKey.emplace(Key(pool.words[i].text), i);
+    std::vector<int> bases;
+    for (auto& [k, i] : firstOfKey) bases.push_back(i);
+    std::vector<int> counts(bases.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t k; (k = next++) < bases.size();) counts[k] = int(SubWords(pool, pool.words[bases[k]]).size());
+    };
+    std::vector<std::thread> ts;
+    for (int t = 0; t < threads; ++t) ts.emplace_back(work);
+    for (auto& t : ts) t.join();
+    Queues q;
+    for (size_t k = 0; k < bases.size(); ++k) {
+        int L = pool.words[bases[k]].len;
+        if (L >= 3 && L <= 7 && counts[k] >= MIN_ANSWERS[L]) q.byLetters[L].push_back(bases[k]);
+    }
+    for (int L = 3; L <= 7; ++L) {
+        Rng r(Mix(seed, 0xB45E, uint64_t(L)));
+        r.Shuffle(q.byLetters[L]);
+    }
+    // The very first wheels are the friendliest three-letter words.
+    auto& q3 = q.byLetters[3];
+    size_t front = 0;
+    for (const char* w : FIRST_WHEELS) {
+        auto it = std::find_if(q3.begin() + long(front), q3.end(), [&](int i) { return Key(pool.words[i].text) == Key(w); });
+        if (it != q3.end()) std::rotate(q3.begin() + long(front), it, it + 1), ++front;
+    }
+    return q;
+}
+
+// Main level i: its shape, and the queue position it starts from.
+struct Plan {
+    Request rq;
+    size_t start = 0;
+};
+
+bool IsStar(int number) { return number % 7 == 0; }
+
+std::string AnswerSetKey(const Level& lv) {
+    auto a = lv.answers;
+    std::sort(a.begin(), a.end());
+    std::string k;
+    for (auto& w : a) k += w + "|";
+    return k;
+}
+
+}  // namespace
+
+Pool MakePool(const std::vector<std::string>& words) {
+    Pool p;
+    for (auto& w : words) p.words.push_back(MakeWord(w));
+    std::sort(p.words.begin(), p.words.end(), [](const Word& a, const Word& b) {
+        return a.len != b.len ? a.len < b.len : a.text < b.text;
+    });
+    p.words.erase(std::unique(p.words.begin(), p.words.end(), [](const Word& a, const Word& b) { return a.text == b.text; }),
+                  p.words.end());
+    return p;
+}
+
+std::optional<Pool> LoadPool(const PoolSources& src, std::string& error) {
+    std::unordered_set<std::string> blocked;
+    {
+        std::ifstream in(src.blocklist);
+        if (!in) {
+            error = "cannot read blocklist " + src.blocklist.string();
+            return std::nullopt;
+        }
+        for (std::string line; std::getline(in, line);) {
+            while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+            if (!line.empty() && line[0] != '#') blocked.insert(line);
+        }
+    }
+    std::unordered_set<std::string> dictionary;
+    {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(src.dictionaryDb.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            error = "cannot open " + src.dictionaryDb.string();
+            sqlite3_close(db);
+            return std::nullopt;
+        }
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT Word FROM WordEN", -1, &st, nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW)
+                if (auto t = sqlite3_column_text(st, 0)) dictionary.insert(reinterpret_cast<const char*>(t));
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        if (dictionary.empty()) {
+            error = "no WordEN rows in " + src.dictionaryDb.string();
+            return std::nullopt;
+        }
+    }
+    std::ifstream in(src.commonList);
+    if (!in) {
+        error = "cannot read common word list " + src.commonList.string();
+        return std::nullopt;
+    }
+    std::vector<std::string> words;
+    for (std::string line; std::getline(in, line);) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        if (line.size() < 3 || line.size() > 7) continue;
+        // a-z only: capitals are names and acronyms, and apostrophes mark possessives.
+        if (!std::all_of(line.begin(), line.end(), [](char ch) { return ch >= 'a' && ch <= 'z'; })) continue;
+        if (blocked.count(line) || !dictionary.count(line)) continue;
+        words.push_back(line);
+    }
+    return MakePool(words);
+}
+
+std::string ToJson(const Level& level) {
+    std::string answers;
+    for (size_t i = 0; i < level.answers.size(); ++i) answers += (i ? "|" : "") + level.answers[i];
+    nlohmann::ordered_json j;
+    j["isV2"] = level.isV2;
+    j["word"] = level.word;
+    j["answers"] = answers;
+    j["dataGrid"] = level.grid;
+    return j.dump();
+}
+
+Output GenerateAll(const Pool& pool, int threads, uint64_t seed) {
+    if (threads <= 0) threads = int(std::max(1u, std::thread::hardware_concurrency()));
+    Queues queues = MakeQueues(pool, threads, seed);
+    Output out;
+    out.main.resize(MAIN_LEVELS);
+    out.daily.resize(DAILY_LEVELS);
+
+    auto requestMain = [&](int index) {
+        int number = index + 1;
+        Rng r(Mix(seed, 1, uint64_t(index), 7));
+        Shape s = ShapeFor(StageOf(number), number, r);
+        return Request{s.letters, s.minAnswers, s.target, IsStar(number)};
+    };
+    auto requestDaily = [&](int index) {
+        Rng r(Mix(seed, 2, uint64_t(index), 7));
+        Shape s = ShapeFor(DAILY_STAGE, 5, r);
+        s.minAnswers = std::max(s.minAnswers, 4);
+        s.target = std::max(s.target, s.minAnswers);
+        return Request{s.letters, s.minAnswers, s.target, false};
+    };
+    // Tries the queue from `start` on until a wheel gives a level.
+    auto build = [&](const Request& rq, size_t start, uint64_t levelSeed, std::unordered_set<std::string>* used,
+                     size_t* taken) -> Level {
+        const auto& q = queues.byLetters[rq.letters];
+        for (size_t k = 0; k < q.size(); ++k) {
+            size_t pos = (start + k) % q.size();
+            if (used && used->count(Key(pool.words[q[pos]].text))) continue;
+            Rng r(Mix(levelSeed, uint64_t(k)));
+            if (auto lv = MakeLevel(pool, q[pos], rq, r)) {
+                if (used) used->insert(Key(pool.words[q[pos]].text));
+                if (taken) *taken = start + k + 1;
+                return *lv;
+            }
+        }
+        return {};  // cannot happen with the shipped word lists; the checker would reject it
+    };
+
+    // The first worlds get wheels that never repeat (distinct answer sets); that is a
+    // sequential walk. Later worlds start from planned queue positions and run in parallel.
+    constexpr int UNIQUE_LEVELS = 20 * LEVELS_PER_PACK;
+    size_t cursor[8] = {};
+    std::unordered_set<std::string> used;
+    for (int i = 0; i < UNIQUE_LEVELS && i < MAIN_LEVELS; ++i) {
+        Request rq = requestMain(i);
+        size_t taken = cursor[rq.letters];
+        out.main[i] = build(rq, cursor[rq.letters], Mix(seed, 3, uint64_t(i)), &used, &taken);
+        cursor[rq.letters] = taken;
+    }
+    std::vector<Plan> plans(MAIN_LEVELS);
+    for (int i = UNIQUE_LEVELS; i < MAIN_LEVELS; ++i) {
+        plans[i].rq = requestMain(i);
+        plans[i].start = cursor[plans[i].rq.letters]++;
+    }
+    std::vector<Plan> dailyPlans(DAILY_LEVELS);
+    size_t dailyCursor[8] = {};
+    for (int i = 0; i < DAILY_LEVELS; ++i) {
+        dailyPlans[i].rq = requestDaily(i);
+        // Daily wheels walk their queue from the far end, away from the early main levels.
+        const auto& q = queues.byLetters[dailyPlans[i].rq.letters];
+        dailyPlans[i].start = q.size() / 2 + dailyCursor[dailyPlans[i].rq.letters]++;
+    }
+
+    struct Task {
+        bool daily;
+        int first, last;
+    };
+    std::vector<Task> tasks;
+    for (int w = UNIQUE_LEVELS / LEVELS_PER_PACK; w * LEVELS_PER_PACK < MAIN_LEVELS; ++w)
+        tasks.push_back({false, w * LEVELS_PER_PACK, std::min(MAIN_LEVELS, (w + 1) * LEVELS_PER_PACK)});
+    for (int k = 0; k * LEVELS_PER_PACK < DAILY_LEVELS; ++k)
+        tasks.push_back({true, k * LEVELS_PER_PACK, std::min(DAILY_LEVELS, (k + 1) * LEVELS_PER_PACK)});
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t t; (t = next++) < tasks.size();) {
+            const Task& task = tasks[t];
+            for (int i = task.first; i < task.last; ++i) {
+                if (task.daily)
+                    out.daily[i] = build(dailyPlans[i].rq, dailyPlans[i].start, Mix(seed, 4, uint64_t(i)), nullptr, nullptr);
+                else
+                    out.main[i] = build(plans[i].rq, plans[i].start, Mix(seed, 3, uint64_t(i)), nullptr, nullptr);
+            }
+        }
+    };
+    std::vector<std::thread> ts;
+    for (int t = 0; t < threads; ++t) ts.emplace_back(work);
+    for (auto& t : ts) t.join();
+
+    // A level whose answer set came earlier in its track is made again from other wheels.
+    auto dedupe = [&](std::vector<Level>& levels, const std::vector<Plan>& plan, int from, uint64_t salt) {
+        std::unordered_set<std::string> sets;
+        for (int i = 0; i < int(levels.size()); ++i) {
+            if (sets.insert(AnswerSetKey(levels[i])).second || i < from) continue;
+            for (int shift = 1; shift <= 30; ++shift) {
+                Level lv = build(plan[i].rq, plan[i].start + size_t(shift) * 101, Mix(seed, salt, uint64_t(i), uint64_t(shift)),
+                                 nullptr, nullptr);
+                if (sets.insert(AnswerSetKey(lv)).second) {
+                    levels[i] = std::move(lv);
+                    break;
+                }
+            }
+        }
+    };
+    dedupe(out.main, plans, UNIQUE_LEVELS, 5);
+    dedupe(out.daily, dailyPlans, 0, 6);
+    return out;
+}
+
+bool WritePacks(const Output& out, const std::filesystem::path& outDir, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(outDir / "English", ec);
+    fs::create_directories(outDir / "DailyPuzzle", ec);
+    auto write = [&](const fs::path& file, const std::vector<Level>& levels, int first, int last) {
+        std::string text;
+        for (int i = first; i < last; ++i) text += ToJson(levels[i]) + "\n";
+        fs::path tmp = file;
+        tmp += ".tmp";
+        {
+            std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+            f << text;
+            if (!f.flush()) {
+                error = "cannot write " + tmp.string();
+                return false;
+            }
+        }
+        fs::rename(tmp, file, ec);
+        if (ec) error = "cannot place " + file.string() + ": " + ec.message();
+        return !ec;
+    };
+    for (int w = 0; w * LEVELS_PER_PACK < int(out.main.size()); ++w)
+        if (!write(outDir / "English" / ("World_" + std::to_string(w) + ".jsonl"), out.main, w * LEVELS_PER_PACK,
+                   std::min(int(out.main.size()), (w + 1) * LEVELS_PER_PACK)))
+            return false;
+    for (int k = 0; k * LEVELS_PER_PACK < int(out.daily.size()); ++k)
+        if (!write(outDir / "DailyPuzzle" / ("Levels_" + std::to_string(k) + ".jsonl"), out.daily, k * LEVELS_PER_PACK,
+                   std::min(int(out.daily.size()), (k + 1) * LEVELS_PER_PACK)))
+            return false;
+    return true;
+}
+
+}  // namespace levelgen

@@ -1,0 +1,59 @@
+// Level generator: the main track and the daily track from the common English words, each level
+// a wheel, its answers and a compact crossword in the game's grid syntax. Deterministic: the
+// same word lists and seed give byte-identical packs whatever the thread count.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace levelgen {
+
+inline constexpr int MAIN_LEVELS = 24151;  // indexes 0 to 24150
+inline constexpr int DAILY_LEVELS = 3866;
+inline constexpr int LEVELS_PER_PACK = 150;
+inline constexpr int MAX_GRID = 10;
+inline constexpr uint64_t DEFAULT_SEED = 0x5765726453ull;
+
+struct Word {
+    std::string text;
+    std::array<uint8_t, 26> count{};
+    uint32_t mask = 0;
+    int len = 0;
+};
+
+// Answer words: common words (3 to 7 letters, a-z only) that are in the dictionary and not on
+// the blocklist, ordered by length then alphabetically.
+struct Pool {
+    std::vector<Word> words;
+};
+
+struct PoolSources {
+    std::filesystem::path commonList;  // one word a line
+    std::filesystem::path dictionaryDb;  // the built dictionary.db (WordEN)
+    std::filesystem::path blocklist;   // one word a line, '#' comments
+};
+std::optional<Pool> LoadPool(const PoolSources& sources, std::string& error);
+Pool MakePool(const std::vector<std::string>& words);
+
+struct Level {
+    bool isV2 = false;
+    std::string word;
+    std::vector<std::string> answers;  // in line order
+    std::vector<std::string> grid;     // rows, top first
+};
+std::string ToJson(const Level& level);
+
+struct Output {
+    std::vector<Level> main;
+    std::vector<Level> daily;
+};
+// threads <= 0: all cores.
+Output GenerateAll(const Pool& pool, int threads, uint64_t seed = DEFAULT_SEED);
+
+// levels/English/World_<w>.jsonl and levels/DailyPuzzle/Levels_<k>.jsonl under `outDir`.
+bool WritePacks(const Output& out, const std::filesystem::path& outDir, std::string& error);
+
+}  // namespace levelgen
