@@ -548,10 +548,17 @@ void Renderer::DrawSprite(const Affine& xf, const eng::Sprite& s) {
     if (L + R > r.w && L + R > 0) { float k = r.w / (L + R); L *= k; R *= k; }
     if (T + B > r.h && T + B > 0) { float k = r.h / (T + B); T *= k; B *= k; }
     const float sx[4] = {0, b.left, ts.x - b.right, ts.x}, sy[4] = {0, b.top, ts.y - b.bottom, ts.y};
-    const float dx[4] = {r.x, r.x + L, r.x + r.w - R, r.x + r.w}, dy[4] = {r.y, r.y + T, r.y + r.h - B, r.y + r.h};
+    float dx[4] = {r.x, r.x + L, r.x + r.w - R, r.x + r.w}, dy[4] = {r.y, r.y + T, r.y + r.h - B, r.y + r.h};
+    Affine draw = xf;
+    if (AxisAligned(xf) && xf.a > 0 && xf.d > 0) {
+        // Slices meet on whole pixels: copies placed one by one at fractional edges left hairline seams.
+        for (float& x : dx) x = std::round(xf.a * x + xf.tx);
+        for (float& y : dy) y = std::round(xf.d * y + xf.ty);
+        draw = Affine{};
+    }
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i)
-            Blit(tex, ts, xf, {dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]},
+            Blit(tex, ts, draw, {dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]},
                  {sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]}, s.tint);
 }
 
