@@ -160,6 +160,12 @@ Tween DelayedCall(float seconds, std::function<void()> fn, bool unscaled) {
     return Add(std::move(c));
 }
 
+Tween DelayedCall(const TweenTarget& owner, float seconds, std::function<void()> fn, bool unscaled) {
+    Tween t = DelayedCall(seconds, std::move(fn), unscaled);
+    t.SetTarget(owner);
+    return t;
+}
+
 eng::Sequence Sequence() {
     auto c = std::make_shared<SequenceCore>();
     Add(c);

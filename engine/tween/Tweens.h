@@ -77,8 +77,10 @@ Tween FromTo(Set set, T start, T end, float duration) {
 Tween Rotate(std::function<float()> get, std::function<void(float)> set, float endDegrees, float duration,
              RotateMode mode = RotateMode::KeepTurns);
 
-// Calls `fn` after `seconds` of scaled (or unscaled) time.
+// Calls `fn` after `seconds` of scaled (or unscaled) time. When `fn` touches an object that can
+// die first, pass its owner: the call is dropped with it.
 Tween DelayedCall(float seconds, std::function<void()> fn, bool unscaled = false);
+Tween DelayedCall(const TweenTarget& owner, float seconds, std::function<void()> fn, bool unscaled = false);
 
 eng::Sequence Sequence();
 // Sequence(a, b, c): one after the other.

@@ -60,6 +60,18 @@ TEST_F(NodeTweenTest, DestroyedNodeEndsItsTweensSilently) {
     EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
+TEST_F(NodeTweenTest, DelayedCallIsDroppedWithItsOwner) {
+    Node* owner = Node::Create("Owner");
+    Node* keeper = Node::Create("Keeper");
+    int calls = 0;
+    Tweens::DelayedCall(TargetOf(owner), 0.5f, [&] { ++calls; });
+    Tweens::DelayedCall(TargetOf(keeper), 0.5f, [&] { ++calls; });
+    Seconds(0.25f);
+    owner->Destroy();
+    Seconds(0.5f);
+    EXPECT_EQ(calls, 1);
+}
+
 TEST_F(NodeTweenTest, KillByNodeLeavesOtherTargetsRunning) {
     Node* a = Node::Create("A");
     Node* b = Node::Create("B");
@@ -95,4 +107,50 @@ TEST_F(NodeTweenTest, FadeChangesOnlyAlpha) {
     c.r = 0.9f;  // someone else recolours it meanwhile
     Seconds(0.125f);
     EXPECT_EQ(c, (Color{0.9f, 0.4f, 0.6f, 0}));
+}
+
+namespace {
+
+struct FakeImage : Component {
+    Color color{1, 0, 0, 1};
+    float fillAmount = 0;
+};
+struct FakeGroup : Component {
+    float alpha = 1;
+};
+struct FakeSource : Component {
+    float Volume() const { return v; }
+    void SetVolume(float x) { v = x; }
+    float v = 1;
+};
+struct FakeSlider {  // not a component: no lifetime to follow
+    float value = 0;
+};
+
+}  // namespace
+
+TEST_F(NodeTweenTest, WidgetsByTheirUsualPropertyNames) {
+    Node* n = Node::Create("Widgets");
+    auto* img = n->AddComponent<FakeImage>();
+    auto* group = n->AddComponent<FakeGroup>();
+    auto* source = n->AddComponent<FakeSource>();
+    FakeSlider slider;
+    Tweens::Fade(img, 0.f, 0.25f);
+    Tweens::FillAmount(img, 1.f, 0.25f);
+    Tweens::Fade(group, 0.f, 0.25f);
+    Tweens::Volume(source, 0.5f, 0.25f);
+    Tweens::SliderValue(&slider, 3.f, 0.25f);
+    EXPECT_TRUE(Tweens::IsTweening(img));
+    Seconds(0.25f);
+    EXPECT_EQ(img->color, (Color{1, 0, 0, 0}));
+    EXPECT_EQ(img->fillAmount, 1);
+    EXPECT_EQ(group->alpha, 0);
+    EXPECT_EQ(source->v, 0.5f);
+    EXPECT_EQ(slider.value, 3);
+
+    Tweens::ColorTo(img, Color{0, 1, 0, 1}, 1.f);
+    Seconds(0.25f);
+    n->Destroy();  // the image goes with its node; its tween stops quietly
+    Seconds(1);
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
 }

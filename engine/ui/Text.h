@@ -1,0 +1,36 @@
+// Text widget: UTF-8 string with rich-text tags, size, colour, alignment, wrapping and best fit.
+#pragma once
+#include <string>
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiTypes.h"
+
+namespace eng {
+
+class Text : public Cloneable<Text, Graphic> {
+public:
+    enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
+    enum class HorizontalWrap { Wrap, Overflow };
+    enum class VerticalWrap { Truncate, Overflow };
+
+    std::string text;
+    float fontSize = 32;
+    FontStyle fontStyle = FontStyle::Normal;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    float lineSpacing = 1;
+    bool supportRichText = true;
+    HorizontalWrap horizontalOverflow = HorizontalWrap::Wrap;
+    VerticalWrap verticalOverflow = VerticalWrap::Truncate;
+    bool resizeTextForBestFit = false;
+    float resizeTextMinSize = 10;
+    float resizeTextMaxSize = 40;
+
+    bool bold() const { return fontStyle == FontStyle::Bold || fontStyle == FontStyle::BoldAndItalic; }
+    float preferredWidth() const override;
+    float preferredHeight() const override;
+
+    std::string TypeName() const override { return "Text"; }
+    void DumpInfo(nlohmann::json&) const override;
+};
+
+}  // namespace eng

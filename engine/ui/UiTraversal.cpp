@@ -1,0 +1,85 @@
+#include "engine/ui/UiTraversal.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Mask.h"
+#include "engine/world/Camera.h"
+
+namespace eng {
+namespace {
+
+void Walk(Node* n, UiVisit v, const std::function<bool(const UiVisit&)>& fn) {
+    if (!n->activeInHierarchy() || n->destroyed()) return;
+    v.node = n;
+    v.maskHidden = false;
+    if (auto* c = n->GetComponent<Canvas>()) {
+        if (!c->enabled()) return;  // a switched-off canvas hides its whole tree
+        v.canvas = c;
+        if (c->isRootCanvas()) v.worldToScreen = c->WorldToScreenMatrix();
+        v.layer = c->EffectiveLayer();
+        v.order = c->EffectiveOrder();
+    }
+    for (auto* g : n->GetComponents<CanvasGroup>()) {
+        if (!g->enabled()) continue;
+        if (g->ignoreParentGroups) v.group = {};
+        v.group.alpha *= g->alpha;
+        v.group.interactable = v.group.interactable && g->interactable;
+        v.group.blocksRaycasts = v.group.blocksRaycasts && g->blocksRaycasts;
+    }
+    if (!fn(v)) return;
+    // Children of a mask are clipped to it.
+    UiVisit child = v;
+    Mask* mask = n->GetComponent<Mask>();
+    RectMask2D* rmask = n->GetComponent<RectMask2D>();
+    if ((mask && mask->enabled()) || (rmask && rmask->enabled())) {
+        Rect local = n->rect();
+        if (rmask && rmask->enabled()) {
+            local.x += rmask->padding.left;
+            local.y += rmask->padding.bottom;
+            local.w -= rmask->padding.left + rmask->padding.right;
+            local.h -= rmask->padding.bottom + rmask->padding.top;
+        }
+        Rect r = TransformBounds((v.canvas ? v.worldToScreen : WorldToScreenOf(n)) * n->WorldMatrix(), local);
+        child.clip = v.clip ? Intersect(*v.clip, r) : r;
+    }
+    // Children may be added by callbacks; walk a snapshot.
+    auto kids = n->children();
+    for (auto& k : kids) Walk(k.get(), child, fn);
+}
+
+}  // namespace
+
+void WalkUi(const std::function<bool(const UiVisit&)>& fn) {
+    auto roots = Engine::Instance().roots();
+    for (auto& r : roots) Walk(r.get(), UiVisit{}, fn);
+}
+
+Affine WorldToScreenOf(const Node* n) {
+    if (Canvas* c = CanvasOf(n)) return c->rootCanvas()->WorldToScreenMatrix();
+    if (Camera* cam = Camera::main()) return cam->WorldToScreenMatrix();
+    return {};
+}
+
+Affine LocalToScreen(const Node* n) { return WorldToScreenOf(n) * n->WorldMatrix(); }
+
+Rect TransformBounds(const Affine& m, const Rect& r) {
+    Vec2 pts[4] = {m.Apply(r.Min()), m.Apply({r.x + r.w, r.y}), m.Apply(r.Max()), m.Apply({r.x, r.y + r.h})};
+    float x0 = pts[0].x, x1 = x0, y0 = pts[0].y, y1 = y0;
+    for (auto& p : pts) {
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect ScreenRectOf(const Node* n) { return TransformBounds(LocalToScreen(n), n->rect()); }
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+}  // namespace eng
