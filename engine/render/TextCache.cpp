@@ -42,6 +42,7 @@ uint8_t To8(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.
 // Copies a glyph surface where it is more opaque than what is there: neighbouring runs may
 // overlap by a pixel, and plain alpha blending onto a transparent surface would darken edges.
 void CopyMaxAlpha(SDL_Surface* src, SDL_Surface* dst, int ox, int oy, float alpha) {
+    const uint32_t a255 = To8(alpha);
     for (int y = 0; y < src->h; ++y) {
         int dy = oy + y;
         if (dy < 0 || dy >= dst->h) continue;
@@ -51,8 +52,8 @@ void CopyMaxAlpha(SDL_Surface* src, SDL_Surface* dst, int ox, int oy, float alph
             int dx = ox + x;
             if (dx < 0 || dx >= dst->w) continue;
             uint32_t sp = s[x];
-            uint32_t sa = static_cast<uint32_t>(std::lround(((sp >> 24) & 0xFF) * alpha));
-            if (sa > ((d[dx] >> 24) & 0xFF)) d[dx] = (sp & 0x00FFFFFFu) | (sa << 24);
+            uint32_t sa = ((sp >> 24) * a255 + 127) / 255;
+            if (sa > (d[dx] >> 24)) d[dx] = (sp & 0x00FFFFFFu) | (sa << 24);
         }
     }
 }
@@ -122,7 +123,13 @@ TextCache::Entry TextCache::Render(const TextRun& run, float scale) {
     if (pieces.empty()) return e;
 
     int w = maxX - minX, h = maxY - minY;
-    SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (pieces.size() == 1 && pieces[0].alpha >= 1) {
+        // One run at full alpha (most texts): the glyph surface is the block.
+        e.texture = SDL_CreateTextureFromSurface(renderer_, pieces[0].surface);
+        SDL_FreeSurface(pieces[0].surface);
+        pieces.clear();
+    }
+    SDL_Surface* block = e.texture ? nullptr : SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (block) {
         SDL_FillRect(block, nullptr, 0);
         SDL_LockSurface(block);

@@ -114,3 +114,23 @@ TEST(Window, OffscreenHasTheAskedSizeAndNoEvents) {
     EXPECT_TRUE(ev.pointer.empty());
     EXPECT_FALSE(Window::Offscreen(0, 10));
 }
+
+// Under SDL's offscreen video driver (as the tests run) a real window can be opened without a display.
+TEST(Window, OpensARealWindowWhenVideoIsAvailable) {
+    Window::Options o;
+    o.width = 96;
+    o.height = 64;
+    o.vsync = false;
+    auto w = Window::Open(o);
+    if (!w) GTEST_SKIP() << "no video driver here";
+    EXPECT_FALSE(w->IsOffscreen());
+    EXPECT_EQ(w->Size(), (Vec2{96, 64}));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    InputEvents ev;
+    w->PollEvents(ev);
+    EXPECT_TRUE(ev.quit);
+    w->Pace();
+    w->Pace();  // two paced frames: returns after about a frame, never hangs
+}
