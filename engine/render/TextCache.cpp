@@ -31,6 +31,8 @@ std::string KeyOf(const TextRun& run, float scale) {
     k += static_cast<char>('0' + static_cast<int>(s.hAlign));
     k += static_cast<char>('0' + static_cast<int>(s.vAlign));
     k += s.bold ? 'b' : '-';
+    k += s.italic ? 'i' : '-';
+    k += s.truncate ? 't' : '-';
     k += s.wrap ? 'w' : '-';
     k += s.richText ? 'r' : '-';
     k += s.bestFit ? 'f' : '-';
@@ -102,7 +104,7 @@ TextCache::Entry TextCache::Render(const TextRun& run, float scale) {
     int minX = 1 << 30, minY = 1 << 30, maxX = -(1 << 30), maxY = -(1 << 30);
     for (auto& r : e.layout.runs) {
         if (r.text.empty()) continue;
-        TTF_Font* font = fonts_.Get(r.size, r.bold);
+        TTF_Font* font = fonts_.Get(r.size, r.bold, r.italic);
         if (!font) continue;
         SDL_Color c{To8(r.color.r), To8(r.color.g), To8(r.color.b), 255};
         SDL_Surface* s = TTF_RenderUTF8_Blended(font, r.text.c_str(), c);

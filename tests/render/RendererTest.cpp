@@ -189,6 +189,12 @@ TEST_F(Offscreen, TextDrawsGlyphsAndIsCachedAcrossFrames) {
         }
         renderer->EndFrame(false);
     }
+    // Italic is its own face.
+    std::get<TextRun>(list.Commands()[0].payload).style.italic = true;
+    Render(list);
+    EXPECT_EQ(renderer->Texts().RendersThisFrame(), 1);
+    renderer->EndFrame(false);
+    EXPECT_NE(fonts.Get(28, false, true), fonts.Get(28, false, false));
     // An alpha change is applied on draw: no new texture.
     std::get<TextRun>(list.Commands()[0].payload).style.color.a = .5f;
     Render(list);
