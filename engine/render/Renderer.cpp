@@ -357,7 +357,8 @@ bool Renderer::FastRounded(const Affine& xf, const Rect& rect, float radius, Col
     float x0 = std::round(p0.x), y0 = std::round(p0.y), x1 = std::round(p1.x), y1 = std::round(p1.y);
     float w = x1 - x0, h = y1 - y0;
     if (w <= 0 || h <= 0) return true;
-    int r = static_cast<int>(std::lround(std::min(radius * std::min(xf.a, xf.d), std::min(w, h) * .5f)));
+    // Never more than half the shorter side: opposite corners must not overlap (translucent colours would show it).
+    int r = std::min(static_cast<int>(std::lround(radius * std::min(xf.a, xf.d))), static_cast<int>(std::min(w, h)) / 2);
     if (r <= 0) {
         FillScreenRect(x0, y0, x1, y1, c);
         return true;

@@ -70,6 +70,7 @@ TEST_F(Offscreen, RoundedRectsHaveClearCornersAndNoSeams) {
     const Color c{1, 1, 1, .5f};
     DrawList list;
     list.AddRounded({20.3f, 10.6f, 160, 100}, 30, c);
+    list.AddRounded({182, 40, 17, 41}, 30, c);  // a pill of odd width: the ends meet without overlap
     list.SetTransform(Affine::TRS({0, 0}, 0, {.5f, .5f}));  // scaled: radius scales too
     list.AddRounded({0, 0, 40, 40}, 20, {1, 0, 0, 1});
     Render(list);
@@ -77,6 +78,8 @@ TEST_F(Offscreen, RoundedRectsHaveClearCornersAndNoSeams) {
     for (auto [x, y] : {std::pair{100, 60}, {51, 60}, {49, 60}, {100, 41}, {100, 39}, {22, 60}, {100, 12}, {45, 38}})
         EXPECT_TRUE(Near(renderer->ReadPixel(x, y), half, 6 / 255.f)) << x << "," << y;
     EXPECT_TRUE(Near(renderer->ReadPixel(22, 12), {0, 0, 0}));  // outside the corner arc
+    for (int y = 40; y < 81; ++y) EXPECT_LE(renderer->ReadPixel(190, y).r, .51f) << y;
+    EXPECT_TRUE(Near(renderer->ReadPixel(190, 60), half, 6 / 255.f));
     EXPECT_TRUE(Near(renderer->ReadPixel(10, 10), {1, 0, 0}));
     EXPECT_TRUE(Near(renderer->ReadPixel(1, 1), {0, 0, 0}, .2f));
 }
