@@ -581,21 +581,24 @@ void Renderer::DrawFilled(const Affine& xf, const FilledImage& f) {
         else solid(dst);
         return;
     }
-    // Radial: a fan clockwise from 12 o'clock; the rect's corners are break points so its edges stay straight.
+    // Radial: a fan from the start angle; the rect's corners are break points so its edges stay straight.
+    // Angles here are measured along the fill, from its start.
     Vec2 c = r.Center();
     float hw = r.w * .5f, hh = r.h * .5f, end = fill * 2 * kPi;
-    auto angleOf = [&](Vec2 d) {
-        float a = std::atan2(d.x, -d.y);
+    float start = f.radialStartDeg * kDeg2Rad, dir = f.clockwise ? 1.f : -1.f;
+    auto wrap = [](float a) {
+        a = std::fmod(a, 2 * kPi);
         return a < 0 ? a + 2 * kPi : a;
     };
     std::vector<float> angles{0};
     for (Vec2 corner : {Vec2{hw, -hh}, Vec2{hw, hh}, Vec2{-hw, hh}, Vec2{-hw, -hh}}) {
-        float a = angleOf(corner);
-        if (a < end) angles.push_back(a);
+        float a = wrap((std::atan2(corner.x, -corner.y) - start) * dir);
+        if (a > 0 && a < end) angles.push_back(a);
     }
     angles.push_back(end);
     std::sort(angles.begin(), angles.end());
-    auto border = [&](float a) {
+    auto border = [&](float t) {
+        float a = start + dir * t;
         Vec2 d{std::sin(a), -std::cos(a)};
         float tx = std::abs(d.x) > 1e-6f ? hw / std::abs(d.x) : 1e30f, ty = std::abs(d.y) > 1e-6f ? hh / std::abs(d.y) : 1e30f;
         return c + d * std::min(tx, ty);

@@ -167,6 +167,16 @@ TEST_F(Offscreen, SpritesTintSliceFillAndFallBackToAPlaceholder) {
         EXPECT_NEAR(p.r, p.g, .1f);
         EXPECT_NEAR(p.g, p.b, .1f);
     }
+    // Started at 3 o'clock, counter-clockwise: the quarter is the top-right again; at 6 o'clock clockwise: bottom-left.
+    DrawList turned;
+    turned.Add(FilledImage{kNoSprite, {100, 0, 100, 120}, {0, 0, 1, 1}, .25f, FillMethod::Radial, 90, false});
+    turned.Add(FilledImage{kNoSprite, {0, 0, 100, 120}, {1, 1, 0, 1}, .25f, FillMethod::Radial, 180, true});
+    Render(turned);
+    EXPECT_TRUE(Near(renderer->ReadPixel(180, 20), {0, 0, 1}));
+    EXPECT_TRUE(Near(renderer->ReadPixel(180, 100), {0, 0, 0}));
+    EXPECT_TRUE(Near(renderer->ReadPixel(20, 100), {1, 1, 0}));
+    EXPECT_TRUE(Near(renderer->ReadPixel(80, 100), {0, 0, 0}));
+    EXPECT_TRUE(Near(renderer->ReadPixel(20, 20), {0, 0, 0}));
 }
 
 TEST_F(Offscreen, TextDrawsGlyphsAndIsCachedAcrossFrames) {
