@@ -122,12 +122,14 @@ TEST(Window, OpensARealWindowWhenVideoIsAvailable) {
     o.width = 96;
     o.height = 64;
     o.vsync = false;
+    // The software renderer on the window surface: no GL driver needed (drivers differ per machine).
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     auto w = Window::Open(o);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
     if (!w) GTEST_SKIP() << "no video driver here";
     EXPECT_FALSE(w->IsOffscreen());
     EXPECT_EQ(w->Size(), (Vec2{96, 64}));
     {
-        // Whatever renderer the driver gives (GL or software) draws the same list.
         Renderer r(w->Sdl());
         DrawList list;
         list.AddRounded({10, 10, 40, 30}, 8, {1, 0, 0, 1});
@@ -151,4 +153,6 @@ TEST(Window, OpensARealWindowWhenVideoIsAvailable) {
     EXPECT_TRUE(ev.quit);
     w->Pace();
     w->Pace();  // two paced frames: returns after about a frame, never hangs
+    w.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
