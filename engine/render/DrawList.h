@@ -71,12 +71,13 @@ struct TextRun {
     TextStyle style;
     std::vector<SpriteId> inlineSprites;  // what <sprite index=N> shows
 };
-// Line and trail renderers: colour runs from startColor to endColor along the length.
+// Line and trail renderers: colour (and optionally width) runs from start to end along the length.
 struct Polyline {
     std::vector<Vec2> points;
     float width = 4;
     Color startColor, endColor;
     bool closed = false;
+    float endWidth = -1;  // >= 0: the width tapers to this at the end (trails)
 };
 struct Particle {
     Vec2 pos;

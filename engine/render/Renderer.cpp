@@ -648,14 +648,14 @@ void Renderer::DrawPolyline(const Affine& xf, const Polyline& line) {
     }
     bool closed = line.closed && pts.size() > 2;
     if (closed && Vec2::Distance(pts.front(), pts.back()) <= 1e-3f) pts.pop_back();
-    if (pts.size() < 2 || line.width <= 0) return;
+    if (pts.size() < 2 || (line.width <= 0 && line.endWidth <= 0)) return;
     if (closed) pts.push_back(pts.front());
     size_t n = pts.size();
     std::vector<float> along(n, 0);
     for (size_t i = 1; i < n; ++i) along[i] = along[i - 1] + Vec2::Distance(pts[i - 1], pts[i]);
     float total = along.back() > 0 ? along.back() : 1;
-    float hw = line.width * ScaleOf(xf) * .5f;
-    float inner = std::max(hw - .5f, 0.f), outer = hw + .5f;
+    float scale = ScaleOf(xf);
+    float endWidth = line.endWidth >= 0 ? line.endWidth : line.width;
     Begin(nullptr);
     int prevBase = -1;
     for (size_t i = 0; i < n; ++i) {
@@ -669,7 +669,10 @@ void Renderer::DrawPolyline(const Affine& xf, const Polyline& line) {
         Vec2 m = Normalized(nIn + nOut);
         if (m.Length() < .5f) m = nOut;  // a full turn back
         float k = 1.f / std::max(Dot(m, nOut), .5f);  // miter length, capped at twice the width
-        Color c = Color::Lerp(line.startColor, line.endColor, along[i] / total);
+        float t = along[i] / total;
+        float hw = std::max(Lerp(line.width, endWidth, t), 0.f) * scale * .5f;
+        float inner = std::max(hw - .5f, 0.f), outer = hw + .5f;
+        Color c = Color::Lerp(line.startColor, line.endColor, t);
         Color edge = c.WithAlpha(0);
         int base = Vertex(pts[i] + m * (outer * k), edge);
         Vertex(pts[i] + m * (inner * k), c);

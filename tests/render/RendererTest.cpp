@@ -109,6 +109,25 @@ TEST_F(Offscreen, ResizedSpritesLookTheSameOnEveryFrame) {
     EXPECT_TRUE(Near(renderer->ReadPixel(20, 30), {1, 0, 0}));
 }
 
+TEST_F(Offscreen, PolylinesRunTheirColourAndWidthAlongTheLength) {
+    DrawList list;
+    list.Add(Polyline{{{10, 20}, {100, 20}, {190, 20}}, 10, {1, 0, 0, 1}, {0, 0, 1, 1}});
+    Polyline trail{{{10, 80}, {190, 80}}, 20, {1, 1, 1, 1}, {1, 1, 1, 1}};
+    trail.endWidth = 2;
+    list.Add(trail);
+    list.Add(Polyline{{{50, 50}}, 10, {1, 1, 1, 1}, {1, 1, 1, 1}});  // one point: nothing, no crash
+    Render(list);
+    Color start = renderer->ReadPixel(12, 20), end = renderer->ReadPixel(188, 20), mid = renderer->ReadPixel(100, 20);
+    EXPECT_GT(start.r, .9f);
+    EXPECT_LT(start.b, .1f);
+    EXPECT_GT(end.b, .9f);
+    EXPECT_NEAR(mid.r, .5f, .05f);
+    EXPECT_TRUE(Near(renderer->ReadPixel(100, 27), {0, 0, 0}));  // beyond the half width
+    EXPECT_TRUE(Near(renderer->ReadPixel(15, 88), {1, 1, 1}));  // wide at the start
+    EXPECT_TRUE(Near(renderer->ReadPixel(185, 88), {0, 0, 0}));  // narrow at the end
+    EXPECT_TRUE(Near(renderer->ReadPixel(185, 80), {1, 1, 1}, .35f));
+}
+
 TEST_F(Offscreen, AlphaBlendsAndLaterCommandsOfTheSameKeyDrawOnTop) {
     DrawList list;
     list.SetSort(1, 0);
