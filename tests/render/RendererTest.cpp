@@ -221,6 +221,13 @@ TEST_F(Offscreen, TextDrawsGlyphsAndIsCachedAcrossFrames) {
         }
         renderer->EndFrame(false);
     }
+    // Broken UTF-8 and unknown glyphs draw something sensible, never a crash.
+    DrawList odd;
+    odd.AddText("\xC3\x28 ok \xFF\xFE \xF0\x9F\x98\x80 <color=red", {0, 0, 200, 60}, st);
+    odd.AddText("   ", {0, 0, 200, 60}, st);
+    odd.AddText(std::string(3000, 'W'), {0, 0, 200, 60}, st);  // one long word, cut into lines
+    Render(odd);
+    renderer->EndFrame(false);
     // Italic is its own face.
     std::get<TextRun>(list.Commands()[0].payload).style.italic = true;
     Render(list);
