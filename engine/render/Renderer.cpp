@@ -378,9 +378,13 @@ bool Renderer::FastRounded(const Affine& xf, const Rect& rect, float radius, Col
 }
 
 bool Renderer::FastEllipse(const Affine& xf, const Ellipse& e) {
-    if (!AxisAligned(xf)) return false;
+    // A circle stays a circle under rotation and uniform scale (the letter wheel turns).
+    bool similarity = std::abs(xf.a - xf.d) < 1e-4f && std::abs(xf.b + xf.c) < 1e-4f;
+    bool circle = std::abs(e.radii.x - e.radii.y) < 1e-4f;
+    if (!AxisAligned(xf) && !(similarity && circle)) return false;
     Vec2 c = xf.Apply(e.center);
-    float rx = std::abs(e.radii.x * xf.a), ry = std::abs(e.radii.y * xf.d);
+    float rx = AxisAligned(xf) ? std::abs(e.radii.x * xf.a) : e.radii.x * ScaleOf(xf);
+    float ry = AxisAligned(xf) ? std::abs(e.radii.y * xf.d) : rx;
     if (rx <= 0 || ry <= 0) return true;
     int r = static_cast<int>(std::lround(rx));
     if (std::abs(rx - ry) < .5f) {

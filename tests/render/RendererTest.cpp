@@ -60,6 +60,16 @@ TEST_F(Offscreen, ShapesLandWhereTheyAreDrawn) {
     EXPECT_TRUE(Near(renderer->ReadPixel(100 + 18, 40 + 10), {0, 0, 0}));  // outside the circle, inside its box
     EXPECT_TRUE(Near(renderer->ReadPixel(160, 40), {0, 0, 1}));
     EXPECT_TRUE(Near(renderer->ReadPixel(160, 40 - 25), {0, 0, 1}));  // a rotated corner reaches up
+    // A circle under a rotating, scaling transform keeps its centre and scaled radius.
+    DrawList turned;
+    turned.SetTransform(Affine::TRS({100, 60}, 33, {2, 2}));
+    turned.AddCircle({10, 0}, 8, {1, 1, 0, 1});
+    Render(turned);
+    Vec2 c = Affine::TRS({100, 60}, 33, {2, 2}).Apply({10, 0});
+    EXPECT_TRUE(Near(renderer->ReadPixel(static_cast<int>(c.x), static_cast<int>(c.y)), {1, 1, 0}));
+    EXPECT_TRUE(Near(renderer->ReadPixel(static_cast<int>(c.x + 14), static_cast<int>(c.y)), {1, 1, 0}));
+    EXPECT_TRUE(Near(renderer->ReadPixel(static_cast<int>(c.x + 18), static_cast<int>(c.y)), {0, 0, 0}));
+    Render(list);
     Color left = renderer->ReadPixel(5, 100), right = renderer->ReadPixel(195, 100);
     EXPECT_GT(left.r, .9f);
     EXPECT_LT(right.r, .1f);
