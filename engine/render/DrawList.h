@@ -54,6 +54,7 @@ struct Sprite {
     bool sliced = false;  // 9-slice with the sprite's own border (scaled by borderScale)
     float borderScale = 1;
     bool flipX = false, flipY = false;
+    float greyscale = 0;  // 0..1: towards the sprite's grey tones (disabled looks)
 };
 // An image cut by a fill amount (progress bars, timers). No sprite: a plain coloured fill.
 struct FilledImage {
@@ -64,6 +65,7 @@ struct FilledImage {
     FillMethod method = FillMethod::Radial;
     float radialStartDeg = 0;  // radial: where the fill starts, degrees clockwise from 12 o'clock
     bool clockwise = true;     // radial: direction of growth
+    float greyscale = 0;       // 0..1, as for Sprite
 };
 struct TextRun {
     std::string text;    // UTF-8, rich text when style.richText

@@ -85,7 +85,8 @@ private:
     void DrawOne(const eng::DrawCommand& cmd);
     void SetClip(const std::optional<Rect>& clip);
     void Flush();
-    SDL_Texture* TextureOf(SpriteId id);
+    // The sprite's texture (or its grey-toned twin); the placeholder's for an unknown id.
+    SDL_Texture* TextureOf(SpriteId id, bool grey = false);
     // Appends a triangle batch; flushes first when the texture changes.
     void Begin(SDL_Texture* tex);
     int Vertex(Vec2 screen, Color c, Vec2 uv = {});
@@ -113,7 +114,10 @@ private:
     bool BlitResized(SpriteId id, const SpriteInfo& info, const Affine& xf, const Rect& r, Color tint);
 
     void DrawSprite(const Affine& xf, const eng::Sprite& s);
+    void DrawSpriteWith(SDL_Texture* tex, SpriteId id, const SpriteInfo& info, const Affine& xf, const eng::Sprite& s,
+                        Color tint, bool mayResize);
     void DrawFilled(const Affine& xf, const FilledImage& f);
+    void DrawFilledWith(SDL_Texture* tex, Vec2 ts, const Affine& xf, const FilledImage& f, Color tint);
     void DrawText(const Affine& xf, const TextRun& t);
     void DrawPolyline(const Affine& xf, const Polyline& p);
     void DrawParticles(const Affine& xf, const Particles& p);
@@ -126,7 +130,7 @@ private:
         SDL_Texture* texture = nullptr;
         uint32_t version = 0;
     };
-    std::vector<TextureSlot> textures_;
+    std::vector<TextureSlot> textures_, greyTextures_;
     struct Disc {
         std::vector<uint8_t> coverage;
         SDL_Texture* white = nullptr;

@@ -208,6 +208,28 @@ TEST_F(Offscreen, SpritesTintSliceFillAndFallBackToAPlaceholder) {
     EXPECT_TRUE(Near(renderer->ReadPixel(20, 20), {0, 0, 0}));
 }
 
+TEST_F(Offscreen, GreyscaleTurnsSpritesAndFillsToGreyTones) {
+    SpriteImage img{2, 2, {}};
+    for (int i = 0; i < 4; ++i) img.rgba.insert(img.rgba.end(), {255, 0, 0, 255});
+    SpriteId red = sprites.Add("red", img);
+    DrawList list;
+    for (float g : {0.f, .5f, 1.f}) {
+        Sprite s{red, {g * 100, 0, 40, 40}};
+        s.greyscale = g;
+        list.Add(s);
+        FilledImage f{kNoSprite, {g * 100, 60, 40, 40}, {1, 0, 0, 1}, 1, FillMethod::Horizontal};
+        f.greyscale = g;
+        list.Add(f);
+    }
+    Render(list);
+    const float l = 77 / 256.f;  // luminance of pure red
+    for (int y : {20, 80}) {
+        EXPECT_TRUE(Near(renderer->ReadPixel(20, y), {1, 0, 0})) << y;
+        EXPECT_TRUE(Near(renderer->ReadPixel(70, y), {(1 + l) / 2, l / 2, l / 2}, 8 / 255.f)) << y;
+        EXPECT_TRUE(Near(renderer->ReadPixel(120, y), {l, l, l}, 6 / 255.f)) << y;
+    }
+}
+
 TEST_F(Offscreen, TextDrawsGlyphsAndIsCachedAcrossFrames) {
     ASSERT_TRUE(fonts.Available()) << "DejaVu Sans is expected at " << fonts.Settings().regularPath;
     DrawList list;
