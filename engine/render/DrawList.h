@@ -131,6 +131,9 @@ public:
         return Add(TextRun{std::move(text), box, style, {}});
     }
 
+    // Another list's commands after this one's (their sequence renumbered, layers and orders kept).
+    void Append(const DrawList& other);
+
     // Indices of the commands in draw order (stable for equal keys).
     std::vector<size_t> SortedOrder() const;
     // Sorts the commands themselves into draw order.

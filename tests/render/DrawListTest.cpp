@@ -24,6 +24,13 @@ TEST(DrawList, SortsByLayerThenOrderThenSubmission) {
     // Explicit keys keep their layer and order but still get a fresh sequence.
     list.Add(FillRect{}, Affine{}, SortKey{-5, 0, 999});
     EXPECT_EQ(list.Commands().back().key, (SortKey{-5, 0, 6}));
+    // Appending keeps the other list's layers but draws it after equal keys of this one.
+    DrawList ui;
+    ui.SetSort(-5, 0);
+    ui.AddRect({}, {});
+    list.Append(ui);
+    EXPECT_EQ(list.Commands().back().key, (SortKey{-5, 0, 7}));
+    EXPECT_EQ(list.SortedOrder().front(), 6u);
     list.Clear();
     EXPECT_TRUE(list.Empty());
     EXPECT_EQ(list.AddRect({}, {}).key.sequence, 0u);
