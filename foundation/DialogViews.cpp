@@ -28,8 +28,7 @@ Shell BuildShell(Node& root, Dialog& dialog, Vec2 panelSize, const std::string& 
     UiKit::MakeCanvas(root, "Dialog", 0);
     auto* group = root.AddComponent<eng::CanvasGroup>();
 
-    Node* dim = UiKit::Stretch("Overlay", &root);
-    dialog.overlayBackground = eng::HandleOf(UiKit::AddImage(dim, "", Color(0, 0, 0, 0)));
+    // The shared dim layer darkens the screen; these dialogs need no dim background of their own.
 
     Node* panel = UiKit::Box("Panel", &root, panelSize);
     UiKit::AddImage(panel, "panel", UiKit::Palette::Panel);

@@ -259,6 +259,15 @@ void Renderer::Blit(SDL_Texture* tex, Vec2 texSize, const Affine& xf, const Rect
         if (snap) {
             dst.x = std::round(dst.x);
             dst.y = std::round(dst.y);
+        } else {
+            // Edges, not origin and size, go to whole pixels, so pieces that meet (the nine parts
+            // of a sliced sprite) share their edge and leave no gap between them.
+            float x1 = std::round(dst.x + dst.w), y1 = std::round(dst.y + dst.h);
+            dst.x = std::round(dst.x);
+            dst.y = std::round(dst.y);
+            dst.w = x1 - dst.x;
+            dst.h = y1 - dst.y;
+            if (dst.w <= 0 || dst.h <= 0) return;
         }
         int flip = ((flipX != (xf.a < 0)) ? SDL_FLIP_HORIZONTAL : 0) | ((flipY != (xf.d < 0)) ? SDL_FLIP_VERTICAL : 0);
         SDL_Rect s{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
@@ -357,7 +366,8 @@ bool Renderer::FastRounded(const Affine& xf, const Rect& rect, float radius, Col
     float x0 = std::round(p0.x), y0 = std::round(p0.y), x1 = std::round(p1.x), y1 = std::round(p1.y);
     float w = x1 - x0, h = y1 - y0;
     if (w <= 0 || h <= 0) return true;
-    int r = static_cast<int>(std::lround(std::min(radius * std::min(xf.a, xf.d), std::min(w, h) * .5f)));
+    // Never more than half the shorter side: opposite corners must not overlap (translucent colours would show it).
+    int r = std::min(static_cast<int>(std::lround(radius * std::min(xf.a, xf.d))), static_cast<int>(std::min(w, h)) / 2);
     if (r <= 0) {
         FillScreenRect(x0, y0, x1, y1, c);
         return true;
@@ -580,21 +590,24 @@ void Renderer::DrawFilled(const Affine& xf, const FilledImage& f) {
         else solid(dst);
         return;
     }
-    // Radial: a fan clockwise from 12 o'clock; the rect's corners are break points so its edges stay straight.
+    // Radial: a fan from the start angle; the rect's corners are break points so its edges stay straight.
+    // Angles here are measured along the fill, from its start.
     Vec2 c = r.Center();
     float hw = r.w * .5f, hh = r.h * .5f, end = fill * 2 * kPi;
-    auto angleOf = [&](Vec2 d) {
-        float a = std::atan2(d.x, -d.y);
+    float start = f.radialStartDeg * kDeg2Rad, dir = f.clockwise ? 1.f : -1.f;
+    auto wrap = [](float a) {
+        a = std::fmod(a, 2 * kPi);
         return a < 0 ? a + 2 * kPi : a;
     };
     std::vector<float> angles{0};
     for (Vec2 corner : {Vec2{hw, -hh}, Vec2{hw, hh}, Vec2{-hw, hh}, Vec2{-hw, -hh}}) {
-        float a = angleOf(corner);
-        if (a < end) angles.push_back(a);
+        float a = wrap((std::atan2(corner.x, -corner.y) - start) * dir);
+        if (a > 0 && a < end) angles.push_back(a);
     }
     angles.push_back(end);
     std::sort(angles.begin(), angles.end());
-    auto border = [&](float a) {
+    auto border = [&](float t) {
+        float a = start + dir * t;
         Vec2 d{std::sin(a), -std::cos(a)};
         float tx = std::abs(d.x) > 1e-6f ? hw / std::abs(d.x) : 1e30f, ty = std::abs(d.y) > 1e-6f ? hh / std::abs(d.y) : 1e30f;
         return c + d * std::min(tx, ty);

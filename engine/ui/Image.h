@@ -29,6 +29,7 @@ public:
 
     float preferredWidth() const override;
     float preferredHeight() const override;
+    void Draw(UiDrawContext&) const override;
 
     std::string TypeName() const override { return "Image"; }
     void DumpInfo(nlohmann::json&) const override;
@@ -40,6 +41,7 @@ public:
     Rect uvRect{0, 0, 1, 1};
 
     void SetNativeSize();
+    void Draw(UiDrawContext&) const override;
     std::string TypeName() const override { return "RawImage"; }
 };
 

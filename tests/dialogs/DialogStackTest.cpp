@@ -7,6 +7,11 @@
 #include "foundation/DialogOverlay.h"
 #include "foundation/ConfigController.h"
 #include "puzzle/TextPreview.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "engine/ui/UiRenderer.h"
+#include "foundation/UiKit.h"
+#include "engine/ui/Text.h"
 
 TEST_F(DialogTest, StackHidesTheLowerDialogAndBringsItBack) {
     dc->ShowDialog(DialogType(3), DialogShow::REPLACE_CURRENT);
@@ -71,7 +76,12 @@ TEST_F(DialogTest, TheSharedDimLayerFollowsTheStack) {
     EXPECT_LT(img->color.a, 200.f / 255.f);
     Seconds(0.3f);
     EXPECT_FALSE(img->enabled());
-    // The dialog's own dim background fades to 0.75.
+    // A dialog's own dim background fades to 0.75.
+    eng::Templates::Register("Dialog/DimmedOk", [](eng::Node& r) {
+        auto* d = r.AddComponent<OkDialog>();
+        d->overlayBackground = eng::HandleOf(UiKit::AddImage(UiKit::Stretch("Overlay", &r), "", {0, 0, 0, 0}));
+    });
+    dc->baseDialogs[3] = "Dialog/DimmedOk";
     dc->ShowDialog(DialogType(3));
     Frames(1);
     Seconds(0.3f);
@@ -173,4 +183,29 @@ TEST_F(DialogTest, OkAndYesNoButtons) {
     yn->OnYesClick();
     EXPECT_TRUE(yes);
     EXPECT_FALSE(dc->IsDialogShowing());
+}
+
+// Renders a dialog over the dim layer to a PNG in the build folder (for a look) and checks
+// that the dim layer darkens the screen around the panel.
+TEST_F(DialogTest, DialogOverTheDimLayerRenders) {
+    eng::Node* backdrop = eng::Node::Create("Backdrop");
+    UiKit::MakeCanvas(*backdrop, "UI", 0);
+    UiKit::AddImage(UiKit::Stretch("Sky", backdrop), "", eng::Color(0.45f, 0.75f, 0.95f, 1));
+    dc->ShowDialog(DialogType(0));
+    auto* ok = dynamic_cast<OkDialog*>(Top());
+    ok->title->text = "Très <color=yellow>bien</color> !";
+    ok->message->text = "Sehr <color=#66ccff>gut</color>! You found every word.";
+    Seconds(0.6f);
+    eng::DrawList list;
+    eng::UiRenderer::BuildFrame(list);
+    std::string path = std::string(WV_BINARY_DIR) + "/dialog_over_dim.png";
+    ASSERT_TRUE(eng::RenderToPng(list, 720, 1280, path, eng::UiRenderer::ClearColor()));
+    auto window = eng::Window::Offscreen(720, 1280);
+    eng::Renderer r(window->Sdl());
+    r.BeginFrame(eng::UiRenderer::ClearColor());
+    r.Draw(list);
+    eng::Color corner = r.ReadPixel(10, 10);
+    eng::Color centre = r.ReadPixel(360, 640);
+    EXPECT_LT(corner.b, 0.4f) << "the sky is dimmed";
+    EXPECT_GT(centre.r, 0.8f) << "the panel is light";
 }

@@ -2,6 +2,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "foundation/CUtilsScene.h"
+#include "foundation/RestoreDataDialog.h"
 #include "foundation/ScreenFader.h"
 #include "foundation/Toast.h"
 
@@ -122,4 +123,18 @@ TEST_F(DialogTest, ToastAdmissionRules) {
     EXPECT_TRUE(toast->isShowing) << "4 s after, it shows again";
     EXPECT_TRUE(toast->backgroundTransform->activeSelf());
     EXPECT_LE(toast->backgroundTransform->size().x, 610.f);
+}
+
+TEST_F(SceneFaderTest, RestoreDialogShowsTheBackupAndGoesHomeAfterARestore) {
+    dc->ShowDialog(DialogType::restoreData, DialogShow::REPLACE_CURRENT);
+    auto* restore = dynamic_cast<RestoreDataDialog*>(Top());
+    ASSERT_NE(restore, nullptr);
+    Frames(1);
+    EXPECT_EQ(restore->levelText->text, "Level 1");
+    EXPECT_EQ(restore->goldText->text, "0 coins");
+    restore->OnRestoreDone(true);
+    EXPECT_EQ(Toast::instance->lastMsg, "Restore Data success !");
+    EXPECT_FALSE(restore->IsShowing());
+    Seconds(0.5f);
+    EXPECT_EQ(eng::SceneManager::GetActiveSceneIndex(), 1);
 }

@@ -70,6 +70,7 @@ TEST_F(Offscreen, RoundedRectsHaveClearCornersAndNoSeams) {
     const Color c{1, 1, 1, .5f};
     DrawList list;
     list.AddRounded({20.3f, 10.6f, 160, 100}, 30, c);
+    list.AddRounded({182, 40, 17, 41}, 30, c);  // a pill of odd width: the ends meet without overlap
     list.SetTransform(Affine::TRS({0, 0}, 0, {.5f, .5f}));  // scaled: radius scales too
     list.AddRounded({0, 0, 40, 40}, 20, {1, 0, 0, 1});
     Render(list);
@@ -77,6 +78,8 @@ TEST_F(Offscreen, RoundedRectsHaveClearCornersAndNoSeams) {
     for (auto [x, y] : {std::pair{100, 60}, {51, 60}, {49, 60}, {100, 41}, {100, 39}, {22, 60}, {100, 12}, {45, 38}})
         EXPECT_TRUE(Near(renderer->ReadPixel(x, y), half, 6 / 255.f)) << x << "," << y;
     EXPECT_TRUE(Near(renderer->ReadPixel(22, 12), {0, 0, 0}));  // outside the corner arc
+    for (int y = 40; y < 81; ++y) EXPECT_LE(renderer->ReadPixel(190, y).r, .51f) << y;
+    EXPECT_TRUE(Near(renderer->ReadPixel(190, 60), half, 6 / 255.f));
     EXPECT_TRUE(Near(renderer->ReadPixel(10, 10), {1, 0, 0}));
     EXPECT_TRUE(Near(renderer->ReadPixel(1, 1), {0, 0, 0}, .2f));
 }
@@ -164,6 +167,16 @@ TEST_F(Offscreen, SpritesTintSliceFillAndFallBackToAPlaceholder) {
         EXPECT_NEAR(p.r, p.g, .1f);
         EXPECT_NEAR(p.g, p.b, .1f);
     }
+    // Started at 3 o'clock, counter-clockwise: the quarter is the top-right again; at 6 o'clock clockwise: bottom-left.
+    DrawList turned;
+    turned.Add(FilledImage{kNoSprite, {100, 0, 100, 120}, {0, 0, 1, 1}, .25f, FillMethod::Radial, 90, false});
+    turned.Add(FilledImage{kNoSprite, {0, 0, 100, 120}, {1, 1, 0, 1}, .25f, FillMethod::Radial, 180, true});
+    Render(turned);
+    EXPECT_TRUE(Near(renderer->ReadPixel(180, 20), {0, 0, 1}));
+    EXPECT_TRUE(Near(renderer->ReadPixel(180, 100), {0, 0, 0}));
+    EXPECT_TRUE(Near(renderer->ReadPixel(20, 100), {1, 1, 0}));
+    EXPECT_TRUE(Near(renderer->ReadPixel(80, 100), {0, 0, 0}));
+    EXPECT_TRUE(Near(renderer->ReadPixel(20, 20), {0, 0, 0}));
 }
 
 TEST_F(Offscreen, TextDrawsGlyphsAndIsCachedAcrossFrames) {
@@ -189,6 +202,12 @@ TEST_F(Offscreen, TextDrawsGlyphsAndIsCachedAcrossFrames) {
         }
         renderer->EndFrame(false);
     }
+    // Italic is its own face.
+    std::get<TextRun>(list.Commands()[0].payload).style.italic = true;
+    Render(list);
+    EXPECT_EQ(renderer->Texts().RendersThisFrame(), 1);
+    renderer->EndFrame(false);
+    EXPECT_NE(fonts.Get(28, false, true), fonts.Get(28, false, false));
     // An alpha change is applied on draw: no new texture.
     std::get<TextRun>(list.Commands()[0].payload).style.color.a = .5f;
     Render(list);
