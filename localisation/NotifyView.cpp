@@ -1,11 +1,10 @@
 #include "localisation/NotifyView.h"
 
-#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "foundation/UiKit.h"
 #include "localisation/NotifyController.h"
 
 namespace NotifyView {
@@ -37,9 +36,7 @@ eng::Text* Label(const char* name, eng::Node* parent, eng::Vec2 size, eng::Vec2 
 NotifyController* Build(eng::Node* parent) {
     eng::Node* root = eng::Node::Create("NotifyController", parent);
     if (!parent) {
-        auto* canvas = root->AddComponent<eng::Canvas>();
-        canvas->sortingOrder = 900;  // above dialogs and toasts
-        root->AddComponent<eng::CanvasScaler>()->matchWidthOrHeight = 0;
+        UiKit::MakeCanvas(*root, "EffectOnDialog", 60, 0);  // above the dialogs and the toast
     } else {
         root->anchorMin = {0, 0};
         root->anchorMax = {1, 1};
