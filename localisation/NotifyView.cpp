@@ -49,17 +49,17 @@ NotifyController* Build(eng::Node* parent) {
     content->AddComponent<eng::CanvasGroup>();
     content->AddComponent<eng::Image>()->color = kPanel;  // takes the swipe
     content->AddComponent<DragDirection>();
-    nc->content = content;
+    nc->content = content->handle();
 
-    nc->iconImg = Child("icon", content, {72, 72}, {-250, 0})->AddComponent<eng::Image>();
+    nc->iconImg = eng::HandleOf(Child("icon", content, {72, 72}, {-250, 0})->AddComponent<eng::Image>());
     nc->iconImg->raycastTarget = false;
-    nc->messageText = Label("message", content, {380, 96}, {-20, 0}, 26);
+    nc->messageText = eng::HandleOf(Label("message", content, {380, 96}, {-20, 0}, 26));
 
     eng::Node* btn = Child("button", content, {130, 64}, {220, 0});
-    nc->buttonImg = btn->AddComponent<eng::Image>();
+    nc->buttonImg = eng::HandleOf(btn->AddComponent<eng::Image>());
     nc->buttonImg->color = kButton;
-    nc->button = btn->AddComponent<eng::Button>();
-    nc->textBtn = Label("label", btn, {120, 56}, {0, 0}, 24);
+    nc->button = eng::HandleOf(btn->AddComponent<eng::Button>());
+    nc->textBtn = eng::HandleOf(Label("label", btn, {120, 56}, {0, 0}, 24));
     nc->iconQuest = "star";
     return nc;
 }
