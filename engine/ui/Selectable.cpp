@@ -1,5 +1,7 @@
 #include "engine/ui/Selectable.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Time.h"
 #include "engine/ui/CanvasGroup.h"
 
@@ -35,6 +37,10 @@ void Selectable::OnDisable() {
     pointerDown_ = pointerInside_ = false;
     shown_ = State::Normal;
     ApplyState(true);
+}
+
+void Selectable::DumpInfo(nlohmann::json& out) const {
+    if (!IsInteractable()) out["interactable"] = false;
 }
 
 void Selectable::OnPointerDown(PointerEventData&) { pointerDown_ = true; }

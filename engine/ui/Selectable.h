@@ -40,6 +40,8 @@ public:
     void OnPointerUp(PointerEventData&) override;
     void OnPointerEnter(PointerEventData&) override;
     void OnPointerExit(PointerEventData&) override;
+    // Tree dumps say when a widget does not take clicks.
+    void DumpInfo(nlohmann::json&) const override;
 
 protected:
     void Awake() override;

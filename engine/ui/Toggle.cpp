@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 namespace eng {
 
 ToggleGroup* Toggle::group() const { return static_cast<ToggleGroup*>(group_.get()); }
@@ -13,6 +15,11 @@ void Toggle::SetGroup(ToggleGroup* g) {
         g->Register(this);
         if (isOn_) g->NotifyToggleOn(this, true);
     }
+}
+
+void Toggle::DumpInfo(nlohmann::json& out) const {
+    Selectable::DumpInfo(out);
+    out["isOn"] = isOn_;
 }
 
 void Toggle::OnEnable() {

@@ -22,6 +22,7 @@ public:
 
     void OnPointerClick(PointerEventData&) override;
     std::string TypeName() const override { return "Toggle"; }
+    void DumpInfo(nlohmann::json&) const override;
 
 protected:
     void OnEnable() override;

@@ -82,7 +82,16 @@ void Image::Draw(UiDrawContext& ctx) const {
         eng::FillMethod m = fillMethod == FillMethod::Horizontal ? eng::FillMethod::Horizontal
                             : fillMethod == FillMethod::Vertical ? eng::FillMethod::Vertical
                                                                  : eng::FillMethod::Radial;
-        ctx.list.Add(FilledImage{id, r, c, Clamp01(fillAmount), m});
+        bool mirrored = fillOrigin == 1 && m != eng::FillMethod::Radial;
+        if (!mirrored) {
+            ctx.list.Add(FilledImage{id, r, c, Clamp01(fillAmount), m});
+        } else {
+            // Filling from the far edge: the same fill, mirrored about the rect's centre.
+            Vec2 ctr = r.Center();
+            Affine flip = m == eng::FillMethod::Horizontal ? Affine{-1, 0, 0, 1, 2 * ctr.x, 0} : Affine{1, 0, 0, -1, 0, 2 * ctr.y};
+            const auto& st = ctx.list.Current();
+            ctx.list.Add(FilledImage{id, r, c, Clamp01(fillAmount), m}, st.transform * flip, SortKey{st.layer, st.order}, st.clip);
+        }
     } else if (id == kNoSprite) {
         ctx.list.AddRect(r, c);
     } else {
