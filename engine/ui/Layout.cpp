@@ -191,6 +191,13 @@ void HorizontalOrVerticalLayoutGroup::SetLayout() {
 
 namespace {
 int CeilDiv(int a, int b) { return b > 0 ? (a + b - 1) / b : a; }
+
+// How many cells of `step` fit in `space` (at least one; a zero or negative step fits one).
+int CellsThatFit(float space, float step) {
+    if (!(step > 0)) return 1;
+    float n = std::floor((space + 0.001f) / step);
+    return n >= 1 ? (n < 100000 ? int(n) : 100000) : 1;
+}
 }  // namespace
 
 float GridLayoutGroup::MinSize(int axis) const {
@@ -219,7 +226,7 @@ float GridLayoutGroup::PreferredSize(int axis) const {
         rows = constraintCount;
     else {
         float width = node()->size().x;
-        int cols = std::max(1, int(std::floor((width - PaddingOf(0) + spacing.x + 0.001f) / (cellSize.x + spacing.x))));
+        int cols = CellsThatFit(width - PaddingOf(0) + spacing.x, cellSize.x + spacing.x);
         rows = CeilDiv(n, cols);
     }
     return PaddingOf(1) + (cellSize.y + spacing.y) * float(rows) - spacing.y;
@@ -238,8 +245,8 @@ void GridLayoutGroup::SetLayout() {
         countY = std::max(1, constraintCount);
         countX = CeilDiv(n, countY);
     } else {
-        countX = std::max(1, int(std::floor((size.x - PaddingOf(0) + spacing.x + 0.001f) / (cellSize.x + spacing.x))));
-        countY = std::max(1, int(std::floor((size.y - PaddingOf(1) + spacing.y + 0.001f) / (cellSize.y + spacing.y))));
+        countX = CellsThatFit(size.x - PaddingOf(0) + spacing.x, cellSize.x + spacing.x);
+        countY = CellsThatFit(size.y - PaddingOf(1) + spacing.y, cellSize.y + spacing.y);
     }
     int perMain, actualX, actualY;
     if (startAxis == Axis::Horizontal) {

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "UiFixture.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
@@ -95,4 +97,17 @@ TEST_F(LayoutTest, FitterSizesATextToItsPreferredWidth) {
     t->text = "Hello, world";
     Frames();  // the UI system keeps fitting every frame
     EXPECT_FLOAT_EQ(label->size().x, t->preferredWidth());
+}
+
+TEST_F(LayoutTest, FlexibleGridWithEmptyCellsDoesNotBreak) {
+    Node* p = Parent({300, 300});
+    auto* g = p->AddComponent<eng::GridLayoutGroup>();
+    g->cellSize = {0, 0};  // a template not filled in yet
+    auto kids = Kids(p, 3, {5, 5});
+    eng::LayoutRebuilder::ForceRebuildLayoutImmediate(p);
+    EXPECT_EQ(kids[2]->size(), (Vec2{0, 0}));
+    EXPECT_TRUE(std::isfinite(g->PreferredSize(1)));
+    g->cellSize = {100, 100};  // three fit in a row of 300
+    eng::LayoutRebuilder::ForceRebuildLayoutImmediate(p);
+    EXPECT_EQ(Local(kids[2]), (Vec2{100, 100}));
 }
