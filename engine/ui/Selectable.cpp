@@ -25,6 +25,7 @@ Graphic* Selectable::Target() const {
 }
 
 void Selectable::Awake() {
+    cloneRefs_.Resolve(node());
     if (!targetGraphic) targetGraphic = HandleOf(node()->GetComponent<Graphic>());
 }
 
@@ -100,12 +101,8 @@ void Button::Press() {
 }
 
 std::shared_ptr<Component> Button::Clone() const {
-    auto b = std::make_shared<Button>();
-    b->interactable = interactable;
-    b->transition = transition;
-    b->colors = colors;
-    b->pressedScale = pressedScale;
-    b->onClick = onClick;
+    auto b = CopyForClone<Button>();
+    b->onClick.Clear();  // listeners belong to the code that added them, not to copies
     return b;
 }
 

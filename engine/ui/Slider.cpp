@@ -84,6 +84,14 @@ void Slider::DumpInfo(nlohmann::json& out) const {
     out["value"] = value_;
 }
 
+std::shared_ptr<Component> Slider::Clone() const {
+    auto s = CopyForClone<Slider>();
+    s->onValueChanged.Clear();
+    s->cloneRefs_.Remap(node(), s->fillRect);
+    s->cloneRefs_.Remap(node(), s->handleRect);
+    return s;
+}
+
 void Slider::OnPointerDown(PointerEventData& e) {
     Selectable::OnPointerDown(e);
     if (isActiveAndEnabled() && IsInteractable()) FromPointer(e);

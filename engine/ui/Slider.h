@@ -28,6 +28,7 @@ public:
     void OnDrag(PointerEventData&) override;
     std::string TypeName() const override { return "Slider"; }
     void DumpInfo(nlohmann::json&) const override;
+    std::shared_ptr<Component> Clone() const override;
 
 protected:
     void OnEnable() override;
