@@ -25,6 +25,8 @@ Color Mul(Color a, Color b, float alpha) { return {a.r * b.r, a.g * b.g, a.b * b
 void UiRenderer::BuildFrame(DrawList& list) {
     list.Clear();
     SpriteRegistry& sprites = SpriteRegistry::Default();
+    Camera* cam = Camera::main();  // once per frame: looking it up walks the whole tree
+    const Affine mainW2S = cam ? cam->WorldToScreenMatrix() : Affine{};
     WalkUi([&](const UiVisit& v) {
         Node* n = v.node;
         if (v.canvas) {
@@ -46,7 +48,7 @@ void UiRenderer::BuildFrame(DrawList& list) {
         }
         for (auto* r : n->GetComponents<WorldRenderer>()) {
             if (!r->enabled()) continue;
-            Affine w2s = v.canvas ? v.worldToScreen : WorldToScreenOf(n);
+            Affine w2s = v.canvas ? v.worldToScreen : mainW2S;
             int layer = r->sortingLayerID();
             if (v.canvas && !v.canvas->RenderCamera()) layer += Canvas::kOverlayLayerOffset;
             list.SetTransform(w2s);
