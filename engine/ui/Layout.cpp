@@ -281,13 +281,18 @@ void GridLayoutGroup::SetLayout() {
 
 void ContentSizeFitter::Fit() {
     Node* n = node();
-    Vec2 s = n->size();
     auto fit = [&](FitMode m, int axis) -> float {
         return m == FitMode::MinSize ? LayoutUtility::GetMinSize(n, axis) : LayoutUtility::GetPreferredSize(n, axis);
     };
-    if (horizontalFit != FitMode::Unconstrained) s.x = fit(horizontalFit, 0);
-    if (verticalFit != FitMode::Unconstrained) s.y = fit(verticalFit, 1);
-    if (s.x != n->size().x || s.y != n->size().y) n->SetSize(s);
+    // Width first: a wrapped text's preferred height depends on it.
+    if (horizontalFit != FitMode::Unconstrained) {
+        float w = fit(horizontalFit, 0);
+        if (w != n->size().x) n->SetSize({w, n->size().y});
+    }
+    if (verticalFit != FitMode::Unconstrained) {
+        float h = fit(verticalFit, 1);
+        if (h != n->size().y) n->SetSize({n->size().x, h});
+    }
 }
 
 // --- Rebuild ---

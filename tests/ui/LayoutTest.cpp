@@ -3,6 +3,7 @@
 #include "UiFixture.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiMetrics.h"
 
 using eng::Node;
 using eng::Vec2;
@@ -110,4 +111,20 @@ TEST_F(LayoutTest, FlexibleGridWithEmptyCellsDoesNotBreak) {
     g->cellSize = {100, 100};  // three fit in a row of 300
     eng::LayoutRebuilder::ForceRebuildLayoutImmediate(p);
     EXPECT_EQ(Local(kids[2]), (Vec2{100, 100}));
+}
+
+TEST_F(LayoutTest, WrappedTextGrowsDownwardsWhenItsWidthIsFixed) {
+    eng::ApproxFontMetrics metrics;  // 0.55 x size per letter, lines 1.2 x size
+    eng::UiMetrics::SetFontMetrics(&metrics);
+    Node* p = Parent({300, 300});
+    Node* label = Node::Create("Label", p);
+    label->sizeDelta = {200, 10};
+    auto* t = label->AddComponent<eng::Text>();
+    t->fontSize = 20;  // 11 px a letter: 18 letters a line in 200
+    t->text = "aaaa bbbb cccc dddd eeee ffff";
+    label->AddComponent<eng::ContentSizeFitter>()->verticalFit = eng::ContentSizeFitter::FitMode::PreferredSize;
+    eng::LayoutRebuilder::ForceRebuildLayoutImmediate(p);
+    EXPECT_FLOAT_EQ(label->size().x, 200);
+    EXPECT_FLOAT_EQ(label->size().y, 2 * 24);
+    eng::UiMetrics::SetFontMetrics(nullptr);
 }
