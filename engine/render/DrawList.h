@@ -45,7 +45,7 @@ struct Gradient {
     bool vertical = true;
 };
 
-enum class FillMethod { Radial, Horizontal, Vertical };  // radial: clockwise from 12 o'clock; vertical: bottom up
+enum class FillMethod { Radial, Horizontal, Vertical };  // horizontal: left to right; vertical: bottom up
 
 struct Sprite {
     SpriteId sprite = kNoSprite;
@@ -62,6 +62,8 @@ struct FilledImage {
     Color tint = Color::White();
     float fill = 1;  // 0..1
     FillMethod method = FillMethod::Radial;
+    float radialStartDeg = 0;  // radial: where the fill starts, degrees clockwise from 12 o'clock
+    bool clockwise = true;     // radial: direction of growth
 };
 struct TextRun {
     std::string text;    // UTF-8, rich text when style.richText

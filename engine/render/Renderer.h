@@ -25,7 +25,9 @@
 // only, or call RenderToPng(list, size, path).
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,7 @@ public:
         int commands = 0;
         int geometryBatches = 0;
         int copies = 0;
+        int fills = 0;
     };
     const Stats& FrameStats() const { return stats_; }
 
@@ -89,6 +92,20 @@ private:
     void Blit(SDL_Texture* tex, Vec2 texSize, const Affine& xf, const Rect& local, const Rect& srcPx, Color tint,
               bool flipX = false, bool flipY = false, bool snap = false);
 
+    // Axis-aligned fast paths (fills and unscaled blits; the software renderer's triangles are slow).
+    void FillScreenRect(float x0, float y0, float x1, float y1, Color c);
+    // An antialiased disc of this whole pixel radius, ready to copy in colour `c`: pre-tinted when
+    // opaque (the software renderer blits those several times faster), else colour-modulated.
+    // nullptr when the radius is out of range.
+    SDL_Texture* DiscTexture(int radius, Color c);
+    bool FastRounded(const Affine& xf, const Rect& r, float radius, Color c);
+    bool FastEllipse(const Affine& xf, const Ellipse& e);
+    bool FastGradient(const Affine& xf, const Gradient& g);
+
+    // A sprite drawn at a steady size other than its own gets a resampled copy at that size:
+    // sharper when shrunk, and an unscaled copy is the software renderer's fastest path.
+    bool BlitResized(SpriteId id, const SpriteInfo& info, const Affine& xf, const Rect& r, Color tint);
+
     void DrawSprite(const Affine& xf, const eng::Sprite& s);
     void DrawFilled(const Affine& xf, const FilledImage& f);
     void DrawText(const Affine& xf, const TextRun& t);
@@ -104,6 +121,25 @@ private:
         uint32_t version = 0;
     };
     std::vector<TextureSlot> textures_;
+    struct Disc {
+        std::vector<uint8_t> coverage;
+        SDL_Texture* white = nullptr;
+    };
+    struct TintedDisc {
+        SDL_Texture* texture = nullptr;
+        uint64_t lastUsed = 0;
+    };
+    std::map<int, Disc> discs_;
+    std::map<uint64_t, TintedDisc> tintedDiscs_;  // by radius and colour
+    struct Resized {
+        SDL_Texture* texture = nullptr;  // nullptr: seen once, made when seen again next frame
+        uint32_t version = 0;
+        uint64_t lastUsed = 0;
+        size_t bytes = 0;
+    };
+    std::unordered_map<uint64_t, Resized> resized_;  // by sprite id and pixel size
+    size_t resizedBytes_ = 0;
+    uint64_t frame_ = 0;
     std::unique_ptr<Batch> batch_;
     std::optional<Rect> clip_;
     Stats stats_;

@@ -38,7 +38,8 @@ void FontLibrary::CloseAll() {
 void FontLibrary::SetSettings(FontSettings settings) {
     CloseAll();
     settings_ = std::move(settings);
-    warnedRegular_ = warnedBold_ = false;
+    warnedRegular_ = false;
+    for (bool& w : warnedFace_) w = false;
 }
 
 FontLibrary& FontLibrary::Default() {
@@ -46,22 +47,19 @@ FontLibrary& FontLibrary::Default() {
     return lib;
 }
 
-TTF_Font* FontLibrary::Get(float px, bool bold) {
+TTF_Font* FontLibrary::Get(float px, bool bold, bool italic) {
     if (!ttfReady_) return nullptr;
     int size = std::clamp(static_cast<int>(std::lround(px)), 1, 512);
-    auto key = std::make_pair(size, bold);
+    int face = (bold ? 1 : 0) | (italic ? 2 : 0);
+    auto key = std::make_pair(size, face);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    TTF_Font* f = nullptr;
-    if (bold) {
-        f = TTF_OpenFont(Resolve(settings_.boldPath).c_str(), size);
-        if (!f) {
-            if (!warnedBold_) Log::Warning("[Text] cannot open bold font " + settings_.boldPath + ", using the regular one in bold style");
-            warnedBold_ = true;
-            f = TTF_OpenFont(Resolve(settings_.regularPath).c_str(), size);
-            if (f) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
-        }
-    } else {
+    const std::string* paths[4] = {&settings_.regularPath, &settings_.boldPath, &settings_.italicPath, &settings_.boldItalicPath};
+    TTF_Font* f = TTF_OpenFont(Resolve(*paths[face]).c_str(), size);
+    if (!f && face != 0) {
+        if (!warnedFace_[face]) Log::Warning("[Text] cannot open font " + *paths[face] + ", using the regular one with a drawn style");
+        warnedFace_[face] = true;
         f = TTF_OpenFont(Resolve(settings_.regularPath).c_str(), size);
+        if (f) TTF_SetFontStyle(f, (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0));
     }
     if (!f && !warnedRegular_) {
         Log::Error("[Text] cannot open font " + settings_.regularPath + ": " + TTF_GetError());

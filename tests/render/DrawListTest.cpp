@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/DrawList.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 
 using namespace eng;
@@ -113,4 +114,41 @@ TEST(Window, OffscreenHasTheAskedSizeAndNoEvents) {
     w->PollEvents(ev);
     EXPECT_TRUE(ev.pointer.empty());
     EXPECT_FALSE(Window::Offscreen(0, 10));
+}
+
+// Under SDL's offscreen video driver (as the tests run) a real window can be opened without a display.
+TEST(Window, OpensARealWindowWhenVideoIsAvailable) {
+    Window::Options o;
+    o.width = 96;
+    o.height = 64;
+    o.vsync = false;
+    auto w = Window::Open(o);
+    if (!w) GTEST_SKIP() << "no video driver here";
+    EXPECT_FALSE(w->IsOffscreen());
+    EXPECT_EQ(w->Size(), (Vec2{96, 64}));
+    {
+        // Whatever renderer the driver gives (GL or software) draws the same list.
+        Renderer r(w->Sdl());
+        DrawList list;
+        list.AddRounded({10, 10, 40, 30}, 8, {1, 0, 0, 1});
+        list.SetTransform(Affine::TRS({70, 32}, 30, {1, 1}));
+        list.AddRounded({-15, -15, 30, 30}, 6, {0, 1, 0, 1});
+        TextStyle st;
+        st.fontSize = 14;
+        list.SetTransform({});
+        list.AddText("Öl", {0, 44, 96, 20}, st);
+        r.BeginFrame(Color::Black());
+        r.Draw(list);
+        EXPECT_EQ(r.ReadPixel(30, 25), Color(1, 0, 0, 1));
+        EXPECT_EQ(r.ReadPixel(70, 32), Color(0, 1, 0, 1));
+        r.EndFrame();
+    }
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    InputEvents ev;
+    w->PollEvents(ev);
+    EXPECT_TRUE(ev.quit);
+    w->Pace();
+    w->Pace();  // two paced frames: returns after about a frame, never hangs
 }

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "render/SampleScene.h"
@@ -61,6 +63,50 @@ TEST_F(Offscreen, ShapesLandWhereTheyAreDrawn) {
     Color left = renderer->ReadPixel(5, 100), right = renderer->ReadPixel(195, 100);
     EXPECT_GT(left.r, .9f);
     EXPECT_LT(right.r, .1f);
+}
+
+TEST_F(Offscreen, RoundedRectsHaveClearCornersAndNoSeams) {
+    // Translucent, so an overlap of the pieces it is made of would show as a darker band.
+    const Color c{1, 1, 1, .5f};
+    DrawList list;
+    list.AddRounded({20.3f, 10.6f, 160, 100}, 30, c);
+    list.AddRounded({182, 40, 17, 41}, 30, c);  // a pill of odd width: the ends meet without overlap
+    list.SetTransform(Affine::TRS({0, 0}, 0, {.5f, .5f}));  // scaled: radius scales too
+    list.AddRounded({0, 0, 40, 40}, 20, {1, 0, 0, 1});
+    Render(list);
+    const Color half{.5f, .5f, .5f};
+    for (auto [x, y] : {std::pair{100, 60}, {51, 60}, {49, 60}, {100, 41}, {100, 39}, {22, 60}, {100, 12}, {45, 38}})
+        EXPECT_TRUE(Near(renderer->ReadPixel(x, y), half, 6 / 255.f)) << x << "," << y;
+    EXPECT_TRUE(Near(renderer->ReadPixel(22, 12), {0, 0, 0}));  // outside the corner arc
+    for (int y = 40; y < 81; ++y) EXPECT_LE(renderer->ReadPixel(190, y).r, .51f) << y;
+    EXPECT_TRUE(Near(renderer->ReadPixel(190, 60), half, 6 / 255.f));
+    EXPECT_TRUE(Near(renderer->ReadPixel(10, 10), {1, 0, 0}));
+    EXPECT_TRUE(Near(renderer->ReadPixel(1, 1), {0, 0, 0}, .2f));
+}
+
+TEST_F(Offscreen, ResizedSpritesLookTheSameOnEveryFrame) {
+    // The first frame scales on the fly; from the second the resampled copy is used.
+    SpriteImage img;
+    img.width = img.height = 8;
+    img.rgba.assign(8 * 8 * 4, 255);
+    for (int i = 0; i < 64; ++i) img.rgba[i * 4 + 1] = (i % 8) < 4 ? 0 : 255;  // left half magenta, right half white
+    SpriteId id = sprites.Add("halves", img);
+    DrawList list;
+    list.AddImage(id, {10, 10, 40, 40}, {1, 1, 1, 1});
+    std::vector<Color> seen;
+    for (int frame = 0; frame < 3; ++frame) {
+        Render(list);
+        seen.push_back(renderer->ReadPixel(20, 30));
+        EXPECT_TRUE(Near(renderer->ReadPixel(45, 30), {1, 1, 1})) << frame;
+        EXPECT_TRUE(Near(renderer->ReadPixel(55, 30), {0, 0, 0})) << frame;
+        renderer->EndFrame(false);
+    }
+    for (auto& c : seen) EXPECT_TRUE(Near(c, {1, 0, 1})) << c.r << " " << c.g << " " << c.b;
+    // Replacing the sprite's pixels reaches the screen (no stale copy).
+    for (int i = 0; i < 64; ++i) img.rgba[i * 4 + 2] = 0;
+    sprites.Add("halves", img);
+    Render(list);
+    EXPECT_TRUE(Near(renderer->ReadPixel(20, 30), {1, 0, 0}));
 }
 
 TEST_F(Offscreen, AlphaBlendsAndLaterCommandsOfTheSameKeyDrawOnTop) {
@@ -121,6 +167,16 @@ TEST_F(Offscreen, SpritesTintSliceFillAndFallBackToAPlaceholder) {
         EXPECT_NEAR(p.r, p.g, .1f);
         EXPECT_NEAR(p.g, p.b, .1f);
     }
+    // Started at 3 o'clock, counter-clockwise: the quarter is the top-right again; at 6 o'clock clockwise: bottom-left.
+    DrawList turned;
+    turned.Add(FilledImage{kNoSprite, {100, 0, 100, 120}, {0, 0, 1, 1}, .25f, FillMethod::Radial, 90, false});
+    turned.Add(FilledImage{kNoSprite, {0, 0, 100, 120}, {1, 1, 0, 1}, .25f, FillMethod::Radial, 180, true});
+    Render(turned);
+    EXPECT_TRUE(Near(renderer->ReadPixel(180, 20), {0, 0, 1}));
+    EXPECT_TRUE(Near(renderer->ReadPixel(180, 100), {0, 0, 0}));
+    EXPECT_TRUE(Near(renderer->ReadPixel(20, 100), {1, 1, 0}));
+    EXPECT_TRUE(Near(renderer->ReadPixel(80, 100), {0, 0, 0}));
+    EXPECT_TRUE(Near(renderer->ReadPixel(20, 20), {0, 0, 0}));
 }
 
 TEST_F(Offscreen, TextDrawsGlyphsAndIsCachedAcrossFrames) {
@@ -146,6 +202,12 @@ TEST_F(Offscreen, TextDrawsGlyphsAndIsCachedAcrossFrames) {
         }
         renderer->EndFrame(false);
     }
+    // Italic is its own face.
+    std::get<TextRun>(list.Commands()[0].payload).style.italic = true;
+    Render(list);
+    EXPECT_EQ(renderer->Texts().RendersThisFrame(), 1);
+    renderer->EndFrame(false);
+    EXPECT_NE(fonts.Get(28, false, true), fonts.Get(28, false, false));
     // An alpha change is applied on draw: no new texture.
     std::get<TextRun>(list.Commands()[0].payload).style.color.a = .5f;
     Render(list);
@@ -185,6 +247,46 @@ TEST_F(Offscreen, ScreenshotIsAReloadablePngOfTheOutputSize) {
     LogCapture log;
     EXPECT_FALSE(renderer->SaveScreenshot("/nonexistent_dir_wv/shot.png"));
     EXPECT_TRUE(log.Contains("screenshot"));
+}
+
+TEST(SpriteRegistry, LoadsPngFilesByPathAndFallsBackOnBadOnes) {
+    SpriteRegistry sprites;
+    auto dir = std::filesystem::temp_directory_path() / "wv_render_tests" / "assets";
+    std::filesystem::create_directories(dir / "Sprites");
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 12, 7, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 10, 200, 30, 255));
+    ASSERT_EQ(IMG_SavePNG(s, (dir / "Sprites" / "Leaf.png").string().c_str()), 0);
+    SDL_FreeSurface(s);
+    {
+        std::ofstream bad(dir / "Sprites" / "Broken.png");
+        bad << "not a png";
+    }
+    auto roots = Resources::Roots();
+    Resources::Roots().insert(Resources::Roots().begin(), dir);
+    SpriteId leaf = sprites.LoadPng("Sprites/Leaf.png", "leaf");
+    LogCapture log;
+    SpriteId broken = sprites.LoadPng("Sprites/Broken.png");
+    SpriteId missing = sprites.LoadPng("Sprites/Nothing.png");
+    SpriteId escape = sprites.LoadPng("../outside.png");
+    Resources::Roots() = roots;
+
+    EXPECT_EQ(sprites.Find("leaf"), leaf);
+    EXPECT_EQ(sprites.NativeSize(leaf), (Vec2{12, 7}));
+    EXPECT_EQ(sprites.Info(leaf)->image.rgba[1], 200);
+    std::string absolute = (dir / "Sprites" / "Leaf.png").string();
+    SpriteId byFile = sprites.LoadPng(absolute);  // absolute paths work too, named by the path
+    EXPECT_EQ(byFile, sprites.Find(absolute));
+    EXPECT_NE(byFile, sprites.Placeholder());
+    for (SpriteId id : {broken, missing, escape}) EXPECT_EQ(id, sprites.Placeholder());
+    EXPECT_EQ(log.Count(LogLevel::Warning), 3);
+    // The procedural set is there from the start, each at a sensible native size.
+    for (const char* n : {"circle", "ring", "panel", "star", "coin", "heart", "gift", "lock", "check", "arrow", "cross",
+                          "bulb", "gear", "play", "pause", "plus", "home", "speaker"}) {
+        SpriteId id = sprites.Find(n);
+        ASSERT_NE(id, kNoSprite) << n;
+        EXPECT_GE(sprites.NativeSize(id).x, 32) << n;
+    }
+    EXPECT_FALSE(sprites.Info(sprites.Find("panel"))->border.Empty());
 }
 
 TEST(RenderToPng, WritesTheSampleSceneForAVisualCheck) {
