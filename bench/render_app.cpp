@@ -27,9 +27,9 @@ struct Fixture {
     eng::DrawList list;
 };
 
-// Images on a 640x1136 canvas: half sprites, half sliced panels in a few colours; the first ten
-// texts are counters.
-std::vector<eng::Text*> BuildTree() {
+// Images on a 640x1136 canvas: half sprites, half panels in a few colours (sliced sprites, or
+// plain colour rects); the first ten texts are counters.
+std::vector<eng::Text*> BuildTree(bool slicedPanels = true) {
     static const char* kSprites[] = {"coin", "star", "heart", "gift", "lock", "bulb", "gear", "check", "circle", "ring"};
     eng::Engine::Reset();
     eng::UiSystem::Install();
@@ -49,8 +49,10 @@ std::vector<eng::Text*> BuildTree() {
             img->sprite = kSprites[i % 10];
         } else {
             n->sizeDelta = {54.f + (i % 7) * 18, 36.f + (i % 3) * 18};
-            img->sprite = "panel_small";
-            img->type = eng::Image::Type::Sliced;
+            if (slicedPanels) {
+                img->sprite = "panel_small";
+                img->type = eng::Image::Type::Sliced;
+            }
             img->color = eng::Color::FromRGBA8(200, uint8_t(120 + i % 100), 80, i % 3 == 0 ? 200 : 255);
         }
     }
@@ -87,7 +89,7 @@ BENCHMARK(BM_AppEmptyFrame)->Unit(benchmark::kMillisecond);
 
 void BM_AppTreeFrame300Images100Texts(benchmark::State& state) {
     Fixture f;
-    std::vector<eng::Text*> texts = BuildTree();
+    std::vector<eng::Text*> texts = BuildTree(state.range(0) == 0);
     Frame(f);  // warm: the steady texts are cached, as in play
     int frame = 0;
     for (auto _ : state) {
@@ -98,7 +100,8 @@ void BM_AppTreeFrame300Images100Texts(benchmark::State& state) {
     state.counters["commands"] = double(f.list.Size());
     eng::Engine::Reset();
 }
-BENCHMARK(BM_AppTreeFrame300Images100Texts)->Unit(benchmark::kMillisecond);
+// Arg 0: panels are sliced sprites; 1: plain colour rects.
+BENCHMARK(BM_AppTreeFrame300Images100Texts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The same tree with only the walk into the draw list (no pixels), to split the cost.
 void BM_AppTreeWalkOnly(benchmark::State& state) {
