@@ -101,7 +101,8 @@ void SetDataLevelProgressDaily(const std::string& text) {
 // so clearing must empty that too or a cleared board comes back on the next load.
 void ClearDataLevelProgressDaily() {
     CPlayerPrefs::SetString("level_progress_daily", "");
-    if (DailyChallengeController::Instance) SetDataLevelProgressDaily("");
+    // Only a day that holds progress is rewritten, so clearing never adds empty day records.
+    if (DailyChallengeController::Instance && !GetDataLevelProgressDaily().empty()) SetDataLevelProgressDaily("");
 }
 
 void SetAnswerProgress(const std::string& answer) {

@@ -85,6 +85,9 @@ TEST_F(ListsTest, ClearingDailyProgressEmptiesTheDayRecordOfTheCurrentLanguage) 
     EXPECT_EQ(CPlayerPrefs::GetString("level_progress_daily"), "");
     lang->SetLanguage(0);
     EXPECT_EQ(CUtils::GetDataLevelProgressDaily(), "0110");
+    daily->IndexDayClick = eng::DateTime(2025, 3, 20);
+    CUtils::ClearDataLevelProgressDaily();
+    EXPECT_FALSE(daily->HasDayData(eng::DateTime(2025, 3, 20))) << "clearing a day without progress stores nothing";
     // Without the daily challenge only the old key is written.
     DailyChallengeController::Instance = nullptr;
     CUtils::ClearDataLevelProgressDaily();

@@ -4,6 +4,7 @@
 
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/Prefs.h"
+#include "shell/LoadingStartup.h"
 #include "tests/prefs/PrefsCatalogueFixture.h"
 
 TEST_F(CatalogueFixture, PrefsToolListsTheKeysTheGameWroteDeciphered) {
@@ -11,8 +12,7 @@ TEST_F(CatalogueFixture, PrefsToolListsTheKeysTheGameWroteDeciphered) {
     if (!std::filesystem::exists(tool)) GTEST_SKIP() << "wordvesko-prefs not built";
     eng::PrefStore::Open(dir / "prefs.db");
     StartGame();
-    // As the loading scene does at every start.
-    if (!CPlayerPrefs::HasKey("max_coins")) CurrencyController::SetMaxBalance(CurrencyController::GetBalance());
+    LoadingStartup::InitWallet();
     CurrencyController::CreditBalance(150, VirtualCurrencyFrom::QUEST, VirtualCurrencyValueType::FREE);
     Prefs::numHint(5);
     Prefs::DataWheelSpin("0-1-0-0-0-0-0-0");

@@ -5,6 +5,7 @@
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CUtilsPrefsEvents.h"
 #include "online/RealtimeDBController.h"
+#include "shell/LoadingStartup.h"
 #include "tests/prefs/PrefsCatalogueFixture.h"
 
 class StartupTest : public CatalogueFixture {};
@@ -54,10 +55,26 @@ TEST_F(StartupTest, ABGroupEndsAsNoneWhileTestingIsOff) {
     }
     EXPECT_EQ(drawn, (std::set<int>{0, 1}));
     // The loading scene switches testing off at every start, then settles every player on none.
-    config->EnableABTest = false;
-    if (!config->EnableABTest) config->SetNoneABTestGroup();
-    EXPECT_EQ(CUtils::GetGroupABTest(), -1);
-    EXPECT_EQ(RealtimeDBController::abTestGroup, ABTestGroup::NONE);
+    for (bool newUser : {true, false}) {
+        config->EnableABTest = true;
+        CUtils::SetGroupABTest(1);
+        eng::LogCapture log;
+        LoadingStartup::CheckEnableABTest(*config);
+        LoadingStartup::CheckInitGroup(*config, newUser);
+        EXPECT_FALSE(config->EnableABTest);
+        EXPECT_TRUE(log.Contains("[AOA] EnableABTest: False"));
+        EXPECT_TRUE(log.Contains("ABTest: group = NONE"));
+        EXPECT_EQ(CUtils::GetGroupABTest(), -1) << newUser;
+        EXPECT_EQ(RealtimeDBController::abTestGroup, ABTestGroup::NONE);
+    }
+}
+
+TEST_F(StartupTest, FirstStartRecordsTheBalanceAsLifetimeCoinsOnce) {
+    LoadingStartup::InitWallet();
+    EXPECT_EQ(CPlayerPrefs::GetInt("max_coins", -1), 100);
+    CurrencyController::SetBalance(40);
+    LoadingStartup::InitWallet();
+    EXPECT_EQ(CurrencyController::GetMaxBalance(), 100);
 }
 
 TEST_F(StartupTest, TriviaLevelIsOneBased) {
