@@ -7,7 +7,15 @@
 #include "foundation/ConfigController.h"
 #include "foundation/MyLog.h"
 #include "foundation/Sound.h"
+#include "events/AchievementDialog.h"
+#include "events/LuckySpinDialog.h"
+#include "events/PiggyBankDialog.h"
+#include "modes/MiniGameDialog.h"
 #include "puzzle/TextPreview.h"
+#include "shop/RemoveAdsDialog.h"
+#include "shop/SaleIAPDialog.h"
+#include "shop/ShopDialog.h"
+#include "shop/VipDialog.h"
 
 namespace {
 std::string Quest(const char* what) { return std::string("You’ve completed a quest: <color=yellow>") + what + "</color>"; }
@@ -187,6 +195,15 @@ void DialogController::DialogCloseOnTop(Dialog* dialog) {
     while (!dialogs.empty() && (!dialogs.back() || dialogs.back()->destroyed())) dialogs.pop_back();
     if (!dialogs.empty()) current = dialogs.back();
 }
+
+ShopDialog* DialogController::GetShopDialog() const { return GetCurrentAs<ShopDialog>(); }
+VipDialog* DialogController::GetVipDialog() const { return GetCurrentAs<VipDialog>(); }
+LuckySpinDialog* DialogController::GetLuckySpinDialog() const { return GetCurrentAs<LuckySpinDialog>(); }
+MiniGameDialog* DialogController::GetMiniGameDialog() const { return GetCurrentAs<MiniGameDialog>(); }
+PiggyBankDialog* DialogController::GetPiggyBankDialog() const { return GetCurrentAs<PiggyBankDialog>(); }
+RemoveAdsDialog* DialogController::GetRemoveAdsDialog() const { return GetCurrentAs<RemoveAdsDialog>(); }
+AchievementDialog* DialogController::GetAchievementDialog() const { return GetCurrentAs<AchievementDialog>(); }
+SaleIAPDialog* DialogController::GetSaleIAPDialog() const { return GetCurrentAs<SaleIAPDialog>(); }
 
 void DialogController::CloseCurrentDialog() {
     if (current) current->Close();

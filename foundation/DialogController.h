@@ -11,6 +11,15 @@
 #include "foundation/Dialog.h"
 #include "foundation/DialogTypes.h"
 
+class ShopDialog;
+class VipDialog;
+class LuckySpinDialog;
+class MiniGameDialog;
+class PiggyBankDialog;
+class RemoveAdsDialog;
+class AchievementDialog;
+class SaleIAPDialog;
+
 class DialogController : public eng::Component {
 public:
     static inline DialogController* instance = nullptr;
@@ -42,6 +51,15 @@ public:
     T* GetCurrentAs() const {
         return current ? dynamic_cast<T*>(current.get()) : nullptr;
     }
+    // The current dialog when it is of that kind (or derives from it), else null.
+    ShopDialog* GetShopDialog() const;
+    VipDialog* GetVipDialog() const;
+    LuckySpinDialog* GetLuckySpinDialog() const;
+    MiniGameDialog* GetMiniGameDialog() const;
+    PiggyBankDialog* GetPiggyBankDialog() const;
+    RemoveAdsDialog* GetRemoveAdsDialog() const;
+    AchievementDialog* GetAchievementDialog() const;
+    SaleIAPDialog* GetSaleIAPDialog() const;
     void OnOneDialogOpened(Dialog*) {}
     void OnOneDialogClosed(Dialog* dialog);
     void DialogCloseOnTop(Dialog* dialog);

@@ -25,6 +25,8 @@ Color Mul(Color a, Color b, float alpha) { return {a.r * b.r, a.g * b.g, a.b * b
 void UiRenderer::BuildFrame(DrawList& list) {
     list.Clear();
     SpriteRegistry& sprites = SpriteRegistry::Default();
+    Camera* cam = Camera::main();  // once per frame: looking it up walks the whole tree
+    const Affine mainW2S = cam ? cam->WorldToScreenMatrix() : Affine{};
     WalkUi([&](const UiVisit& v) {
         Node* n = v.node;
         if (v.canvas) {
@@ -46,7 +48,7 @@ void UiRenderer::BuildFrame(DrawList& list) {
         }
         for (auto* r : n->GetComponents<WorldRenderer>()) {
             if (!r->enabled()) continue;
-            Affine w2s = v.canvas ? v.worldToScreen : WorldToScreenOf(n);
+            Affine w2s = v.canvas ? v.worldToScreen : mainW2S;
             int layer = r->sortingLayerID();
             if (v.canvas && !v.canvas->RenderCamera()) layer += Canvas::kOverlayLayerOffset;
             list.SetTransform(w2s);
@@ -82,7 +84,16 @@ void Image::Draw(UiDrawContext& ctx) const {
         eng::FillMethod m = fillMethod == FillMethod::Horizontal ? eng::FillMethod::Horizontal
                             : fillMethod == FillMethod::Vertical ? eng::FillMethod::Vertical
                                                                  : eng::FillMethod::Radial;
-        ctx.list.Add(FilledImage{id, r, c, Clamp01(fillAmount), m});
+        bool mirrored = fillOrigin == 1 && m != eng::FillMethod::Radial;
+        if (!mirrored) {
+            ctx.list.Add(FilledImage{id, r, c, Clamp01(fillAmount), m});
+        } else {
+            // Filling from the far edge: the same fill, mirrored about the rect's centre.
+            Vec2 ctr = r.Center();
+            Affine flip = m == eng::FillMethod::Horizontal ? Affine{-1, 0, 0, 1, 2 * ctr.x, 0} : Affine{1, 0, 0, -1, 0, 2 * ctr.y};
+            const auto& st = ctx.list.Current();
+            ctx.list.Add(FilledImage{id, r, c, Clamp01(fillAmount), m}, st.transform * flip, SortKey{st.layer, st.order}, st.clip);
+        }
     } else if (id == kNoSprite) {
         ctx.list.AddRect(r, c);
     } else {

@@ -7,6 +7,8 @@
 #include "foundation/DialogOverlay.h"
 #include "foundation/ConfigController.h"
 #include "puzzle/TextPreview.h"
+#include "events/LuckySpinDialog.h"
+#include "shop/ShopDialog.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UiRenderer.h"
@@ -208,4 +210,21 @@ TEST_F(DialogTest, DialogOverTheDimLayerRenders) {
     eng::Color centre = r.ReadPixel(360, 640);
     EXPECT_LT(corner.b, 0.4f) << "the sky is dimmed";
     EXPECT_GT(centre.r, 0.8f) << "the panel is light";
+}
+
+TEST_F(DialogTest, TypedLookupsOfTheCurrentDialog) {
+    eng::Templates::Register("Dialog/Shop", [](eng::Node& r) { r.AddComponent<ShopDialog>(); });
+    eng::Templates::Register("Dialog/Spin", [](eng::Node& r) { r.AddComponent<LuckySpinDialog>(); });
+    dc->baseDialogs[int(DialogType::Shop)] = "Dialog/Shop";
+    dc->baseDialogs[int(DialogType::LuckySpin)] = "Dialog/Spin";
+    EXPECT_EQ(dc->GetShopDialog(), nullptr);
+    dc->ShowDialog(DialogType::Shop);
+    EXPECT_NE(dc->GetShopDialog(), nullptr);
+    EXPECT_EQ(dc->GetLuckySpinDialog(), nullptr);
+    auto before = eng::Audio::Silent()->PlaysOf("sounds/slide_in").size();
+    dc->ShowDialog(DialogType::LuckySpin);
+    EXPECT_NE(dc->GetLuckySpinDialog(), nullptr);
+    EXPECT_EQ(dc->GetShopDialog(), nullptr);
+    EXPECT_EQ(dc->GetVipDialog(), nullptr);
+    EXPECT_EQ(eng::Audio::Silent()->PlaysOf("sounds/slide_in").size(), before + 1) << "the spin dialog's own open sound";
 }

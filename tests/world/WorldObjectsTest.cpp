@@ -112,3 +112,41 @@ TEST_F(WorldTest, LinePointsInLocalSpaceFollowTheNode) {
     line->useWorldSpace = false;
     EXPECT_EQ(line->WorldPoints()[1], (Vec2{2, 2}));
 }
+
+namespace {
+struct TickCounter : eng::Component, eng::ITriggerHandler2D {
+    std::vector<std::string> got;
+    void OnTriggerEnter2D(eng::Collider2D& other) override { got.push_back("+" + other.node()->name); }
+    void OnTriggerExit2D(eng::Collider2D& other) override { got.push_back("-" + other.node()->name); }
+};
+}  // namespace
+
+TEST_F(WorldTest, TriggersHearCollidersEnterAndLeave) {
+    // A turning wheel with two pegs passes a fixed pointer.
+    Node* pointer = Node::Create("Pointer");
+    pointer->SetPosition({0, 2, 0});
+    auto* trigger = pointer->AddComponent<eng::BoxCollider2D>();
+    trigger->isTrigger = true;
+    trigger->size = {.2f, .6f};
+    auto* ticks = pointer->AddComponent<TickCounter>();
+    Node* wheel = Node::Create("Wheel");
+    for (int i = 0; i < 2; ++i) {
+        Node* peg = Node::Create("Peg" + std::to_string(i), wheel);
+        peg->anchoredPosition = i == 0 ? Vec2{2, 0} : Vec2{-2, 0};
+        peg->AddComponent<eng::BoxCollider2D>()->size = {.2f, .2f};
+    }
+    Frames();
+    EXPECT_TRUE(ticks->got.empty());
+    for (int step = 0; step < 36; ++step) {  // half a turn, 5 degrees a frame
+        wheel->localRotation += 5;
+        Frames();
+    }
+    EXPECT_EQ(ticks->got, (std::vector<std::string>{"+Peg0", "-Peg0"}));
+    // Two solid colliders never make a contact.
+    trigger->isTrigger = false;
+    for (int step = 0; step < 36; ++step) {
+        wheel->localRotation += 5;
+        Frames();
+    }
+    EXPECT_EQ(ticks->got.size(), 2u);
+}
