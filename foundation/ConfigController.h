@@ -86,9 +86,6 @@ public:
     bool IsModeEasy() const { return playMode == PlayMode::MAIN && isModeEasy; }
     void IsModeEasy(bool v) { isModeEasy = v; }
 
-    // Until the language holder lands: its language TYPE (0 English, 1 France, 2 Germany).
-    static inline int languageTypeSeam = 0;
-
     int levelMaxReached = 0;
     PlayMode playMode = PlayMode::MAIN;
     VideoRewardType videoRewardType = VideoRewardType::BONUS_GIFT;

@@ -7,9 +7,36 @@
 #include <cmath>
 
 #include "engine/Log.h"
+#include "engine/render/ProceduralSprites.h"
+#include "engine/render/Resample.h"
 
 namespace eng {
 namespace {
+
+constexpr int kMaxDiscRadius = 160;
+constexpr size_t kMaxDiscs = 96;
+constexpr size_t kMaxTintedDiscs = 192;
+constexpr uint64_t kTintedDiscKeepFrames = 120;
+constexpr uint64_t kResizedKeepFrames = 120;
+constexpr size_t kResizedBudget = 32u << 20;
+constexpr int kMaxResized = 1024;
+
+SDL_Texture* TextureFromRgba(SDL_Renderer* sdl, const SpriteImage& img) {
+    SDL_Texture* tex = nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(img.rgba.data()), img.width, img.height, 32,
+                                                        img.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    // The output's own format: blits then take SDL's direct ARGB paths.
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    tex = SDL_CreateTextureFromSurface(sdl, argb ? argb : s);
+    if (argb) SDL_FreeSurface(argb);
+    SDL_FreeSurface(s);
+    if (tex) {
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    }
+    return tex;
+}
 
 SDL_Color ToSdl(Color c) {
     auto to8 = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f)); };
@@ -52,8 +79,15 @@ Renderer::Renderer(SDL_Renderer* sdl, SpriteRegistry& sprites, FontLibrary& font
 
 Renderer::~Renderer() {
     texts_.Clear();
-    for (auto& t : textures_)
-        if (t.texture) SDL_DestroyTexture(t.texture);
+    for (auto* slots : {&textures_, &greyTextures_})
+        for (auto& t : *slots)
+            if (t.texture) SDL_DestroyTexture(t.texture);
+    for (auto& [r, d] : discs_)
+        if (d.white) SDL_DestroyTexture(d.white);
+    for (auto& [k, d] : tintedDiscs_)
+        if (d.texture) SDL_DestroyTexture(d.texture);
+    for (auto& [k, d] : resized_)
+        if (d.texture) SDL_DestroyTexture(d.texture);
 }
 
 Vec2 Renderer::OutputSize() const {
@@ -76,6 +110,24 @@ void Renderer::EndFrame(bool present) {
     Flush();
     if (present) SDL_RenderPresent(sdl_);
     texts_.EndFrame();
+    for (auto it = resized_.begin(); it != resized_.end();) {
+        if (it->second.lastUsed + kResizedKeepFrames < frame_) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            resizedBytes_ -= it->second.bytes;
+            it = resized_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = tintedDiscs_.begin(); it != tintedDiscs_.end();) {
+        if (it->second.lastUsed + kTintedDiscKeepFrames < frame_) {
+            SDL_DestroyTexture(it->second.texture);
+            it = tintedDiscs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    ++frame_;
 }
 
 void Renderer::Draw(const DrawList& list) {
@@ -128,31 +180,33 @@ void Renderer::Flush() {
     b.indices.clear();
 }
 
-SDL_Texture* Renderer::TextureOf(SpriteId id) {
+SDL_Texture* Renderer::TextureOf(SpriteId id, bool grey) {
     const SpriteInfo* info = sprites_.Info(id);
     if (!info) {
         id = sprites_.Placeholder();
         info = sprites_.Info(id);
         if (!info) return nullptr;
     }
-    if (textures_.size() <= static_cast<size_t>(id)) textures_.resize(static_cast<size_t>(id) + 1);
-    auto& slot = textures_[static_cast<size_t>(id)];
+    auto& slots = grey ? greyTextures_ : textures_;
+    if (slots.size() <= static_cast<size_t>(id)) slots.resize(static_cast<size_t>(id) + 1);
+    auto& slot = slots[static_cast<size_t>(id)];
     if (slot.texture && slot.version == info->version) return slot.texture;
     if (slot.texture) SDL_DestroyTexture(slot.texture);
     slot.texture = nullptr;
-    const SpriteImage& img = info->image;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(img.rgba.data()), img.width, img.height, 32,
-                                                        img.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (s) {
-        slot.texture = SDL_CreateTextureFromSurface(sdl_, s);
-        SDL_FreeSurface(s);
+    if (grey) {
+        SpriteImage g = info->image;
+        for (size_t i = 0; i + 3 < g.rgba.size(); i += 4) {
+            auto l = static_cast<uint8_t>((g.rgba[i] * 77 + g.rgba[i + 1] * 150 + g.rgba[i + 2] * 29 + 128) >> 8);
+            g.rgba[i] = g.rgba[i + 1] = g.rgba[i + 2] = l;
+        }
+        slot.texture = TextureFromRgba(sdl_, g);
+    } else {
+        slot.texture = TextureFromRgba(sdl_, info->image);
     }
     if (!slot.texture) {
         Log::Warning("[Render] cannot make a texture for sprite " + info->name + ": " + SDL_GetError());
         return nullptr;
     }
-    SDL_SetTextureBlendMode(slot.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(slot.texture, SDL_ScaleModeLinear);
     slot.version = info->version;
     return slot.texture;
 }
@@ -216,6 +270,15 @@ void Renderer::Blit(SDL_Texture* tex, Vec2 texSize, const Affine& xf, const Rect
         if (snap) {
             dst.x = std::round(dst.x);
             dst.y = std::round(dst.y);
+        } else {
+            // Edges, not origin and size, go to whole pixels, so pieces that meet (the nine parts
+            // of a sliced sprite) share their edge and leave no gap between them.
+            float x1 = std::round(dst.x + dst.w), y1 = std::round(dst.y + dst.h);
+            dst.x = std::round(dst.x);
+            dst.y = std::round(dst.y);
+            dst.w = x1 - dst.x;
+            dst.h = y1 - dst.y;
+            if (dst.w <= 0 || dst.h <= 0) return;
         }
         int flip = ((flipX != (xf.a < 0)) ? SDL_FLIP_HORIZONTAL : 0) | ((flipY != (xf.d < 0)) ? SDL_FLIP_VERTICAL : 0);
         SDL_Rect s{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
@@ -237,6 +300,165 @@ void Renderer::Blit(SDL_Texture* tex, Vec2 texSize, const Affine& xf, const Rect
     TexturedQuad(tex, xf, local, uv, tint);
 }
 
+void Renderer::FillScreenRect(float x0, float y0, float x1, float y1, Color c) {
+    if (x1 <= x0 || y1 <= y0 || c.a <= 0) return;
+    Flush();
+    SDL_Color k = ToSdl(c);
+    SDL_SetRenderDrawColor(sdl_, k.r, k.g, k.b, k.a);
+    // Opaque fills skip blending: a plain memory fill in the software renderer.
+    SDL_SetRenderDrawBlendMode(sdl_, k.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderFillRectF(sdl_, &r);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    ++stats_.fills;
+}
+
+SDL_Texture* Renderer::DiscTexture(int radius, Color c) {
+    if (radius < 1 || radius > kMaxDiscRadius) return nullptr;
+    auto it = discs_.find(radius);
+    if (it == discs_.end()) {
+        if (discs_.size() >= kMaxDiscs) return nullptr;
+        SpriteCanvas canvas(radius * 2, radius * 2);
+        float r = static_cast<float>(radius);
+        canvas.Fill([r](Vec2 p) { return Vec2::Distance(p, {r, r}) - r; }, Color::White());
+        SpriteImage img = canvas.Take();
+        Disc d;
+        d.coverage.resize(static_cast<size_t>(img.width) * img.height);
+        std::vector<uint32_t> argb(d.coverage.size());
+        for (size_t i = 0; i < d.coverage.size(); ++i) {
+            d.coverage[i] = img.rgba[i * 4 + 3];
+            argb[i] = (uint32_t{d.coverage[i]} << 24) | 0xFFFFFFu;
+        }
+        if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), img.width, img.height, 32, img.width * 4,
+                                                               SDL_PIXELFORMAT_ARGB8888)) {
+            d.white = SDL_CreateTextureFromSurface(sdl_, s);
+            SDL_FreeSurface(s);
+        }
+        if (d.white) SDL_SetTextureBlendMode(d.white, SDL_BLENDMODE_BLEND);
+        it = discs_.emplace(radius, std::move(d)).first;
+    }
+    SDL_Color k = ToSdl(c);
+    if (k.a == 255) {
+        uint64_t key = (static_cast<uint64_t>(radius) << 32) | (uint32_t{k.r} << 16) | (uint32_t{k.g} << 8) | k.b;
+        auto t = tintedDiscs_.find(key);
+        if (t == tintedDiscs_.end() && tintedDiscs_.size() < kMaxTintedDiscs) {
+            const auto& cov = it->second.coverage;
+            std::vector<uint32_t> argb(cov.size());
+            uint32_t rgb = (uint32_t{k.r} << 16) | (uint32_t{k.g} << 8) | k.b;
+            for (size_t i = 0; i < cov.size(); ++i) argb[i] = (uint32_t{cov[i]} << 24) | rgb;
+            TintedDisc d;
+            if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), radius * 2, radius * 2, 32, radius * 8,
+                                                                   SDL_PIXELFORMAT_ARGB8888)) {
+                d.texture = SDL_CreateTextureFromSurface(sdl_, s);
+                SDL_FreeSurface(s);
+            }
+            if (d.texture) {
+                SDL_SetTextureBlendMode(d.texture, SDL_BLENDMODE_BLEND);
+                t = tintedDiscs_.emplace(key, d).first;
+            }
+        }
+        if (t != tintedDiscs_.end()) {
+            t->second.lastUsed = frame_;
+            return t->second.texture;
+        }
+    }
+    SDL_Texture* white = it->second.white;
+    if (white) {
+        SDL_SetTextureColorMod(white, k.r, k.g, k.b);
+        SDL_SetTextureAlphaMod(white, k.a);
+    }
+    return white;
+}
+
+bool Renderer::FastRounded(const Affine& xf, const Rect& rect, float radius, Color c) {
+    if (!AxisAligned(xf) || xf.a <= 0 || xf.d <= 0) return false;
+    // Snapped to whole pixels so corners and fills meet without seams.
+    Vec2 p0 = xf.Apply(rect.Min()), p1 = xf.Apply(rect.Max());
+    float x0 = std::round(p0.x), y0 = std::round(p0.y), x1 = std::round(p1.x), y1 = std::round(p1.y);
+    float w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0) return true;
+    // Never more than half the shorter side: opposite corners must not overlap (translucent colours would show it).
+    int r = std::min(static_cast<int>(std::lround(radius * std::min(xf.a, xf.d))), static_cast<int>(std::min(w, h)) / 2);
+    if (r <= 0) {
+        FillScreenRect(x0, y0, x1, y1, c);
+        return true;
+    }
+    SDL_Texture* disc = DiscTexture(r, c);
+    if (!disc) return false;
+    float fr = static_cast<float>(r);
+    FillScreenRect(x0 + fr, y0, x1 - fr, y1, c);
+    FillScreenRect(x0, y0 + fr, x0 + fr, y1 - fr, c);
+    FillScreenRect(x1 - fr, y0 + fr, x1, y1 - fr, c);
+    Flush();
+    const SDL_Rect src[4] = {{0, 0, r, r}, {r, 0, r, r}, {r, r, r, r}, {0, r, r, r}};
+    const SDL_FRect dst[4] = {{x0, y0, fr, fr}, {x1 - fr, y0, fr, fr}, {x1 - fr, y1 - fr, fr, fr}, {x0, y1 - fr, fr, fr}};
+    for (int i = 0; i < 4; ++i) SDL_RenderCopyF(sdl_, disc, &src[i], &dst[i]);
+    stats_.copies += 4;
+    return true;
+}
+
+bool Renderer::FastEllipse(const Affine& xf, const Ellipse& e) {
+    // A circle stays a circle under rotation and uniform scale (the letter wheel turns).
+    bool similarity = std::abs(xf.a - xf.d) < 1e-4f && std::abs(xf.b + xf.c) < 1e-4f;
+    bool circle = std::abs(e.radii.x - e.radii.y) < 1e-4f;
+    if (!AxisAligned(xf) && !(similarity && circle)) return false;
+    Vec2 c = xf.Apply(e.center);
+    float rx = AxisAligned(xf) ? std::abs(e.radii.x * xf.a) : e.radii.x * ScaleOf(xf);
+    float ry = AxisAligned(xf) ? std::abs(e.radii.y * xf.d) : rx;
+    if (rx <= 0 || ry <= 0) return true;
+    int r = static_cast<int>(std::lround(rx));
+    if (std::abs(rx - ry) < .5f) {
+        if (SDL_Texture* disc = DiscTexture(r, e.color)) {
+            Flush();
+            SDL_FRect dst{std::round(c.x - r), std::round(c.y - r), 2.f * r, 2.f * r};
+            SDL_RenderCopyF(sdl_, disc, nullptr, &dst);
+            ++stats_.copies;
+            return true;
+        }
+    }
+    SpriteId id = sprites_.Find("circle");
+    SDL_Texture* tex = TextureOf(id);
+    if (!tex) return false;
+    Vec2 ns = sprites_.NativeSize(id);
+    Blit(tex, ns, Affine{}, {c.x - rx, c.y - ry, rx * 2, ry * 2}, {0, 0, ns.x, ns.y}, e.color);
+    return true;
+}
+
+bool Renderer::FastGradient(const Affine& xf, const Gradient& g) {
+    if (!AxisAligned(xf)) return false;
+    Vec2 p0 = xf.Apply(g.rect.Min()), p1 = xf.Apply(g.rect.Max());
+    float x0 = std::min(p0.x, p1.x), x1 = std::max(p0.x, p1.x), y0 = std::min(p0.y, p1.y), y1 = std::max(p0.y, p1.y);
+    // Reversed by a mirroring transform.
+    bool flip = g.vertical ? xf.d < 0 : xf.a < 0;
+    Color from = flip ? g.to : g.from, to = flip ? g.from : g.to;
+    float a0 = g.vertical ? y0 : x0, a1 = g.vertical ? y1 : x1;
+    int i0 = static_cast<int>(std::floor(a0)), i1 = static_cast<int>(std::ceil(a1));
+    if (i1 <= i0) return true;
+    // Bands of one 8-bit colour: exact, and only as many fills as there are colour steps.
+    auto bandColor = [&](int i) {
+        float t = Clamp01((i + .5f - a0) / std::max(a1 - a0, 1e-3f));
+        return ToSdl(Color::Lerp(from, to, t));
+    };
+    int start = i0;
+    SDL_Color cur = bandColor(i0);
+    auto same = [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+    auto emit = [&](int s, int e, SDL_Color k) {
+        Color c = Color::FromRGBA8(k.r, k.g, k.b, k.a);
+        float b0 = std::max(static_cast<float>(s), a0), b1 = std::min(static_cast<float>(e), a1);
+        if (g.vertical) FillScreenRect(x0, b0, x1, b1, c);
+        else FillScreenRect(b0, y0, b1, y1, c);
+    };
+    for (int i = i0 + 1; i < i1; ++i) {
+        SDL_Color k = bandColor(i);
+        if (same(k, cur)) continue;
+        emit(start, i, cur);
+        start = i;
+        cur = k;
+    }
+    emit(start, i1, cur);
+    return true;
+}
+
 void Renderer::DrawOne(const eng::DrawCommand& cmd) {
     if (cmd.clip && (cmd.clip->w <= 0 || cmd.clip->h <= 0)) return;  // fully masked
     SetClip(cmd.clip);
@@ -247,7 +469,8 @@ void Renderer::DrawOne(const eng::DrawCommand& cmd) {
             using T = std::decay_t<decltype(p)>;
             if constexpr (std::is_same_v<T, FillRect>) {
                 if (AxisAligned(xf)) {
-                    Quad(xf, p.rect, p.color, p.color, p.color, p.color);
+                    Vec2 a = xf.Apply(p.rect.Min()), b = xf.Apply(p.rect.Max());
+                    FillScreenRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y), p.color);
                 } else {
                     const Rect& r = p.rect;
                     FillConvex({xf.Apply({r.x, r.y}), xf.Apply({r.x + r.w, r.y}), xf.Apply({r.x + r.w, r.y + r.h}),
@@ -257,6 +480,7 @@ void Renderer::DrawOne(const eng::DrawCommand& cmd) {
             } else if constexpr (std::is_same_v<T, RoundedRect>) {
                 float radius = std::clamp(p.radius, 0.f, std::min(p.rect.w, p.rect.h) * .5f);
                 if (p.rect.w <= 0 || p.rect.h <= 0) return;
+                if (FastRounded(xf, p.rect, radius, p.color)) return;
                 std::vector<Vec2> pts;
                 int seg = std::clamp(static_cast<int>(std::sqrt(radius * ScaleOf(xf)) * 2.5f), 2, 24);
                 RoundedOutline(p.rect, radius, radius > 0 ? seg : 1, pts);
@@ -265,6 +489,7 @@ void Renderer::DrawOne(const eng::DrawCommand& cmd) {
             } else if constexpr (std::is_same_v<T, Ellipse>) {
                 float rmax = std::max(p.radii.x, p.radii.y) * ScaleOf(xf);
                 if (rmax <= 0) return;
+                if (FastEllipse(xf, p)) return;
                 int seg = std::clamp(static_cast<int>(std::sqrt(rmax) * 6), 12, 128);
                 std::vector<Vec2> pts(static_cast<size_t>(seg));
                 for (int i = 0; i < seg; ++i) {
@@ -273,6 +498,7 @@ void Renderer::DrawOne(const eng::DrawCommand& cmd) {
                 }
                 FillConvex(pts, p.color);
             } else if constexpr (std::is_same_v<T, Gradient>) {
+                if (FastGradient(xf, p)) return;
                 if (p.vertical)
                     Quad(xf, p.rect, p.from, p.from, p.to, p.to);
                 else
@@ -292,18 +518,67 @@ void Renderer::DrawOne(const eng::DrawCommand& cmd) {
         cmd.payload);
 }
 
+bool Renderer::BlitResized(SpriteId id, const SpriteInfo& info, const Affine& xf, const Rect& r, Color tint) {
+    if (!AxisAligned(xf) || xf.a <= 0 || xf.d <= 0) return false;
+    Vec2 p0 = xf.Apply(r.Min()), p1 = xf.Apply(r.Max());
+    int w = static_cast<int>(std::lround(p1.x - p0.x)), h = static_cast<int>(std::lround(p1.y - p0.y));
+    if (w <= 0 || h <= 0) return true;
+    if ((w == info.image.width && h == info.image.height) || w > kMaxResized || h > kMaxResized) return false;
+    uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(id)) << 32) | (static_cast<uint64_t>(w) << 16) |
+                   static_cast<uint64_t>(h);
+    auto [it, fresh] = resized_.try_emplace(key);
+    Resized& e = it->second;
+    bool stale = e.texture && e.version != info.version;
+    if (fresh || (!e.texture && e.lastUsed + 1 < frame_)) {  // first sighting: a tween may be passing through
+        e.lastUsed = frame_;
+        return false;
+    }
+    if (!e.texture || stale) {
+        if (!e.texture && e.lastUsed == frame_) return false;  // twice in one frame is no proof of a steady size
+        size_t bytes = static_cast<size_t>(w) * h * 4;
+        if (resizedBytes_ - e.bytes + bytes > kResizedBudget) return false;
+        if (e.texture) SDL_DestroyTexture(e.texture);
+        resizedBytes_ -= e.bytes;
+        e.texture = TextureFromRgba(sdl_, Resample(info.image, w, h));
+        e.bytes = e.texture ? bytes : 0;
+        resizedBytes_ += e.bytes;
+        e.version = info.version;
+        if (!e.texture) return false;
+    }
+    e.lastUsed = frame_;
+    Flush();
+    SDL_Color c = ToSdl(tint);
+    SDL_SetTextureColorMod(e.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(e.texture, c.a);
+    SDL_FRect dst{std::round(p0.x), std::round(p0.y), static_cast<float>(w), static_cast<float>(h)};
+    SDL_RenderCopyF(sdl_, e.texture, nullptr, &dst);
+    ++stats_.copies;
+    return true;
+}
+
 void Renderer::DrawSprite(const Affine& xf, const eng::Sprite& s) {
     SpriteId id = sprites_.Info(s.sprite) ? s.sprite : sprites_.Placeholder();
     const SpriteInfo* info = sprites_.Info(id);
-    SDL_Texture* tex = TextureOf(id);
-    if (!info || !tex) return;
-    Vec2 ts{static_cast<float>(info->image.width), static_cast<float>(info->image.height)};
+    if (!info) return;
+    // Partly grey: the grey twin faded in over the coloured sprite.
+    float grey = Clamp01(s.greyscale);
+    if (grey < 1)
+        if (SDL_Texture* tex = TextureOf(id)) DrawSpriteWith(tex, id, *info, xf, s, s.tint, grey <= 0);
+    if (grey > 0)
+        if (SDL_Texture* tex = TextureOf(id, true))
+            DrawSpriteWith(tex, id, *info, xf, s, s.tint.WithAlpha(s.tint.a * (grey < 1 ? grey : 1)), false);
+}
+
+void Renderer::DrawSpriteWith(SDL_Texture* tex, SpriteId id, const SpriteInfo& info, const Affine& xf,
+                              const eng::Sprite& s, Color tint, bool mayResize) {
+    Vec2 ts{static_cast<float>(info.image.width), static_cast<float>(info.image.height)};
     const Rect& r = s.rect;
-    if (!s.sliced || info->border.Empty()) {
-        Blit(tex, ts, xf, r, {0, 0, ts.x, ts.y}, s.tint, s.flipX, s.flipY);
+    if (!s.sliced || info.border.Empty()) {
+        if (mayResize && !s.flipX && !s.flipY && BlitResized(id, info, xf, r, tint)) return;
+        Blit(tex, ts, xf, r, {0, 0, ts.x, ts.y}, tint, s.flipX, s.flipY);
         return;
     }
-    const SpriteBorder& b = info->border;
+    const SpriteBorder& b = info.border;
     float L = b.left * s.borderScale, R = b.right * s.borderScale, T = b.top * s.borderScale, B = b.bottom * s.borderScale;
     if (L + R > r.w && L + R > 0) { float k = r.w / (L + R); L *= k; R *= k; }
     if (T + B > r.h && T + B > 0) { float k = r.h / (T + B); T *= k; B *= k; }
@@ -312,60 +587,79 @@ void Renderer::DrawSprite(const Affine& xf, const eng::Sprite& s) {
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i)
             Blit(tex, ts, xf, {dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]},
-                 {sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]}, s.tint);
+                 {sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]}, tint);
 }
 
 void Renderer::DrawFilled(const Affine& xf, const FilledImage& f) {
     float fill = Clamp01(f.fill);
     const Rect& r = f.rect;
     if (fill <= 0 || r.w <= 0 || r.h <= 0) return;
-    SDL_Texture* tex = nullptr;
-    Vec2 ts{1, 1};
-    if (f.sprite != kNoSprite) {
-        SpriteId id = sprites_.Info(f.sprite) ? f.sprite : sprites_.Placeholder();
-        tex = TextureOf(id);
-        ts = sprites_.NativeSize(id);
-        if (!tex) return;
+    float grey = Clamp01(f.greyscale);
+    if (f.sprite == kNoSprite) {  // a plain colour: grey it here
+        float l = f.tint.r * .299f + f.tint.g * .587f + f.tint.b * .114f;
+        DrawFilledWith(nullptr, {1, 1}, xf, f, Color::Lerp(f.tint, Color(l, l, l, f.tint.a), grey));
+        return;
     }
-    auto solid = [&](const Rect& rr) { Quad(xf, rr, f.tint, f.tint, f.tint, f.tint); };
+    SpriteId id = sprites_.Info(f.sprite) ? f.sprite : sprites_.Placeholder();
+    Vec2 ts = sprites_.NativeSize(id);
+    if (grey < 1)
+        if (SDL_Texture* tex = TextureOf(id)) DrawFilledWith(tex, ts, xf, f, f.tint);
+    if (grey > 0)
+        if (SDL_Texture* tex = TextureOf(id, true)) DrawFilledWith(tex, ts, xf, f, f.tint.WithAlpha(f.tint.a * (grey < 1 ? grey : 1)));
+}
+
+void Renderer::DrawFilledWith(SDL_Texture* tex, Vec2 ts, const Affine& xf, const FilledImage& f, Color tint) {
+    float fill = Clamp01(f.fill);
+    const Rect& r = f.rect;
+    auto solid = [&](const Rect& rr) {
+        if (AxisAligned(xf)) {
+            Vec2 a = xf.Apply(rr.Min()), b = xf.Apply(rr.Max());
+            FillScreenRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y), tint);
+        } else {
+            Quad(xf, rr, tint, tint, tint, tint);
+        }
+    };
     if (f.method == FillMethod::Horizontal || fill >= 1) {
         Rect dst{r.x, r.y, r.w * fill, r.h};
-        if (tex) Blit(tex, ts, xf, dst, {0, 0, ts.x * fill, ts.y}, f.tint);
+        if (tex) Blit(tex, ts, xf, dst, {0, 0, ts.x * fill, ts.y}, tint);
         else solid(dst);
         return;
     }
     if (f.method == FillMethod::Vertical) {  // fills from the bottom up
         Rect dst{r.x, r.y + r.h * (1 - fill), r.w, r.h * fill};
-        if (tex) Blit(tex, ts, xf, dst, {0, ts.y * (1 - fill), ts.x, ts.y * fill}, f.tint);
+        if (tex) Blit(tex, ts, xf, dst, {0, ts.y * (1 - fill), ts.x, ts.y * fill}, tint);
         else solid(dst);
         return;
     }
-    // Radial: a fan clockwise from 12 o'clock; the rect's corners are break points so its edges stay straight.
+    // Radial: a fan from the start angle; the rect's corners are break points so its edges stay straight.
+    // Angles here are measured along the fill, from its start.
     Vec2 c = r.Center();
     float hw = r.w * .5f, hh = r.h * .5f, end = fill * 2 * kPi;
-    auto angleOf = [&](Vec2 d) {
-        float a = std::atan2(d.x, -d.y);
+    float start = f.radialStartDeg * kDeg2Rad, dir = f.clockwise ? 1.f : -1.f;
+    auto wrap = [](float a) {
+        a = std::fmod(a, 2 * kPi);
         return a < 0 ? a + 2 * kPi : a;
     };
     std::vector<float> angles{0};
     for (Vec2 corner : {Vec2{hw, -hh}, Vec2{hw, hh}, Vec2{-hw, hh}, Vec2{-hw, -hh}}) {
-        float a = angleOf(corner);
-        if (a < end) angles.push_back(a);
+        float a = wrap((std::atan2(corner.x, -corner.y) - start) * dir);
+        if (a > 0 && a < end) angles.push_back(a);
     }
     angles.push_back(end);
     std::sort(angles.begin(), angles.end());
-    auto border = [&](float a) {
+    auto border = [&](float t) {
+        float a = start + dir * t;
         Vec2 d{std::sin(a), -std::cos(a)};
         float tx = std::abs(d.x) > 1e-6f ? hw / std::abs(d.x) : 1e30f, ty = std::abs(d.y) > 1e-6f ? hh / std::abs(d.y) : 1e30f;
         return c + d * std::min(tx, ty);
     };
     Begin(tex);
     auto uvOf = [&](Vec2 p) { return Vec2{(p.x - r.x) / r.w, (p.y - r.y) / r.h}; };
-    int ci = Vertex(xf.Apply(c), f.tint, uvOf(c));
+    int ci = Vertex(xf.Apply(c), tint, uvOf(c));
     for (size_t i = 0; i + 1 < angles.size(); ++i) {
         Vec2 p0 = border(angles[i]), p1 = border(angles[i + 1]);
-        int a = Vertex(xf.Apply(p0), f.tint, uvOf(p0));
-        int b = Vertex(xf.Apply(p1), f.tint, uvOf(p1));
+        int a = Vertex(xf.Apply(p0), tint, uvOf(p0));
+        int b = Vertex(xf.Apply(p1), tint, uvOf(p1));
         Tri(ci, a, b);
     }
 }
@@ -404,14 +698,14 @@ void Renderer::DrawPolyline(const Affine& xf, const Polyline& line) {
     }
     bool closed = line.closed && pts.size() > 2;
     if (closed && Vec2::Distance(pts.front(), pts.back()) <= 1e-3f) pts.pop_back();
-    if (pts.size() < 2 || line.width <= 0) return;
+    if (pts.size() < 2 || (line.width <= 0 && line.endWidth <= 0)) return;
     if (closed) pts.push_back(pts.front());
     size_t n = pts.size();
     std::vector<float> along(n, 0);
     for (size_t i = 1; i < n; ++i) along[i] = along[i - 1] + Vec2::Distance(pts[i - 1], pts[i]);
     float total = along.back() > 0 ? along.back() : 1;
-    float hw = line.width * ScaleOf(xf) * .5f;
-    float inner = std::max(hw - .5f, 0.f), outer = hw + .5f;
+    float scale = ScaleOf(xf);
+    float endWidth = line.endWidth >= 0 ? line.endWidth : line.width;
     Begin(nullptr);
     int prevBase = -1;
     for (size_t i = 0; i < n; ++i) {
@@ -425,7 +719,10 @@ void Renderer::DrawPolyline(const Affine& xf, const Polyline& line) {
         Vec2 m = Normalized(nIn + nOut);
         if (m.Length() < .5f) m = nOut;  // a full turn back
         float k = 1.f / std::max(Dot(m, nOut), .5f);  // miter length, capped at twice the width
-        Color c = Color::Lerp(line.startColor, line.endColor, along[i] / total);
+        float t = along[i] / total;
+        float hw = std::max(Lerp(line.width, endWidth, t), 0.f) * scale * .5f;
+        float inner = std::max(hw - .5f, 0.f), outer = hw + .5f;
+        Color c = Color::Lerp(line.startColor, line.endColor, t);
         Color edge = c.WithAlpha(0);
         int base = Vertex(pts[i] + m * (outer * k), edge);
         Vertex(pts[i] + m * (inner * k), c);
@@ -447,18 +744,23 @@ void Renderer::DrawParticles(const Affine& xf, const Particles& ps) {
         SpriteId id = sprites_.Find("circle");
         SDL_Texture* tex = TextureOf(id);
         if (!tex) return;
-        Begin(tex);
+        Vec2 ns = sprites_.NativeSize(id);
         for (auto& p : ps.particles) {
             if (p.color.a <= 0 || p.size <= 0) continue;
             Vec2 c = xf.Apply(p.pos);
             float h = p.size * s * .5f;
-            TexturedQuad(tex, Affine{}, {c.x - h, c.y - h, h * 2, h * 2}, {0, 0, 1, 1}, p.color);
+            Blit(tex, ns, Affine{}, {c.x - h, c.y - h, h * 2, h * 2}, {0, 0, ns.x, ns.y}, p.color);
         }
         return;
     }
-    Begin(nullptr);
     for (auto& p : ps.particles) {
         if (p.color.a <= 0 || p.size <= 0) continue;
+        if (p.rotationDeg == 0 && AxisAligned(xf)) {
+            Vec2 c = xf.Apply(p.pos);
+            float h = p.size * s * .5f;
+            FillScreenRect(c.x - h, c.y - h, c.x + h, c.y + h, p.color);
+            continue;
+        }
         Affine local = xf * Affine::TRS(p.pos, p.rotationDeg, {1, 1});
         float h = p.size * .5f;
         Quad(local, {-h, -h, h * 2, h * 2}, p.color, p.color, p.color, p.color);

@@ -31,6 +31,8 @@ std::string KeyOf(const TextRun& run, float scale) {
     k += static_cast<char>('0' + static_cast<int>(s.hAlign));
     k += static_cast<char>('0' + static_cast<int>(s.vAlign));
     k += s.bold ? 'b' : '-';
+    k += s.italic ? 'i' : '-';
+    k += s.truncate ? 't' : '-';
     k += s.wrap ? 'w' : '-';
     k += s.richText ? 'r' : '-';
     k += s.bestFit ? 'f' : '-';
@@ -42,6 +44,7 @@ uint8_t To8(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.
 // Copies a glyph surface where it is more opaque than what is there: neighbouring runs may
 // overlap by a pixel, and plain alpha blending onto a transparent surface would darken edges.
 void CopyMaxAlpha(SDL_Surface* src, SDL_Surface* dst, int ox, int oy, float alpha) {
+    const uint32_t a255 = To8(alpha);
     for (int y = 0; y < src->h; ++y) {
         int dy = oy + y;
         if (dy < 0 || dy >= dst->h) continue;
@@ -51,8 +54,8 @@ void CopyMaxAlpha(SDL_Surface* src, SDL_Surface* dst, int ox, int oy, float alph
             int dx = ox + x;
             if (dx < 0 || dx >= dst->w) continue;
             uint32_t sp = s[x];
-            uint32_t sa = static_cast<uint32_t>(std::lround(((sp >> 24) & 0xFF) * alpha));
-            if (sa > ((d[dx] >> 24) & 0xFF)) d[dx] = (sp & 0x00FFFFFFu) | (sa << 24);
+            uint32_t sa = ((sp >> 24) * a255 + 127) / 255;
+            if (sa > (d[dx] >> 24)) d[dx] = (sp & 0x00FFFFFFu) | (sa << 24);
         }
     }
 }
@@ -101,7 +104,7 @@ TextCache::Entry TextCache::Render(const TextRun& run, float scale) {
     int minX = 1 << 30, minY = 1 << 30, maxX = -(1 << 30), maxY = -(1 << 30);
     for (auto& r : e.layout.runs) {
         if (r.text.empty()) continue;
-        TTF_Font* font = fonts_.Get(r.size, r.bold);
+        TTF_Font* font = fonts_.Get(r.size, r.bold, r.italic);
         if (!font) continue;
         SDL_Color c{To8(r.color.r), To8(r.color.g), To8(r.color.b), 255};
         SDL_Surface* s = TTF_RenderUTF8_Blended(font, r.text.c_str(), c);
@@ -122,8 +125,11 @@ TextCache::Entry TextCache::Render(const TextRun& run, float scale) {
     if (pieces.empty()) return e;
 
     int w = maxX - minX, h = maxY - minY;
-    SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (block) {
+    SDL_Surface* block = nullptr;
+    if (pieces.size() == 1 && pieces[0].alpha >= 1) {
+        block = pieces[0].surface;  // one run at full alpha (most texts): the glyph surface is the block
+        pieces.clear();
+    } else if ((block = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888))) {
         SDL_FillRect(block, nullptr, 0);
         SDL_LockSurface(block);
         for (auto& p : pieces) {
@@ -132,19 +138,43 @@ TextCache::Entry TextCache::Render(const TextRun& run, float scale) {
             SDL_UnlockSurface(p.surface);
         }
         SDL_UnlockSurface(block);
-        e.texture = SDL_CreateTextureFromSurface(renderer_, block);
-        SDL_FreeSurface(block);
     }
     for (auto& p : pieces) SDL_FreeSurface(p.surface);
-    if (!e.texture) {
-        Log::Warning(std::string("[Text] cannot make a text texture: ") + SDL_GetError());
+    if (!block) {
+        Log::Warning(std::string("[Text] cannot compose a text block: ") + SDL_GetError());
         return e;
     }
+    // Only the inked part becomes a texture: fewer pixels to blend every frame.
+    SDL_LockSurface(block);
+    int x0 = block->w, y0 = block->h, x1 = -1, y1 = -1;
+    for (int y = 0; y < block->h; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(block->pixels) + y * block->pitch);
+        for (int x = 0; x < block->w; ++x)
+            if (row[x] >> 24) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    }
+    if (x1 >= 0) {
+        SDL_Surface* inked = SDL_CreateRGBSurfaceWithFormatFrom(
+            static_cast<uint8_t*>(block->pixels) + y0 * block->pitch + x0 * 4, x1 - x0 + 1, y1 - y0 + 1, 32, block->pitch,
+            SDL_PIXELFORMAT_ARGB8888);
+        if (inked) {
+            e.texture = SDL_CreateTextureFromSurface(renderer_, inked);
+            SDL_FreeSurface(inked);
+        }
+        if (!e.texture) Log::Warning(std::string("[Text] cannot make a text texture: ") + SDL_GetError());
+    }
+    SDL_UnlockSurface(block);
+    SDL_FreeSurface(block);
+    if (!e.texture) return e;  // nothing inked (spaces only) or no texture
     SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-    e.width = w;
-    e.height = h;
-    e.origin = {static_cast<float>(minX), static_cast<float>(minY)};
-    e.bytes = static_cast<size_t>(w) * h * 4;
+    e.width = x1 - x0 + 1;
+    e.height = y1 - y0 + 1;
+    e.origin = {static_cast<float>(minX + x0), static_cast<float>(minY + y0)};
+    e.bytes = static_cast<size_t>(e.width) * e.height * 4;
     return e;
 }
 

@@ -37,8 +37,10 @@ void FontLibrary::CloseAll() {
 
 void FontLibrary::SetSettings(FontSettings settings) {
     CloseAll();
+    widths_.clear();
     settings_ = std::move(settings);
-    warnedRegular_ = warnedBold_ = false;
+    warnedRegular_ = false;
+    for (bool& w : warnedFace_) w = false;
 }
 
 FontLibrary& FontLibrary::Default() {
@@ -46,22 +48,19 @@ FontLibrary& FontLibrary::Default() {
     return lib;
 }
 
-TTF_Font* FontLibrary::Get(float px, bool bold) {
+TTF_Font* FontLibrary::Get(float px, bool bold, bool italic) {
     if (!ttfReady_) return nullptr;
     int size = std::clamp(static_cast<int>(std::lround(px)), 1, 512);
-    auto key = std::make_pair(size, bold);
+    int face = (bold ? 1 : 0) | (italic ? 2 : 0);
+    auto key = std::make_pair(size, face);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    TTF_Font* f = nullptr;
-    if (bold) {
-        f = TTF_OpenFont(Resolve(settings_.boldPath).c_str(), size);
-        if (!f) {
-            if (!warnedBold_) Log::Warning("[Text] cannot open bold font " + settings_.boldPath + ", using the regular one in bold style");
-            warnedBold_ = true;
-            f = TTF_OpenFont(Resolve(settings_.regularPath).c_str(), size);
-            if (f) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
-        }
-    } else {
+    const std::string* paths[4] = {&settings_.regularPath, &settings_.boldPath, &settings_.italicPath, &settings_.boldItalicPath};
+    TTF_Font* f = TTF_OpenFont(Resolve(*paths[face]).c_str(), size);
+    if (!f && face != 0) {
+        if (!warnedFace_[face]) Log::Warning("[Text] cannot open font " + *paths[face] + ", using the regular one with a drawn style");
+        warnedFace_[face] = true;
         f = TTF_OpenFont(Resolve(settings_.regularPath).c_str(), size);
+        if (f) TTF_SetFontStyle(f, (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0));
     }
     if (!f && !warnedRegular_) {
         Log::Error("[Text] cannot open font " + settings_.regularPath + ": " + TTF_GetError());
@@ -77,9 +76,16 @@ float FontLibrary::Width(std::string_view utf8, float px, bool bold) {
     if (utf8.empty()) return 0;
     TTF_Font* f = Get(px, bold);
     if (!f) return fallback_.Width(utf8, px, bold);
+    key_.assign(utf8);
+    key_ += '\x1f';
+    key_ += std::to_string(std::clamp(static_cast<int>(std::lround(px)), 1, 512));  // the size Get opened
+    key_ += bold ? 'b' : 'r';
+    if (auto it = widths_.find(key_); it != widths_.end()) return it->second;
     int w = 0, h = 0;
-    std::string s(utf8);
-    if (TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return fallback_.Width(utf8, px, bold);
+    if (TTF_SizeUTF8(f, std::string(utf8).c_str(), &w, &h) != 0) return fallback_.Width(utf8, px, bold);
+    constexpr size_t kMaxWidths = 50000;  // bounded: a long session sees many numbers
+    if (widths_.size() >= kMaxWidths) widths_.clear();
+    widths_.emplace(key_, static_cast<float>(w));
     return static_cast<float>(w);
 }
 

@@ -2,6 +2,7 @@
 // (metrics) and the renderer (glyphs). Needs no window: TTF works without video.
 #pragma once
 #include <map>
+#include <unordered_map>
 #include <string>
 #include <utility>
 
@@ -14,6 +15,8 @@ namespace eng {
 struct FontSettings {
     std::string regularPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     std::string boldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    std::string italicPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Oblique.ttf";
+    std::string boldItalicPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf";
 };
 
 class FontLibrary : public FontMetrics {
@@ -29,7 +32,8 @@ public:
 
     // The font at a whole pixel size (clamped to 1..512); nullptr when no file could be opened
     // (logged once), in which case metrics fall back to an estimate and nothing is drawn.
-    TTF_Font* Get(float px, bool bold);
+    // A missing bold or italic file falls back to the regular one with a synthetic style.
+    TTF_Font* Get(float px, bool bold, bool italic = false);
     bool Available();
 
     float Width(std::string_view utf8, float px, bool bold) override;
@@ -42,10 +46,14 @@ public:
 private:
     void CloseAll();
     FontSettings settings_;
-    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    std::map<std::pair<int, int>, TTF_Font*> fonts_;  // by size and face (bit 0 bold, bit 1 italic)
     bool ttfReady_ = false;
-    bool warnedRegular_ = false, warnedBold_ = false;
+    bool warnedRegular_ = false;
+    bool warnedFace_[4] = {};
     ApproxFontMetrics fallback_;
+    // Layout measures the same words again and again (preferred sizes every frame).
+    std::unordered_map<std::string, float> widths_;
+    std::string key_;
 };
 
 }  // namespace eng

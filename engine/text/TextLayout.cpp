@@ -186,6 +186,18 @@ private:
             contentW = std::max(contentW, l.width);
             contentH += h;
         }
+        constexpr float kSlack = .5f;
+        r.fits = (box.x <= 0 || contentW <= box.x + kSlack) && (box.y <= 0 || contentH <= box.y + kSlack);
+        if (style_.truncate && box.y > 0) {
+            while (!lines.empty() && contentH > box.y + kSlack) {
+                contentH -= lm.back().height;
+                lines.pop_back();
+                lm.pop_back();
+            }
+            contentW = 0;
+            for (auto& l : lines) contentW = std::max(contentW, l.width);
+            if (lines.empty()) return r;
+        }
         float refW = box.x > 0 ? box.x : contentW;
         float refH = box.y > 0 ? box.y : contentH;
         float y = style_.vAlign == VAlign::Top ? 0 : style_.vAlign == VAlign::Middle ? (refH - contentH) * .5f : refH - contentH;
@@ -210,7 +222,7 @@ private:
                     runs.back().text += p.text;
                     runs.back().width += p.width;
                 } else {
-                    runs.push_back({p.text, x0 + p.x, top, p.width, h, p.style.size, p.style.bold, p.style.color});
+                    runs.push_back({p.text, x0 + p.x, top, p.width, h, p.style.size, p.style.bold, style_.italic, p.style.color});
                 }
             }
             y += lm[li].height;
@@ -219,8 +231,6 @@ private:
         r.contentSize = {contentW, contentH};
         r.bounds = {minX, top, contentW, contentH};
         r.lineCount = static_cast<int>(lines.size());
-        constexpr float kSlack = .5f;
-        r.fits = (box.x <= 0 || contentW <= box.x + kSlack) && (box.y <= 0 || contentH <= box.y + kSlack);
         return r;
     }
 

@@ -17,9 +17,11 @@ struct TextStyle {
     float fontSize = 32;          // pixels
     Color color = Color::White();
     bool bold = false;
+    bool italic = false;
     HAlign hAlign = HAlign::Left;
     VAlign vAlign = VAlign::Top;
     bool wrap = true;             // wrap words to the box width
+    bool truncate = false;        // drop the lines that do not fit the box height
     bool richText = true;
     bool bestFit = false;         // shrink from bestFitMax down to bestFitMin until the text fits
     float bestFitMin = 10;
@@ -44,6 +46,7 @@ struct LaidRun {
     float x = 0, y = 0, width = 0, height = 0;
     float size = 0;
     bool bold = false;
+    bool italic = false;
     Color color;  // the span's colour, or the style colour at full alpha (the style alpha is applied on draw)
 };
 
@@ -59,8 +62,8 @@ struct TextLayoutResult {
     float fontSize = 0;   // the size used (differs from the style's with best fit)
     Vec2 contentSize;     // widest line x total height
     Rect bounds;          // content rect in box coordinates, after alignment
-    int lineCount = 0;
-    bool fits = true;     // content inside the box
+    int lineCount = 0;    // lines laid out (after truncation)
+    bool fits = true;     // content inside the box (before truncation)
 };
 
 namespace TextLayout {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/DrawList.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 
 using namespace eng;
@@ -23,6 +24,13 @@ TEST(DrawList, SortsByLayerThenOrderThenSubmission) {
     // Explicit keys keep their layer and order but still get a fresh sequence.
     list.Add(FillRect{}, Affine{}, SortKey{-5, 0, 999});
     EXPECT_EQ(list.Commands().back().key, (SortKey{-5, 0, 6}));
+    // Appending keeps the other list's layers but draws it after equal keys of this one.
+    DrawList ui;
+    ui.SetSort(-5, 0);
+    ui.AddRect({}, {});
+    list.Append(ui);
+    EXPECT_EQ(list.Commands().back().key, (SortKey{-5, 0, 7}));
+    EXPECT_EQ(list.SortedOrder().front(), 6u);
     list.Clear();
     EXPECT_TRUE(list.Empty());
     EXPECT_EQ(list.AddRect({}, {}).key.sequence, 0u);
@@ -113,4 +121,45 @@ TEST(Window, OffscreenHasTheAskedSizeAndNoEvents) {
     w->PollEvents(ev);
     EXPECT_TRUE(ev.pointer.empty());
     EXPECT_FALSE(Window::Offscreen(0, 10));
+}
+
+// Under SDL's offscreen video driver (as the tests run) a real window can be opened without a display.
+TEST(Window, OpensARealWindowWhenVideoIsAvailable) {
+    Window::Options o;
+    o.width = 96;
+    o.height = 64;
+    o.vsync = false;
+    // The software renderer on the window surface: no GL driver needed (drivers differ per machine).
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    auto w = Window::Open(o);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
+    if (!w) GTEST_SKIP() << "no video driver here";
+    EXPECT_FALSE(w->IsOffscreen());
+    EXPECT_EQ(w->Size(), (Vec2{96, 64}));
+    {
+        Renderer r(w->Sdl());
+        DrawList list;
+        list.AddRounded({10, 10, 40, 30}, 8, {1, 0, 0, 1});
+        list.SetTransform(Affine::TRS({70, 32}, 30, {1, 1}));
+        list.AddRounded({-15, -15, 30, 30}, 6, {0, 1, 0, 1});
+        TextStyle st;
+        st.fontSize = 14;
+        list.SetTransform({});
+        list.AddText("Öl", {0, 44, 96, 20}, st);
+        r.BeginFrame(Color::Black());
+        r.Draw(list);
+        EXPECT_EQ(r.ReadPixel(30, 25), Color(1, 0, 0, 1));
+        EXPECT_EQ(r.ReadPixel(70, 32), Color(0, 1, 0, 1));
+        r.EndFrame();
+    }
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    InputEvents ev;
+    w->PollEvents(ev);
+    EXPECT_TRUE(ev.quit);
+    w->Pace();
+    w->Pace();  // two paced frames: returns after about a frame, never hangs
+    w.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "render/SampleScene.h"
@@ -58,9 +60,82 @@ TEST_F(Offscreen, ShapesLandWhereTheyAreDrawn) {
     EXPECT_TRUE(Near(renderer->ReadPixel(100 + 18, 40 + 10), {0, 0, 0}));  // outside the circle, inside its box
     EXPECT_TRUE(Near(renderer->ReadPixel(160, 40), {0, 0, 1}));
     EXPECT_TRUE(Near(renderer->ReadPixel(160, 40 - 25), {0, 0, 1}));  // a rotated corner reaches up
+    // A circle under a rotating, scaling transform keeps its centre and scaled radius.
+    DrawList turned;
+    turned.SetTransform(Affine::TRS({100, 60}, 33, {2, 2}));
+    turned.AddCircle({10, 0}, 8, {1, 1, 0, 1});
+    Render(turned);
+    Vec2 c = Affine::TRS({100, 60}, 33, {2, 2}).Apply({10, 0});
+    EXPECT_TRUE(Near(renderer->ReadPixel(static_cast<int>(c.x), static_cast<int>(c.y)), {1, 1, 0}));
+    EXPECT_TRUE(Near(renderer->ReadPixel(static_cast<int>(c.x + 14), static_cast<int>(c.y)), {1, 1, 0}));
+    EXPECT_TRUE(Near(renderer->ReadPixel(static_cast<int>(c.x + 18), static_cast<int>(c.y)), {0, 0, 0}));
+    Render(list);
     Color left = renderer->ReadPixel(5, 100), right = renderer->ReadPixel(195, 100);
     EXPECT_GT(left.r, .9f);
     EXPECT_LT(right.r, .1f);
+}
+
+TEST_F(Offscreen, RoundedRectsHaveClearCornersAndNoSeams) {
+    // Translucent, so an overlap of the pieces it is made of would show as a darker band.
+    const Color c{1, 1, 1, .5f};
+    DrawList list;
+    list.AddRounded({20.3f, 10.6f, 160, 100}, 30, c);
+    list.AddRounded({182, 40, 17, 41}, 30, c);  // a pill of odd width: the ends meet without overlap
+    list.SetTransform(Affine::TRS({0, 0}, 0, {.5f, .5f}));  // scaled: radius scales too
+    list.AddRounded({0, 0, 40, 40}, 20, {1, 0, 0, 1});
+    Render(list);
+    const Color half{.5f, .5f, .5f};
+    for (auto [x, y] : {std::pair{100, 60}, {51, 60}, {49, 60}, {100, 41}, {100, 39}, {22, 60}, {100, 12}, {45, 38}})
+        EXPECT_TRUE(Near(renderer->ReadPixel(x, y), half, 6 / 255.f)) << x << "," << y;
+    EXPECT_TRUE(Near(renderer->ReadPixel(22, 12), {0, 0, 0}));  // outside the corner arc
+    for (int y = 40; y < 81; ++y) EXPECT_LE(renderer->ReadPixel(190, y).r, .51f) << y;
+    EXPECT_TRUE(Near(renderer->ReadPixel(190, 60), half, 6 / 255.f));
+    EXPECT_TRUE(Near(renderer->ReadPixel(10, 10), {1, 0, 0}));
+    EXPECT_TRUE(Near(renderer->ReadPixel(1, 1), {0, 0, 0}, .2f));
+}
+
+TEST_F(Offscreen, ResizedSpritesLookTheSameOnEveryFrame) {
+    // The first frame scales on the fly; from the second the resampled copy is used.
+    SpriteImage img;
+    img.width = img.height = 8;
+    img.rgba.assign(8 * 8 * 4, 255);
+    for (int i = 0; i < 64; ++i) img.rgba[i * 4 + 1] = (i % 8) < 4 ? 0 : 255;  // left half magenta, right half white
+    SpriteId id = sprites.Add("halves", img);
+    DrawList list;
+    list.AddImage(id, {10, 10, 40, 40}, {1, 1, 1, 1});
+    std::vector<Color> seen;
+    for (int frame = 0; frame < 3; ++frame) {
+        Render(list);
+        seen.push_back(renderer->ReadPixel(20, 30));
+        EXPECT_TRUE(Near(renderer->ReadPixel(45, 30), {1, 1, 1})) << frame;
+        EXPECT_TRUE(Near(renderer->ReadPixel(55, 30), {0, 0, 0})) << frame;
+        renderer->EndFrame(false);
+    }
+    for (auto& c : seen) EXPECT_TRUE(Near(c, {1, 0, 1})) << c.r << " " << c.g << " " << c.b;
+    // Replacing the sprite's pixels reaches the screen (no stale copy).
+    for (int i = 0; i < 64; ++i) img.rgba[i * 4 + 2] = 0;
+    sprites.Add("halves", img);
+    Render(list);
+    EXPECT_TRUE(Near(renderer->ReadPixel(20, 30), {1, 0, 0}));
+}
+
+TEST_F(Offscreen, PolylinesRunTheirColourAndWidthAlongTheLength) {
+    DrawList list;
+    list.Add(Polyline{{{10, 20}, {100, 20}, {190, 20}}, 10, {1, 0, 0, 1}, {0, 0, 1, 1}});
+    Polyline trail{{{10, 80}, {190, 80}}, 20, {1, 1, 1, 1}, {1, 1, 1, 1}};
+    trail.endWidth = 2;
+    list.Add(trail);
+    list.Add(Polyline{{{50, 50}}, 10, {1, 1, 1, 1}, {1, 1, 1, 1}});  // one point: nothing, no crash
+    Render(list);
+    Color start = renderer->ReadPixel(12, 20), end = renderer->ReadPixel(188, 20), mid = renderer->ReadPixel(100, 20);
+    EXPECT_GT(start.r, .9f);
+    EXPECT_LT(start.b, .1f);
+    EXPECT_GT(end.b, .9f);
+    EXPECT_NEAR(mid.r, .5f, .05f);
+    EXPECT_TRUE(Near(renderer->ReadPixel(100, 27), {0, 0, 0}));  // beyond the half width
+    EXPECT_TRUE(Near(renderer->ReadPixel(15, 88), {1, 1, 1}));  // wide at the start
+    EXPECT_TRUE(Near(renderer->ReadPixel(185, 88), {0, 0, 0}));  // narrow at the end
+    EXPECT_TRUE(Near(renderer->ReadPixel(185, 80), {1, 1, 1}, .35f));
 }
 
 TEST_F(Offscreen, AlphaBlendsAndLaterCommandsOfTheSameKeyDrawOnTop) {
@@ -121,6 +196,38 @@ TEST_F(Offscreen, SpritesTintSliceFillAndFallBackToAPlaceholder) {
         EXPECT_NEAR(p.r, p.g, .1f);
         EXPECT_NEAR(p.g, p.b, .1f);
     }
+    // Started at 3 o'clock, counter-clockwise: the quarter is the top-right again; at 6 o'clock clockwise: bottom-left.
+    DrawList turned;
+    turned.Add(FilledImage{kNoSprite, {100, 0, 100, 120}, {0, 0, 1, 1}, .25f, FillMethod::Radial, 90, false});
+    turned.Add(FilledImage{kNoSprite, {0, 0, 100, 120}, {1, 1, 0, 1}, .25f, FillMethod::Radial, 180, true});
+    Render(turned);
+    EXPECT_TRUE(Near(renderer->ReadPixel(180, 20), {0, 0, 1}));
+    EXPECT_TRUE(Near(renderer->ReadPixel(180, 100), {0, 0, 0}));
+    EXPECT_TRUE(Near(renderer->ReadPixel(20, 100), {1, 1, 0}));
+    EXPECT_TRUE(Near(renderer->ReadPixel(80, 100), {0, 0, 0}));
+    EXPECT_TRUE(Near(renderer->ReadPixel(20, 20), {0, 0, 0}));
+}
+
+TEST_F(Offscreen, GreyscaleTurnsSpritesAndFillsToGreyTones) {
+    SpriteImage img{2, 2, {}};
+    for (int i = 0; i < 4; ++i) img.rgba.insert(img.rgba.end(), {255, 0, 0, 255});
+    SpriteId red = sprites.Add("red", img);
+    DrawList list;
+    for (float g : {0.f, .5f, 1.f}) {
+        Sprite s{red, {g * 100, 0, 40, 40}};
+        s.greyscale = g;
+        list.Add(s);
+        FilledImage f{kNoSprite, {g * 100, 60, 40, 40}, {1, 0, 0, 1}, 1, FillMethod::Horizontal};
+        f.greyscale = g;
+        list.Add(f);
+    }
+    Render(list);
+    const float l = 77 / 256.f;  // luminance of pure red
+    for (int y : {20, 80}) {
+        EXPECT_TRUE(Near(renderer->ReadPixel(20, y), {1, 0, 0})) << y;
+        EXPECT_TRUE(Near(renderer->ReadPixel(70, y), {(1 + l) / 2, l / 2, l / 2}, 8 / 255.f)) << y;
+        EXPECT_TRUE(Near(renderer->ReadPixel(120, y), {l, l, l}, 6 / 255.f)) << y;
+    }
 }
 
 TEST_F(Offscreen, TextDrawsGlyphsAndIsCachedAcrossFrames) {
@@ -146,6 +253,19 @@ TEST_F(Offscreen, TextDrawsGlyphsAndIsCachedAcrossFrames) {
         }
         renderer->EndFrame(false);
     }
+    // Broken UTF-8 and unknown glyphs draw something sensible, never a crash.
+    DrawList odd;
+    odd.AddText("\xC3\x28 ok \xFF\xFE \xF0\x9F\x98\x80 <color=red", {0, 0, 200, 60}, st);
+    odd.AddText("   ", {0, 0, 200, 60}, st);
+    odd.AddText(std::string(3000, 'W'), {0, 0, 200, 60}, st);  // one long word, cut into lines
+    Render(odd);
+    renderer->EndFrame(false);
+    // Italic is its own face.
+    std::get<TextRun>(list.Commands()[0].payload).style.italic = true;
+    Render(list);
+    EXPECT_EQ(renderer->Texts().RendersThisFrame(), 1);
+    renderer->EndFrame(false);
+    EXPECT_NE(fonts.Get(28, false, true), fonts.Get(28, false, false));
     // An alpha change is applied on draw: no new texture.
     std::get<TextRun>(list.Commands()[0].payload).style.color.a = .5f;
     Render(list);
@@ -185,6 +305,46 @@ TEST_F(Offscreen, ScreenshotIsAReloadablePngOfTheOutputSize) {
     LogCapture log;
     EXPECT_FALSE(renderer->SaveScreenshot("/nonexistent_dir_wv/shot.png"));
     EXPECT_TRUE(log.Contains("screenshot"));
+}
+
+TEST(SpriteRegistry, LoadsPngFilesByPathAndFallsBackOnBadOnes) {
+    SpriteRegistry sprites;
+    auto dir = std::filesystem::temp_directory_path() / "wv_render_tests" / "assets";
+    std::filesystem::create_directories(dir / "Sprites");
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 12, 7, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 10, 200, 30, 255));
+    ASSERT_EQ(IMG_SavePNG(s, (dir / "Sprites" / "Leaf.png").string().c_str()), 0);
+    SDL_FreeSurface(s);
+    {
+        std::ofstream bad(dir / "Sprites" / "Broken.png");
+        bad << "not a png";
+    }
+    auto roots = Resources::Roots();
+    Resources::Roots().insert(Resources::Roots().begin(), dir);
+    SpriteId leaf = sprites.LoadPng("Sprites/Leaf.png", "leaf");
+    LogCapture log;
+    SpriteId broken = sprites.LoadPng("Sprites/Broken.png");
+    SpriteId missing = sprites.LoadPng("Sprites/Nothing.png");
+    SpriteId escape = sprites.LoadPng("../outside.png");
+    Resources::Roots() = roots;
+
+    EXPECT_EQ(sprites.Find("leaf"), leaf);
+    EXPECT_EQ(sprites.NativeSize(leaf), (Vec2{12, 7}));
+    EXPECT_EQ(sprites.Info(leaf)->image.rgba[1], 200);
+    std::string absolute = (dir / "Sprites" / "Leaf.png").string();
+    SpriteId byFile = sprites.LoadPng(absolute);  // absolute paths work too, named by the path
+    EXPECT_EQ(byFile, sprites.Find(absolute));
+    EXPECT_NE(byFile, sprites.Placeholder());
+    for (SpriteId id : {broken, missing, escape}) EXPECT_EQ(id, sprites.Placeholder());
+    EXPECT_EQ(log.Count(LogLevel::Warning), 3);
+    // The procedural set is there from the start, each at a sensible native size.
+    for (const char* n : {"circle", "ring", "panel", "star", "coin", "heart", "gift", "lock", "check", "arrow", "cross",
+                          "bulb", "gear", "play", "pause", "plus", "home", "speaker"}) {
+        SpriteId id = sprites.Find(n);
+        ASSERT_NE(id, kNoSprite) << n;
+        EXPECT_GE(sprites.NativeSize(id).x, 32) << n;
+    }
+    EXPECT_FALSE(sprites.Info(sprites.Find("panel"))->border.Empty());
 }
 
 TEST(RenderToPng, WritesTheSampleSceneForAVisualCheck) {

@@ -137,6 +137,20 @@ TEST(TextLayout, BestFitPicksTheLargestSizeThatFits) {
     EXPECT_FALSE(tiny.fits);
 }
 
+TEST(TextLayout, TruncateDropsTheLinesBelowTheBox) {
+    TextStyle st = Style();
+    st.truncate = true;
+    st.vAlign = VAlign::Bottom;
+    auto r = TextLayout::Layout("a\nbb\nccc", st, {100, 30}, metrics);  // room for two lines of 12
+    EXPECT_EQ(Lines(r), (std::vector<std::string>{"a", "bb"}));
+    EXPECT_FALSE(r.fits);
+    EXPECT_FLOAT_EQ(r.runs[0].y, 6);  // the kept lines are what gets aligned
+    EXPECT_FLOAT_EQ(r.contentSize.x, 10);
+    EXPECT_TRUE(TextLayout::Layout("a\nbb\nccc", st, {100, 8}, metrics).runs.empty());
+    st.truncate = false;
+    EXPECT_EQ(TextLayout::Layout("a\nbb\nccc", st, {100, 30}, metrics).lineCount, 3);
+}
+
 TEST(TextLayout, PreferredSizeAndEmptyText) {
     EXPECT_EQ(TextLayout::PreferredSize("ab cd\nefg", Style(), 0, metrics), (Vec2{25, 24}));
     EXPECT_EQ(TextLayout::PreferredSize("ab cd\nefg", Style(), 15, metrics), (Vec2{25, 36}));
