@@ -13,7 +13,6 @@ void ConfigController::LoadGameWithLanguageCurrent() {
     // Any stored choice but French or German starts in English; the stored value stays as it is.
     int id = LanguageControl::MapStoredChoice(CUtils::GetIDLanguage());
     if (LanguageControl::instance) LanguageControl::instance->SetLanguage(id);
-    languageTypeSeam = id;
 }
 
 void ConfigController::SetABGroup() {
