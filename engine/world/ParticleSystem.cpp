@@ -110,7 +110,9 @@ void ParticleSystem::Simulate(float dt) {
     }
     float from = time_, to = time_ + dt;
     float end = std::min(to, duration);
-    // Bursts whose time falls in (from, to], the first at time 0 included.
+    // Bursts whose time falls in (from, to], the first at time 0 included. Bursts may be added
+    // while the system already plays: new ones start unfired.
+    if (burstFired_.size() < bursts.size()) burstFired_.resize(bursts.size(), 0);
     for (size_t i = 0; i < bursts.size(); ++i) {
         const Burst& b = bursts[i];
         int cycles = b.cycles <= 0 ? 1 << 20 : b.cycles;

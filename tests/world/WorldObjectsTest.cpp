@@ -71,6 +71,14 @@ TEST_F(WorldTest, ParticleBurstsEmitTheirCountAndDieAfterTheirLifetime) {
     EXPECT_TRUE(ps->isStopped());
 }
 
+TEST_F(WorldTest, BurstsAddedWhileAlreadyPlayingFireWithoutAStop) {
+    auto* ps = Node::Create("Sparks")->AddComponent<eng::ParticleSystem>();  // plays as it is added
+    ps->rateOverTime = 0;
+    ps->bursts = {{0, 12}};
+    Frames();
+    EXPECT_EQ(ps->particleCount(), 12);
+}
+
 TEST_F(WorldTest, ParticleRateLoopingAndGravity) {
     Node* n = Node::Create("Rain");
     n->SetPosition({5, 0, 0});
