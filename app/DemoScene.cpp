@@ -13,6 +13,8 @@
 #include "engine/world/Camera.h"
 #include "engine/world/LineRenderer.h"
 #include "engine/world/ParticleSystem.h"
+#include "app/AppObjects.h"
+#include "foundation/DialogController.h"
 
 namespace wv {
 namespace {
@@ -117,7 +119,20 @@ void DemoController::Update() {
 
 void DemoController::DumpInfo(nlohmann::json& out) const { out["taps"] = taps_; }
 
+// The dialog behind the demo's "Dialog" button: a notice over the shared dim layer.
+void ShowDemoDialog() {
+    auto* dc = DialogController::instance;
+    if (!dc) return;
+    dc->baseDialogs[int(DialogType::HowtoPlay)] = "Dialog/OkDialog";
+    dc->ShowDialog(DialogType::HowtoPlay, DialogShow::REPLACE_CURRENT);
+    if (Dialog* d = dc->current.get()) {
+        if (auto* t = d->title.get()) t->text = "Très <color=yellow>bien</color> !";
+        if (auto* m = d->message.get()) m->text = "Sehr <color=#66ccff>gut</color>! Tap OK or press Escape.";
+    }
+}
+
 void BuildDemoScene() {
+    EnsureAppObjects();
     Node* camNode = Node::Create("Main Camera");
     camNode->tag = "MainCamera";
     camNode->AddComponent<eng::Camera>()->backgroundColor = kBackground;
@@ -127,8 +142,8 @@ void BuildDemoScene() {
     canvas->AddComponent<eng::CanvasScaler>();  // 640x1136 reference, match width
     auto* demo = canvas->AddComponent<DemoController>();
 
-    Label(canvas, "Title", {0, 470}, {600, 90}, "Word Vesko", 66, Color::FromRGBA8(255, 214, 102), true);
-    Label(canvas, "Subtitle", {0, 405}, {600, 40}, "engine demo", 28, kSoft);
+    Label(canvas, "Title", {-60, 470}, {460, 90}, "Word Vesko", 60, Color::FromRGBA8(255, 214, 102), true);
+    Label(canvas, "Subtitle", {-60, 405}, {460, 40}, "engine demo", 28, kSoft);
 
     Node* panel = Box(canvas, "Panel", {0, 60}, {560, 560});
     Panel(panel, "panel", kPanel);
@@ -153,6 +168,11 @@ void BuildDemoScene() {
     line->endColor = Color::FromRGBA8(95, 211, 255);
 
     Sparks(Box(canvas, "Fireworks", {0, -500}, {0, 0}), true, 45);
+
+    Node* dialogButton = Box(canvas, "DialogButton", {220, 470}, {150, 64});
+    Panel(dialogButton, "panel_small", Color::FromRGBA8(92, 184, 92));
+    dialogButton->AddComponent<eng::Button>()->onClick.Subscribe([] { ShowDemoDialog(); });
+    Label(dialogButton, "Label", {0, 0}, {140, 56}, "Dialog", 28, Color::White(), true);
 
     demo->panel = panel;
     demo->button = button;
