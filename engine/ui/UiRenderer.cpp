@@ -163,6 +163,7 @@ void ParticleSystem::Draw(UiDrawContext& ctx) const {
     for (auto& p : particles_) {
         float t = Clamp01(p.age / p.lifetime);
         Color c = p.color;
+        if (colorOverLifetime) c = Mul(c, colorOverLifetime(t), 1);
         c.a *= ctx.alpha * (fadeOut ? 1 - t : 1.f);
         out.particles.push_back({m.Apply(p.position), p.size * k * Lerp(1, endSizeMultiplier, t), c, p.rotation});
     }
