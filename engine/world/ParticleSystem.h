@@ -89,6 +89,8 @@ public:
 
     void Draw(UiDrawContext&) const override;
     std::string TypeName() const override { return "ParticleSystem"; }
+    // Copies the settings, not the particles or the playing state.
+    std::shared_ptr<Component> Clone() const override;
 
 protected:
     void Awake() override;

@@ -76,6 +76,12 @@ TEST_F(WorldTest, ParticleBurstsEmitTheirCountAndDieAfterTheirLifetime) {
     EXPECT_TRUE(ps->isPlaying());
     eng::Engine::Instance().StepSeconds(.5f);
     EXPECT_EQ(ps->particleCount(), 40);  // the first burst is still alive at 0.5 s
+    // A copy made now starts with nothing and plays on its own.
+    Node* copy = n->Clone(nullptr);
+    auto* cps = copy->GetComponent<eng::ParticleSystem>();
+    EXPECT_EQ(cps->particleCount(), 0);
+    Frames();
+    EXPECT_EQ(cps->particleCount(), 30);
     eng::Engine::Instance().StepSeconds(1.f);
     EXPECT_EQ(ps->particleCount(), 0);
     EXPECT_FALSE(ps->isPlaying());
