@@ -7,7 +7,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTraversal.h"
 #include "engine/world/Camera.h"
@@ -31,8 +30,7 @@ void UiRenderer::BuildFrame(DrawList& list) {
         Node* n = v.node;
         if (v.canvas) {
             if (v.group.alpha <= 0) return true;  // children may ignore parent groups
-            Mask* mask = n->GetComponent<Mask>();
-            bool hideOwn = mask && mask->enabled() && !mask->showMaskGraphic;
+            bool hideOwn = v.maskHidden;
             bool first = true;
             for (auto* g : n->GetComponents<Graphic>()) {
                 if (!g->enabled() || hideOwn) continue;
