@@ -1,9 +1,13 @@
 #include "foundation/CurrencyController.h"
 
+#include <cctype>
+
 #include "foundation/CPlayerPrefs.h"
 #include "foundation/ConfigController.h"
 #include "foundation/Prefs.h"
+#include "modes/MiniGameDialogSeam.h"
 #include "online/FirebaseAnalyticsController.h"
+#include "online/GAController.h"
 #include "shell/DialogControllerNew.h"
 #include "shop/ShopCounterLabels.h"
 
@@ -14,6 +18,11 @@ void RequestFlush() {
 }
 
 FirebaseAnalyticsController* Analytics() { return FirebaseAnalyticsController::instance; }
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
 
 }  // namespace
 
@@ -28,7 +37,7 @@ void CurrencyController::SetBalance(int value) {
 int CurrencyController::GetMaxBalance() { return CPlayerPrefs::GetInt(PrefKeys::MAX_CURRENCY, GetBalance()); }
 void CurrencyController::SetMaxBalance(int value) { CPlayerPrefs::SetInt(PrefKeys::MAX_CURRENCY, value); }
 
-void CurrencyController::CreditBalance(int value, VirtualCurrencyFrom from, VirtualCurrencyValueType,
+void CurrencyController::CreditBalance(int value, VirtualCurrencyFrom from, VirtualCurrencyValueType valueType,
                                        const std::string& extend, bool needUpdateCoinUI) {
     ConfigController* config = ConfigController::instance;
     if (config) config->NeedUpdateCoinUI = needUpdateCoinUI;
@@ -41,10 +50,18 @@ void CurrencyController::CreditBalance(int value, VirtualCurrencyFrom from, Virt
     int level = FirebaseAnalyticsController::GetCurrentLevelName();
     if (from == VirtualCurrencyFrom::LEVEL_COMPLETED || from == VirtualCurrencyFrom::CHESTNUT)
         level = FirebaseAnalyticsController::GetLevelNamePlayingAfterWin();
-    // The trivia credit names the trivia level only while the mini-game dialog is current; that
-    // test waits for the dialog manager, so until then the current play names it.
+    if (from == VirtualCurrencyFrom::TRIVIA && MiniGameDialogSeam::IsCurrent()) {
+        puzzle = FirebaseAnalyticsController::GetPuzzleName(PlayMode::MINIGAME);
+        level = config ? config->GetLevelCurrentTrivia() - 1 : 0;
+    }
     if (Analytics()) Analytics()->EarnVirtualCurrency(VirtualCurrencyNameType::COIN, value, from, puzzle, level, extend);
-    // The second analytics facade's senders do nothing on this platform.
+    std::string itemId = extend;
+    if (itemId.empty()) {
+        if (valueType == VirtualCurrencyValueType::IAP) itemId = Prefs::ItemNameCheckOutIAP();
+        else if (valueType == VirtualCurrencyValueType::REWARDED_AD) itemId = Prefs::AdPlacement();
+        else itemId = Lower(NameOf(from));
+    }
+    GAController::SendEventEarnResources(VirtualCurrencyNameType::COIN, value, valueType, itemId);
     if (needUpdateCoinUI && onBallanceIncreased.HasListeners()) onBallanceIncreased.Raise(value);
 }
 
@@ -53,12 +70,16 @@ bool CurrencyController::DebitBalance(ItemName itemName, int value, VirtualCurre
     if (balance < value) return false;
     SetBalance(balance - value);
     if (Analytics()) Analytics()->SpendVirtualCurrency(itemName, VirtualCurrencyNameType::COIN, value, from, extend);
+    if (itemName == ItemName::HINT || itemName == ItemName::PICK_UP || itemName == ItemName::FLASH)
+        GAController::SendEventSpendResources(VirtualCurrencyNameType(int(itemName) + 1), value, "");
+    else if (itemName == ItemName::EXTRA_LIFE)
+        GAController::SendEventSpendResources(VirtualCurrencyNameType::COIN, value, "extra_life");
     if (onBalanceReduce.HasListeners()) onBalanceReduce.Raise();
     return true;
 }
 
 void CurrencyController::SetItems(VirtualCurrencyNameType type, int value, VirtualCurrencyFrom from,
-                                  VirtualCurrencyValueType, const std::string& extend, bool) {
+                                  VirtualCurrencyValueType valueType, const std::string& extend, bool isCurrencyFromIAP) {
     switch (type) {
         case VirtualCurrencyNameType::SPIN: Prefs::NumLuckySpin(Prefs::NumLuckySpin() + value); break;
         case VirtualCurrencyNameType::HINT:
@@ -80,6 +101,7 @@ void CurrencyController::SetItems(VirtualCurrencyNameType type, int value, Virtu
     if (Analytics())
         Analytics()->EarnVirtualCurrency(type, value, from, FirebaseAnalyticsController::GetCurrentPuzzleName(),
                                          FirebaseAnalyticsController::GetCurrentLevelName(), extend);
+    GAController::SendEventEarnResources(type, value, valueType, isCurrencyFromIAP ? Prefs::ItemNameCheckOutIAP() : extend);
 }
 
 int CurrencyController::GetBee() { return CPlayerPrefs::GetInt(PrefKeys::BEE, DEFAULT_BEE); }

@@ -2,7 +2,9 @@
 // coalesced flush that puts coin changes on disk.
 #include <sqlite3.h>
 
+#include "foundation/CUtilsPrefs.h"
 #include "foundation/CurrencyController.h"
+#include "modes/MiniGameDialogSeam.h"
 #include "foundation/Prefs.h"
 #include "tests/prefs/PrefsCatalogueFixture.h"
 
@@ -97,6 +99,26 @@ TEST_F(WalletTest, ItemCreditsGoToTheirCountsAndTheOpenShop) {
     EXPECT_EQ(earn[0]["params"]["virtual_currency_name"], "bee");
     EXPECT_EQ(earn[0]["params"]["balance"], 2);
     EXPECT_EQ(earn[1]["params"]["balance"], 3);
+}
+
+TEST_F(WalletTest, EarnRecordNamesTheLevelTheCreditBelongsTo) {
+    StartGame();
+    ConfigController::CurrentLevel(4);
+    config->levelMaxReached = 9;
+    CUtils::SetProcessMiniGame(6);
+    CurrencyController::CreditBalance(5, VirtualCurrencyFrom::EXTRA_WORD, VirtualCurrencyValueType::GAME);
+    CurrencyController::CreditBalance(5, VirtualCurrencyFrom::LEVEL_COMPLETED, VirtualCurrencyValueType::GAME);
+    CurrencyController::CreditBalance(5, VirtualCurrencyFrom::TRIVIA, VirtualCurrencyValueType::GAME);
+    MiniGameDialogSeam::isCurrent = [] { return true; };
+    CurrencyController::CreditBalance(5, VirtualCurrencyFrom::TRIVIA, VirtualCurrencyValueType::GAME);
+    MiniGameDialogSeam::isCurrent = nullptr;
+    auto earn = plat::AnalyticsRecord::Read("earn_virtual_currency");
+    ASSERT_EQ(earn.size(), 4u);
+    EXPECT_EQ(earn[0]["params"]["level_name"], 5);  // the level on screen, 1-based
+    EXPECT_EQ(earn[1]["params"]["level_name"], 9);  // the level just won
+    EXPECT_EQ(earn[2]["params"]["puzzle_name"], "main");
+    EXPECT_EQ(earn[3]["params"]["puzzle_name"], "trivia");
+    EXPECT_EQ(earn[3]["params"]["level_name"], 6);
 }
 
 namespace {
