@@ -20,6 +20,15 @@ float ParticleSystem::Random01() {
     return float(rng_ >> 8) / float(1u << 24);
 }
 
+std::shared_ptr<Component> ParticleSystem::Clone() const {
+    auto c = std::make_shared<ParticleSystem>(*this);
+    c->particles_.clear();
+    c->playing_ = c->paused_ = c->emitting_ = false;
+    c->time_ = c->delayLeft_ = c->emitCarry_ = 0;
+    c->burstFired_.clear();
+    return c;
+}
+
 void ParticleSystem::Awake() {
     rng_ = randomSeed ? randomSeed : 1;
     if (playOnAwake) Play(false);
