@@ -142,7 +142,7 @@ void BuildDemoScene() {
     canvas->AddComponent<eng::CanvasScaler>();  // 640x1136 reference, match width
     auto* demo = canvas->AddComponent<DemoController>();
 
-    Label(canvas, "Title", {-60, 470}, {460, 90}, "Word Vesko", 60, Color::FromRGBA8(255, 214, 102), true);
+    Label(canvas, "Title", {-60, 470}, {460, 90}, "Word Vesko", 54, Color::FromRGBA8(255, 214, 102), true);
     Label(canvas, "Subtitle", {-60, 405}, {460, 40}, "engine demo", 28, kSoft);
 
     Node* panel = Box(canvas, "Panel", {0, 60}, {560, 560});

@@ -88,3 +88,19 @@ TEST(Backend, NoDisplayFailsWithOneLineThatSuggestsHeadless) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
 }
+
+TEST(DemoScene, DialogButtonOpensADialogOverTheDimLayerAndEscapeClosesIt) {
+    auto dir = TempDir("dialog");
+    // The "Dialog" button sits at canvas (220, 470), 150 x 64: screen (607, 111).
+    std::string shot = dir + "/dialog.png";
+    nlohmann::json open = DumpAfterScript(dir, "wait 1\ntap 607 111\nwait 1\nshot " + shot + "\n");
+    EXPECT_EQ(PngSize(shot), std::make_pair(720, 1280));
+    const nlohmann::json* dialog = FindNode(open, "OkDialog");
+    ASSERT_NE(dialog, nullptr) << "the dialog is a root of its own";
+    EXPECT_TRUE((*dialog)["active"].get<bool>());
+    EXPECT_EQ(TextAt(open, "OkDialog/Panel/Title"), "Très <color=yellow>bien</color> !");
+    ASSERT_NE(FindNode(open, "AppLayer/DialogOverlay/Dim"), nullptr);
+
+    nlohmann::json closed = DumpAfterScript(dir, "wait 1\ntap 607 111\nwait 1\nkey escape\nwait 1\n");
+    EXPECT_EQ(FindNode(closed, "OkDialog"), nullptr) << "the back key closed and removed it";
+}
