@@ -3,6 +3,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -36,11 +38,14 @@ protected:
     std::unique_ptr<Renderer> renderer;
 };
 
-std::filesystem::path TempPng(const char* name) {
-    auto dir = std::filesystem::temp_directory_path() / "wv_render_tests";
+// One folder per test process: tests run in parallel, and several checkouts share the machine.
+std::filesystem::path TempDir() {
+    auto dir = std::filesystem::temp_directory_path() / ("wv_render_tests_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
-    return dir / name;
+    return dir;
 }
+
+std::filesystem::path TempPng(const char* name) { return TempDir() / name; }
 
 }  // namespace
 
@@ -305,11 +310,13 @@ TEST_F(Offscreen, ScreenshotIsAReloadablePngOfTheOutputSize) {
     LogCapture log;
     EXPECT_FALSE(renderer->SaveScreenshot("/nonexistent_dir_wv/shot.png"));
     EXPECT_TRUE(log.Contains("screenshot"));
+    std::error_code ec;
+    std::filesystem::remove_all(TempDir(), ec);
 }
 
 TEST(SpriteRegistry, LoadsPngFilesByPathAndFallsBackOnBadOnes) {
     SpriteRegistry sprites;
-    auto dir = std::filesystem::temp_directory_path() / "wv_render_tests" / "assets";
+    auto dir = TempDir() / "assets";
     std::filesystem::create_directories(dir / "Sprites");
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 12, 7, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 10, 200, 30, 255));
@@ -345,6 +352,8 @@ TEST(SpriteRegistry, LoadsPngFilesByPathAndFallsBackOnBadOnes) {
         EXPECT_GE(sprites.NativeSize(id).x, 32) << n;
     }
     EXPECT_FALSE(sprites.Info(sprites.Find("panel"))->border.Empty());
+    std::error_code ec;
+    std::filesystem::remove_all(TempDir(), ec);
 }
 
 TEST(RenderToPng, WritesTheSampleSceneForAVisualCheck) {
