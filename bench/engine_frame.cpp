@@ -54,6 +54,13 @@ void BM_EngineFrame(benchmark::State& state) {
     eng::Engine::Reset();
 }
 BENCHMARK(BM_EngineFrame);
+// The frame's fixed cost: no objects at all.
+void BM_EmptyEngineFrame(benchmark::State& state) {
+    eng::Engine::Reset();
+    auto& engine = eng::Engine::Instance();
+    for (auto _ : state) engine.Step(1.f / 60);
+}
+BENCHMARK(BM_EmptyEngineFrame);
 }  // namespace
 
 BENCHMARK_MAIN();

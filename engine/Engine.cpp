@@ -160,13 +160,9 @@ void Engine::Step(float dt) {
         c->Start();
     }
     if (startersDone && !starters_.empty()) starters_.clear();
-    bool dropUpdaters = false, dropLaters = false;
     for (size_t i = 0, n = updaters_.size(); i < n; ++i) {
         Component* c = updaters_[i];
-        if (c->runnable_) {
-            c->Update();
-            dropUpdaters |= !c->wantsUpdate_;
-        }
+        if (c->runnable_) c->Update();
     }
     for (size_t i = 0, n = scheduled_.size(); i < n; ++i) {
         Component* c = scheduled_[i];
@@ -176,18 +172,17 @@ void Engine::Step(float dt) {
     }
     for (size_t i = 0, n = laters_.size(); i < n; ++i) {
         Component* c = laters_[i];
-        if (c->runnable_) {
-            c->LateUpdate();
-            dropLaters |= !c->wantsLate_;
-        }
+        if (c->runnable_) c->LateUpdate();
     }
     RunHooks(systems_);
     for (size_t i = 0, n = scheduled_.size(); i < n; ++i) {
         Component* c = scheduled_[i];
         if (Live(c) && c->sched_ && !c->sched_->routines.empty() && c->node_->activeInHierarchy_) c->StepRoutines(true);
     }
-    if (dropUpdaters) std::erase_if(updaters_, [](Component* c) { return !c->wantsUpdate_; });
-    if (dropLaters) std::erase_if(laters_, [](Component* c) { return !c->wantsLate_; });
+    if (std::exchange(Component::s_idleUpdaters, false))
+        std::erase_if(updaters_, [](Component* c) { return !c->wantsUpdate_; });
+    if (std::exchange(Component::s_idleLaters, false))
+        std::erase_if(laters_, [](Component* c) { return !c->wantsLate_; });
     if (Time::frameCount % 64 == 0) {
         std::erase_if(scheduled_, [](Component* c) {
             if (c->HasScheduled()) return false;

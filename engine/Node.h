@@ -94,8 +94,14 @@ protected:
     virtual void Start() {}
     // Override to be called every frame. (The base versions tell the engine there is nothing to
     // call; an override must not call them.)
-    virtual void Update() { wantsUpdate_ = false; }
-    virtual void LateUpdate() { wantsLate_ = false; }
+    virtual void Update() {
+        wantsUpdate_ = false;
+        s_idleUpdaters = true;
+    }
+    virtual void LateUpdate() {
+        wantsLate_ = false;
+        s_idleLaters = true;
+    }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -133,6 +139,7 @@ private:
     // runnable_ caches "started, enabled, alive and active in the hierarchy" for the frame loop.
     void RefreshRunnable();
 
+    static inline bool s_idleUpdaters = false, s_idleLaters = false;  // some base hook ran this frame
     bool runnable_ = false;
     bool wantsUpdate_ = true;  // cleared by the base Update/LateUpdate: nothing to call
     bool wantsLate_ = true;

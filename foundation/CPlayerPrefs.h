@@ -49,7 +49,8 @@ public:
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
-    static void Save();
+    // False (logged by the store, changes kept for the next Save) when the write failed.
+    static bool Save();
 
     static void SetInt(const std::string& key, int val);
     static void SetBool(const std::string& key, bool value);

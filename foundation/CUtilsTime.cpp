@@ -43,6 +43,12 @@ eng::DateTime FromFields(const std::vector<std::string>& parts, const eng::DateT
     return eng::DateTime(f[0], f[1], f[2], f[3], f[4], f[5]);
 }
 
+// A text of exactly `fields` pieces; anything else is `fallback`.
+eng::DateTime Parse(const std::string& text, size_t fields, const eng::DateTime& fallback) {
+    auto parts = SplitKeepEmpty(text, '|');
+    return parts.size() == fields ? FromFields(parts, fallback, text) : fallback;
+}
+
 std::string Key(const std::string& action) { return action + "_time"; }
 }  // namespace
 
@@ -74,22 +80,14 @@ std::string ConvertDateTimeToString(const eng::DateTime& d) {
 eng::DateTime ConvertStringToDateTime(const std::string& time) { return ConvertStringToDateTime(time, false); }
 
 eng::DateTime ConvertStringToDateTime(const std::string& time, bool ErrorNowUTC) {
-    eng::DateTime now = ErrorNowUTC ? eng::Clock::UtcNow() : eng::Clock::Now();
-    auto parts = SplitKeepEmpty(time, '|');
-    if (parts.size() != 6) return now;
-    return FromFields(parts, now, time);
+    return Parse(time, 6, ErrorNowUTC ? eng::Clock::UtcNow() : eng::Clock::Now());
 }
 
 std::string ConvertDateToString(const eng::DateTime& d) {
     return std::to_string(d.Year()) + "|" + std::to_string(d.Month()) + "|" + std::to_string(d.Day());
 }
 
-eng::DateTime ConvertStringToDate(const std::string& time) {
-    eng::DateTime now = eng::Clock::Now();
-    auto parts = SplitKeepEmpty(time, '|');
-    if (parts.size() != 3) return now;
-    return FromFields(parts, now, time);
-}
+eng::DateTime ConvertStringToDate(const std::string& time) { return Parse(time, 3, eng::Clock::Now()); }
 
 std::string ConvertDateToReversedString(const eng::DateTime& d) {
     return std::to_string(d.Day()) + "|" + std::to_string(d.Month()) + "|" + std::to_string(d.Year());

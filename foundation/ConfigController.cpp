@@ -6,6 +6,7 @@
 #include "engine/Random.h"
 #include "foundation/CPlayerPrefs.h"
 #include "foundation/Const.h"
+#include "localisation/LanguageControl.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ void ConfigController::SetLevelMaxReachedVip(int levelMax) {
 void ConfigController::SetLevelDailyMaxReached(int levelDailyMax) { CPlayerPrefs::SetInt("current_levelDaily", levelDailyMax); }
 
 int ConfigController::TotalLevelInGame() const {
-    return languageTypeSeam == 1 ? Const::TOTAL_LEVEL_FRENCH_IN_GAME : Const::TOTAL_LEVEL_ENGLISH_IN_GAME;
+    return LanguageControl::CurrentType() == LanguageControl::Language::France ? Const::TOTAL_LEVEL_FRENCH_IN_GAME : Const::TOTAL_LEVEL_ENGLISH_IN_GAME;
 }
 
 int ConfigController::TotalLevelDailyInGame() const { return Const::TOTAL_LEVEL_DAILY_ENGLISH; }

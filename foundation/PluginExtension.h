@@ -40,13 +40,10 @@ void Shuffle(std::vector<T>& list, std::optional<int32_t> seed = std::nullopt) {
     }
 }
 
-// Any object with colour get/set (images, texts): only the alpha channel changes.
+// Any graphic (images, texts): only the alpha channel changes.
 template <class G>
 void SetColorAlpha(G* graphic, float a) {
-    if (!graphic) return;
-    eng::Color c = graphic->color();
-    c.a = a;
-    graphic->SetColor(c);
+    if (graphic) graphic->color.a = a;
 }
 
 // Turns the node so that its up direction points at `target`, then `angle` degrees further.

@@ -1,6 +1,6 @@
 #include "puzzle/LevelGrid.h"
 
-#include "engine/Log.h"
+#include "foundation/MyLog.h"
 
 namespace LevelGrid {
 
@@ -53,21 +53,6 @@ std::string ToUpper(std::string_view letter) {
     return out;
 }
 
-std::string ToLower(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (auto& cp : CodePoints(text)) {
-        std::string l = cp;
-        if (l.size() == 1 && l[0] >= 'A' && l[0] <= 'Z') l[0] = char(l[0] - 'A' + 'a');
-        else if (l.size() == 2 && static_cast<unsigned char>(l[0]) == 0xC3) {
-            auto c = static_cast<unsigned char>(l[1]);
-            if (c >= 0x80 && c <= 0x9E && c != 0x97) l[1] = char(c + 0x20);
-        }
-        out += l;
-    }
-    return out;
-}
-
 std::vector<int> GetNumberCharacter(const std::vector<std::string>& answer) {
     std::vector<int> out;
     for (auto& a : answer) out.push_back(int(CodePoints(a).size()));
@@ -76,13 +61,13 @@ std::vector<int> GetNumberCharacter(const std::vector<std::string>& answer) {
 
 int GetNumCol(const std::vector<std::string>& dataGrid) {
     if (dataGrid.empty()) {
-        eng::Log::Info("error load data Grid");
+        MyLog::Log("error load data Grid");
         return 0;
     }
     size_t numCol = Split(Trim(dataGrid[0], LIST_CHAR_TRIM), '|').size();
     for (auto& row : dataGrid)
         if (Split(Trim(row, LIST_CHAR_TRIM), '|').size() != numCol) {
-            eng::Log::Info("error load data Grid");
+            MyLog::Log("error load data Grid");
             return 0;
         }
     return int(numCol);
@@ -93,7 +78,7 @@ Squares ConvertDataGrid(const std::vector<std::string>& dataGrid) {
     int numRow = int(dataGrid.size());
     int numCol = GetNumCol(dataGrid);
     if (numCol < 1 || numRow < 1) {
-        eng::Log::Info("error load data Grid");
+        MyLog::Log("error load data Grid");
         return sq;
     }
     sq.numRow = numRow;
@@ -105,7 +90,7 @@ Squares ConvertDataGrid(const std::vector<std::string>& dataGrid) {
         for (int j = 0; j < numCol; ++j) {
             const std::string& token = tokens[j];
             if (token.empty()) {
-                eng::Log::Info("error Empty data col");
+                MyLog::Log("error Empty data col");
                 ++sq.emptyTokens;
                 continue;
             }
@@ -164,7 +149,7 @@ Cells BuildCells(const Squares& squares, bool isV2) {
             for (int line : cell.indexLineWord) out.cellMap[line].push_back(index);
             out.cells.push_back(std::move(cell));
         }
-    eng::Log::Info("NUMBER CELLS INSTANTIATE: " + std::to_string(out.cells.size()));
+    MyLog::Log("NUMBER CELLS INSTANTIATE: " + std::to_string(out.cells.size()));
     return out;
 }
 

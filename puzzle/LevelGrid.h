@@ -1,5 +1,6 @@
 // The answer split and grid parse of a level asset, as plain functions whose outputs are the
 // board's tables: the board (WordRegion) builds its cells from them, the level checker reads them.
+// Parse messages go to the debug log (MyLog), never to the player.
 #pragma once
 #include <map>
 #include <optional>
@@ -74,6 +75,5 @@ Parsed Parse(const GameLevel& level);
 // Latin-1 accented letters).
 std::vector<std::string> CodePoints(std::string_view s);
 std::string ToUpper(std::string_view letter);
-std::string ToLower(std::string_view text);
 
 }  // namespace LevelGrid

@@ -1,12 +1,14 @@
 #include "engine/audio/Audio.h"
 
-#include <chrono>
+#include <SDL.h>
+
 #include <map>
 #include <memory>
 
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/Time.h"
 #include "engine/audio/MixerAudio.h"
 #include "engine/audio/SilentAudio.h"
 
@@ -23,11 +25,6 @@ struct State {
 State& S() {
     static State s;
     return s;
-}
-
-double SteadySeconds() {
-    static const auto start = std::chrono::steady_clock::now();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void Replace(std::unique_ptr<AudioBackend> next) {
@@ -52,6 +49,8 @@ bool Init(AudioMode mode) {
         return false;
     }
     Replace(std::move(mixer));
+    const char* driver = SDL_GetCurrentAudioDriver();
+    Log::Info(std::string("[Audio] sound through SDL_mixer (") + (driver ? driver : "?") + ")");
     return true;
 }
 
@@ -94,7 +93,7 @@ AudioClipPtr LoadClip(const std::string& path) {
     return clip;
 }
 
-double Now() { return S().clock ? S().clock() : SteadySeconds(); }
+double Now() { return S().clock ? S().clock() : Time::unscaledTime; }
 
 void SetClock(std::function<double()> clock) { S().clock = std::move(clock); }
 

@@ -39,8 +39,9 @@ AudioClipPtr LoadClip(const std::string& path);
 // Makes sure `clip` is decoded for the active backend; false when it cannot be played.
 bool Prepare(AudioClip& clip);
 
-// Seconds on the audio clock: what source times and the record's `at` read. Default: a steady
-// clock; the engine may hand in its unscaled time, tests a value they move.
+// Seconds on the audio clock: what source times and the record's `at` read. Default: the
+// engine's unscaled time, so headless runs with fixed frames hear sounds end on the same frame
+// every run; tests may hand in a value they move.
 double Now();
 void SetClock(std::function<double()> clock);
 

@@ -270,6 +270,15 @@ void Renderer::Blit(SDL_Texture* tex, Vec2 texSize, const Affine& xf, const Rect
         if (snap) {
             dst.x = std::round(dst.x);
             dst.y = std::round(dst.y);
+        } else {
+            // Edges, not origin and size, go to whole pixels, so pieces that meet (the nine parts
+            // of a sliced sprite) share their edge and leave no gap between them.
+            float x1 = std::round(dst.x + dst.w), y1 = std::round(dst.y + dst.h);
+            dst.x = std::round(dst.x);
+            dst.y = std::round(dst.y);
+            dst.w = x1 - dst.x;
+            dst.h = y1 - dst.y;
+            if (dst.w <= 0 || dst.h <= 0) return;
         }
         int flip = ((flipX != (xf.a < 0)) ? SDL_FLIP_HORIZONTAL : 0) | ((flipY != (xf.d < 0)) ? SDL_FLIP_VERTICAL : 0);
         SDL_Rect s{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),

@@ -47,6 +47,7 @@ public:
     static constexpr int kOverlayLayerOffset = 1000;
 
 protected:
+    void Awake() override;
     void OnEnable() override { UpdateRootTransform(); }
 };
 

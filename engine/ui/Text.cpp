@@ -6,6 +6,23 @@
 
 namespace eng {
 
+TextStyle Text::Style() const {
+    TextStyle st;
+    st.fontSize = fontSize;
+    st.color = color;
+    st.bold = bold();
+    Vec2 f = AnchorFraction(alignment);
+    st.hAlign = f.x < .25f ? HAlign::Left : f.x > .75f ? HAlign::Right : HAlign::Center;
+    st.vAlign = f.y < .25f ? VAlign::Top : f.y > .75f ? VAlign::Bottom : VAlign::Middle;
+    st.wrap = horizontalOverflow == HorizontalWrap::Wrap;
+    st.richText = supportRichText;
+    st.bestFit = resizeTextForBestFit;
+    st.bestFitMin = resizeTextMinSize;
+    st.bestFitMax = resizeTextMaxSize;
+    st.lineSpacing = lineSpacing;
+    return st;
+}
+
 float Text::preferredWidth() const { return UiMetrics::TextPreferredSize(*this, 0).x; }
 
 float Text::preferredHeight() const {

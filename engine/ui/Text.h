@@ -2,6 +2,9 @@
 #pragma once
 #include <string>
 
+#include <vector>
+
+#include "engine/text/TextLayout.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiTypes.h"
 
@@ -24,10 +27,14 @@ public:
     bool resizeTextForBestFit = false;
     float resizeTextMinSize = 10;
     float resizeTextMaxSize = 40;
+    std::vector<std::string> inlineSprites;  // what <sprite index=N> shows, by sprite name
 
+    // The layout style this text draws with (colour without tint or group alpha).
+    TextStyle Style() const;
     bool bold() const { return fontStyle == FontStyle::Bold || fontStyle == FontStyle::BoldAndItalic; }
     float preferredWidth() const override;
     float preferredHeight() const override;
+    void Draw(UiDrawContext&) const override;
 
     std::string TypeName() const override { return "Text"; }
     void DumpInfo(nlohmann::json&) const override;

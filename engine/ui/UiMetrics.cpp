@@ -2,35 +2,35 @@
 
 #include <algorithm>
 
+#include "engine/render/SpriteRegistry.h"
+#include "engine/text/FontLibrary.h"
 #include "engine/ui/Text.h"
 
 namespace eng {
+namespace {
+FontMetrics* g_metrics = nullptr;
+}
 
-// Estimate until sprites and fonts are wired: a fixed advance per code point.
-Vec2 UiMetrics::SpriteNativeSize(const std::string& sprite) { return sprite.empty() ? Vec2{} : Vec2{100, 100}; }
+Vec2 UiMetrics::SpriteNativeSize(const std::string& sprite) {
+    if (sprite.empty()) return {};
+    SpriteRegistry& r = SpriteRegistry::Default();
+    return r.NativeSize(r.Get(sprite));
+}
+
+float UiMetrics::SpriteAlpha(const std::string& sprite, Vec2 uv) {
+    SpriteRegistry& r = SpriteRegistry::Default();
+    const SpriteInfo* info = r.Info(r.Find(sprite));
+    if (!info || !info->image.Valid()) return 1;
+    int x = std::clamp(int(uv.x * float(info->image.width)), 0, info->image.width - 1);
+    int y = std::clamp(int((1 - uv.y) * float(info->image.height)), 0, info->image.height - 1);
+    return float(info->image.rgba[(size_t(y) * size_t(info->image.width) + size_t(x)) * 4 + 3]) / 255.f;
+}
 
 Vec2 UiMetrics::TextPreferredSize(const Text& t, float wrapWidth) {
-    float advance = t.fontSize * .55f, line = t.fontSize * 1.2f * t.lineSpacing;
-    float widest = 0, cur = 0;
-    int lines = 1;
-    for (size_t i = 0; i < t.text.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(t.text[i]);
-        if ((c & 0xC0) == 0x80) continue;
-        if (c == '\n') {
-            widest = std::max(widest, cur);
-            cur = 0;
-            ++lines;
-            continue;
-        }
-        if (wrapWidth > 0 && cur + advance > wrapWidth && cur > 0) {
-            widest = std::max(widest, cur);
-            cur = 0;
-            ++lines;
-        }
-        cur += advance;
-    }
-    widest = std::max(widest, cur);
-    return {widest, lines * line};
+    FontMetrics& m = g_metrics ? *g_metrics : FontLibrary::Default();
+    return TextLayout::PreferredSize(t.text, t.Style(), wrapWidth, m);
 }
+
+void UiMetrics::SetFontMetrics(FontMetrics* metrics) { g_metrics = metrics; }
 
 }  // namespace eng

@@ -13,7 +13,7 @@ namespace {
 void Put32(std::string& s, uint32_t v) { for (int i = 0; i < 4; ++i) s.push_back(char(v >> (8 * i))); }
 void Put16(std::string& s, uint16_t v) { s.push_back(char(v)); s.push_back(char(v >> 8)); }
 
-struct WavSpec {
+struct WavLayout {
     int channels = 1, rate = 22050, bits = 16;
     uint32_t frames = 11025;
     std::string extraChunk;      // raw chunk placed between fmt and data
@@ -21,8 +21,8 @@ struct WavSpec {
     bool withData = true;
 };
 
-WavSpec Spec(int channels, int rate, int bits, uint32_t frames) {
-    WavSpec w;
+WavLayout Layout(int channels, int rate, int bits, uint32_t frames) {
+    WavLayout w;
     w.channels = channels;
     w.rate = rate;
     w.bits = bits;
@@ -30,7 +30,7 @@ WavSpec Spec(int channels, int rate, int bits, uint32_t frames) {
     return w;
 }
 
-std::string Wav(const WavSpec& w) {
+std::string Wav(const WavLayout& w) {
     const uint16_t block = uint16_t(w.channels * w.bits / 8);
     const uint32_t dataBytes = w.frames * block;
     std::string s = "RIFF";
@@ -95,24 +95,24 @@ TEST(AudioFormat, WavLengthsFromTheDataChunk) {
     list.push_back(0);  // odd chunk sizes are padded to even
     struct Case {
         const char* what;
-        WavSpec spec;
+        WavLayout layout;
         double seconds;
         int channels;
     } cases[] = {
         {"mono 16-bit", {}, 0.5, 1},
-        {"stereo 44.1 kHz", Spec(2, 44100, 16, 88200), 2.0, 2},
-        {"8-bit", Spec(1, 22050, 8, 22050), 1.0, 1},
+        {"stereo 44.1 kHz", Layout(2, 44100, 16, 88200), 2.0, 2},
+        {"8-bit", Layout(1, 22050, 8, 22050), 1.0, 1},
         {"chunk before data", {}, 0.5, 1},
-        {"cut-off file keeps what it has", Spec(1, 22050, 16, 2205), 0.1, 1},
+        {"cut-off file keeps what it has", Layout(1, 22050, 16, 2205), 0.1, 1},
     };
-    cases[3].spec.extraChunk = list;
-    cases[4].spec.dataSizeOverride = 1 << 30;
+    cases[3].layout.extraChunk = list;
+    cases[4].layout.dataSizeOverride = 1 << 30;
     for (auto& c : cases) {
-        auto f = ReadAudioFormat(Wav(c.spec));
+        auto f = ReadAudioFormat(Wav(c.layout));
         ASSERT_TRUE(f) << c.what;
         EXPECT_NEAR(f->seconds, c.seconds, 1e-9) << c.what;
         EXPECT_EQ(f->channels, c.channels) << c.what;
-        EXPECT_EQ(f->sampleRate, c.spec.rate) << c.what;
+        EXPECT_EQ(f->sampleRate, c.layout.rate) << c.what;
     }
 }
 
@@ -135,9 +135,9 @@ TEST(AudioFormat, BrokenHeadersAreRejected) {
         "",
         "not a sound file at all, just text",
         "RIFF\x10\0\0\0WAVE",
-        [] { WavSpec w; w.withData = false; return Wav(w); }(),
-        Wav(Spec(0, 22050, 16, 100)),
-        Wav(Spec(1, 0, 16, 100)),
+        [] { WavLayout w; w.withData = false; return Wav(w); }(),
+        Wav(Layout(0, 22050, 16, 100)),
+        Wav(Layout(1, 0, 16, 100)),
         "OggS",
         OggPage(0, std::string("\x01vorbis") + std::string(30, '\0')),  // zero channels
         OggPage(0, "\x01theora....................."),

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/audio/Audio.h"
@@ -198,4 +199,18 @@ TEST_F(AudioTest, RecordKeepsOnlyTheNewestEntries) {
     }
     EXPECT_EQ(Record().Entries().size(), SilentAudio::MAX_ENTRIES);
     EXPECT_DOUBLE_EQ(Record().Entries().back().at, now);
+}
+
+TEST(AudioClock, FollowsEngineFrames) {
+    Engine::Reset();
+    Audio::Init(AudioMode::Silent);
+    Audio::SetClock(nullptr);
+    AudioSource src;
+    src.PlayOneShot(Audio::LoadClip("sounds/pop"));  // 0.1 s
+    Engine::Instance().StepFrames(3, 0.02f);
+    EXPECT_TRUE(src.IsPlaying());
+    Engine::Instance().StepFrames(3, 0.02f);
+    EXPECT_FALSE(src.IsPlaying());
+    EXPECT_DOUBLE_EQ(Audio::Silent()->Entries().back().at, 0.0);
+    Audio::Shutdown();
 }

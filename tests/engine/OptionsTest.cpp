@@ -28,7 +28,9 @@ TEST(Options, AcceptedAndRejectedCommandLines) {
         AppOptions o;
         std::string err;
         EXPECT_EQ(eng::ParseOptions(c.args, o, err), c.ok) << (c.args.empty() ? "" : c.args[0]);
-        if (!c.ok) EXPECT_FALSE(err.empty());
+        if (!c.ok) {
+            EXPECT_FALSE(err.empty());
+        }
     }
     AppOptions o;
     std::string err;

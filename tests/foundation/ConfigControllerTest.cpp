@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "localisation/LanguageControl.h"
 #include "tests/foundation/PrefsFixture.h"
 
 class ConfigControllerTest : public PrefsFixture {};
@@ -67,10 +68,12 @@ TEST_F(ConfigControllerTest, EasyModeOnlyInTheMainMode) {
 
 TEST_F(ConfigControllerTest, TotalLevelsFollowTheLanguage) {
     StartGame();
+    EXPECT_EQ(config->TotalLevelInGame(), 24150);  // no language holder yet: English
+    auto* language = game->AddComponent<LanguageControl>();
     const std::pair<int, int> cases[] = {{0, 24150}, {1, 6900}, {2, 24150}};
-    for (auto [language, total] : cases) {
-        ConfigController::languageTypeSeam = language;
-        EXPECT_EQ(config->TotalLevelInGame(), total) << language;
+    for (auto [id, total] : cases) {
+        language->SetLanguage(id);
+        EXPECT_EQ(config->TotalLevelInGame(), total) << id;
     }
     EXPECT_EQ(config->TotalLevelInGameVipPuzzle(), 4500);
     EXPECT_EQ(config->TotalLevelDailyInGame(), 3866);

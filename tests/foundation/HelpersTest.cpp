@@ -9,6 +9,7 @@
 #include "foundation/FileManager.h"
 #include "foundation/PluginExtension.h"
 #include "foundation/ResolutionFixed3D.h"
+#include "engine/input/Screen.h"
 
 using eng::DateTime;
 
@@ -201,4 +202,27 @@ TEST(ScreenClass, ClassesAndCameraSizes) {
     eng::Log::SetEcho(true);
     EXPECT_EQ(ResolutionFixed3D::MatchFor(640, 1136), 1);
     EXPECT_EQ(ResolutionFixed3D::MatchFor(640, 1400), 0);
+}
+
+TEST(ScreenClass, ComponentClassifiesTheScreenAndReadsTheCanvas) {
+    eng::Log::SetEcho(false);
+    eng::Engine::Reset();
+    int w = eng::Screen::width, h = eng::Screen::height;
+    eng::Screen::SetSize(720, 1600);
+    eng::Node* canvas = eng::Node::Create("Canvas");
+    canvas->SetSize({640, 1422});
+    auto holder = eng::Node::CreateDetached("Resolution");
+    auto* res = holder->AddComponent<ResolutionFixed3D>();
+    res->canvas = canvas->handle();
+    eng::Engine::Instance().AddRoot(holder);
+    EXPECT_EQ(ResolutionFixed3D::instance, res);
+    EXPECT_EQ(res->currRatio, ResolutionFixed3D::Ratio::RatioOthers);
+    EXPECT_EQ(res->ratioMainAND, ResolutionFixed3D::RatioMainAND::Ratio720x1600);
+    EXPECT_FLOAT_EQ(res->GetSizeCam(), 13.7f);
+    eng::Engine::Instance().StepFrames(3);
+    EXPECT_EQ(res->MatchWidthAndHeight, 0) << "taller than the reference: follows the width";
+    EXPECT_EQ(res->_originSize, (eng::Vec2{640, 1422}));
+    eng::Screen::SetSize(w, h);
+    eng::Engine::Reset();
+    eng::Log::SetEcho(true);
 }

@@ -27,7 +27,6 @@ protected:
         eng::PrefStore::ResetForTests();
         PrefsSettings::ReloadForTests();
         ConfigController::ResetCursorCache();
-        ConfigController::languageTypeSeam = 0;
     }
     void TearDown() override {
         eng::Engine::Reset();

@@ -26,6 +26,29 @@ TEST_F(UiTextTable, HasAllRowsWithSixFilledCells) {
     EXPECT_EQ(int(keys.size()) - at("guide_achievement_message"), 3);
 }
 
+TEST_F(UiTextTable, EveryRowTheScreensReadIsThere) {
+    const char* read[] = {
+        "_continue", "_double", "apr", "april", "aug", "august", "brainMasterGuide1", "brainMasterGuide2",
+        "brainMasterGuide3", "brainMasterGuide4", "brainMasterTitle", "buyspin", "claim",
+        "comeback_dialog_message_0", "comeback_dialog_title", "countdown_spin_vip",
+        "daily_challenge_message_0", "daily_shopping_reward", "dayTime", "dec", "december", "feb",
+        "february", "free", "friday", "got_it", "guide_select_level_vip", "hourTime",
+        "iap_text_check_internet", "jan", "january", "jul", "july", "jun", "june", "loading",
+        "lucky_spin_dialog_message_0", "lucky_spin_title", "lucky_spin_you_earn", "mar", "march", "may",
+        "may2", "monday", "next_scratch_start_in", "nov", "november", "oct", "october", "play",
+        "reward_buy_spin", "saturday", "select_level_vip_message_0", "select_level_vip_message_1", "sep",
+        "september", "spin", "spin_for", "spinning", "subscribe", "sunday", "tap_to_continue",
+        "tap_to_spin", "thursday", "time_free", "toast_level_unlock_daily", "toast_no_internet_to_spin",
+        "transaction_canceled", "transaction_canceled_message", "transaction_duplicate",
+        "transaction_duplicate_message", "transaction_no_internet", "transaction_no_internet_message",
+        "transaction_pending_message_0", "transaction_pending_message_1", "transaction_pending_title",
+        "transaction_unknown", "transaction_unknown_message", "tuesday", "wednesday",
+        "word_spelling_home_message_0", "word_spelling_home_title", "word_spelling_main_message_0",
+    };
+    EXPECT_EQ(std::size(read), 83u);
+    for (const char* key : read) EXPECT_TRUE(DataMultiLanguage::Has(key)) << key;
+}
+
 TEST_F(UiTextTable, QuotedTextsReadAsWritten) {
     struct Case {
         const char* key;

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
+#include "foundation/MyLog.h"
 #include "puzzle/GameLevel.h"
 #include "puzzle/LevelGrid.h"
 
 namespace {
+
+// The parse messages are debug-log lines: on only while the game's log switch is on.
+struct DebugLogOn {
+    DebugLogOn() { MyLog::EnableLog(true); }
+    ~DebugLogOn() { MyLog::EnableLog(false); }
+};
 
 GameLevel Level(bool isV2, std::string answers, std::vector<std::string> grid) {
     GameLevel lv;
@@ -96,6 +103,7 @@ TEST(LevelGrid, BrokenGridsAreLoggedAndGiveNoCells) {
         std::vector<std::string> grid;
         int logs;
     } cases[] = {{{"C0|A0|T0", "-|-"}, 2}, {{}, 2}};
+    DebugLogOn debug;
     for (auto& c : cases) {
         eng::LogCapture cap;
         auto p = LevelGrid::Parse(Level(false, "cat", c.grid));
@@ -109,6 +117,7 @@ TEST(LevelGrid, BrokenGridsAreLoggedAndGiveNoCells) {
 }
 
 TEST(LevelGrid, EmptyTokenIsLoggedAndSkippedRestParsed) {
+    DebugLogOn debug;
     eng::LogCapture cap;
     auto p = LevelGrid::Parse(Level(false, "cat", {"C0||T0"}));
     EXPECT_TRUE(cap.Contains("error Empty data col"));
@@ -116,6 +125,12 @@ TEST(LevelGrid, EmptyTokenIsLoggedAndSkippedRestParsed) {
     EXPECT_FALSE(p.squares.dataWord[0][1].has_value());
     EXPECT_EQ(p.cells.indexArrayCell, (std::vector<std::string>{"0,0", "0,2"}));
     EXPECT_TRUE(cap.Contains("NUMBER CELLS INSTANTIATE: 2"));
+}
+
+TEST(LevelGrid, ParseMessagesStayOffWhileTheLogSwitchIsOff) {
+    eng::LogCapture cap;
+    LevelGrid::Parse(Level(false, "cat", {"C0||T0", "-"}));
+    EXPECT_TRUE(cap.Entries().empty());
 }
 
 TEST(LevelGrid, CellOnNoLineAndLineNamedTwice) {

@@ -6,6 +6,8 @@
 #include "ToolRun.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "foundation/Const.h"
+#include "puzzle/LevelGrid.h"
 #include "puzzle/GameLevel.h"
 #include "tools/levels/Checker.h"
 
@@ -89,6 +91,28 @@ TEST(LevelCheck, RejectsBrokenLevelsWithAClearMessage) {
     }
 }
 
+// The answer blocklist opens with the game's own bad words, in the game's order.
+TEST(LevelCheck, BlocklistStartsWithTheGamesBadWords) {
+    auto text = eng::Files::ReadFile(fs::path(WV_SOURCE_DIR) / "assets/wordlists/blocklist.txt");
+    ASSERT_TRUE(text);
+    std::vector<std::string> firstBlock;
+    size_t start = 0;
+    bool inFirst = false;
+    while (start < text->size()) {
+        size_t end = text->find('\n', start);
+        if (end == std::string::npos) end = text->size();
+        std::string line = text->substr(start, end - start);
+        start = end + 1;
+        if (line.rfind('#', 0) == 0) {
+            if (inFirst) break;
+            continue;
+        }
+        inFirst = true;
+        firstBlock.push_back(line);
+    }
+    EXPECT_EQ(firstBlock, LevelGrid::Split(Const::BAD_WORD, '|'));
+}
+
 TEST(LevelCheck, PathsFollowTheLevelAddress) {
     EXPECT_EQ(levelcheck::LevelPath(Track::MAIN, 0), "English/World_0/SubWorld_0/Level_0");
     EXPECT_EQ(levelcheck::LevelPath(Track::MAIN, 1413), "English/World_9/SubWorld_6/Level_3");
@@ -127,13 +151,17 @@ TEST(LevelsTool, CheckRejectsABrokenPackAndNamesTheLevel) {
     fs::create_directories(root / "levels/DailyPuzzle");
     std::ofstream(root / "levels/English/World_0.jsonl")
         << Json(false, "atc", "act|cat", {"C1|-|-", "A01|C0|T0", "T1|-|-"}) << "\n"
-        << Json(false, "tae", "ate|eat", {"E1|-|-", "A01|T0|E0", "T1"}) << "\n";  // unequal rows
-    auto r = RunTool(TOOL + " --assets " + Quote(root.string()) + " check --main 3 --daily 0");
+        << Json(false, "tae", "ate|eat", {"E1|-|-", "A01|T0|E0", "T1"}) << "\n"   // unequal rows
+        << Json(false, "tac", "act|cat", {"C1|-|-", "A01|C0|T0", "T1|-|-"}) << "\n";  // level 1's answers again
+    auto r = RunTool(TOOL + " --assets " + Quote(root.string()) + " check --main 4 --daily 0");
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("English/World_0/SubWorld_0/Level_1: grid rows have unequal token counts"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("English/World_0/SubWorld_0/Level_2: missing level asset"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("English/World_0/SubWorld_0/Level_2: same answer set as English/World_0/SubWorld_0/Level_0"),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("English/World_0/SubWorld_0/Level_3: missing level asset"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("Level_0:"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("2 invalid"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("3 invalid"), std::string::npos) << r.output;
     fs::remove_all(root);
 }
 

@@ -16,7 +16,7 @@ TEST(LevelGen, ReproducesTheShippedPacksOnAnyThreadCount) {
                                     WV_SOURCE_DIR "/assets/wordlists/blocklist.txt"},
                                    error);
     ASSERT_TRUE(pool) << error;
-    auto a = levelgen::GenerateAll(*pool, 1);
+    auto a = levelgen::GenerateAll(*pool, 2);
     auto b = levelgen::GenerateAll(*pool, 7);
     ASSERT_EQ(a.main.size(), 24151u);
     ASSERT_EQ(a.daily.size(), 3866u);

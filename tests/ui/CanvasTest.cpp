@@ -2,6 +2,7 @@
 
 #include "UiFixture.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectUtil.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTraversal.h"
 #include "engine/world/Camera.h"
@@ -98,4 +99,32 @@ TEST_F(UiTest, TreeDumpShowsTextsAndScreenRects) {
     EXPECT_NEAR(child["rect"][0].get<float>(), 360 - 112.5f, .01f);
     EXPECT_NEAR(child["rect"][1].get<float>(), 640 - 28.125f, .01f);
     EXPECT_NEAR(child["rect"][2].get<float>(), 225, .01f);
+}
+
+TEST_F(UiTest, ScreenPointsMapIntoRectsOfOverlayAndCameraCanvases) {
+    eng::Node* camNode = eng::Node::Create("Main Camera");
+    auto* cam = camNode->AddComponent<eng::Camera>();
+    cam->orthographicSize = 6.4f;
+    for (bool cameraMode : {false, true}) {
+        SCOPED_TRACE(cameraMode ? "camera" : "overlay");
+        eng::Node* root = MakeCanvas("Canvas");
+        if (cameraMode) {
+            root->GetComponent<eng::Canvas>()->renderMode = eng::RenderMode::ScreenSpaceCamera;
+            root->GetComponent<eng::Canvas>()->worldCamera = eng::HandleOf(cam);
+        }
+        eng::Node* box = MakeImage(root, "Box", {100, 100}, {200, 100});
+        box->localRotation = 90;
+        Frames();
+        // Screen (360 + 112.5, 640 - 112.5) is the box's centre; 45 px right of it is 40 units
+        // down the turned box's local y.
+        eng::Vec2 local = eng::RectUtil::ScreenPointToLocalPoint(box, {472.5f + 45, 527.5f});
+        EXPECT_NEAR(local.x, 0, 1e-3f);
+        EXPECT_NEAR(local.y, -40, 1e-3f);
+        EXPECT_TRUE(eng::RectUtil::RectangleContainsScreenPoint(box, {472.5f + 45, 527.5f}));
+        EXPECT_FALSE(eng::RectUtil::RectangleContainsScreenPoint(box, {472.5f + 70, 527.5f}));
+        eng::Vec2 back = eng::RectUtil::WorldToScreenPoint(box, box->position());
+        EXPECT_NEAR(back.x, 472.5f, 1e-3f);
+        EXPECT_NEAR(back.y, 527.5f, 1e-3f);
+        root->DestroyImmediate();
+    }
 }

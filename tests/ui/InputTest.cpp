@@ -1,4 +1,6 @@
 #include "UiFixture.h"
+#include "engine/input/WindowInput.h"
+#include "engine/render/Window.h"
 
 using eng::Input;
 
@@ -57,4 +59,29 @@ TEST_F(UiTest, EscapeIsABackKeyPressedForOneFrame) {
     Frames();
     EXPECT_FALSE(Input::GetKey("escape"));
     EXPECT_FALSE(Input::GetKeyUp("escape"));
+}
+
+TEST_F(UiTest, WindowFeedKeepsToTheFirstPointer) {
+    eng::WindowInput::Reset();
+    eng::InputEvents ev;
+    using T = eng::PointerEvent::Type;
+    ev.pointer = {{T::Down, 10, 10, 1}, {T::Down, 500, 500, 2}, {T::Move, 600, 600, 2}};
+    ev.keys = {"escape"};
+    eng::WindowInput::Feed(ev);
+    Frames();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::mousePosition(), (eng::Vec2{10, 10}));
+    EXPECT_TRUE(Input::GetKeyDown("escape"));
+    ev = {};
+    ev.pointer = {{T::Up, 600, 600, 2}, {T::Move, 20, 30, 1}};
+    eng::WindowInput::Feed(ev);
+    Frames();
+    EXPECT_TRUE(Input::GetMouseButton(0));  // the second finger lifting does not release
+    EXPECT_EQ(Input::mousePosition(), (eng::Vec2{20, 30}));
+    ev = {};
+    ev.pointer = {{T::Up, 25, 30, 1}};
+    eng::WindowInput::Feed(ev);
+    Frames();
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_EQ(Input::mousePosition(), (eng::Vec2{25, 30}));
 }

@@ -7,8 +7,6 @@
 #include <cmath>
 #include <fstream>
 #include <map>
-#include <set>
-#include <sstream>
 #include <thread>
 #include <unordered_set>
 
@@ -87,8 +85,9 @@ constexpr Stage STAGES[] = {
     {300, {0, 0, 0, 0, 0, 3, 6, 1}, 0.25, 0.6},
     {1000, {0, 0, 0, 0, 0, 1, 5, 4}, 0.3, 0.8},
     {3000, {0, 0, 0, 0, 0, 0, 45, 55}, 0.4, 0.9},
-    {1 << 30, {0, 0, 0, 0, 0, 1, 8, 11}, 0.4, 1.0},
+    {1 << 30, {0, 0, 0, 0, 0, 0, 8, 11}, 0.4, 1.0},
 };
+constexpr int LATE_LEVEL = 600;
 constexpr Stage DAILY_STAGE = {0, {0, 0, 0, 0, 0, 4, 6, 0}, 0.2, 0.7};
 
 struct Shape {
@@ -114,8 +113,11 @@ Shape ShapeFor(const Stage& st, int number, Rng& rng) {
     double d = st.dMin + (st.dMax - st.dMin) * rng.Unit() + (pos - 4.5) * 0.02;
     d = std::clamp(d, 0.0, 1.0);
     int lo = MIN_ANSWERS[s.letters], hi = MAX_ANSWERS[s.letters];
+    // Past the first few hundred levels every level asks for six words or more.
+    if (number > LATE_LEVEL) lo = std::max(lo, 6);
     s.minAnswers = lo;
-    s.target = lo + int(std::lround((hi - lo) * d));
+    s.target = lo + int(std::lround((hi - std::min(hi, lo)) * d));
+    s.target = std::max(s.target, lo);
     if (number == 1) s.target = 2;
     return s;
 }

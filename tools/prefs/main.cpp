@@ -53,6 +53,12 @@ bool Readable(const std::string& key) {
     return true;
 }
 
+int Saved() {
+    if (CPlayerPrefs::Save()) return 0;
+    std::cerr << "cannot write the preference store in " << eng::Files::DataDir().string() << "\n";
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,8 +91,7 @@ int main(int argc, char** argv) {
     }
     if (cmd == "delete") {
         CPlayerPrefs::DeleteKey(key);
-        CPlayerPrefs::Save();
-        return 0;
+        return Saved();
     }
     if (cmd == "get-double") {
         if (!CPlayerPrefs::HasKey(key) || !CPlayerPrefs::ParseReal(eng::PrefStore::Instance().GetString(key))) {
@@ -135,6 +140,5 @@ int main(int argc, char** argv) {
     } else {
         return Usage();
     }
-    CPlayerPrefs::Save();
-    return 0;
+    return Saved();
 }

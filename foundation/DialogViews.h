@@ -1,0 +1,28 @@
+// Templates of the foundation's dialogs and the app-wide dialog layer, built in code.
+#pragma once
+#include <string>
+
+#include "engine/Node.h"
+
+class Dialog;
+
+namespace DialogViews {
+
+struct Shell {
+    eng::Node* panel = nullptr;
+    eng::Node* content = nullptr;  // the panel's inside, for the dialog's own widgets
+};
+
+// A dialog root: its own canvas on the "Dialog" layer, a dim background, a centred panel with a
+// title and a message, and the standard show/hide animator. Wires `dialog`'s fields.
+Shell BuildShell(eng::Node& root, Dialog& dialog, eng::Vec2 panelSize, const std::string& titleText,
+                 const std::string& messageText);
+
+// Registers "Dialog/OkDialog", "Dialog/YesNoDialog", "Dialog/QuitGameDialog" and
+// "Dialog/RestoreDataDialog" (and the restoreData slot of new dialog managers).
+void RegisterTemplates();
+
+// The app-wide dialog manager and shared dim layer, kept across scenes; made once.
+eng::Node* EnsureDialogLayer();
+
+}  // namespace DialogViews

@@ -1,0 +1,119 @@
+#include "foundation/ScreenFader.h"
+
+#include "engine/Engine.h"
+#include "engine/anim/Animator.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "foundation/CUtilsScene.h"
+#include "foundation/MyLog.h"
+#include "foundation/Timer.h"
+
+namespace {
+const char* kDots[] = {"Loading.", "Loading..", "Loading..."};
+}
+
+void ScreenFader::Awake() {
+    instance = this;
+    if (!animator) animator = eng::HandleOf(node()->GetComponent<eng::Animator>());
+    if (auto* o = loadingOverlay.get()) o->SetActive(false);
+}
+
+void ScreenFader::Start() {
+    if (auto* t = titleImage.get()) t->sprite = titleGameAnd;
+    if (auto* a = animator.get()) a->SetEnabled(false);
+}
+
+void ScreenFader::OnEnable() {
+    sceneToken_ = eng::SceneManager::sceneLoaded().Subscribe(lifetime(), [this](int s) { OnSceneLoaded(s); });
+}
+
+void ScreenFader::OnDisable() { eng::SceneManager::sceneLoaded().Unsubscribe(sceneToken_); }
+
+void ScreenFader::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void ScreenFader::GotoScene(int sceneIndex, bool forceChange) {
+    FadeOut([sceneIndex] { CUtils::LoadScene(sceneIndex, false, false, false); }, forceChange);
+}
+
+void ScreenFader::FadeOut(std::function<void()> onComplete, bool forceChange) {
+    if (transitioning && !forceChange) return;
+    transitioning = true;
+    if (auto* a = animator.get()) a->SetEnabled(true);
+    MyLog::Log(std::string("[Test] Fade out | ") + (fader ? "True" : "False"));
+    if (auto* a = animator.get()) a->SetTrigger("fade_out");
+    count = 0;
+    CancelInvoke("TransitionText");
+    StepTransitionText();
+    InvokeRepeating("TransitionText", 0.5f, 0.5f, [this] { StepTransitionText(); });
+    if (auto* c = cover.get()) c->SetEnabled(true);
+    Timer::Schedule(this, fadeOutClip, [this, onComplete = std::move(onComplete)] {
+        fader = true;
+        if (auto* a = animator.get()) a->ResetTrigger("fade_out");
+        if (onComplete) onComplete();
+    });
+}
+
+void ScreenFader::OnSceneLoaded(int) {
+    MyLog::Log(std::string("[Test] Fade in | ") + (fader ? "True" : "False"));
+    StartRoutine(WaitToFadeIn());
+}
+
+eng::Routine ScreenFader::WaitToFadeIn() {
+    if (!transitioning) co_return;
+    bool gaveUp = false;
+    Timer::Schedule(this, 1.f, [&gaveUp] { gaveUp = true; });
+    co_await eng::WaitUntil{[this, &gaveUp] { return fader || gaveUp; }};
+    FadeIn();
+}
+
+void ScreenFader::FadeIn(std::function<void()> onComplete) {
+    if (auto* a = animator.get()) {
+        a->SetEnabled(true);
+        a->SetTrigger("fade_in");
+    }
+    fader = false;
+    Timer::Schedule(this, fadeInClip, [this, onComplete = std::move(onComplete)] {
+        transitioning = false;
+        CancelInvoke("TransitionText");
+        if (auto* c = cover.get()) c->SetEnabled(false);
+        if (auto* a = animator.get()) {
+            a->ResetTrigger("fade_in");
+            a->SetEnabled(false);
+        }
+        if (onComplete) onComplete();
+    });
+}
+
+void ScreenFader::StepTransitionText() {
+    if (auto* t = loadingTextTransition.get()) t->text = kDots[count];
+    count = (count + 1) % 3;
+}
+
+void ScreenFader::StepOverlayText() {
+    if (auto* t = loadingText.get()) t->text = kDots[countFrame];
+    countFrame = (countFrame + 1) % 3;
+}
+
+void ScreenFader::ShowLoading(bool autoHideLoading, bool hasTextLoading) {
+    CancelInvoke("HideLoading");
+    if (auto* o = loadingOverlay.get()) o->SetActive(true);
+    CancelInvoke("LoadingText");
+    eng::Text* text = loadingText.get();
+    if (hasTextLoading) {
+        if (text) text->node()->SetActive(true);
+        countFrame = 0;
+        StepOverlayText();
+        InvokeRepeating("LoadingText", 1.f, 1.f, [this] { StepOverlayText(); });
+    } else {
+        if (text) text->node()->SetActive(false);
+        if (autoHideLoading) Invoke("HideLoading", 5.f, [this] { HideLoading(); });
+    }
+}
+
+void ScreenFader::HideLoading() {
+    CancelInvoke("HideLoading");
+    CancelInvoke("LoadingText");
+    if (auto* o = loadingOverlay.get()) o->SetActive(false);
+}

@@ -1,0 +1,69 @@
+#include "foundation/UiKit.h"
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
+namespace UiKit {
+
+eng::Canvas* MakeCanvas(eng::Node& root, const std::string& sortingLayer, int order, float match) {
+    auto* canvas = root.AddComponent<eng::Canvas>();
+    canvas->sortingLayerName = sortingLayer;
+    canvas->sortingOrder = order;
+    auto* scaler = root.AddComponent<eng::CanvasScaler>();
+    scaler->matchWidthOrHeight = match;
+    return canvas;
+}
+
+eng::Node* Stretch(const std::string& name, eng::Node* parent) {
+    eng::Node* n = eng::Node::Create(name, parent);
+    n->anchorMin = {0, 0};
+    n->anchorMax = {1, 1};
+    n->sizeDelta = {0, 0};
+    return n;
+}
+
+eng::Node* Box(const std::string& name, eng::Node* parent, eng::Vec2 size, eng::Vec2 pos) {
+    eng::Node* n = eng::Node::Create(name, parent);
+    n->sizeDelta = size;
+    n->anchoredPosition = pos;
+    return n;
+}
+
+eng::Image* AddImage(eng::Node* n, const std::string& sprite, eng::Color color) {
+    auto* img = n->AddComponent<eng::Image>();
+    img->sprite = sprite;
+    img->color = color;
+    if (sprite == "panel" || sprite == "panel_small") img->type = eng::Image::Type::Sliced;
+    return img;
+}
+
+eng::Text* Label(const std::string& name, eng::Node* parent, const std::string& text, float fontSize, eng::Vec2 size,
+                 eng::Vec2 pos, eng::Color color, eng::TextAnchor align) {
+    eng::Node* n = Box(name, parent, size, pos);
+    auto* t = n->AddComponent<eng::Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->color = color;
+    t->alignment = align;
+    t->raycastTarget = false;
+    t->resizeTextForBestFit = true;
+    t->resizeTextMinSize = fontSize * 0.5f;
+    t->resizeTextMaxSize = fontSize;
+    return t;
+}
+
+eng::Button* MakeButton(const std::string& name, eng::Node* parent, const std::string& caption, eng::Vec2 size,
+                        eng::Vec2 pos, eng::Color color, std::function<void()> onClick) {
+    eng::Node* n = Box(name, parent, size, pos);
+    AddImage(n, "panel_small", color);
+    auto* b = n->AddComponent<eng::Button>();
+    b->transition = eng::Selectable::Transition::Scale;
+    if (onClick) b->onClick.Subscribe(std::move(onClick));
+    if (!caption.empty()) Label("Text", n, caption, size.y * 0.45f, size - eng::Vec2{16, 8}, {}, eng::Color::White());
+    return b;
+}
+
+}  // namespace UiKit

@@ -1,0 +1,44 @@
+// Small builders for the game's views: canvases, stretched layers, panels, labels and buttons in
+// the game's palette. Views only; behaviour lives in the components that use them.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/Math.h"
+#include "engine/Node.h"
+#include "engine/ui/UiTypes.h"
+
+namespace eng {
+class Button;
+class Canvas;
+class Image;
+class Text;
+}  // namespace eng
+
+namespace UiKit {
+
+namespace Palette {
+inline constexpr eng::Color Panel{0.99f, 0.96f, 0.90f, 1};
+inline constexpr eng::Color PanelEdge{0.42f, 0.27f, 0.62f, 1};
+inline constexpr eng::Color Title{0.36f, 0.20f, 0.55f, 1};
+inline constexpr eng::Color Body{0.25f, 0.22f, 0.30f, 1};
+inline constexpr eng::Color Green{0.30f, 0.72f, 0.36f, 1};
+inline constexpr eng::Color Orange{0.96f, 0.58f, 0.16f, 1};
+inline constexpr eng::Color Red{0.88f, 0.30f, 0.30f, 1};
+inline constexpr eng::Color Dim{0, 0, 0, 0};
+}  // namespace Palette
+
+// A root canvas (screen overlay) with a scaler for the 640 x 1136 reference.
+eng::Canvas* MakeCanvas(eng::Node& root, const std::string& sortingLayer, int order, float match = 1.f);
+// A child that fills its parent.
+eng::Node* Stretch(const std::string& name, eng::Node* parent);
+// A child of a fixed size at a position relative to the parent's centre.
+eng::Node* Box(const std::string& name, eng::Node* parent, eng::Vec2 size, eng::Vec2 pos = {});
+eng::Image* AddImage(eng::Node* n, const std::string& sprite, eng::Color color = eng::Color::White());
+eng::Text* Label(const std::string& name, eng::Node* parent, const std::string& text, float fontSize, eng::Vec2 size,
+                 eng::Vec2 pos = {}, eng::Color color = Palette::Body,
+                 eng::TextAnchor align = eng::TextAnchor::MiddleCenter);
+eng::Button* MakeButton(const std::string& name, eng::Node* parent, const std::string& caption, eng::Vec2 size,
+                        eng::Vec2 pos, eng::Color color, std::function<void()> onClick = {});
+
+}  // namespace UiKit

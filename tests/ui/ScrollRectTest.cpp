@@ -1,0 +1,103 @@
+#include "UiFixture.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+
+using eng::Node;
+using eng::ScrollRect;
+
+// A 400x400 viewport over a 400x1200 list anchored at its top; vertical only.
+class ScrollTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        Node* root = MakeCanvas("Canvas");
+        view = MakeImage(root, "Scroll View", {0, 0}, {400, 400});
+        view->AddComponent<eng::RectMask2D>();
+        content = Node::Create("Content", view);
+        content->anchorMin = {0, 1};
+        content->anchorMax = {1, 1};
+        content->pivot = {.5f, 1};
+        content->sizeDelta = {0, 1200};
+        scroll = view->AddComponent<ScrollRect>();
+        scroll->content = content->handle();
+        scroll->horizontal = false;
+        scroll->onValueChanged.Subscribe([this](eng::Vec2) { ++changes; });
+        Frames();
+    }
+    // Drags by `units` canvas units upwards (negative: down), after the threshold step.
+    void Drag(float units) {
+        Press(360, 640);
+        MoveTo(360, 620);  // crosses the drag threshold; the drag measures from here
+        MoveTo(360, 620 - units * 1.125f);
+    }
+    void HoldAndRelease() {
+        Frames(40);  // let the drag velocity die down
+        Release();
+    }
+    Node* view = nullptr;
+    Node* content = nullptr;
+    ScrollRect* scroll = nullptr;
+    int changes = 0;
+};
+
+TEST_F(ScrollTest, ContentFollowsTheFingerAndReportsItsPosition) {
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1);
+    Drag(200);
+    EXPECT_NEAR(content->anchoredPosition.y, 200, .01f);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), .75f, 1e-4f);
+    EXPECT_GT(changes, 0);
+    EXPECT_EQ(content->anchoredPosition.x, 0);  // horizontal is off
+    HoldAndRelease();
+    scroll->SetVerticalNormalizedPosition(0);
+    EXPECT_NEAR(content->anchoredPosition.y, 800, .01f);
+    scroll->SetNormalizedPosition({0, .5f});
+    EXPECT_NEAR(content->anchoredPosition.y, 400, .01f);
+}
+
+TEST_F(ScrollTest, AFlickGlidesAndSlowsToAStop) {
+    Drag(100);
+    Release();  // released while moving fast
+    float atRelease = content->anchoredPosition.y;
+    EXPECT_GT(scroll->velocity().y, 0);
+    Frames(30);
+    float later = content->anchoredPosition.y;
+    EXPECT_GT(later, atRelease);
+    eng::Engine::Instance().StepSeconds(5);
+    EXPECT_EQ(scroll->velocity().y, 0);
+    EXPECT_LE(content->anchoredPosition.y, 800.5f);  // the elastic edge brought it back inside
+}
+
+TEST_F(ScrollTest, ElasticOverscrollGivesWayLessAndSpringsBack) {
+    Drag(-200);  // pull the top of the list down
+    float pulled = content->anchoredPosition.y;
+    EXPECT_LT(pulled, 0);
+    EXPECT_GT(pulled, -200);
+    HoldAndRelease();
+    eng::Engine::Instance().StepSeconds(1);
+    EXPECT_NEAR(content->anchoredPosition.y, 0, .5f);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1, 1e-3f);
+}
+
+TEST_F(ScrollTest, ClampedStopsAtTheEdges) {
+    scroll->movementType = ScrollRect::MovementType::Clamped;
+    Drag(-200);
+    EXPECT_NEAR(content->anchoredPosition.y, 0, 1e-3f);
+    HoldAndRelease();
+    Drag(2000);
+    EXPECT_NEAR(content->anchoredPosition.y, 800, 1e-3f);
+}
+
+TEST_F(ScrollTest, ButtonsInsideClickOnTapButNotWhenScrolled) {
+    Node* item = MakeImage(content, "Item", {0, -200}, {400, 200});
+    item->anchorMin = item->anchorMax = {.5f, 1};  // centred in the view while the list is at its top
+    int clicks = 0;
+    item->AddComponent<eng::Button>()->onClick.Subscribe([&] { ++clicks; });
+    Frames();
+    Tap(360, 640);
+    EXPECT_EQ(clicks, 1);
+    Drag(50);
+    Release();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_GT(content->anchoredPosition.y, 40);
+}
