@@ -10,6 +10,7 @@
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/render/ProceduralSprites.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "render/SampleScene.h"
@@ -354,6 +355,28 @@ TEST(SpriteRegistry, LoadsPngFilesByPathAndFallsBackOnBadOnes) {
     EXPECT_FALSE(sprites.Info(sprites.Find("panel"))->border.Empty());
     std::error_code ec;
     std::filesystem::remove_all(TempDir(), ec);
+}
+
+TEST(SpriteRegistry, GeneratedSpritesAreDrawnOnFirstUseOnly) {
+    SpriteRegistry sprites;
+    int calls = 0;
+    SpriteId id = sprites.AddGenerated("lazy", 8, 4, [&] {
+        ++calls;
+        SpriteCanvas c(8, 4);
+        c.Fill([](Vec2) { return -1.f; }, Color::White());
+        return c.Take();
+    });
+    EXPECT_EQ(sprites.NativeSize(id), (Vec2{8, 4}));
+    EXPECT_EQ(calls, 0);
+    ASSERT_TRUE(sprites.Info(id)->image.Valid());
+    sprites.Info(id);
+    EXPECT_EQ(calls, 1);
+    LogCapture log;
+    SpriteId bad = sprites.AddGenerated("bad", 6, 6, [] { return SpriteImage{}; });
+    const SpriteInfo* info = sprites.Info(bad);
+    ASSERT_TRUE(info->image.Valid());  // a grey plate of the promised size
+    EXPECT_EQ(info->image.width, 6);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
 }
 
 TEST(RenderToPng, WritesTheSampleSceneForAVisualCheck) {
