@@ -144,6 +144,20 @@ TEST_F(Offscreen, PolylinesRunTheirColourAndWidthAlongTheLength) {
     EXPECT_TRUE(Near(renderer->ReadPixel(185, 80), {1, 1, 1}, .35f));
 }
 
+TEST_F(Offscreen, TranslucentCirclesLookTheSameBeforeAndAfterTheirColourIsBaked) {
+    DrawList list;
+    list.AddCircle({50, 50}, 30, {1, 1, 1, .5f});
+    list.AddRounded({100, 20, 80, 60}, 20, {1, 1, 0, .5f});
+    for (int frame = 0; frame < 3; ++frame) {
+        Render(list);
+        EXPECT_TRUE(Near(renderer->ReadPixel(50, 50), {.5f, .5f, .5f}, 6 / 255.f)) << frame;
+        EXPECT_TRUE(Near(renderer->ReadPixel(50, 22), {.5f, .5f, .5f}, 6 / 255.f)) << frame;  // inside, near the rim
+        EXPECT_TRUE(Near(renderer->ReadPixel(108, 28), {.5f, .5f, 0}, 6 / 255.f)) << frame;  // inside a corner arc
+        EXPECT_TRUE(Near(renderer->ReadPixel(101, 21), {0, 0, 0}, 6 / 255.f)) << frame;
+        renderer->EndFrame(false);
+    }
+}
+
 TEST_F(Offscreen, AlphaBlendsAndLaterCommandsOfTheSameKeyDrawOnTop) {
     DrawList list;
     list.SetSort(1, 0);
