@@ -23,6 +23,7 @@
 #include "level/MainController.h"
 #include "puzzle/BoardServices.h"
 #include "puzzle/GameLevel.h"
+#include "engine/ui/Text.h"
 #include "puzzle/WordRegion.h"
 
 struct FakeServices : BoardServices {
