@@ -28,6 +28,12 @@ std::string Upper(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
     return s;
 }
+// Upper case letter by letter, accented letters included (cells hold upper-case letters).
+std::string UpperWord(const std::string& s) {
+    std::string out;
+    for (auto& cp : LevelGrid::CodePoints(s)) out += LevelGrid::ToUpper(cp);
+    return out;
+}
 int Letters(const std::string& s) { return int(LevelGrid::CodePoints(s).size()); }
 std::string SceneText(const DataMultiLanguageController::Texts DataMultiLanguageController::*field) {
     if (!DataMultiLanguageController::Instance) return {};
@@ -46,7 +52,7 @@ int WordRegion::ContainAnswer(const std::string& checkWord) const {
 std::vector<int> WordRegion::ContaintCheckAnswer(const std::string& checkWord) {
     std::vector<int> kept;
     if (!BoardServices::Get().InDictionary(checkWord)) return kept;
-    std::vector<std::string> w = LevelGrid::CodePoints(Upper(checkWord));
+    std::vector<std::string> w = LevelGrid::CodePoints(UpperWord(checkWord));
     std::map<int, std::vector<std::string>> pattern;  // empty text: a blank
     for (size_t k = 0; k < answer.size(); ++k)
         if (Letters(answer[k]) == int(w.size())) pattern[int(k)];
@@ -315,28 +321,27 @@ void WordRegion::CheckShowSuggestVideoDialog() {
 
 std::vector<eng::Node*> WordRegion::TakeTiles(const std::string& word, int n) {
     auto& svc = BoardServices::Get();
-    std::vector<eng::Node*> tiles;
-    if (svc.PreviewTileCount() > 0) {
-        for (int k = 0; k < n; ++k) tiles.push_back(svc.TakePreviewTile());
-        return tiles;
-    }
-    // No preview on the screen: the letters start from just below the board, as one word.
-    std::vector<std::string> letters = LevelGrid::CodePoints(Upper(word));
+    std::vector<std::string> letters = LevelGrid::CodePoints(UpperWord(word));
     eng::Node* parent = node()->parent() ? node()->parent() : node();
-    float step = 60;
+    // Without a preview tile the letter starts from just below the board, in its place in the word,
+    // so that every cell of the answer still fills and the completion check still runs.
     eng::Vec2 base = node()->anchoredPosition + eng::Vec2{0, -node()->size().y / 2 - 70};
+    std::vector<eng::Node*> tiles;
     for (int k = 0; k < n; ++k) {
-        eng::Node* tile = eng::Node::Create("PreviewLetter", parent);
-        tile->sizeDelta = {56, 56};
-        tile->anchoredPosition = base + eng::Vec2{step * (k - (n - 1) / 2.f), 0};
-        eng::Node* txt = eng::Node::Create("Text", tile);
-        txt->sizeDelta = {56, 56};
-        auto* t = txt->AddComponent<eng::Text>();
-        t->text = k < int(letters.size()) ? letters[k] : std::string();
-        t->fontSize = 52;
-        t->fontStyle = eng::Text::FontStyle::Bold;
-        t->alignment = eng::TextAnchor::MiddleCenter;
-        t->raycastTarget = false;
+        eng::Node* tile = svc.PreviewTileCount() > 0 ? svc.TakePreviewTile() : nullptr;
+        if (!tile) {
+            tile = eng::Node::Create("PreviewLetter", parent);
+            tile->sizeDelta = {56, 56};
+            tile->anchoredPosition = base + eng::Vec2{60.f * (k - (n - 1) / 2.f), 0};
+            eng::Node* txt = eng::Node::Create("Text", tile);
+            txt->sizeDelta = {56, 56};
+            auto* t = txt->AddComponent<eng::Text>();
+            t->text = k < int(letters.size()) ? letters[k] : std::string();
+            t->fontSize = 52;
+            t->fontStyle = eng::Text::FontStyle::Bold;
+            t->alignment = eng::TextAnchor::MiddleCenter;
+            t->raycastTarget = false;
+        }
         tiles.push_back(tile);
     }
     return tiles;

@@ -169,6 +169,11 @@ std::string WordRegion::GetTextFirstSwipe() const {
 void WordRegion::HandleIntroDaily() {
     if (!IsDaily()) return;
     textFirstSwipe = GetTextFirstSwipe();
+    if (!MainController::instance || !DataMultiLanguageController::Instance) return;
+    std::string text = DataMultiLanguageController::Text(DataMultiLanguageController::Instance->dailyChalleger_text_SwiptheWord,
+                                                         LanguageControl::CurrentId());
+    if (auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, textFirstSwipe);
+    MainController::instance->letterSwipFirst = text;
 }
 
 void WordRegion::BuildCocoon() {

@@ -23,6 +23,7 @@
 #include "level/MainController.h"
 #include "puzzle/BoardServices.h"
 #include "puzzle/GameLevel.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "puzzle/WordRegion.h"
 
@@ -46,6 +47,15 @@ struct FakeServices : BoardServices {
     void ResetCombo() override { calls.push_back("ResetCombo"); }
     void ShowSaleHint() override { calls.push_back("ShowSaleHint"); }
     void SpendHintEvent() override { calls.push_back("SpendHintEvent"); }
+    // Preview tiles handed to the letter flight, first first.
+    std::vector<eng::Node*> tiles;
+    int PreviewTileCount() override { return int(tiles.size()); }
+    eng::Node* TakePreviewTile() override {
+        if (tiles.empty()) return nullptr;
+        eng::Node* t = tiles.front();
+        tiles.erase(tiles.begin());
+        return t;
+    }
     int Count(const std::string& call) const { return int(std::count(calls.begin(), calls.end(), call)); }
 };
 

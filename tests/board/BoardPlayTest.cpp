@@ -149,3 +149,53 @@ TEST_F(BoardTest, CompletionRunsOnceAndSendsMilestonesOnTheNewestLevelOnly) {
         EXPECT_EQ(svc->Count("ClearExtraWordProcess"), 1) << "completion steps run once";
     }
 }
+
+TEST_F(BoardTest, PreviewTilesFlyIntoTheCellsAndMissingOnesAreMadeUp) {
+    config->IsModeEasy(false);
+    LoadAndWait(CatAct());
+    std::vector<eng::Handle<eng::Node>> handed;
+    for (int i = 0; i < 2; ++i) {
+        eng::Node* t = eng::Node::Create("Tile", canvasNode);
+        t->sizeDelta = {60, 60};
+        t->anchoredPosition = {float(i * 70), -400};
+        svc->tiles.push_back(t);
+        handed.push_back(t->handle());
+    }
+    eng::Vec3 target = board->cellMap[0][0]->node()->position();
+    float before = (handed[0]->position() - target).Length();
+    EXPECT_TRUE(board->CheckAnswer("CAT"));
+    Seconds(0.33f);
+    ASSERT_TRUE(handed[0]);
+    EXPECT_LT((handed[0]->position() - target).Length(), before * 0.6f) << "the first tile heads for the first cell";
+    Seconds(1);
+    EXPECT_EQ(Shown(), "11100") << "the cell without a preview tile fills too";
+    EXPECT_FALSE(handed[0]) << "tiles are removed on arrival";
+    EXPECT_FALSE(handed[1]);
+    EXPECT_EQ(main->NumberLetter, 1);
+}
+
+TEST_F(BoardTest, LastWordNudgeBouncesTheOpenWordOnceALevelWasPassed) {
+    config->IsModeEasy(false);
+    LoadAndWait(CatAct());
+    for (Cell* c : board->cellMap[0]) c->isShown = true;
+    EXPECT_EQ(board->indexWordEnd(), 1);
+    Cell* c = board->cellMap[1][1];
+    board->CheckShowEffectEndWord();
+    Seconds(0.1f);
+    EXPECT_FLOAT_EQ(c->node()->localScale.x, 1.f) << "never before the first level is passed";
+
+    config->levelMaxReached = 1;
+    board->CheckShowEffectEndWord();
+    Seconds(0.1f);
+    EXPECT_GT(board->cellMap[1][0]->node()->localScale.x, 1.05f) << "the word's cells bounce one after another";
+    EXPECT_FLOAT_EQ(c->node()->localScale.x, 1.f);
+    Seconds(0.25f);
+    EXPECT_GT(c->node()->localScale.x, 1.05f);
+    Seconds(1);
+    EXPECT_NEAR(c->node()->localScale.x, 1.f, 1e-3f);
+    EXPECT_EQ(c->image->sprite, c->cellEndWordShow);
+
+    // Only crossing cells left open: nothing to nudge.
+    for (Cell* x : board->LevelCells()) x->isShown = x != board->cellMap[0][1];
+    EXPECT_EQ(board->indexWordEnd(), -1);
+}
