@@ -25,6 +25,7 @@ public:
     // Shown over the game while input is locked; the hint flight starts from the hint button.
     eng::Handle<eng::Node> lockInputUI;
     eng::Handle<eng::Node> hintButton;
+    eng::Handle<eng::Node> pointBeginPowup;  // where the flash booster's comet starts
     // The daily first-swipe guide's text.
     std::string letterSwipFirst;
     // Words solved in this level, lower case, each once.

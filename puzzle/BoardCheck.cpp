@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/Random.h"
 #include "engine/tween/NodeTweens.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "foundation/ConfigController.h"
@@ -378,6 +379,14 @@ void WordRegion::ShowAnswerLeter(int k, int /*n*/, Cell* cell, float delay, bool
     // Keep its place on screen while it leaves the preview.
     eng::Node* layer = node()->parent() ? node()->parent() : node();
     tile->SetParent(layer, true);
+    // On the very first level the tutorial's hand sits over the board: the letters fly above it.
+    if (Config() && Config()->levelMaxReached == 0) {
+        auto* canvas = tile->GetComponent<eng::Canvas>();
+        if (!canvas) canvas = tile->AddComponent<eng::Canvas>();
+        canvas->overrideSorting = true;
+        canvas->sortingLayerName = "UI2";
+        canvas->sortingOrder = 7;
+    }
     if (last) svc.PreviewFadeOut();
     eng::Text* letterChild = tile->GetComponentInChildren<eng::Text>();
     float cs = cell->node()->localScale.x > 0 ? cell->node()->localScale.x : scaleCell;

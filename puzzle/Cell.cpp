@@ -367,6 +367,25 @@ void Cell::CreateEffectStar() {
     });
 }
 
+void Cell::EffectFlash(std::function<void()> callback) {
+    MainController* mc = MainController::instance;
+    eng::Node* from = mc && mc->pointBeginPowup ? mc->pointBeginPowup.get() : node()->parent();
+    eng::Node* comet = eng::Node::Create("CometEffect", from ? from : node());
+    comet->anchoredPosition = {0, 0};
+    float size = Mode() == PlayMode::MINIGAME ? node()->localScale.x : scaleCell;
+    comet->sizeDelta = eng::Vec2{90, 90} * size;
+    auto* img = comet->AddComponent<eng::Image>();
+    img->sprite = "glow";
+    img->raycastTarget = false;
+    auto h = comet->handle();
+    eng::Tweens::Move(comet, node()->position(), 0.5f).SetEase(eng::Ease::Linear).OnComplete([h, callback] {
+        if (callback) callback();
+        if (eng::Node* c = h.get()) eng::Tweens::DelayedCall(eng::TargetOf(c), 1.f, [h] {
+            if (h) h->Destroy();
+        });
+    });
+}
+
 void Cell::MoveCellByPickUp(Cell* target, float force, float time) {
     if (!target) return;
     eng::Vec3 dir = node()->position() - target->node()->position();

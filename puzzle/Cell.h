@@ -80,6 +80,7 @@ public:
     void AnimateEndLetterFinish(std::function<void()> callback);
     void AnimateWordEndShowEffect();
     void CreateEffectStar();
+    void EffectFlash(std::function<void()> callback);
     void MoveCellByPickUp(Cell* target, float force, float time);
     void OnCellTargetClick();
     void OnButtonDicCanvas(float delay);
