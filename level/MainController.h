@@ -53,6 +53,8 @@ public:
     void ShowIntroReward5S(Cell* /*cell*/) {}
     void ShowReward5SInCell(Cell* /*cell*/) {}
     void NumHintChanging() {}
+    // The rewarded-letter cell shows the ad button that fits the "do not show again" choice.
+    void ChangingStateCell();
     void OnDicInWordFirstClick() {}
     void ShowGuideHowToPlay(int /*numberLetter*/) {}
 

@@ -1,6 +1,10 @@
 #include "BoardFixture.h"
 #include "engine/Random.h"
+#include "engine/ui/Toggle.h"
+#include "foundation/DialogController.h"
+#include "foundation/DialogViews.h"
 #include "localisation/LanguageControl.h"
+#include "puzzle/BoardRewardDialog.h"
 
 TEST_F(BoardTest, DictionaryButtonListsTheCellsSolvedWordsInEnglishOnly) {
     LoadAndWait(CatAct());
@@ -56,4 +60,27 @@ TEST_F(BoardTest, ItemsShowWhileTheCellIsHidden) {
     c->isShown = true;
     c->InitState(TypeCell::STAR);
     EXPECT_FALSE(c->starBlock->activeSelf()) << "a shown cell hides its item";
+}
+
+TEST_F(BoardTest, RewardedLetterNoticeRemembersDoNotShowAgainWhenClosed) {
+    DialogViews::EnsureDialogLayer();
+    ReawardInCellDialog::Register();
+    LoadAndWait(CatAct());
+    Cell* pick = board->CellHasReward();
+    ASSERT_NE(pick, nullptr);
+    pick->ToggleAdsInCell(false);
+    EXPECT_TRUE(pick->buttonShowDialogAdsIncell->activeSelf());
+    EXPECT_FALSE(pick->buttonShowAdsReady->activeSelf());
+
+    pick->ShowDialogGetAdsInCell();
+    auto* dialog = dynamic_cast<ReawardInCellDialog*>(DialogController::instance->current.get());
+    ASSERT_NE(dialog, nullptr);
+    Seconds(0.5f);
+    ASSERT_TRUE(dialog->toggleIsOn);
+    EXPECT_FALSE(dialog->toggleIsOn->isOn());
+    dialog->toggleIsOn->SetIsOn(true);
+    dialog->Close();
+    EXPECT_TRUE(CPlayerPrefs::GetBool("IsDontShowAgainLetterInCell"));
+    EXPECT_TRUE(pick->buttonShowAdsReady->activeSelf()) << "the cell now offers the video at once";
+    EXPECT_FALSE(pick->buttonShowDialogAdsIncell->activeSelf());
 }
