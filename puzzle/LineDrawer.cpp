@@ -475,7 +475,7 @@ eng::Routine LineDrawer::Move(eng::Handle<eng::Node> letter, float din, float eu
             eng::Vec3 p = letter->position();
             letter->SetPosition({eng::Lerp(fromX, ph.x, t), p.y, p.z});
             letter->localRotation = eng::Lerp(fromR, ph.r, t);
-            if (t < 1) co_await eng::NextFrame{};
+            co_await eng::NextFrame{};
         }
     }
     if (!letter) co_return;

@@ -79,8 +79,9 @@ void Pan::Awake() {
 }
 
 void Pan::Start() {
-    InitStart();
+    // Taken before the first level start, which may already have put the white-theme dish on.
     if (dishImage) dishOrigin = dishImage->sprite;
+    InitStart();
     MainController::OnInitStart.Subscribe(lifetime(), [this] { InitStart(); });
 }
 

@@ -190,7 +190,7 @@ eng::Routine TextPreview::Shake() {
             t = eng::Clamp01(t + eng::Time::deltaTime / step.time);
             if (!box) co_return;
             box->anchoredPosition.x = eng::Lerp(from, step.to, t);
-            if (t < 1) co_await eng::NextFrame{};
+            co_await eng::NextFrame{};
         }
     }
     if (box) box->anchoredPosition.x = x;

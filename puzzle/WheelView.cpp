@@ -1,5 +1,6 @@
 #include "puzzle/WheelView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Engine.h"
@@ -20,8 +21,8 @@
 namespace WheelView {
 namespace {
 
-constexpr float kDishSize = 440;
-constexpr eng::Vec2 kWheelPos{0, -330}, kPreviewPos{0, -40};
+constexpr float kDishSize = 420;
+constexpr eng::Vec2 kWheelPos{0, -300}, kPreviewPos{0, -10};
 
 float CircleSdf(eng::Vec2 p, eng::Vec2 c, float r) { return eng::Vec2::Distance(p, c) - r; }
 
@@ -41,6 +42,23 @@ void RegisterDishSprites() {
     white.Fill([&](eng::Vec2 p) { return CircleSdf(p, mid, 126); }, eng::Color(0.86f, 0.86f, 0.9f, 1));
     white.Fill([&](eng::Vec2 p) { return CircleSdf(p, mid, 120); }, eng::Color(1, 1, 1, 1));
     reg.Add("wheel_dish_white", white.Take());
+
+    // The shuffle button: a white disc with two opposed arrows, so that fading the image fades it all.
+    const eng::Color ink = eng::Color(0.36f, 0.20f, 0.55f, 1);
+    eng::SpriteCanvas icon(128, 128);
+    icon.Fill([&](eng::Vec2 p) { return CircleSdf(p, {64, 64}, 62); }, eng::Color(1, 1, 1, 1));
+    auto bar = [](eng::Vec2 p, eng::Vec2 c, eng::Vec2 half) {
+        eng::Vec2 d{std::abs(p.x - c.x) - half.x, std::abs(p.y - c.y) - half.y};
+        return std::max(d.x, d.y);
+    };
+    // An arrow head pointing along dir (+1 right, -1 left) with its tip at x.
+    auto head = [](eng::Vec2 p, float tipX, float y, float dir) {
+        float along = (tipX - p.x) * dir;  // 0 at the tip, growing backwards
+        return std::max({-along, along - 22, std::abs(p.y - y) - along * 0.8f});
+    };
+    icon.Fill([&](eng::Vec2 p) { return std::min(bar(p, {58, 48}, {26, 6}), head(p, 98, 48, 1)); }, ink);
+    icon.Fill([&](eng::Vec2 p) { return std::min(bar(p, {70, 80}, {26, 6}), head(p, 30, 80, -1)); }, ink);
+    reg.Add("wheel_shuffle", icon.Take());
 }
 
 eng::Canvas* NestedCanvas(eng::Node* n, const std::string& layer, int order) {
@@ -71,7 +89,7 @@ void BuildPreviewLetter(eng::Node& r) {
 }
 
 void BuildRing(eng::Node& r, const std::string& sprite) {
-    r.sizeDelta = {124, 124};
+    r.sizeDelta = {112, 112};
     NestedCanvas(&r, "MyLineRenderer", 2);
     auto* img = UiKit::AddImage(&r, sprite);
     img->raycastTarget = false;
@@ -106,11 +124,10 @@ void BuildWheel(eng::Node& r) {
     eng::Node* centre = UiKit::Box("CenterPoint", &r, {0, 0});
     centre->localZ = LineDrawer::kFingerDepth;
 
-    auto* shuffle = UiKit::MakeButton("Shuffle", &r, "", {92, 92}, {-kDishSize / 2 - 10, -kDishSize / 2 + 10},
+    auto* shuffle = UiKit::MakeButton("Shuffle", &r, "", {80, 80}, {-kDishSize / 2 - 56, -kDishSize / 2 + 40},
                                       eng::Color::White());
-    shuffle->node()->GetComponent<eng::Image>()->sprite = "circle";
-    UiKit::Label("Icon", shuffle->node(), "\u21C4", 54, {92, 92}, {0, 2}, UiKit::Palette::Title);
-    auto* cheat = UiKit::MakeButton("Cheat", &r, "ANS", {92, 60}, {kDishSize / 2 + 10, -kDishSize / 2 + 10},
+    shuffle->node()->GetComponent<eng::Image>()->sprite = "wheel_shuffle";
+    auto* cheat = UiKit::MakeButton("Cheat", &r, "ANS", {80, 56}, {kDishSize / 2 + 56, -kDishSize / 2 + 40},
                                     UiKit::Palette::Red);
 
     auto* pan = r.AddComponent<Pan>();

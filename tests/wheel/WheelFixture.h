@@ -95,7 +95,7 @@ protected:
         GameLevel lv;
         lv.word = word;
         pan->Load(lv);
-        Seconds(0.7f);
+        Seconds(0.9f);
         drawer->isTouch = true;
     }
     // The screen point of a wheel place, and of the place holding a letter.
