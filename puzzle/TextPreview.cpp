@@ -95,11 +95,9 @@ void TextPreview::SetActive(bool show) {
 }
 
 void TextPreview::SetText(const std::string& textStr) {
-    current_ = textStr;
-    if (text) text->text = textStr;
+    text = textStr;
+    if (textLabel) textLabel->text = textStr;
 }
-
-std::string TextPreview::GetText() const { return text ? text->text : current_; }
 
 void TextPreview::SetInnerColor(eng::Color c) {
     if (backgroundAnswer) backgroundAnswer->color = c;

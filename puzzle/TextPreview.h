@@ -26,7 +26,9 @@ public:
     eng::Handle<eng::Image> backgroundAnswer;  // inner background: its colour is the word's state
     std::string word;                          // the wheel's letters in place order, upper case
     std::vector<std::string> word_2;           // VIP mode: the wheel's word pieces
-    eng::Handle<eng::Text> text;
+    // The swiped word (what the board reads), and the label that shows it.
+    std::string text;
+    eng::Handle<eng::Text> textLabel;
     eng::Handle<eng::Text> textNotify;
     eng::Color answerColor{0.30f, 0.72f, 0.36f, 1}, validColor{0.96f, 0.58f, 0.16f, 1},
         wrongColor{0.88f, 0.30f, 0.30f, 1}, existColor{0.95f, 0.76f, 0.20f, 1}, defaultColor{1, 1, 1, 0};
@@ -40,7 +42,7 @@ public:
     void SetActive(bool show);
     void ClearText() { SetText(""); }
     void SetText(const std::string& textStr);
-    std::string GetText() const;
+    const std::string& GetText() const { return text; }
     void SetAnswerColor() { SetInnerColor(answerColor); }
     void SetWrongColor() { SetInnerColor(wrongColor); }
     void SetDefaultColor() { SetInnerColor(defaultColor); }
@@ -72,6 +74,4 @@ private:
     eng::CanvasGroup* ContentGroup() const;
     eng::CanvasGroup* NotifyGroup() const;
     eng::Routine Shake();
-
-    std::string current_;  // the word, also when the box has no text widget
 };

@@ -180,7 +180,7 @@ void BuildPreview(eng::Node& r) {
     preview->textRT = text->node()->handle();
     preview->backgroundNotify = notifyBg->handle();
     preview->backgroundAnswer = eng::HandleOf(innerImage);
-    preview->text = eng::HandleOf(text);
+    preview->textLabel = eng::HandleOf(text);
     preview->textNotify = eng::HandleOf(notifyText);
     preview->blockBoder = tiles->handle();
     preview->textCanvasGroup = eng::HandleOf(tilesGroup);

@@ -61,7 +61,7 @@ TEST_F(DialogTest, DontShowIfOthersShowingDiscardsButStillPlaysAndClearsThePrevi
     EXPECT_EQ(Top()->dialogType, DialogType(3));
     EXPECT_EQ(dc->StackCount(), 1);
     EXPECT_GT(eng::Audio::Silent()->Entries().size(), before);
-    EXPECT_EQ(preview->GetText(), "");
+    EXPECT_EQ(preview->text, "");
 }
 
 TEST_F(DialogTest, TheSharedDimLayerFollowsTheStack) {
