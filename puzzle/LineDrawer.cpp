@@ -99,6 +99,7 @@ std::vector<eng::Vec3> LineDrawer::SmoothLine(const std::vector<eng::Vec3>& pts)
 }
 
 void LineDrawer::Start() {
+    if (!textPreview && TextPreview::instance) textPreview = eng::HandleOf(TextPreview::instance);
     if (!lineRenderer) lineRenderer = eng::HandleOf(node()->GetComponent<eng::LineRenderer>());
     mainCamera = eng::HandleOf(eng::Camera::main());
     InitStart();
@@ -158,6 +159,8 @@ void LineDrawer::InitCycleLetter(bool isGuideSquirrel) {
     for (auto& ring : cycleLetters)
         if (ring) ring->Destroy();
     cycleLetters.clear();
+    if (cycle_vip_idle) cycle_vip_idle->Destroy();
+    cycle_vip_idle.reset();
     letterHightLight = WheelLinks::LetterHightLight ? WheelLinks::LetterHightLight() : std::string();
     Pan* pan = Pan::instance;
     if (!pan) return;

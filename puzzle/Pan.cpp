@@ -214,7 +214,8 @@ void Pan::GetPanWord() {
         int i = indexes[s];
         if (i >= 0 && i < int(word_.size())) panWord[s] = word_[size_t(i)];
     }
-    if (textPreview) textPreview->word = Upper(panWord);
+    TextPreview* preview = textPreview ? textPreview.get() : TextPreview::instance;
+    if (preview) preview->word = Upper(panWord);
 }
 
 void Pan::GetShuffeWord() {

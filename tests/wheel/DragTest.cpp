@@ -2,6 +2,7 @@
 
 #include "WheelFixture.h"
 #include "engine/world/LineRenderer.h"
+#include "foundation/CPlayerPrefs.h"
 #include "foundation/PluginExtension.h"
 
 TEST_F(WheelTest, DragSpellsCatAndHandsTheWordToTheBoard) {
@@ -213,4 +214,87 @@ TEST_F(WheelTest, SmoothedLineRunsThroughThePointsEndingOnTheLast) {
     MoveTo(ScreenOfPlace(PlaceOf('c')) * 0.5f + ScreenOfPlace(PlaceOf('t')) * 0.5f);
     EXPECT_EQ(drawer->points.size(), 3u);
     EXPECT_EQ(drawer->lineRenderer->positionCount(), (3 + 2) * 8);
+}
+
+TEST_F(WheelTest, SelectionRingsFollowTheLevelAndTheCollectLetter) {
+    struct Case {
+        int levelMax;
+        bool tutorialSeen, squirrel;
+        const char* layer;
+        int order;
+    };
+    const Case cases[] = {
+        {0, false, false, "UI", 14},            // first level: over the letters for the tutorial
+        {4, true, false, "MyLineRenderer", 2},  // behind the letters
+        {4, true, true, "UI", 14},              // the squirrel guide lifts them again
+    };
+    WheelLinks::LetterHightLight = [] { return std::string("t"); };
+    for (const Case& c : cases) {
+        config->levelMaxReached = c.levelMax;
+        CPlayerPrefs::SetBool("ShowGuideLevelOne", c.tutorialSeen);
+        MainController::OnInitStart.Raise();
+        LoadWord("atc");
+        if (c.squirrel) {
+            drawer->InitCycleLetter(true);
+            Frames();
+        }
+        ASSERT_EQ(drawer->cycleLetters.size(), 3u);
+        for (int i = 0; i < 3; ++i) {
+            eng::Node* ring = drawer->cycleLetters[size_t(i)].get();
+            ASSERT_NE(ring, nullptr);
+            EXPECT_EQ(ring->parent(), pan->letterTexts[size_t(i)]->node());
+            bool collectLetter = pan->letterTexts[size_t(i)]->text == "T";
+            EXPECT_EQ(ring->GetSiblingIndex(), collectLetter ? 1 : 0) << "first, or behind the collect letter's ring";
+            EXPECT_FALSE(ring->activeSelf());
+            auto* canvas = ring->GetComponent<eng::Canvas>();
+            EXPECT_EQ(canvas->sortingLayerName, c.layer) << c.levelMax;
+            EXPECT_EQ(canvas->sortingOrder, c.order);
+            EXPECT_FLOAT_EQ(ring->localScale.x, 1.1f);
+        }
+        EXPECT_EQ(drawer->lineRenderer->sortingLayerName, c.layer);
+        int rings = 0;
+        for (auto& l : pan->letterTexts) rings += l->node()->childCount();
+        EXPECT_EQ(rings, 4) << "one ring a letter, and the collect letter's own; none left from before";
+        ASSERT_TRUE(drawer->cycle_vip_idle);
+        EXPECT_EQ(drawer->cycle_vip_idle->parent()->GetComponent<eng::Text>()->text, "T");
+        EXPECT_EQ(main->rectShowEffectLetterCollect, drawer->cycle_vip_idle);
+    }
+    DragOver("a");
+    auto* a = pan->letterTexts[size_t(pan->indexes[size_t(PlaceOf('a'))])].get();
+    EXPECT_TRUE(drawer->cycleLetters[size_t(pan->indexes[size_t(PlaceOf('a'))])]->activeSelf());
+    EXPECT_EQ(a->color, pan->colorLetterSelect);
+    Release();
+    EXPECT_EQ(a->color, eng::Color::Black());
+}
+
+TEST_F(WheelTest, CheatSolvesTheNextAnswerOnceAtATime) {
+    std::vector<std::string> solved;
+    int completeChecks = 0;
+    WheelLinks::guide.GetWordToCheat = [] { return std::string("cat"); };
+    WheelLinks::board.Cheat = [&](const std::string& w) { solved.push_back(w); };
+    WheelLinks::board.CheckGameComplete = [&] { ++completeChecks; };
+    LoadWord("atc");
+    pan->OnCheatClick();
+    pan->OnCheatClick();
+    EXPECT_EQ(solved, std::vector<std::string>{"CAT"}) << "one cheat runs at a time";
+    Seconds(0.6f);
+    EXPECT_EQ(completeChecks, 1);
+    drawer->isTouch = false;
+    pan->OnCheatClick();
+    EXPECT_EQ(solved.size(), 1u) << "input closed";
+}
+
+TEST_F(WheelTest, AutoPlayDrivesTheDragWithItsSimulatedFinger) {
+    LoadWord("atc");
+    auto at = [&](char letter) { return pan->letterPositions[size_t(PlaceOf(letter))]; };
+    drawer->isDownAuto = drawer->isMoveAuto = true;
+    WheelLinks::autoPlay.pointTouchAuto = at('c');
+    Frames();
+    WheelLinks::autoPlay.pointTouchAuto = at('a');
+    Frames();
+    drawer->isMoveAuto = false;
+    drawer->isUpAuto = true;
+    Frames();
+    EXPECT_EQ(handed, std::vector<std::string>{"CA"});
+    EXPECT_FALSE(drawer->isUpAuto) << "the simulated release is consumed";
 }
