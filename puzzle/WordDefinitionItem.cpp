@@ -41,8 +41,12 @@ void DictionaryItem::Setcontent(const std::string& content) {
     auto* text = _contentText.get();
     if (!text) return;
     text->text = FilterContent(content);
+    // The text box fits its text, as a size fitter would.
+    eng::Node* n = text->node();
+    n->SetSize({n->size().x, 10000});
     const float h = text->preferredHeight();
-    text->node()->anchoredPosition.y = -(h * 0.5f) - 15;
+    n->SetSize({n->size().x, h});
+    n->anchoredPosition.y = -(h * 0.5f) - 15;
     if (eng::Node* row = text->node()->parent()) {
         eng::Vec2 size = row->size();
         row->SetSize({size.x, h + 15});

@@ -1,87 +1,11 @@
 // The word-list dialog: count text and numbered rows from the database, the definition panel
 // with its cache, offline and non-English cases, and answers that arrive after closing.
-#include <gtest/gtest.h>
-
-#include <thread>
-
-#include "engine/Systems.h"
-#include "engine/audio/Audio.h"
-#include "engine/tween/Tweens.h"
-#include "engine/anim/Animator.h"
-#include "engine/ui/ScrollRect.h"
-#include "engine/ui/Selectable.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/UiSystem.h"
-#include "engine/web/WebConfig.h"
-#include "engine/web/WebRequest.h"
-#include "foundation/DialogController.h"
-#include "foundation/DialogViews.h"
-#include "puzzle/WordDefinitionItem.h"
-#include "puzzle/WordDefinitions.h"
-#include "puzzle/WordListController.h"
-#include "puzzle/WordListDialog.h"
-#include "puzzle/WordListViews.h"
-#include "tests/dict/DictFixture.h"
-#include "tests/web/LoopbackServer.h"
+#include "tests/dict/DialogsFixture.h"
 
 namespace {
-
-const std::vector<std::string> kFound = {"ant", "bee", "cat", "dog", "eel", "fox", "gnu", "hen", "ibis", "jay", "kiwi", "yak"};
-
-class WordListDialogTest : public DictFixture {
-protected:
-    void SetUp() override {
-        DictFixture::SetUp();
-        eng::Tweens::Clear();
-        eng::UiSystem::Reset();
-        eng::InstallSystems();
-        eng::Audio::Init(eng::AudioMode::Silent);
-        eng::WebConfig::Reset();
-        std::vector<std::string> en = kFound;
-        for (auto w : {"owl", "pig", "ram"}) en.push_back(w);
-        Package(en, {"chat", "chien", "été"});
-        DialogViews::EnsureDialogLayer();
-        WordListViews::RegisterTemplates();
-        auto* app = eng::Node::Create("App");
-        dm = app->AddComponent<DictionaryManager>();
-        dm->Init();
-        store = app->AddComponent<WordListController>();
-        wordnik = app->AddComponent<WordnikManager>();
-        for (auto& w : kFound) dm->CheckExtraWordCheat(w, 0, 0, 1).get();
-        server.On("/v4/word.json/cat/definitions", [](auto&) {
-            return LoopbackServer::Reply{200, "OK", R"([{"word":"cat","partOfSpeech":"noun","text":"A pet.","attributionText":"AHD"}])", {}};
-        });
-        server.On("/v4/word.json/dog/definitions", [](auto&) { return LoopbackServer::Reply{200, "OK", "[]", {}, 0.3}; });
-        eng::WebConfig::Set(WordnikManager::HOST_SETTING, server.Url(""));
-    }
-    void TearDown() override {
-        eng::Web::CancelAll();
-        eng::WebConfig::Reset();
-        eng::Tweens::Clear();
-        DictFixture::TearDown();
-    }
-    WordListDialog* Open() {
-        DialogController::instance->ShowDialog(DialogType::WordList, DialogShow::REPLACE_CURRENT);
-        eng::Engine::Instance().StepFrames(3);
-        return DialogController::instance->GetCurrentAs<WordListDialog>();
-    }
-    template <class Pred>
-    bool FramesUntil(Pred pred) {
-        for (int i = 0; i < 1500 && !pred(); ++i) {
-            eng::Engine::Instance().StepFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return pred();
-    }
-    static std::string Content(WordListDialog* d) { return d->dictionaryItem->_contentText->text; }
-
-    DictionaryManager* dm = nullptr;
-    WordListController* store = nullptr;
-    WordnikManager* wordnik = nullptr;
-    LoopbackServer server;
-};
-
+class WordListDialogTest : public DictionaryDialogsFixture {};
 }  // namespace
+
 
 TEST_F(WordListDialogTest, ShowsTheFoundCountAndNumbersTheWordsFromTheAlphabeticallyFirst) {
     auto* d = Open();
@@ -210,4 +134,20 @@ TEST_F(WordListDialogTest, AWordFoundBeforeOpensTheListOnItsRow) {
     EXPECT_TRUE(list->scrollRect->vertical);
     EXPECT_FLOAT_EQ(list->scrollRect->decelerationRate, 0.135f);
     EXPECT_FALSE(list->letterText->text.empty());
+}
+
+// Renders the open list and a definition to PNGs in the build folder, for a look.
+TEST_F(WordListDialogTest, RendersTheListAndADefinition) {
+    auto* d = Open();
+    ASSERT_TRUE(d);
+    eng::Engine::Instance().StepSeconds(0.6f);
+    eng::DrawList list;
+    eng::UiRenderer::BuildFrame(list);
+    ASSERT_TRUE(eng::RenderToPng(list, 720, 1280, std::string(WV_BINARY_DIR) + "/word_list.png", eng::UiRenderer::ClearColor()));
+    d->OnShowDictionary("cat");
+    ASSERT_TRUE(FramesUntil([&] { return !d->loadPanel->activeSelf(); }));
+    eng::Engine::Instance().StepFrames(2);
+    eng::DrawList list2;
+    eng::UiRenderer::BuildFrame(list2);
+    ASSERT_TRUE(eng::RenderToPng(list2, 720, 1280, std::string(WV_BINARY_DIR) + "/word_definition.png", eng::UiRenderer::ClearColor()));
 }
