@@ -70,6 +70,13 @@ public:
     static std::string GetNameTypeRewardInCell() { return "reveal_letter"; }
     static std::string GetNameTypeRewardMiniGame() { return "extra_life"; }
 
+    // Start-up operations with values kept elsewhere (GameStateStartup.cpp).
+    void LoadGameWithLanguageCurrent();
+    void SetABGroup();
+    void SetNoneABTestGroup();
+    void CheckClearDataEventOld();
+    int GetLevelCurrentTrivia() const;
+
     // Compares dotted version texts of four numbers: -1, 0 or 1.
     static int CompareVersion(const std::string& v1, const std::string& v2);
 

@@ -11,6 +11,7 @@
 #include "events/LuckySpinDialog.h"
 #include "events/PiggyBankDialog.h"
 #include "modes/MiniGameDialog.h"
+#include "modes/MiniGameDialogSeam.h"
 #include "puzzle/TextPreview.h"
 #include "shop/RemoveAdsDialog.h"
 #include "shop/SaleIAPDialog.h"
@@ -72,6 +73,8 @@ void DialogController::Awake() {
         return;
     }
     instance = this;
+    ShopSeam::currentShop = []() -> ShopCounterLabels* { return instance ? instance->GetShopDialog() : nullptr; };
+    MiniGameDialogSeam::isCurrent = [] { return instance && instance->GetMiniGameDialog(); };
 }
 
 void DialogController::OnDestroy() {

@@ -116,6 +116,12 @@ void DataMultiLanguageController::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
+const DataMultiLanguageController& DataMultiLanguageController::Current() {
+    if (Instance) return *Instance;
+    static const DataMultiLanguageController shipped;  // never enters the tree
+    return shipped;
+}
+
 const DataMultiLanguageController::Texts* DataMultiLanguageController::Find(std::string_view name) const {
     for (auto& f : kFields)
         if (name == f.name) return &(this->*f.member);

@@ -62,6 +62,8 @@ public:
     DataMultiLanguageController();
     ~DataMultiLanguageController() override;
 
+    // The registered holder, or the shipped values when no scene holder is alive.
+    static const DataMultiLanguageController& Current();
     // An array by its field name (null for an unknown name).
     const Texts* Find(std::string_view name) const;
     // One entry, safe for any id: an id the array lacks reads its English entry.

@@ -42,8 +42,9 @@ std::string WithLineBreaks(std::string s) {
     return s;
 }
 
-void SetActive(eng::Component* c, bool on) {
-    if (c && c->node()) c->node()->SetActive(on);
+template <class T>
+void SetActive(const eng::Handle<T>& c, bool on) {
+    if (c) c->node()->SetActive(on);
 }
 
 }  // namespace
@@ -58,7 +59,7 @@ void NotifyController::Awake() {
 }
 
 void NotifyController::OnDestroy() {
-    if (content) eng::Tweens::KillTweensOf(eng::TargetOf(content).id);
+    if (content) eng::Tweens::KillTweensOf(eng::TargetOf(content.get()).id);
     if (Instance == this) Instance = nullptr;
 }
 
@@ -94,9 +95,7 @@ void NotifyController::Show(const DataNotify& data) {
         if (data.onClick && button) {
             button->onClick.Clear();
             Action action = data.onClick;
-            eng::Handle<eng::Button> b(button);
-            eng::Handle<eng::Node> c(content);
-            button->onClick.Subscribe(lifetime(), [action, b, c] {
+            button->onClick.Subscribe(lifetime(), [action, b = button, c = content] {
                 action();
                 if (b) b->interactable = false;
                 // Gone at once, but it keeps its place in the queue until its own timer ends.
@@ -127,9 +126,9 @@ void NotifyController::PlaceAt(float y) {
 
 eng::Tween NotifyController::Slide(float from, float to) {
     if (!content) return eng::Tweens::DelayedCall(timeMove, [] {});
-    eng::Tweens::KillTweensOf(eng::TargetOf(content).id);
+    eng::Tweens::KillTweensOf(eng::TargetOf(content.get()).id);
     PlaceAt(from);
-    return eng::Tweens::AnchorPosY(content, to, timeMove);
+    return eng::Tweens::AnchorPosY(content.get(), to, timeMove);
 }
 
 void NotifyController::Move(float time) {

@@ -31,12 +31,12 @@ public:
 
     static NotifyController* Instance;  // the last one created
 
-    eng::Node* content = nullptr;  // carries a canvas group and the banner's rect
-    eng::Button* button = nullptr;
-    eng::Image* iconImg = nullptr;
-    eng::Image* buttonImg = nullptr;
-    eng::Text* messageText = nullptr;
-    eng::Text* textBtn = nullptr;
+    eng::Handle<eng::Node> content;  // carries a canvas group and the banner's rect
+    eng::Handle<eng::Button> button;
+    eng::Handle<eng::Image> iconImg;
+    eng::Handle<eng::Image> buttonImg;
+    eng::Handle<eng::Text> messageText;
+    eng::Handle<eng::Text> textBtn;
     std::string iconQuest;
 
     std::deque<DataNotify> dataNotify;  // the head is the banner on screen

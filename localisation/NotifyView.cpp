@@ -1,11 +1,10 @@
 #include "localisation/NotifyView.h"
 
-#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "foundation/UiKit.h"
 #include "localisation/NotifyController.h"
 
 namespace NotifyView {
@@ -37,9 +36,7 @@ eng::Text* Label(const char* name, eng::Node* parent, eng::Vec2 size, eng::Vec2 
 NotifyController* Build(eng::Node* parent) {
     eng::Node* root = eng::Node::Create("NotifyController", parent);
     if (!parent) {
-        auto* canvas = root->AddComponent<eng::Canvas>();
-        canvas->sortingOrder = 900;  // above dialogs and toasts
-        root->AddComponent<eng::CanvasScaler>()->matchWidthOrHeight = 0;
+        UiKit::MakeCanvas(*root, "EffectOnDialog", 60, 0);  // above the dialogs and the toast
     } else {
         root->anchorMin = {0, 0};
         root->anchorMax = {1, 1};
@@ -52,17 +49,17 @@ NotifyController* Build(eng::Node* parent) {
     content->AddComponent<eng::CanvasGroup>();
     content->AddComponent<eng::Image>()->color = kPanel;  // takes the swipe
     content->AddComponent<DragDirection>();
-    nc->content = content;
+    nc->content = content->handle();
 
-    nc->iconImg = Child("icon", content, {72, 72}, {-250, 0})->AddComponent<eng::Image>();
+    nc->iconImg = eng::HandleOf(Child("icon", content, {72, 72}, {-250, 0})->AddComponent<eng::Image>());
     nc->iconImg->raycastTarget = false;
-    nc->messageText = Label("message", content, {380, 96}, {-20, 0}, 26);
+    nc->messageText = eng::HandleOf(Label("message", content, {380, 96}, {-20, 0}, 26));
 
     eng::Node* btn = Child("button", content, {130, 64}, {220, 0});
-    nc->buttonImg = btn->AddComponent<eng::Image>();
+    nc->buttonImg = eng::HandleOf(btn->AddComponent<eng::Image>());
     nc->buttonImg->color = kButton;
-    nc->button = btn->AddComponent<eng::Button>();
-    nc->textBtn = Label("label", btn, {120, 56}, {0, 0}, 24);
+    nc->button = eng::HandleOf(btn->AddComponent<eng::Button>());
+    nc->textBtn = eng::HandleOf(Label("label", btn, {120, 56}, {0, 0}, 24));
     nc->iconQuest = "star";
     return nc;
 }

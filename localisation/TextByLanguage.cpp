@@ -8,7 +8,7 @@ void TextByLanguage::Start() {
         node()->anchoredPosition = {0, 0};
         return;
     }
-    text = node()->GetComponent<eng::Text>();
+    text = eng::HandleOf(node()->GetComponent<eng::Text>());
     if (type == CateFont::TextSelectLevel && text) text->fontSize = 8;
     node()->pivot = {0.5f, 0.5f};
 }

@@ -11,7 +11,7 @@ class TextByLanguage : public eng::Component {
 public:
     enum class CateFont { Cell = 0, LetterText = 1, TextPreview = 2, TextSelectLevel = 3, setPivot = 4 };
 
-    eng::Text* text = nullptr;  // looked up when the component starts
+    eng::Handle<eng::Text> text;  // looked up when the component starts
     CateFont type = CateFont::Cell;
 
     std::string TypeName() const override { return "TextByLanguage"; }

@@ -5,6 +5,7 @@
 
 #include "engine/Node.h"
 #include "foundation/ConfigController.h"
+#include "foundation/CurrencyTypes.h"
 
 class FirebaseAnalyticsController : public eng::Component {
 public:
@@ -16,6 +17,14 @@ public:
     static std::string GetPuzzleName(PlayMode playMode);
     static std::string GetCurrentPuzzleName();
     static int GetCurrentLevelName();
+
+    // Wallet and booster reports (FirebaseAnalyticsCurrency.cpp).
+    void EarnVirtualCurrency(VirtualCurrencyNameType type, int value, VirtualCurrencyFrom from,
+                             const std::string& puzzleName, int levelName, const std::string& extend);
+    void SpendVirtualCurrency(ItemName itemName, VirtualCurrencyNameType type, int value, VirtualCurrencyFrom from,
+                              const std::string& extend);
+    void CheckOutOfHint();
+    static int GetLevelNamePlayingAfterWin();
 
 protected:
     void Awake() override { if (!instance) instance = this; }

@@ -53,9 +53,19 @@ void Input::Reset() {
     s.keysUp.clear();
 }
 
-void Input::InjectPointerDown(float x, float y) { S().queue.push_back({Pending::Down, {x, y}, {}}); }
-void Input::InjectPointerMove(float x, float y) { S().queue.push_back({Pending::Move, {x, y}, {}}); }
-void Input::InjectPointerUp() { S().queue.push_back({Pending::Up, {}, {}}); }
+// Feeding installs the per-frame hook, so input is never queued with nobody to apply it.
+void Input::InjectPointerDown(float x, float y) {
+    Install();
+    S().queue.push_back({Pending::Down, {x, y}, {}});
+}
+void Input::InjectPointerMove(float x, float y) {
+    Install();
+    S().queue.push_back({Pending::Move, {x, y}, {}});
+}
+void Input::InjectPointerUp() {
+    Install();
+    S().queue.push_back({Pending::Up, {}, {}});
+}
 void Input::InjectPointerUp(float x, float y) {
     InjectPointerMove(x, y);
     InjectPointerUp();
@@ -64,8 +74,14 @@ void Input::InjectKey(std::string_view name) {
     InjectKeyDown(name);
     InjectKeyUp(name);
 }
-void Input::InjectKeyDown(std::string_view name) { S().queue.push_back({Pending::KeyDown, {}, Lower(name)}); }
-void Input::InjectKeyUp(std::string_view name) { S().queue.push_back({Pending::KeyUp, {}, Lower(name)}); }
+void Input::InjectKeyDown(std::string_view name) {
+    Install();
+    S().queue.push_back({Pending::KeyDown, {}, Lower(name)});
+}
+void Input::InjectKeyUp(std::string_view name) {
+    Install();
+    S().queue.push_back({Pending::KeyUp, {}, Lower(name)});
+}
 
 void Input::BeginFrame() {
     State& s = S();

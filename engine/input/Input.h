@@ -23,7 +23,7 @@ struct Touch {
 
 class Input {
 public:
-    // Registers the per-frame update as the engine's pre-frame hook (once).
+    // Registers the per-frame update as the engine's pre-frame hook (once; feeding does it too).
     static void Install();
     // Drops the queue and the state (tests).
     static void Reset();

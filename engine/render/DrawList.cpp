@@ -15,6 +15,14 @@ DrawCommand& DrawList::Add(DrawPayload payload, const Affine& transform, SortKey
     return commands_.back();
 }
 
+void DrawList::Append(const DrawList& other) {
+    commands_.reserve(commands_.size() + other.commands_.size());
+    for (const auto& c : other.commands_) {
+        commands_.push_back(c);
+        commands_.back().key.sequence = nextSequence_++;
+    }
+}
+
 std::vector<size_t> DrawList::SortedOrder() const {
     std::vector<size_t> idx(commands_.size());
     std::iota(idx.begin(), idx.end(), size_t{0});

@@ -54,6 +54,7 @@ struct Sprite {
     bool sliced = false;  // 9-slice with the sprite's own border (scaled by borderScale)
     float borderScale = 1;
     bool flipX = false, flipY = false;
+    float greyscale = 0;  // 0..1: towards the sprite's grey tones (disabled looks)
 };
 // An image cut by a fill amount (progress bars, timers). No sprite: a plain coloured fill.
 struct FilledImage {
@@ -64,6 +65,7 @@ struct FilledImage {
     FillMethod method = FillMethod::Radial;
     float radialStartDeg = 0;  // radial: where the fill starts, degrees clockwise from 12 o'clock
     bool clockwise = true;     // radial: direction of growth
+    float greyscale = 0;       // 0..1, as for Sprite
 };
 struct TextRun {
     std::string text;    // UTF-8, rich text when style.richText
@@ -71,12 +73,13 @@ struct TextRun {
     TextStyle style;
     std::vector<SpriteId> inlineSprites;  // what <sprite index=N> shows
 };
-// Line and trail renderers: colour runs from startColor to endColor along the length.
+// Line and trail renderers: colour (and optionally width) runs from start to end along the length.
 struct Polyline {
     std::vector<Vec2> points;
     float width = 4;
     Color startColor, endColor;
     bool closed = false;
+    float endWidth = -1;  // >= 0: the width tapers to this at the end (trails)
 };
 struct Particle {
     Vec2 pos;
@@ -127,6 +130,9 @@ public:
     DrawCommand& AddText(std::string text, const Rect& box, const TextStyle& style) {
         return Add(TextRun{std::move(text), box, style, {}});
     }
+
+    // Another list's commands after this one's (their sequence renumbered, layers and orders kept).
+    void Append(const DrawList& other);
 
     // Indices of the commands in draw order (stable for equal keys).
     std::vector<size_t> SortedOrder() const;

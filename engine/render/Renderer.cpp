@@ -79,8 +79,9 @@ Renderer::Renderer(SDL_Renderer* sdl, SpriteRegistry& sprites, FontLibrary& font
 
 Renderer::~Renderer() {
     texts_.Clear();
-    for (auto& t : textures_)
-        if (t.texture) SDL_DestroyTexture(t.texture);
+    for (auto* slots : {&textures_, &greyTextures_})
+        for (auto& t : *slots)
+            if (t.texture) SDL_DestroyTexture(t.texture);
     for (auto& [r, d] : discs_)
         if (d.white) SDL_DestroyTexture(d.white);
     for (auto& [k, d] : tintedDiscs_)
@@ -179,19 +180,29 @@ void Renderer::Flush() {
     b.indices.clear();
 }
 
-SDL_Texture* Renderer::TextureOf(SpriteId id) {
+SDL_Texture* Renderer::TextureOf(SpriteId id, bool grey) {
     const SpriteInfo* info = sprites_.Info(id);
     if (!info) {
         id = sprites_.Placeholder();
         info = sprites_.Info(id);
         if (!info) return nullptr;
     }
-    if (textures_.size() <= static_cast<size_t>(id)) textures_.resize(static_cast<size_t>(id) + 1);
-    auto& slot = textures_[static_cast<size_t>(id)];
+    auto& slots = grey ? greyTextures_ : textures_;
+    if (slots.size() <= static_cast<size_t>(id)) slots.resize(static_cast<size_t>(id) + 1);
+    auto& slot = slots[static_cast<size_t>(id)];
     if (slot.texture && slot.version == info->version) return slot.texture;
     if (slot.texture) SDL_DestroyTexture(slot.texture);
     slot.texture = nullptr;
-    slot.texture = TextureFromRgba(sdl_, info->image);
+    if (grey) {
+        SpriteImage g = info->image;
+        for (size_t i = 0; i + 3 < g.rgba.size(); i += 4) {
+            auto l = static_cast<uint8_t>((g.rgba[i] * 77 + g.rgba[i + 1] * 150 + g.rgba[i + 2] * 29 + 128) >> 8);
+            g.rgba[i] = g.rgba[i + 1] = g.rgba[i + 2] = l;
+        }
+        slot.texture = TextureFromRgba(sdl_, g);
+    } else {
+        slot.texture = TextureFromRgba(sdl_, info->image);
+    }
     if (!slot.texture) {
         Log::Warning("[Render] cannot make a texture for sprite " + info->name + ": " + SDL_GetError());
         return nullptr;
@@ -387,9 +398,13 @@ bool Renderer::FastRounded(const Affine& xf, const Rect& rect, float radius, Col
 }
 
 bool Renderer::FastEllipse(const Affine& xf, const Ellipse& e) {
-    if (!AxisAligned(xf)) return false;
+    // A circle stays a circle under rotation and uniform scale (the letter wheel turns).
+    bool similarity = std::abs(xf.a - xf.d) < 1e-4f && std::abs(xf.b + xf.c) < 1e-4f;
+    bool circle = std::abs(e.radii.x - e.radii.y) < 1e-4f;
+    if (!AxisAligned(xf) && !(similarity && circle)) return false;
     Vec2 c = xf.Apply(e.center);
-    float rx = std::abs(e.radii.x * xf.a), ry = std::abs(e.radii.y * xf.d);
+    float rx = AxisAligned(xf) ? std::abs(e.radii.x * xf.a) : e.radii.x * ScaleOf(xf);
+    float ry = AxisAligned(xf) ? std::abs(e.radii.y * xf.d) : rx;
     if (rx <= 0 || ry <= 0) return true;
     int r = static_cast<int>(std::lround(rx));
     if (std::abs(rx - ry) < .5f) {
@@ -544,49 +559,82 @@ bool Renderer::BlitResized(SpriteId id, const SpriteInfo& info, const Affine& xf
 void Renderer::DrawSprite(const Affine& xf, const eng::Sprite& s) {
     SpriteId id = sprites_.Info(s.sprite) ? s.sprite : sprites_.Placeholder();
     const SpriteInfo* info = sprites_.Info(id);
-    SDL_Texture* tex = TextureOf(id);
-    if (!info || !tex) return;
-    Vec2 ts{static_cast<float>(info->image.width), static_cast<float>(info->image.height)};
+    if (!info) return;
+    // Partly grey: the grey twin faded in over the coloured sprite.
+    float grey = Clamp01(s.greyscale);
+    if (grey < 1)
+        if (SDL_Texture* tex = TextureOf(id)) DrawSpriteWith(tex, id, *info, xf, s, s.tint, grey <= 0);
+    if (grey > 0)
+        if (SDL_Texture* tex = TextureOf(id, true))
+            DrawSpriteWith(tex, id, *info, xf, s, s.tint.WithAlpha(s.tint.a * (grey < 1 ? grey : 1)), false);
+}
+
+void Renderer::DrawSpriteWith(SDL_Texture* tex, SpriteId id, const SpriteInfo& info, const Affine& xf,
+                              const eng::Sprite& s, Color tint, bool mayResize) {
+    Vec2 ts{static_cast<float>(info.image.width), static_cast<float>(info.image.height)};
     const Rect& r = s.rect;
-    if (!s.sliced || info->border.Empty()) {
-        if (!s.flipX && !s.flipY && BlitResized(id, *info, xf, r, s.tint)) return;
-        Blit(tex, ts, xf, r, {0, 0, ts.x, ts.y}, s.tint, s.flipX, s.flipY);
+    if (!s.sliced || info.border.Empty()) {
+        if (mayResize && !s.flipX && !s.flipY && BlitResized(id, info, xf, r, tint)) return;
+        Blit(tex, ts, xf, r, {0, 0, ts.x, ts.y}, tint, s.flipX, s.flipY);
         return;
     }
-    const SpriteBorder& b = info->border;
+    const SpriteBorder& b = info.border;
     float L = b.left * s.borderScale, R = b.right * s.borderScale, T = b.top * s.borderScale, B = b.bottom * s.borderScale;
     if (L + R > r.w && L + R > 0) { float k = r.w / (L + R); L *= k; R *= k; }
     if (T + B > r.h && T + B > 0) { float k = r.h / (T + B); T *= k; B *= k; }
     const float sx[4] = {0, b.left, ts.x - b.right, ts.x}, sy[4] = {0, b.top, ts.y - b.bottom, ts.y};
-    const float dx[4] = {r.x, r.x + L, r.x + r.w - R, r.x + r.w}, dy[4] = {r.y, r.y + T, r.y + r.h - B, r.y + r.h};
+    float dx[4] = {r.x, r.x + L, r.x + r.w - R, r.x + r.w}, dy[4] = {r.y, r.y + T, r.y + r.h - B, r.y + r.h};
+    Affine draw = xf;
+    if (AxisAligned(xf) && xf.a > 0 && xf.d > 0) {
+        // Slices meet on whole pixels: copies placed one by one at fractional edges left hairline seams.
+        for (float& x : dx) x = std::round(xf.a * x + xf.tx);
+        for (float& y : dy) y = std::round(xf.d * y + xf.ty);
+        draw = Affine{};
+    }
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i)
-            Blit(tex, ts, xf, {dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]},
-                 {sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]}, s.tint);
+            Blit(tex, ts, draw, {dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]},
+                 {sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]}, tint);
 }
 
 void Renderer::DrawFilled(const Affine& xf, const FilledImage& f) {
     float fill = Clamp01(f.fill);
     const Rect& r = f.rect;
     if (fill <= 0 || r.w <= 0 || r.h <= 0) return;
-    SDL_Texture* tex = nullptr;
-    Vec2 ts{1, 1};
-    if (f.sprite != kNoSprite) {
-        SpriteId id = sprites_.Info(f.sprite) ? f.sprite : sprites_.Placeholder();
-        tex = TextureOf(id);
-        ts = sprites_.NativeSize(id);
-        if (!tex) return;
+    float grey = Clamp01(f.greyscale);
+    if (f.sprite == kNoSprite) {  // a plain colour: grey it here
+        float l = f.tint.r * .299f + f.tint.g * .587f + f.tint.b * .114f;
+        DrawFilledWith(nullptr, {1, 1}, xf, f, Color::Lerp(f.tint, Color(l, l, l, f.tint.a), grey));
+        return;
     }
-    auto solid = [&](const Rect& rr) { Quad(xf, rr, f.tint, f.tint, f.tint, f.tint); };
+    SpriteId id = sprites_.Info(f.sprite) ? f.sprite : sprites_.Placeholder();
+    Vec2 ts = sprites_.NativeSize(id);
+    if (grey < 1)
+        if (SDL_Texture* tex = TextureOf(id)) DrawFilledWith(tex, ts, xf, f, f.tint);
+    if (grey > 0)
+        if (SDL_Texture* tex = TextureOf(id, true)) DrawFilledWith(tex, ts, xf, f, f.tint.WithAlpha(f.tint.a * (grey < 1 ? grey : 1)));
+}
+
+void Renderer::DrawFilledWith(SDL_Texture* tex, Vec2 ts, const Affine& xf, const FilledImage& f, Color tint) {
+    float fill = Clamp01(f.fill);
+    const Rect& r = f.rect;
+    auto solid = [&](const Rect& rr) {
+        if (AxisAligned(xf)) {
+            Vec2 a = xf.Apply(rr.Min()), b = xf.Apply(rr.Max());
+            FillScreenRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y), tint);
+        } else {
+            Quad(xf, rr, tint, tint, tint, tint);
+        }
+    };
     if (f.method == FillMethod::Horizontal || fill >= 1) {
         Rect dst{r.x, r.y, r.w * fill, r.h};
-        if (tex) Blit(tex, ts, xf, dst, {0, 0, ts.x * fill, ts.y}, f.tint);
+        if (tex) Blit(tex, ts, xf, dst, {0, 0, ts.x * fill, ts.y}, tint);
         else solid(dst);
         return;
     }
     if (f.method == FillMethod::Vertical) {  // fills from the bottom up
         Rect dst{r.x, r.y + r.h * (1 - fill), r.w, r.h * fill};
-        if (tex) Blit(tex, ts, xf, dst, {0, ts.y * (1 - fill), ts.x, ts.y * fill}, f.tint);
+        if (tex) Blit(tex, ts, xf, dst, {0, ts.y * (1 - fill), ts.x, ts.y * fill}, tint);
         else solid(dst);
         return;
     }
@@ -614,11 +662,11 @@ void Renderer::DrawFilled(const Affine& xf, const FilledImage& f) {
     };
     Begin(tex);
     auto uvOf = [&](Vec2 p) { return Vec2{(p.x - r.x) / r.w, (p.y - r.y) / r.h}; };
-    int ci = Vertex(xf.Apply(c), f.tint, uvOf(c));
+    int ci = Vertex(xf.Apply(c), tint, uvOf(c));
     for (size_t i = 0; i + 1 < angles.size(); ++i) {
         Vec2 p0 = border(angles[i]), p1 = border(angles[i + 1]);
-        int a = Vertex(xf.Apply(p0), f.tint, uvOf(p0));
-        int b = Vertex(xf.Apply(p1), f.tint, uvOf(p1));
+        int a = Vertex(xf.Apply(p0), tint, uvOf(p0));
+        int b = Vertex(xf.Apply(p1), tint, uvOf(p1));
         Tri(ci, a, b);
     }
 }
@@ -657,14 +705,14 @@ void Renderer::DrawPolyline(const Affine& xf, const Polyline& line) {
     }
     bool closed = line.closed && pts.size() > 2;
     if (closed && Vec2::Distance(pts.front(), pts.back()) <= 1e-3f) pts.pop_back();
-    if (pts.size() < 2 || line.width <= 0) return;
+    if (pts.size() < 2 || (line.width <= 0 && line.endWidth <= 0)) return;
     if (closed) pts.push_back(pts.front());
     size_t n = pts.size();
     std::vector<float> along(n, 0);
     for (size_t i = 1; i < n; ++i) along[i] = along[i - 1] + Vec2::Distance(pts[i - 1], pts[i]);
     float total = along.back() > 0 ? along.back() : 1;
-    float hw = line.width * ScaleOf(xf) * .5f;
-    float inner = std::max(hw - .5f, 0.f), outer = hw + .5f;
+    float scale = ScaleOf(xf);
+    float endWidth = line.endWidth >= 0 ? line.endWidth : line.width;
     Begin(nullptr);
     int prevBase = -1;
     for (size_t i = 0; i < n; ++i) {
@@ -678,7 +726,10 @@ void Renderer::DrawPolyline(const Affine& xf, const Polyline& line) {
         Vec2 m = Normalized(nIn + nOut);
         if (m.Length() < .5f) m = nOut;  // a full turn back
         float k = 1.f / std::max(Dot(m, nOut), .5f);  // miter length, capped at twice the width
-        Color c = Color::Lerp(line.startColor, line.endColor, along[i] / total);
+        float t = along[i] / total;
+        float hw = std::max(Lerp(line.width, endWidth, t), 0.f) * scale * .5f;
+        float inner = std::max(hw - .5f, 0.f), outer = hw + .5f;
+        Color c = Color::Lerp(line.startColor, line.endColor, t);
         Color edge = c.WithAlpha(0);
         int base = Vertex(pts[i] + m * (outer * k), edge);
         Vertex(pts[i] + m * (inner * k), c);

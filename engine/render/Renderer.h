@@ -3,26 +3,32 @@
 //
 // Usage:
 //   auto window = eng::Window::Offscreen(720, 1280);        // or eng::Window::Open({...})
-//   eng::Renderer renderer(window->Sdl());                  // default sprites and fonts
-//   eng::DrawList list;
+//   eng::Renderer renderer(window->Sdl());                  // default sprites and fonts; destroy before the window
+//   eng::DrawList list;                                     // plain data, built without SDL
 //   list.SetSort(/*layer*/ 0, /*order*/ 0);                 // sorting layer, order in layer
 //   list.SetTransform(eng::Affine::TRS({360, 640}, 0, {1, 1}));  // local -> screen pixels
+//   list.SetClip(std::nullopt);                             // or a screen Rect: masks the next commands
 //   list.AddRounded({-200, -150, 400, 300}, 24, panelColor);
 //   list.AddImage(eng::SpriteRegistry::Default().Get("coin"), {-32, -32, 64, 64});
+//   list.Add(eng::Sprite{panelId, rect, tint, /*sliced*/ true});
+//   list.Add(eng::FilledImage{ringId, rect, tint, 0.7f, eng::FillMethod::Radial});
 //   eng::TextStyle st; st.fontSize = 36; st.hAlign = eng::HAlign::Center;
-//   list.AddText("Très <color=yellow>bien</color> !", {-200, -40, 400, 80}, st);
-//   list.Add(eng::Polyline{{{0, 0}, {100, 50}}, 6, red, blue});   // any payload, current state
-//   list.SetClip(eng::Rect{...});                          // masks: later commands are clipped
+//   auto& t = list.AddText("Très <color=yellow>bien</color> <sprite index=0>", {-200, -40, 400, 80}, st);
+//   std::get<eng::TextRun>(t.payload).inlineSprites = {coinId};  // (the reference dies with the next Add)
+//   list.Add(eng::Polyline{{{0, 0}, {100, 50}}, 6, red, blue});   // any payload, with the current state
 //
 //   renderer.BeginFrame(clearColor);
 //   renderer.Draw(list);                                   // in (layer, order, sequence) order
 //   renderer.SaveScreenshot("shot.png");                   // optional, before EndFrame
-//   renderer.EndFrame();                                   // present, text cache housekeeping
-//   window->Pace();                                        // windowed: keeps 60 fps
+//   renderer.EndFrame();                                   // present, cache housekeeping
+//   window->PollEvents(events); window->Pace();            // windowed: input, 60 fps
+//
+// Layout without drawing: eng::TextLayout::Layout / PreferredSize with eng::FontLibrary::Default()
+// as the metrics; native sprite sizes: SpriteRegistry::NativeSize.
 //
 // Headless runs need none of this: build no Window and no Renderer, and skip building the
-// draw list. For a screenshot, make an offscreen window of the screen size for the last frame
-// only, or call RenderToPng(list, size, path).
+// draw list. For a screenshot, build the list of that frame only and call
+// RenderToPng(list, width, height, path) (software renderer on a surface, no video driver).
 #pragma once
 #include <cstdint>
 #include <map>
@@ -79,7 +85,8 @@ private:
     void DrawOne(const eng::DrawCommand& cmd);
     void SetClip(const std::optional<Rect>& clip);
     void Flush();
-    SDL_Texture* TextureOf(SpriteId id);
+    // The sprite's texture (or its grey-toned twin); the placeholder's for an unknown id.
+    SDL_Texture* TextureOf(SpriteId id, bool grey = false);
     // Appends a triangle batch; flushes first when the texture changes.
     void Begin(SDL_Texture* tex);
     int Vertex(Vec2 screen, Color c, Vec2 uv = {});
@@ -107,7 +114,10 @@ private:
     bool BlitResized(SpriteId id, const SpriteInfo& info, const Affine& xf, const Rect& r, Color tint);
 
     void DrawSprite(const Affine& xf, const eng::Sprite& s);
+    void DrawSpriteWith(SDL_Texture* tex, SpriteId id, const SpriteInfo& info, const Affine& xf, const eng::Sprite& s,
+                        Color tint, bool mayResize);
     void DrawFilled(const Affine& xf, const FilledImage& f);
+    void DrawFilledWith(SDL_Texture* tex, Vec2 ts, const Affine& xf, const FilledImage& f, Color tint);
     void DrawText(const Affine& xf, const TextRun& t);
     void DrawPolyline(const Affine& xf, const Polyline& p);
     void DrawParticles(const Affine& xf, const Particles& p);
@@ -120,7 +130,7 @@ private:
         SDL_Texture* texture = nullptr;
         uint32_t version = 0;
     };
-    std::vector<TextureSlot> textures_;
+    std::vector<TextureSlot> textures_, greyTextures_;
     struct Disc {
         std::vector<uint8_t> coverage;
         SDL_Texture* white = nullptr;

@@ -37,6 +37,7 @@ void FontLibrary::CloseAll() {
 
 void FontLibrary::SetSettings(FontSettings settings) {
     CloseAll();
+    widths_.clear();
     settings_ = std::move(settings);
     warnedRegular_ = false;
     for (bool& w : warnedFace_) w = false;
@@ -75,9 +76,16 @@ float FontLibrary::Width(std::string_view utf8, float px, bool bold) {
     if (utf8.empty()) return 0;
     TTF_Font* f = Get(px, bold);
     if (!f) return fallback_.Width(utf8, px, bold);
+    key_.assign(utf8);
+    key_ += '\x1f';
+    key_ += std::to_string(std::clamp(static_cast<int>(std::lround(px)), 1, 512));  // the size Get opened
+    key_ += bold ? 'b' : 'r';
+    if (auto it = widths_.find(key_); it != widths_.end()) return it->second;
     int w = 0, h = 0;
-    std::string s(utf8);
-    if (TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return fallback_.Width(utf8, px, bold);
+    if (TTF_SizeUTF8(f, std::string(utf8).c_str(), &w, &h) != 0) return fallback_.Width(utf8, px, bold);
+    constexpr size_t kMaxWidths = 50000;  // bounded: a long session sees many numbers
+    if (widths_.size() >= kMaxWidths) widths_.clear();
+    widths_.emplace(key_, static_cast<float>(w));
     return static_cast<float>(w);
 }
 

@@ -2,6 +2,7 @@
 // (metrics) and the renderer (glyphs). Needs no window: TTF works without video.
 #pragma once
 #include <map>
+#include <unordered_map>
 #include <string>
 #include <utility>
 
@@ -50,6 +51,9 @@ private:
     bool warnedRegular_ = false;
     bool warnedFace_[4] = {};
     ApproxFontMetrics fallback_;
+    // Layout measures the same words again and again (preferred sizes every frame).
+    std::unordered_map<std::string, float> widths_;
+    std::string key_;
 };
 
 }  // namespace eng

@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/SortingLayer.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/world/Camera.h"
 
 namespace eng {
@@ -15,6 +16,9 @@ Canvas* CanvasOf(const Node* n) {
         if (auto* c = n->GetComponent<Canvas>(); c && c->enabled()) return c;
     return nullptr;
 }
+
+// The first canvas brings the UI hooks in, so no app or test can forget them.
+void Canvas::Awake() { UiSystem::Install(); }
 
 bool Canvas::isRootCanvas() const { return !node()->parent() || !CanvasOf(node()->parent()); }
 
@@ -72,7 +76,7 @@ void Canvas::UpdateRootTransform() {
         worldCenter = p.xy();
         worldScale = k / cam->PixelsPerUnit();
         worldRotation = cam->node()->rotation();
-        z = p.z;
+        z = p.z + planeDistance;
     } else {
         worldCenter = screen * .5f;
     }

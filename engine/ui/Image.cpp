@@ -30,11 +30,21 @@ Rect Image::DrawRect() const {
     return r;
 }
 
+bool Image::Raycast(Vec2 local) const {
+    if (!rect().Contains(local)) return false;
+    if (alphaHitTestMinimumThreshold <= 0 || sprite.empty()) return true;
+    Rect r = DrawRect();
+    if (r.w <= 0 || r.h <= 0 || !r.Contains(local)) return false;
+    Vec2 uv{(local.x - r.x) / r.w, (local.y - r.y) / r.h};
+    return UiMetrics::SpriteAlpha(sprite, uv) >= alphaHitTestMinimumThreshold;
+}
+
 float Image::preferredWidth() const { return sprite.empty() ? 0 : UiMetrics::SpriteNativeSize(sprite).x; }
 float Image::preferredHeight() const { return sprite.empty() ? 0 : UiMetrics::SpriteNativeSize(sprite).y; }
 
 void Image::DumpInfo(nlohmann::json& out) const {
     if (!sprite.empty()) out["sprite"] = sprite;
+    if (type == Type::Filled) out["fillAmount"] = fillAmount;
 }
 
 void RawImage::SetNativeSize() {

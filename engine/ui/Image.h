@@ -15,18 +15,20 @@ public:
     Type type = Type::Simple;
     FillMethod fillMethod = FillMethod::Radial360;
     float fillAmount = 1;
-    int fillOrigin = 0;
+    int fillOrigin = 0;  // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: bottom, right, top, left
+    float greyscale = 0;  // 0..1 towards grey (disabled looks)
     bool fillClockwise = true;
     bool preserveAspect = false;
     bool fillCenter = true;
     float pixelsPerUnitMultiplier = 1;
-    float alphaHitTestMinimumThreshold = 0;  // kept for the game's setting; hits use the rect
+    float alphaHitTestMinimumThreshold = 0;  // > 0: touches on more transparent pixels pass through
 
     // Sets the rect to the sprite's size in pixels.
     void SetNativeSize();
     // The rect the sprite fills (smaller than the node's with preserveAspect).
     Rect DrawRect() const;
 
+    bool Raycast(Vec2 local) const override;
     float preferredWidth() const override;
     float preferredHeight() const override;
     void Draw(UiDrawContext&) const override;

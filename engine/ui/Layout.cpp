@@ -191,6 +191,13 @@ void HorizontalOrVerticalLayoutGroup::SetLayout() {
 
 namespace {
 int CeilDiv(int a, int b) { return b > 0 ? (a + b - 1) / b : a; }
+
+// How many cells of `step` fit in `space` (at least one; a zero or negative step fits one).
+int CellsThatFit(float space, float step) {
+    if (!(step > 0)) return 1;
+    float n = std::floor((space + 0.001f) / step);
+    return n >= 1 ? (n < 100000 ? int(n) : 100000) : 1;
+}
 }  // namespace
 
 float GridLayoutGroup::MinSize(int axis) const {
@@ -219,7 +226,7 @@ float GridLayoutGroup::PreferredSize(int axis) const {
         rows = constraintCount;
     else {
         float width = node()->size().x;
-        int cols = std::max(1, int(std::floor((width - PaddingOf(0) + spacing.x + 0.001f) / (cellSize.x + spacing.x))));
+        int cols = CellsThatFit(width - PaddingOf(0) + spacing.x, cellSize.x + spacing.x);
         rows = CeilDiv(n, cols);
     }
     return PaddingOf(1) + (cellSize.y + spacing.y) * float(rows) - spacing.y;
@@ -238,8 +245,8 @@ void GridLayoutGroup::SetLayout() {
         countY = std::max(1, constraintCount);
         countX = CeilDiv(n, countY);
     } else {
-        countX = std::max(1, int(std::floor((size.x - PaddingOf(0) + spacing.x + 0.001f) / (cellSize.x + spacing.x))));
-        countY = std::max(1, int(std::floor((size.y - PaddingOf(1) + spacing.y + 0.001f) / (cellSize.y + spacing.y))));
+        countX = CellsThatFit(size.x - PaddingOf(0) + spacing.x, cellSize.x + spacing.x);
+        countY = CellsThatFit(size.y - PaddingOf(1) + spacing.y, cellSize.y + spacing.y);
     }
     int perMain, actualX, actualY;
     if (startAxis == Axis::Horizontal) {
@@ -274,13 +281,18 @@ void GridLayoutGroup::SetLayout() {
 
 void ContentSizeFitter::Fit() {
     Node* n = node();
-    Vec2 s = n->size();
     auto fit = [&](FitMode m, int axis) -> float {
         return m == FitMode::MinSize ? LayoutUtility::GetMinSize(n, axis) : LayoutUtility::GetPreferredSize(n, axis);
     };
-    if (horizontalFit != FitMode::Unconstrained) s.x = fit(horizontalFit, 0);
-    if (verticalFit != FitMode::Unconstrained) s.y = fit(verticalFit, 1);
-    if (s.x != n->size().x || s.y != n->size().y) n->SetSize(s);
+    // Width first: a wrapped text's preferred height depends on it.
+    if (horizontalFit != FitMode::Unconstrained) {
+        float w = fit(horizontalFit, 0);
+        if (w != n->size().x) n->SetSize({w, n->size().y});
+    }
+    if (verticalFit != FitMode::Unconstrained) {
+        float h = fit(verticalFit, 1);
+        if (h != n->size().y) n->SetSize({n->size().x, h});
+    }
 }
 
 // --- Rebuild ---

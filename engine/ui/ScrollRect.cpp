@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "engine/Time.h"
 #include "engine/ui/Layout.h"
@@ -106,6 +105,16 @@ bool ScrollRect::LocalCursor(const PointerEventData& e, Vec2& out) const {
     Affine toLocal = LocalToScreen(View()).Inverse();
     out = toLocal.Apply(e.position);
     return true;
+}
+
+std::shared_ptr<Component> ScrollRect::Clone() const {
+    auto s = std::make_shared<ScrollRect>(*this);
+    s->onValueChanged.Clear();
+    s->dragging_ = s->havePrev_ = false;
+    s->velocity_ = {};
+    s->cloneRefs_.Remap(node(), s->content);
+    s->cloneRefs_.Remap(node(), s->viewport);
+    return s;
 }
 
 void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity_ = {}; }

@@ -3,6 +3,7 @@
 // is left / bottom, 1 is right / top.
 #pragma once
 #include "engine/Event.h"
+#include "engine/ui/CloneRefs.h"
 #include "engine/ui/EventSystem.h"
 
 namespace eng {
@@ -43,8 +44,10 @@ public:
     void OnEndDrag(PointerEventData&) override;
 
     std::string TypeName() const override { return "ScrollRect"; }
+    std::shared_ptr<Component> Clone() const override;
 
 protected:
+    void Awake() override { cloneRefs_.Resolve(node()); }
     void LateUpdate() override;
     void OnDisable() override;
 
@@ -67,6 +70,7 @@ private:
     bool dragging_ = false;
     Vec2 pointerStart_, contentStart_, prevPosition_;
     bool havePrev_ = false;
+    CloneRefs cloneRefs_;
 };
 
 }  // namespace eng

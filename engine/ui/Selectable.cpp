@@ -1,5 +1,7 @@
 #include "engine/ui/Selectable.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Time.h"
 #include "engine/ui/CanvasGroup.h"
 
@@ -23,6 +25,7 @@ Graphic* Selectable::Target() const {
 }
 
 void Selectable::Awake() {
+    cloneRefs_.Resolve(node());
     if (!targetGraphic) targetGraphic = HandleOf(node()->GetComponent<Graphic>());
 }
 
@@ -35,6 +38,10 @@ void Selectable::OnDisable() {
     pointerDown_ = pointerInside_ = false;
     shown_ = State::Normal;
     ApplyState(true);
+}
+
+void Selectable::DumpInfo(nlohmann::json& out) const {
+    if (!IsInteractable()) out["interactable"] = false;
 }
 
 void Selectable::OnPointerDown(PointerEventData&) { pointerDown_ = true; }
@@ -94,12 +101,8 @@ void Button::Press() {
 }
 
 std::shared_ptr<Component> Button::Clone() const {
-    auto b = std::make_shared<Button>();
-    b->interactable = interactable;
-    b->transition = transition;
-    b->colors = colors;
-    b->pressedScale = pressedScale;
-    b->onClick = onClick;
+    auto b = CopyForClone<Button>();
+    b->onClick.Clear();  // listeners belong to the code that added them, not to copies
     return b;
 }
 

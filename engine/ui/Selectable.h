@@ -2,6 +2,7 @@
 // press feedback, a colour tint of the target graphic or a small scale-down while held.
 #pragma once
 #include "engine/Event.h"
+#include "engine/ui/CloneRefs.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 
@@ -40,8 +41,23 @@ public:
     void OnPointerUp(PointerEventData&) override;
     void OnPointerEnter(PointerEventData&) override;
     void OnPointerExit(PointerEventData&) override;
+    // Tree dumps say when a widget does not take clicks.
+    void DumpInfo(nlohmann::json&) const override;
 
 protected:
+    // A copy for Node::Clone: no listeners, no pointer state, references into the subtree
+    // re-pointed at the copy's.
+    template <class D>
+    std::shared_ptr<D> CopyForClone() const {
+        auto c = std::make_shared<D>(static_cast<const D&>(*this));
+        c->pointerDown_ = c->pointerInside_ = c->scaled_ = false;
+        c->shown_ = State::Normal;
+        c->fadeT_ = 1;
+        c->cloneRefs_.Remap(node(), c->targetGraphic);
+        return c;
+    }
+    CloneRefs cloneRefs_;
+
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/ui/UiTraversal.h"
 
 namespace eng {
@@ -75,6 +77,19 @@ void Slider::FromPointer(const PointerEventData& e) {
     if (len <= 0) return;
     float t = Clamp01(vertical ? (local.y - r.y) / len : (local.x - r.x) / len);
     SetNormalizedValue(reverse ? 1 - t : t);
+}
+
+void Slider::DumpInfo(nlohmann::json& out) const {
+    Selectable::DumpInfo(out);
+    out["value"] = value_;
+}
+
+std::shared_ptr<Component> Slider::Clone() const {
+    auto s = CopyForClone<Slider>();
+    s->onValueChanged.Clear();
+    s->cloneRefs_.Remap(node(), s->fillRect);
+    s->cloneRefs_.Remap(node(), s->handleRect);
+    return s;
 }
 
 void Slider::OnPointerDown(PointerEventData& e) {

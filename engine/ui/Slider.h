@@ -17,6 +17,7 @@ public:
     Event<float> onValueChanged;
 
     float value() const { return value_; }
+    float Value() const { return value_; }
     void SetValue(float v) { Set(v, true); }
     void SetValueWithoutNotify(float v) { Set(v, false); }
     float normalizedValue() const;
@@ -26,6 +27,8 @@ public:
     void OnInitializePotentialDrag(PointerEventData& e) override { e.useDragThreshold = false; }
     void OnDrag(PointerEventData&) override;
     std::string TypeName() const override { return "Slider"; }
+    void DumpInfo(nlohmann::json&) const override;
+    std::shared_ptr<Component> Clone() const override;
 
 protected:
     void OnEnable() override;

@@ -2,17 +2,43 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 namespace eng {
 
-ToggleGroup* Toggle::group() const { return static_cast<ToggleGroup*>(group_.get()); }
+ToggleGroup* Toggle::group() const { return group_.get(); }
 
 void Toggle::SetGroup(ToggleGroup* g) {
     if (ToggleGroup* old = group()) old->Unregister(this);
-    group_ = g ? Handle<Component>(g) : Handle<Component>();
+    group_ = HandleOf(g);
     if (g) {
         g->Register(this);
         if (isOn_) g->NotifyToggleOn(this, true);
     }
+}
+
+void Toggle::DumpInfo(nlohmann::json& out) const {
+    Selectable::DumpInfo(out);
+    out["isOn"] = isOn_;
+}
+
+std::shared_ptr<Component> Toggle::Clone() const {
+    auto t = CopyForClone<Toggle>();
+    t->onValueChanged.Clear();
+    t->cloneRefs_.Remap(node(), t->graphic);
+    t->cloneRefs_.Remap(node(), t->group_);
+    return t;
+}
+
+void Toggle::Awake() {
+    Selectable::Awake();
+    if (ToggleGroup* g = group()) g->Register(this);  // copies join the group they were cloned with
+}
+
+std::shared_ptr<Component> ToggleGroup::Clone() const {
+    auto g = std::make_shared<ToggleGroup>();
+    g->allowSwitchOff = allowSwitchOff;
+    return g;
 }
 
 void Toggle::OnEnable() {

@@ -22,8 +22,11 @@ public:
 
     void OnPointerClick(PointerEventData&) override;
     std::string TypeName() const override { return "Toggle"; }
+    void DumpInfo(nlohmann::json&) const override;
+    std::shared_ptr<Component> Clone() const override;
 
 protected:
+    void Awake() override;
     void OnEnable() override;
     void OnDestroy() override;
 
@@ -32,7 +35,7 @@ private:
     void Set(bool on, bool notify);
     void UpdateGraphic();
     bool isOn_ = false;
-    Handle<Component> group_;
+    Handle<ToggleGroup> group_;
 };
 
 class ToggleGroup : public Component {
@@ -43,6 +46,7 @@ public:
     std::vector<Toggle*> ActiveToggles() const;
     void SetAllTogglesOff(bool notify = true);
     std::string TypeName() const override { return "ToggleGroup"; }
+    std::shared_ptr<Component> Clone() const override;
 
 private:
     friend class Toggle;

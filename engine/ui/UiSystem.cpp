@@ -6,6 +6,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/UiTraversal.h"
+#include "engine/world/SpriteRenderer.h"
 
 namespace eng {
 namespace {
@@ -27,7 +28,13 @@ void UiSystem::Install() {
     g_installed = true;
     Engine& e = Engine::Instance();
     e.AddSystem([] { Refresh(); });
-    e.screenRect = [](const Node& n) { return ScreenRectOf(&n); };
+    e.screenRect = [](const Node& n) {
+        // World sprites have no rect of their own: their sprite's bounds stand in.
+        if (!CanvasOf(&n))
+            if (auto* sr = n.GetComponent<SpriteRenderer>(); sr && n.size() == Vec2{})
+                return TransformBounds(LocalToScreen(&n), sr->LocalBounds());
+        return ScreenRectOf(&n);
+    };
 }
 
 void UiSystem::Reset() {

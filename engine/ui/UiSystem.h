@@ -6,7 +6,7 @@
 namespace eng {
 
 namespace UiSystem {
-// Registers the hooks (once; they survive Engine::Reset).
+// Registers the hooks (once; they survive Engine::Reset). The first canvas to wake calls it.
 void Install();
 // Clears input and pointer state (tests, between scenes).
 void Reset();

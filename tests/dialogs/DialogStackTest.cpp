@@ -218,8 +218,10 @@ TEST_F(DialogTest, TypedLookupsOfTheCurrentDialog) {
     dc->baseDialogs[int(DialogType::Shop)] = "Dialog/Shop";
     dc->baseDialogs[int(DialogType::LuckySpin)] = "Dialog/Spin";
     EXPECT_EQ(dc->GetShopDialog(), nullptr);
+    EXPECT_EQ(ShopSeam::CurrentShop(), nullptr);
     dc->ShowDialog(DialogType::Shop);
     EXPECT_NE(dc->GetShopDialog(), nullptr);
+    EXPECT_EQ(ShopSeam::CurrentShop(), dc->GetShopDialog()) << "stored booster counts reach the open shop";
     EXPECT_EQ(dc->GetLuckySpinDialog(), nullptr);
     auto before = eng::Audio::Silent()->PlaysOf("sounds/slide_in").size();
     dc->ShowDialog(DialogType::LuckySpin);

@@ -33,7 +33,7 @@ protected:
     }
     // A drag from the banner's centre by (dx, dy) screen pixels.
     void Swipe(float dx, float dy) {
-        eng::Vec2 c = Centre(nc->content);
+        eng::Vec2 c = Centre(nc->content.get());
         Press(c.x, c.y);
         MoveTo(c.x + dx / 2, c.y + dy / 2);
         MoveTo(c.x + dx, c.y + dy);
@@ -54,7 +54,7 @@ TEST_F(Banner, RequestsQueueAndShowOneAfterAnother) {
     Seconds(0.25f);  // slid in
     EXPECT_FLOAT_EQ(y(), -70);
     EXPECT_TRUE(nc->onShowDone);
-    EXPECT_LT(Centre(nc->content).y, 200);  // hangs from the top edge
+    EXPECT_LT(Centre(nc->content.get()).y, 200);  // hangs from the top edge
     Seconds(1.f);    // its time is up: sliding out
     EXPECT_FALSE(nc->onShowDone);
     EXPECT_EQ(shown(), "one");
@@ -67,7 +67,7 @@ TEST_F(Banner, RequestsQueueAndShowOneAfterAnother) {
     EXPECT_FALSE(nc->IsShowing());
     EXPECT_TRUE(nc->dataNotify.empty());
     EXPECT_FLOAT_EQ(y(), 70);
-    EXPECT_LT(Centre(nc->content).y, 0);  // above the screen
+    EXPECT_LT(Centre(nc->content.get()).y, 0);  // above the screen
 }
 
 TEST_F(Banner, SwipeUpDismissesOnlyOnceTheSlideInIsOver) {

@@ -41,7 +41,7 @@ TEST_F(TextByLanguageTest, CentresThePivotAndSizesLevelSelectTexts) {
             EXPECT_FLOAT_EQ(n->GetComponent<eng::Text>()->fontSize, c->fontSize) << int(c->type) << " " << language;
             EXPECT_EQ(n->anchoredPosition, (c->atOrigin ? eng::Vec2{0, 0} : eng::Vec2{40, -12})) << int(c->type);
             // setPivot never looks its text up.
-            EXPECT_EQ(tbl->text != nullptr, c->type != C::setPivot);
+            EXPECT_EQ(bool(tbl->text), c->type != C::setPivot);
         }
     }
 }

@@ -24,6 +24,13 @@ TEST(DrawList, SortsByLayerThenOrderThenSubmission) {
     // Explicit keys keep their layer and order but still get a fresh sequence.
     list.Add(FillRect{}, Affine{}, SortKey{-5, 0, 999});
     EXPECT_EQ(list.Commands().back().key, (SortKey{-5, 0, 6}));
+    // Appending keeps the other list's layers but draws it after equal keys of this one.
+    DrawList ui;
+    ui.SetSort(-5, 0);
+    ui.AddRect({}, {});
+    list.Append(ui);
+    EXPECT_EQ(list.Commands().back().key, (SortKey{-5, 0, 7}));
+    EXPECT_EQ(list.SortedOrder().front(), 6u);
     list.Clear();
     EXPECT_TRUE(list.Empty());
     EXPECT_EQ(list.AddRect({}, {}).key.sequence, 0u);
@@ -122,12 +129,14 @@ TEST(Window, OpensARealWindowWhenVideoIsAvailable) {
     o.width = 96;
     o.height = 64;
     o.vsync = false;
+    // The software renderer on the window surface: no GL driver needed (drivers differ per machine).
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     auto w = Window::Open(o);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
     if (!w) GTEST_SKIP() << "no video driver here";
     EXPECT_FALSE(w->IsOffscreen());
     EXPECT_EQ(w->Size(), (Vec2{96, 64}));
     {
-        // Whatever renderer the driver gives (GL or software) draws the same list.
         Renderer r(w->Sdl());
         DrawList list;
         list.AddRounded({10, 10, 40, 30}, 8, {1, 0, 0, 1});
@@ -151,4 +160,6 @@ TEST(Window, OpensARealWindowWhenVideoIsAvailable) {
     EXPECT_TRUE(ev.quit);
     w->Pace();
     w->Pace();  // two paced frames: returns after about a frame, never hangs
+    w.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }

@@ -60,6 +60,16 @@ TEST_F(Offscreen, ShapesLandWhereTheyAreDrawn) {
     EXPECT_TRUE(Near(renderer->ReadPixel(100 + 18, 40 + 10), {0, 0, 0}));  // outside the circle, inside its box
     EXPECT_TRUE(Near(renderer->ReadPixel(160, 40), {0, 0, 1}));
     EXPECT_TRUE(Near(renderer->ReadPixel(160, 40 - 25), {0, 0, 1}));  // a rotated corner reaches up
+    // A circle under a rotating, scaling transform keeps its centre and scaled radius.
+    DrawList turned;
+    turned.SetTransform(Affine::TRS({100, 60}, 33, {2, 2}));
+    turned.AddCircle({10, 0}, 8, {1, 1, 0, 1});
+    Render(turned);
+    Vec2 c = Affine::TRS({100, 60}, 33, {2, 2}).Apply({10, 0});
+    EXPECT_TRUE(Near(renderer->ReadPixel(static_cast<int>(c.x), static_cast<int>(c.y)), {1, 1, 0}));
+    EXPECT_TRUE(Near(renderer->ReadPixel(static_cast<int>(c.x + 14), static_cast<int>(c.y)), {1, 1, 0}));
+    EXPECT_TRUE(Near(renderer->ReadPixel(static_cast<int>(c.x + 18), static_cast<int>(c.y)), {0, 0, 0}));
+    Render(list);
     Color left = renderer->ReadPixel(5, 100), right = renderer->ReadPixel(195, 100);
     EXPECT_GT(left.r, .9f);
     EXPECT_LT(right.r, .1f);
@@ -107,6 +117,25 @@ TEST_F(Offscreen, ResizedSpritesLookTheSameOnEveryFrame) {
     sprites.Add("halves", img);
     Render(list);
     EXPECT_TRUE(Near(renderer->ReadPixel(20, 30), {1, 0, 0}));
+}
+
+TEST_F(Offscreen, PolylinesRunTheirColourAndWidthAlongTheLength) {
+    DrawList list;
+    list.Add(Polyline{{{10, 20}, {100, 20}, {190, 20}}, 10, {1, 0, 0, 1}, {0, 0, 1, 1}});
+    Polyline trail{{{10, 80}, {190, 80}}, 20, {1, 1, 1, 1}, {1, 1, 1, 1}};
+    trail.endWidth = 2;
+    list.Add(trail);
+    list.Add(Polyline{{{50, 50}}, 10, {1, 1, 1, 1}, {1, 1, 1, 1}});  // one point: nothing, no crash
+    Render(list);
+    Color start = renderer->ReadPixel(12, 20), end = renderer->ReadPixel(188, 20), mid = renderer->ReadPixel(100, 20);
+    EXPECT_GT(start.r, .9f);
+    EXPECT_LT(start.b, .1f);
+    EXPECT_GT(end.b, .9f);
+    EXPECT_NEAR(mid.r, .5f, .05f);
+    EXPECT_TRUE(Near(renderer->ReadPixel(100, 27), {0, 0, 0}));  // beyond the half width
+    EXPECT_TRUE(Near(renderer->ReadPixel(15, 88), {1, 1, 1}));  // wide at the start
+    EXPECT_TRUE(Near(renderer->ReadPixel(185, 88), {0, 0, 0}));  // narrow at the end
+    EXPECT_TRUE(Near(renderer->ReadPixel(185, 80), {1, 1, 1}, .35f));
 }
 
 TEST_F(Offscreen, AlphaBlendsAndLaterCommandsOfTheSameKeyDrawOnTop) {
@@ -179,6 +208,28 @@ TEST_F(Offscreen, SpritesTintSliceFillAndFallBackToAPlaceholder) {
     EXPECT_TRUE(Near(renderer->ReadPixel(20, 20), {0, 0, 0}));
 }
 
+TEST_F(Offscreen, GreyscaleTurnsSpritesAndFillsToGreyTones) {
+    SpriteImage img{2, 2, {}};
+    for (int i = 0; i < 4; ++i) img.rgba.insert(img.rgba.end(), {255, 0, 0, 255});
+    SpriteId red = sprites.Add("red", img);
+    DrawList list;
+    for (float g : {0.f, .5f, 1.f}) {
+        Sprite s{red, {g * 100, 0, 40, 40}};
+        s.greyscale = g;
+        list.Add(s);
+        FilledImage f{kNoSprite, {g * 100, 60, 40, 40}, {1, 0, 0, 1}, 1, FillMethod::Horizontal};
+        f.greyscale = g;
+        list.Add(f);
+    }
+    Render(list);
+    const float l = 77 / 256.f;  // luminance of pure red
+    for (int y : {20, 80}) {
+        EXPECT_TRUE(Near(renderer->ReadPixel(20, y), {1, 0, 0})) << y;
+        EXPECT_TRUE(Near(renderer->ReadPixel(70, y), {(1 + l) / 2, l / 2, l / 2}, 8 / 255.f)) << y;
+        EXPECT_TRUE(Near(renderer->ReadPixel(120, y), {l, l, l}, 6 / 255.f)) << y;
+    }
+}
+
 TEST_F(Offscreen, TextDrawsGlyphsAndIsCachedAcrossFrames) {
     ASSERT_TRUE(fonts.Available()) << "DejaVu Sans is expected at " << fonts.Settings().regularPath;
     DrawList list;
@@ -202,6 +253,13 @@ TEST_F(Offscreen, TextDrawsGlyphsAndIsCachedAcrossFrames) {
         }
         renderer->EndFrame(false);
     }
+    // Broken UTF-8 and unknown glyphs draw something sensible, never a crash.
+    DrawList odd;
+    odd.AddText("\xC3\x28 ok \xFF\xFE \xF0\x9F\x98\x80 <color=red", {0, 0, 200, 60}, st);
+    odd.AddText("   ", {0, 0, 200, 60}, st);
+    odd.AddText(std::string(3000, 'W'), {0, 0, 200, 60}, st);  // one long word, cut into lines
+    Render(odd);
+    renderer->EndFrame(false);
     // Italic is its own face.
     std::get<TextRun>(list.Commands()[0].payload).style.italic = true;
     Render(list);

@@ -103,3 +103,17 @@ TEST_F(UiTest, MasksClipHitsToTheirRect) {
     EXPECT_EQ(TopName({360, 640 - 80 * 1.125f}), "Item");
     EXPECT_EQ(TopName({360, 640 + 80 * 1.125f}), "Viewport");
 }
+
+TEST_F(UiTest, TransparentPixelsPassTouchesThroughWhenAsked) {
+    Node* root = MakeCanvas("Canvas");
+    MakeImage(root, "Back", {0, 0}, {400, 400});
+    Node* disc = MakeImage(root, "Disc", {0, 0}, {200, 200});
+    auto* img = disc->GetComponent<eng::Image>();
+    img->sprite = "circle";
+    Frames();
+    eng::Vec2 corner{360 - 105, 640 - 105};  // inside the rect, outside the drawn circle
+    EXPECT_EQ(TopName(corner), "Disc");
+    img->alphaHitTestMinimumThreshold = .1f;
+    EXPECT_EQ(TopName(corner), "Back");
+    EXPECT_EQ(TopName(kCentre), "Disc");
+}

@@ -1,6 +1,9 @@
+#include <cmath>
+
 #include "UiFixture.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiMetrics.h"
 
 using eng::Node;
 using eng::Vec2;
@@ -95,4 +98,33 @@ TEST_F(LayoutTest, FitterSizesATextToItsPreferredWidth) {
     t->text = "Hello, world";
     Frames();  // the UI system keeps fitting every frame
     EXPECT_FLOAT_EQ(label->size().x, t->preferredWidth());
+}
+
+TEST_F(LayoutTest, FlexibleGridWithEmptyCellsDoesNotBreak) {
+    Node* p = Parent({300, 300});
+    auto* g = p->AddComponent<eng::GridLayoutGroup>();
+    g->cellSize = {0, 0};  // a template not filled in yet
+    auto kids = Kids(p, 3, {5, 5});
+    eng::LayoutRebuilder::ForceRebuildLayoutImmediate(p);
+    EXPECT_EQ(kids[2]->size(), (Vec2{0, 0}));
+    EXPECT_TRUE(std::isfinite(g->PreferredSize(1)));
+    g->cellSize = {100, 100};  // three fit in a row of 300
+    eng::LayoutRebuilder::ForceRebuildLayoutImmediate(p);
+    EXPECT_EQ(Local(kids[2]), (Vec2{100, 100}));
+}
+
+TEST_F(LayoutTest, WrappedTextGrowsDownwardsWhenItsWidthIsFixed) {
+    eng::ApproxFontMetrics metrics;  // 0.55 x size per letter, lines 1.2 x size
+    eng::UiMetrics::SetFontMetrics(&metrics);
+    Node* p = Parent({300, 300});
+    Node* label = Node::Create("Label", p);
+    label->sizeDelta = {200, 10};
+    auto* t = label->AddComponent<eng::Text>();
+    t->fontSize = 20;  // 11 px a letter: 18 letters a line in 200
+    t->text = "aaaa bbbb cccc dddd eeee ffff";
+    label->AddComponent<eng::ContentSizeFitter>()->verticalFit = eng::ContentSizeFitter::FitMode::PreferredSize;
+    eng::LayoutRebuilder::ForceRebuildLayoutImmediate(p);
+    EXPECT_FLOAT_EQ(label->size().x, 200);
+    EXPECT_FLOAT_EQ(label->size().y, 2 * 24);
+    eng::UiMetrics::SetFontMetrics(nullptr);
 }

@@ -1,6 +1,9 @@
 #include "UiFixture.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "engine/tween/NodeTweens.h"
+
+#include <nlohmann/json.hpp>
 
 using eng::Node;
 
@@ -61,4 +64,23 @@ TEST_F(UiTest, SliderFollowsThePointerAlongItsTrack) {
     s->SetValueWithoutNotify(9);
     EXPECT_FLOAT_EQ(s->value(), 4);
     EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST_F(UiTest, WidgetStateShowsInTreeDumpsAndSlidersTween) {
+    Node* root = MakeCanvas("Canvas");
+    Node* tn = MakeImage(root, "Sound", {0, 0}, {100, 100});
+    auto* t = tn->AddComponent<eng::Toggle>();
+    t->SetIsOn(true);
+    t->interactable = false;
+    Node* sn = MakeImage(root, "Progress", {0, 200}, {300, 20});
+    auto* s = sn->AddComponent<eng::Slider>();
+    eng::Tweens::Install();
+    eng::Tweens::SliderValue(s, 1.f, .5f);
+    eng::Engine::Instance().StepSeconds(.6f);
+    EXPECT_FLOAT_EQ(s->value(), 1);
+    nlohmann::json j;
+    root->Dump(j, false);
+    EXPECT_EQ(j["children"][0]["isOn"], true);
+    EXPECT_EQ(j["children"][0]["interactable"], false);
+    EXPECT_FLOAT_EQ(j["children"][1]["value"].get<float>(), 1);
 }

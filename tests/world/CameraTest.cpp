@@ -1,4 +1,7 @@
+#include <nlohmann/json.hpp>
+
 #include "WorldFixture.h"
+#include "engine/world/SpriteRenderer.h"
 
 using eng::Vec3;
 
@@ -40,4 +43,17 @@ TEST_F(WorldTest, MainCameraPrefersTheTaggedOneAndFollowsTheScreenAspect) {
     eng::Screen::SetSize(1080, 2400);
     EXPECT_FLOAT_EQ(camera->aspect(), .45f);
     EXPECT_FLOAT_EQ(camera->WorldViewRect().w, 12.8f * .45f);
+}
+
+TEST_F(WorldTest, TreeDumpGivesWorldSpritesTheirScreenRect) {
+    eng::Node* coin = eng::Node::Create("Coin");
+    coin->SetPosition({1, -2, 0});
+    auto* sr = coin->AddComponent<eng::SpriteRenderer>();
+    sr->drawMode = eng::SpriteRenderer::DrawMode::Sliced;
+    sr->size = {.5f, .5f};
+    nlohmann::json j;
+    coin->Dump(j, false);
+    EXPECT_NEAR(j["rect"][0].get<float>(), 360 + 100 - 25, 1e-3f);
+    EXPECT_NEAR(j["rect"][1].get<float>(), 640 + 200 - 25, 1e-3f);
+    EXPECT_NEAR(j["rect"][2].get<float>(), 50, 1e-3f);
 }

@@ -40,6 +40,17 @@ TEST_F(WorldTest, OverlapPointFindsTheLetterUnderTheFinger) {
     EXPECT_EQ(eng::Physics2D::OverlapCircleAll({0, 0}, 1.7f, 1 << 3).size(), 1u);
 }
 
+TEST_F(WorldTest, RayHitsComeNearestFirst) {
+    for (float z : {5.f, -1.f, 2.f}) {
+        Node* n = Node::Create("At" + std::to_string(int(z)));
+        n->SetPosition({0, 0, z});
+        n->AddComponent<eng::BoxCollider2D>();
+    }
+    std::vector<std::string> names;
+    for (auto* c : eng::Physics2D::GetRayIntersectionAll({.1f, .1f})) names.push_back(c->node()->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"At-1", "At2", "At5"}));
+}
+
 TEST_F(WorldTest, BoxCollidersFollowRotation) {
     Node* n = Node::Create("Box");
     n->localRotation = 45;
@@ -65,10 +76,24 @@ TEST_F(WorldTest, ParticleBurstsEmitTheirCountAndDieAfterTheirLifetime) {
     EXPECT_TRUE(ps->isPlaying());
     eng::Engine::Instance().StepSeconds(.5f);
     EXPECT_EQ(ps->particleCount(), 40);  // the first burst is still alive at 0.5 s
+    // A copy made now starts with nothing and plays on its own.
+    Node* copy = n->Clone(nullptr);
+    auto* cps = copy->GetComponent<eng::ParticleSystem>();
+    EXPECT_EQ(cps->particleCount(), 0);
+    Frames();
+    EXPECT_EQ(cps->particleCount(), 30);
     eng::Engine::Instance().StepSeconds(1.f);
     EXPECT_EQ(ps->particleCount(), 0);
     EXPECT_FALSE(ps->isPlaying());
     EXPECT_TRUE(ps->isStopped());
+}
+
+TEST_F(WorldTest, BurstsAddedWhileAlreadyPlayingFireWithoutAStop) {
+    auto* ps = Node::Create("Sparks")->AddComponent<eng::ParticleSystem>();  // plays as it is added
+    ps->rateOverTime = 0;
+    ps->bursts = {{0, 12}};
+    Frames();
+    EXPECT_EQ(ps->particleCount(), 12);
 }
 
 TEST_F(WorldTest, ParticleRateLoopingAndGravity) {
@@ -111,4 +136,42 @@ TEST_F(WorldTest, LinePointsInLocalSpaceFollowTheNode) {
     EXPECT_EQ(line->WorldPoints()[1], (Vec2{1, 0}));
     line->useWorldSpace = false;
     EXPECT_EQ(line->WorldPoints()[1], (Vec2{2, 2}));
+}
+
+namespace {
+struct TickCounter : eng::Component, eng::ITriggerHandler2D {
+    std::vector<std::string> got;
+    void OnTriggerEnter2D(eng::Collider2D& other) override { got.push_back("+" + other.node()->name); }
+    void OnTriggerExit2D(eng::Collider2D& other) override { got.push_back("-" + other.node()->name); }
+};
+}  // namespace
+
+TEST_F(WorldTest, TriggersHearCollidersEnterAndLeave) {
+    // A turning wheel with two pegs passes a fixed pointer.
+    Node* pointer = Node::Create("Pointer");
+    pointer->SetPosition({0, 2, 0});
+    auto* trigger = pointer->AddComponent<eng::BoxCollider2D>();
+    trigger->isTrigger = true;
+    trigger->size = {.2f, .6f};
+    auto* ticks = pointer->AddComponent<TickCounter>();
+    Node* wheel = Node::Create("Wheel");
+    for (int i = 0; i < 2; ++i) {
+        Node* peg = Node::Create("Peg" + std::to_string(i), wheel);
+        peg->anchoredPosition = i == 0 ? Vec2{2, 0} : Vec2{-2, 0};
+        peg->AddComponent<eng::BoxCollider2D>()->size = {.2f, .2f};
+    }
+    Frames();
+    EXPECT_TRUE(ticks->got.empty());
+    for (int step = 0; step < 36; ++step) {  // half a turn, 5 degrees a frame
+        wheel->localRotation += 5;
+        Frames();
+    }
+    EXPECT_EQ(ticks->got, (std::vector<std::string>{"+Peg0", "-Peg0"}));
+    // Two solid colliders never make a contact.
+    trigger->isTrigger = false;
+    for (int step = 0; step < 36; ++step) {
+        wheel->localRotation += 5;
+        Frames();
+    }
+    EXPECT_EQ(ticks->got.size(), 2u);
 }

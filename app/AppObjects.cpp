@@ -1,0 +1,31 @@
+#include "app/AppObjects.h"
+
+#include "engine/Engine.h"
+#include "foundation/ConfigController.h"
+#include "foundation/DialogViews.h"
+#include "localisation/LanguageControl.h"
+#include "localisation/LanguageDialogView.h"
+#include "localisation/NotifyView.h"
+#include "online/FirebaseAnalyticsController.h"
+#include "shell/DialogControllerNew.h"
+
+namespace wv {
+
+void EnsureAppObjects() {
+    if (eng::Engine::Instance().FindRoot("GameManager")) return;
+    auto holder = eng::Node::CreateDetached("GameManager");
+    holder->AddComponent<LanguageControl>();
+    holder->AddComponent<ConfigController>();
+    holder->AddComponent<FirebaseAnalyticsController>();
+    holder->AddComponent<DialogControllerNew>();
+    eng::Node* game = holder.get();
+    eng::Engine::Instance().AddRoot(std::move(holder));
+    game->DontDestroyOnLoad();
+    if (ConfigController::instance) ConfigController::instance->LoadGameWithLanguageCurrent();
+
+    eng::Node* layer = DialogViews::EnsureDialogLayer();
+    LanguageDialogView::RegisterTemplate();
+    NotifyView::Build(layer);
+}
+
+}  // namespace wv
