@@ -9,9 +9,11 @@
 #include "engine/Resources.h"
 #include "engine/Utf.h"
 #include "foundation/CPlayerPrefs.h"
+#include "foundation/CUtilsPrefs.h"
 #include "foundation/ConfigController.h"
 #include "foundation/MyLog.h"
 #include "localisation/LanguageControl.h"
+#include "shell/DialogControllerNew.h"
 
 std::mutex DictionaryManager::Lock;
 
@@ -104,11 +106,12 @@ void DictionaryManager::OnDestroy() {
 void DictionaryManager::Init() {
     if (_init) return;
     _dicDataService = std::make_shared<DataService>(DATABASE_NAME);
-    if (!CPlayerPrefs::GetBool(PREF_FIRST_INIT, false)) {
+    if (CUtils::IsFirstInitDictionary()) {
         MyLog::Log("[SQLite] DETECT USER NEW-> Create SQLite DB");
         CreateDictionary();
     }
-    LanguageControl::ApplyStoredChoice();
+    if (auto* config = ConfigController::instance) config->LoadGameWithLanguageCurrent();
+    else LanguageControl::ApplyStoredChoice();
     _dicDataService->EnsureIndexes();
     _init = true;
 }
@@ -135,10 +138,11 @@ void DictionaryManager::CreateDictionary() {
     }
     if (!_dicDataService->CreateDB(rows)) return;  // logged; the rebuild is tried again next start
     MyLog::Log("[SQLite] Create DB done: EN=" + std::to_string(rows.size()));
-    CPlayerPrefs::SetBool(PREF_FIRST_INIT, true);
+    CUtils::SetFirstInitDictionary();
     // The rebuild drops every found mark: the flag must not be lost with an unsaved store, or the
     // next start would rebuild again and forget this session's words.
-    CPlayerPrefs::Save();
+    if (auto* keeper = DialogControllerNew::instance) keeper->SaveData(false);
+    else CPlayerPrefs::Save();
 }
 
 bool DictionaryManager::CheckContainDictionaryByLanguage(const std::string& word) {

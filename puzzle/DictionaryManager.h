@@ -28,7 +28,6 @@ class DictionaryManager : public eng::Component {
 public:
     static inline DictionaryManager* Instance = nullptr;
     static constexpr const char* DATABASE_NAME = "dictionary.db";
-    static constexpr const char* PREF_FIRST_INIT = "first_init_dictionary";
 
     // Orders the auto-solve tasks among themselves.
     static std::mutex Lock;

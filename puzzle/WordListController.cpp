@@ -4,7 +4,7 @@
 #include <unordered_set>
 
 #include "engine/Log.h"
-#include "foundation/CPlayerPrefs.h"
+#include "foundation/CUtilsPrefs.h"
 #include "localisation/LanguageControl.h"
 #include "puzzle/DictionaryManager.h"
 
@@ -17,7 +17,7 @@ void WordListController::OnDestroy() {
 }
 
 void WordListController::InitExtraWordProcess() {
-    const std::string stored = CPlayerPrefs::GetString(PREF_KEY, "");
+    const std::string stored = CUtils::GetExtraWordProcess();
     _extraWordProcess = {};
     if (stored.empty()) return;
     int skipped = 0;
@@ -35,7 +35,7 @@ void WordListController::AddToExtraWord(const WordModel& wordModel) {
     SaveExtraWordProcess();
 }
 
-void WordListController::SaveExtraWordProcess() { CPlayerPrefs::SetString(PREF_KEY, _extraWordProcess.ToJson()); }
+void WordListController::SaveExtraWordProcess() { CUtils::SetExtraWordProcess(_extraWordProcess.ToJson()); }
 
 void WordListController::ClearExtraWordProcess(bool) {
     auto& list = _extraWordProcess.wordModel;
@@ -46,7 +46,7 @@ void WordListController::ClearExtraWordProcess(bool) {
 
 void WordListController::ClearAllExtraWordProcess() {
     _extraWordProcess = {};
-    CPlayerPrefs::SetString(PREF_KEY, "");
+    CUtils::SetExtraWordProcess("");
 }
 
 void WordListController::OnClaimExtraWord(int numRemove) {

@@ -11,7 +11,6 @@
 class WordListController : public eng::Component {
 public:
     static inline WordListController* Instance = nullptr;
-    static constexpr const char* PREF_KEY = "extra_word_process";
 
     const ::ExtraWordProcess& ExtraWordProcess() const { return _extraWordProcess; }
 

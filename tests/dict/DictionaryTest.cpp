@@ -19,6 +19,7 @@ TEST_F(Dictionary, FirstStartCopiesRebuildsEnglishAndIndexesLaterStartsKeepEvery
     // The list is what the English table is rebuilt from, not the packaged table.
     Package({"cat", "dog"});
     eng::Files::WriteFile(assets / "Dictionary" / "Dictionary_EN.txt", "  |cat|dog|tree|\n");
+    eng::PrefStore::Open(data / "prefs.db");
     eng::LogCapture log;
     auto* dm = Start();
     EXPECT_TRUE(std::filesystem::exists(DbFile()));
@@ -27,6 +28,9 @@ TEST_F(Dictionary, FirstStartCopiesRebuildsEnglishAndIndexesLaterStartsKeepEvery
     EXPECT_TRUE(log.Contains("[SQLite] DETECT USER NEW-> Create SQLite DB"));
     EXPECT_TRUE(log.Contains("[SQLite] Create DB done: EN=3"));
     EXPECT_TRUE(log.Contains("[SQLite] Final PATH: " + DbFile().string()));
+    // On disk at once: a crash before the next save must not rebuild (and forget marks) again.
+    eng::PrefStore::ResetForTests();
+    eng::PrefStore::Open(data / "prefs.db");
     EXPECT_TRUE(CPlayerPrefs::GetBool("first_init_dictionary", false));
     EXPECT_EQ(dm->GetNumAllWord(0), 3);
     auto tree = dm->DicDataService()->GetWordEN("tree");
