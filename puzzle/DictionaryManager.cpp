@@ -33,6 +33,14 @@ uint32_t LowerCp(uint32_t cp) {
     if (cp == 0x1E9E) return 0xDF;  // capital sharp s
     return cp;
 }
+
+uint32_t UpperCp(uint32_t cp) {
+    if (cp >= 'a' && cp <= 'z') return cp - 32;
+    if (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7) return cp - 32;
+    if (cp == 0xFF) return 0x178;
+    if (cp >= 0x100 && cp <= 0x17E && LowerCp(cp - 1) == cp) return cp - 1;
+    return cp;  // sharp s stays: its capital is rarely in fonts
+}
 }  // namespace
 
 std::string Trim(std::string_view s) {
@@ -53,6 +61,12 @@ std::string Lower(std::string_view s) {
         return out;
     }
     for (uint32_t cp : eng::Utf::CodePoints(s)) eng::Utf::AppendUtf8(out, LowerCp(cp));
+    return out;
+}
+
+std::string Upper(std::string_view s) {
+    std::string out;
+    for (uint32_t cp : eng::Utf::CodePoints(s)) eng::Utf::AppendUtf8(out, UpperCp(cp));
     return out;
 }
 

@@ -18,6 +18,8 @@
 namespace DictionaryText {
 std::string Trim(std::string_view s);
 std::string Lower(std::string_view s);
+// Upper case, for titles.
+std::string Upper(std::string_view s);
 // Trim + Lower.
 std::string Key(std::string_view s);
 // The number of letters (code points) of a UTF-8 word.

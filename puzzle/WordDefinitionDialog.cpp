@@ -10,14 +10,6 @@
 #include "puzzle/WordDefinitions.h"
 #include "puzzle/WordListDialog.h"
 
-namespace {
-std::string Upper(std::string s) {
-    for (auto& c : s)
-        if (c >= 'a' && c <= 'z') c = char(c - 32);
-    return s;
-}
-}  // namespace
-
 std::vector<std::string> DictionaryDialog::WordsToShow() {
     if (auto* config = ConfigController::instance; config && config->IsShowDicByClickCell) return config->ListWordPass;
     if (sources.gameplayWordPass)
@@ -36,7 +28,7 @@ void DictionaryDialog::Start() {
     std::vector<std::string> pageWords;
     std::vector<eng::Handle<eng::Node>> dots;
     for (auto& w : words) {
-        pageWords.push_back(Upper(w));
+        pageWords.push_back(DictionaryText::Upper(w));
         if (auto* block = indicatorsBlock.get(); block && indicatorsPreb)
             if (eng::Node* made = indicatorsPreb(*block)) dots.push_back(made->childCount() > 1 ? made->GetChild(1)->handle() : made->handle());
     }
@@ -51,7 +43,7 @@ void DictionaryDialog::Start() {
             s->SetEnabled(false);
             _scrollRectNested.push_back(item->scrollRectNested);
         }
-        if (auto* t = item->_title_word.get()) t->text = Upper(DictionaryText::Trim(w));
+        if (auto* t = item->_title_word.get()) t->text = DictionaryText::Upper(DictionaryText::Trim(w));
         auto handle = eng::HandleOf(item);
         items.push_back(handle);
         if (eng::WebConfig::IsReachable() && WordnikManager::Instance) {

@@ -22,18 +22,13 @@
 
 namespace {
 
-std::string Upper(std::string s) {
-    for (auto& c : s)
-        if (c >= 'a' && c <= 'z') c = char(c - 32);
-    return s;
-}
 
 // The first letter (a whole UTF-8 sequence), upper case.
 std::string FirstLetter(const std::string& word) {
     if (word.empty()) return "";
     size_t n = 1;
     while (n < word.size() && (static_cast<unsigned char>(word[n]) & 0xC0) == 0x80) ++n;
-    return Upper(word.substr(0, n));
+    return DictionaryText::Upper(word.substr(0, n));
 }
 
 std::string SceneText(const DataMultiLanguageController::Texts DataMultiLanguageController::*field, const char* fallback,
@@ -141,7 +136,7 @@ void WordListDialog::RefreshCountText() {
         t->text = l10n::FormatText(
             SceneText(&DataMultiLanguageController::wordlist_collect_word, "You have collected {0}/{1} words", lang),
             {std::to_string(found), std::to_string(_numWord)});
-    if (auto* t = title.get()) t->text = Upper(SceneText(&DataMultiLanguageController::wordlist_Title, "WORD LIST", lang));
+    if (auto* t = title.get()) t->text = DictionaryText::Upper(SceneText(&DataMultiLanguageController::wordlist_Title, "WORD LIST", lang));
 }
 
 void WordListDialog::LoadWordList() {
@@ -178,7 +173,7 @@ void WordListDialog::ShowText(const std::string& text) {
 
 void WordListDialog::LoadDictionary(const std::string& word) {
     if (auto* p = loadPanel.get()) p->SetActive(true);
-    if (auto* t = wordDicText.get()) t->text = Upper(word);
+    if (auto* t = wordDicText.get()) t->text = DictionaryText::Upper(word);
     if (!eng::WebConfig::IsReachable()) {
         ShowText(TEXT_OFFLINE);
         return;

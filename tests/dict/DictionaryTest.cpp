@@ -78,6 +78,7 @@ TEST_F(Dictionary, LookUpsFollowTheCurrentLanguageAndIgnoreCaseAndSpaces) {
         SetLanguage(c.lang);
         EXPECT_EQ(dm->CheckContainDictionaryByLanguage(c.word), c.found) << c.lang << " " << c.word;
     }
+    EXPECT_EQ(DictionaryText::Upper("été œuf größe"), "ÉTÉ ŒUF GRÖßE");
 }
 
 TEST_F(Dictionary, AWordIsClaimedOnceAndMarkedWithTheCursorOfItsFirstFind) {
