@@ -123,6 +123,8 @@ void DictionaryManager::Init() {
     if (CUtils::IsFirstInitDictionary()) {
         MyLog::Log("[SQLite] DETECT USER NEW-> Create SQLite DB");
         CreateDictionary();
+    } else if (_dicDataService->InMemory()) {
+        CreateDictionary();  // nothing could be opened: English still works for this run
     }
     if (auto* config = ConfigController::instance) config->LoadGameWithLanguageCurrent();
     else LanguageControl::ApplyStoredChoice();
@@ -152,6 +154,7 @@ void DictionaryManager::CreateDictionary() {
     }
     if (!_dicDataService->CreateDB(rows)) return;  // logged; the rebuild is tried again next start
     MyLog::Log("[SQLite] Create DB done: EN=" + std::to_string(rows.size()));
+    if (_dicDataService->InMemory()) return;  // the file's first rebuild is still to come
     CUtils::SetFirstInitDictionary();
     // The rebuild drops every found mark: the flag must not be lost with an unsaved store, or the
     // next start would rebuild again and forget this session's words.

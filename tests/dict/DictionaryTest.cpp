@@ -211,3 +211,21 @@ TEST_F(Dictionary, WorkerMarksShareTheConnectionWithMainThreadLookUpsAndOutliveT
     dm = Start();
     EXPECT_EQ(dm->GetWordPass(0), 120);
 }
+
+TEST_F(Dictionary, UnusableDataFolderRunsThisSessionOnAnInMemoryEnglishDictionary) {
+    Package({"cat", "dog"});
+    eng::Files::WriteFile(base / "plain_file", "x");
+    eng::Files::SetDataDir(base / "plain_file" / "data");  // a folder that can never be made
+    eng::LogCapture log;
+    auto* dm = Start();
+    EXPECT_TRUE(dm->DicDataService()->InMemory());
+    EXPECT_TRUE(log.Contains("in-memory"));
+    EXPECT_TRUE(dm->CheckContainDictionaryByLanguage("dog"));
+    bool claim = false;
+    dm->CheckExtraWordByLanguage("dog", claim);
+    EXPECT_TRUE(claim);
+    Settle();
+    EXPECT_EQ(dm->GetWordPass(0), 1);
+    // The real file's first rebuild is still owed.
+    EXPECT_FALSE(CPlayerPrefs::GetBool("first_init_dictionary", false));
+}
