@@ -125,7 +125,7 @@ TEST_F(Flights, LoweringWithoutRaiseSlidesWhenAnEarlierRaiseAskedForIt) {
     utils->MoveGoldsNew({0, 0, 0}, 5, nullptr, true, VirtualCurrencyFrom::QUEST, VirtualCurrencyValueType::GAME,
                         "", false);
     EXPECT_TRUE(utils->needAnimationHide);
-    Seconds(1.6f);  // landed, then 0.5 s, then most of the slide out
+    Seconds(1.75f);  // landed, then 0.5 s, then most of the slide out
     EXPECT_GT(block->anchoredPosition.x, 50);
     Seconds(.4f);
     EXPECT_FALSE(utils->needAnimationHide);
