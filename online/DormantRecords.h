@@ -28,3 +28,64 @@ struct RetentionData {
         return true;
     }
 };
+
+struct ABTest {
+    std::string userId, dateInstall, verCurrent, verInstall, abGroup, levelMax, sessions, isCount, rwCount, testName, geo;
+};
+namespace BI {
+struct GoldByLevel {
+    std::string userId, group, verInstall;
+    int payingCount = 0;
+    std::string goldByLevel, goldBill, modeTest;
+};
+struct GameConfig {
+    std::string appName, minVersionAllowPushFunnel50;
+};
+}  // namespace BI
+struct UserInvite {
+    std::string afUserId, data;
+};
+struct IAP {
+    std::string placement, dateTime, action, sessionId;
+};
+struct IAPTracking {
+    std::string userId, dateTime;
+    bool tap = false;
+    int buy = 0;
+    std::string dateInstall, version;
+    int level = 0;
+};
+struct DataATTTracking {
+    std::string userId, version;
+    int group = 0;
+    bool allowed = false, allowInSetting = false, modeTest = false;
+    std::string versionInstall;
+};
+struct TestDevices {
+    std::string idfa, os, name;
+    bool active = false;
+};
+struct RestoreGameData {
+    std::string userId, nameGame;
+    int gold = 0, level = 0, levelDaily = 0, score = 0, status = 0, removeAds = 0;
+};
+struct IAPSub {
+    std::string userId, subscriptionInfo, modeTest;
+};
+struct LogUserLocal {
+    std::string userId, log;
+};
+struct StateInvite {
+    std::string afUserId;
+    bool invited = false;
+    StateInvite(std::string id, bool inv) : afUserId(std::move(id)), invited(inv) {}
+};
+struct DataUserInvite {
+    std::vector<StateInvite> stateInvite;
+};
+struct Admob {
+    std::string androidInterstitial, iosInterstitial, androidBanner, iosBanner, androidRewarded, iosRewarded;
+};
+struct GameConfig {
+    Admob admob;
+};
