@@ -1,6 +1,7 @@
 // Record shapes of the online layer that nothing fills yet; kept so the vocabulary is complete.
 #pragma once
 #include <algorithm>
+#include <utility>
 #include <string>
 #include <vector>
 

@@ -13,6 +13,7 @@
 #include "foundation/ConfigController.h"
 #include "foundation/MyLog.h"
 #include "online/AttributionRecords.h"
+#include "online/DormantRecords.h"
 #include "online/GameAnalyticsController.h"
 
 namespace {
