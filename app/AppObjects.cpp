@@ -7,6 +7,7 @@
 #include "localisation/LanguageDialogView.h"
 #include "localisation/NotifyView.h"
 #include "online/FirebaseAnalyticsController.h"
+#include "online/GameAnalyticsController.h"
 #include "shell/DialogControllerNew.h"
 
 namespace wv {
@@ -17,11 +18,14 @@ void EnsureAppObjects() {
     holder->AddComponent<LanguageControl>();
     holder->AddComponent<ConfigController>();
     holder->AddComponent<FirebaseAnalyticsController>();
+    holder->AddComponent<GameAnalyticsController>();
     holder->AddComponent<DialogControllerNew>();
     eng::Node* game = holder.get();
     eng::Engine::Instance().AddRoot(std::move(holder));
     game->DontDestroyOnLoad();
     if (ConfigController::instance) ConfigController::instance->LoadGameWithLanguageCurrent();
+    // The analytics chain starts here until the loading scene's load sequence starts it.
+    if (GameAnalyticsController::instance) GameAnalyticsController::instance->Init();
 
     eng::Node* layer = DialogViews::EnsureDialogLayer();
     LanguageDialogView::RegisterTemplate();
