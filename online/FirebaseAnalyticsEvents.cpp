@@ -1,6 +1,7 @@
 // The event catalogue: one sender per event the game reports, with its parameters in order.
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CUtilsPrefsEvents.h"
@@ -36,6 +37,13 @@ bool HasInternet() {
 }
 
 std::string NoAdAvailability() { return HasInternet() ? "no_ad" : "no_internet"; }
+
+// Parameters of the named game events (trivia, daisy garden), with the progress when it has one.
+Parameters GameEvent(const char* gameEventName, std::optional<int> progress = std::nullopt) {
+    Parameters p = With(PL(), {{"game_event_name", gameEventName}});
+    if (progress) p.push_back({"game_event_progress", *progress});
+    return p;
+}
 
 }  // namespace
 
@@ -328,16 +336,10 @@ void FAC::ClaimEventPrize(const std::string& eventName, int eventProgress) {
     SendEvent("claim_event_prize", With(PL(), {{"event_name", eventName}, {"game_event_progress", eventProgress}}));
 }
 
-void FAC::OpenTrivia() { SendEvent("view_game_event", With(PL(), {{"game_event_name", "marlix"}})); }
-void FAC::StartTrivia() { SendEvent("game_event_start", With(PL(), {{"game_event_name", "marlix"}})); }
-
-void FAC::UnlockTriviaPrize(int progress) {
-    SendEvent("unlock_event_prize", With(PL(), {{"game_event_name", "marlix"}, {"game_event_progress", progress}}));
-}
-
-void FAC::ClaimTriviaPrize(int progress) {
-    SendEvent("claim_event_prize", With(PL(), {{"game_event_name", "marlix"}, {"game_event_progress", progress}}));
-}
+void FAC::OpenTrivia() { SendEvent("view_game_event", GameEvent("marlix")); }
+void FAC::StartTrivia() { SendEvent("game_event_start", GameEvent("marlix")); }
+void FAC::UnlockTriviaPrize(int progress) { SendEvent("unlock_event_prize", GameEvent("marlix", progress)); }
+void FAC::ClaimTriviaPrize(int progress) { SendEvent("claim_event_prize", GameEvent("marlix", progress)); }
 
 void FAC::ClaimRewardBlackFriday(int value, const std::string& virtualCurrencyName) {
     SendEvent("claim_event_reward", With(PL(), {{"sale_placement", _salePlacement},
@@ -388,17 +390,11 @@ void FAC::GameDataError(const std::string& keyName) {
 
 // ---------------------------------------------------------------- senders nothing calls yet
 
-void FAC::StartDaisy() { SendEvent("game_event_start", With(PL(), {{"game_event_name", "daisy_garden"}})); }
-void FAC::EndDaisy() { SendEvent("game_event_end", With(PL(), {{"game_event_name", "daisy_garden"}})); }
-void FAC::ViewDaisy() { SendEvent("view_game_event", With(PL(), {{"game_event_name", "daisy_garden"}})); }
-
-void FAC::UnlockDaisyPrize(int progress) {
-    SendEvent("unlock_event_prize", With(PL(), {{"game_event_name", "daisy_garden"}, {"game_event_progress", progress}}));
-}
-
-void FAC::ClaimDaisyPrize(int progress) {
-    SendEvent("claim_event_prize", With(PL(), {{"game_event_name", "daisy_garden"}, {"game_event_progress", progress}}));
-}
+void FAC::StartDaisy() { SendEvent("game_event_start", GameEvent("daisy_garden")); }
+void FAC::EndDaisy() { SendEvent("game_event_end", GameEvent("daisy_garden")); }
+void FAC::ViewDaisy() { SendEvent("view_game_event", GameEvent("daisy_garden")); }
+void FAC::UnlockDaisyPrize(int progress) { SendEvent("unlock_event_prize", GameEvent("daisy_garden", progress)); }
+void FAC::ClaimDaisyPrize(int progress) { SendEvent("claim_event_prize", GameEvent("daisy_garden", progress)); }
 
 void FAC::ViewBlackFridayEvent(const std::string& salePlacement) {
     _salePlacement = salePlacement;

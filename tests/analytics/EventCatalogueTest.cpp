@@ -126,6 +126,33 @@ TEST_F(CatalogueTest, LevelNameOfTheMainModeDropsTheOneWhileTheWinDialogExists) 
     EXPECT_EQ(FirebaseAnalyticsController::GetCurrentLevelName(), playing - 1);
 }
 
+TEST_F(CatalogueTest, SendersWriteTheirParametersInCatalogueOrder) {
+    using Keys = std::vector<std::string>;
+    struct Case { const char* event; std::function<void()> send; Keys keys; };
+    Case cases[] = {
+        {"view_game_event", [&] { analytics->OpenTrivia(); }, Keys{"puzzle_name", "level_name", "game_event_name"}},
+        {"unlock_event_prize", [&] { analytics->UnlockTriviaPrize(2); },
+         Keys{"puzzle_name", "level_name", "game_event_name", "game_event_progress"}},
+        {"view_item_list", [&] { analytics->ViewItemList("out_of_hint", "regular"); },
+         Keys{"sale_placement", "promotion", "puzzle_name", "level_name"}},
+        {"purchase_success", [&] { analytics->InAppPurchase("pack1", "Pack 1", "shop", "regular", 2, "o-1", 1.99f, "USD"); },
+         Keys{"product_id", "promotion", "purchase_no", "sale_placement", "order_id", "product_name", "puzzle_name",
+              "level_name", "price", "currency"}},
+        {"event_spend", [&] { analytics->BuyItemDiscount(VirtualCurrencyNameType::PICK_UP, 3, 90); },
+         Keys{"puzzle_name", "level_name", "event_name", "sale_placement", "item_name", "value",
+              "virtual_currency_name", "virtual_currency_value"}},
+        {"user_limit_ads", [&] { analytics->UserLimitAds(2, 1, 0); }, Keys{"user_id", "group", "anr", "anr_d14"}},
+    };
+    for (auto& c : cases) {
+        c.send();
+        EXPECT_EQ(KeysInOrder(c.event), c.keys) << c.event;
+    }
+    EXPECT_EQ(analytics->SalePlacementIAP(), "out_of_hint");
+    EXPECT_EQ(Last("event_spend")["item_name"], "pick_up");
+    EXPECT_EQ(Last("user_limit_ads")["group"], "G2");
+    EXPECT_EQ(Last("unlock_event_prize")["game_event_name"], "marlix");
+}
+
 class ImpressionTest : public CatalogueTest {};
 
 TEST_F(ImpressionTest, ImpressionsLeaveBeforeTheSdkIsReadyAndInTestMode) {
