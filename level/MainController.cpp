@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/ConfigController.h"
+#include "puzzle/WordRegion.h"
 
 int MainController::currentPlayingLevel() const {
     return ConfigController::instance ? ConfigController::instance->GetLevelCurrent() + 1 : 1;
@@ -17,3 +18,9 @@ void MainController::AddWordPass(const std::string& word, bool) {
 void MainController::OnComplete() { onComplete.Raise(); }
 
 void MainController::IncreaseLevel() { onIncreaseLevel.Raise(); }
+
+void MainController::ChangingStateCell() {
+    if (!WordRegion::instance) return;
+    for (Cell* c : WordRegion::instance->LevelCells())
+        if (c->IsHasReward5s()) c->ToggleAdsInCell(false);
+}

@@ -28,6 +28,7 @@ public:
     // Shown over the game while input is locked; the hint flight starts from the hint button.
     eng::Handle<eng::Node> lockInputUI;
     eng::Handle<eng::Node> hintButton;
+    eng::Handle<eng::Node> pointBeginPowup;  // where the flash booster's comet starts
     // The daily first-swipe guide's text.
     std::string letterSwipFirst;
     // Words solved in this level, lower case, each once.
@@ -69,6 +70,8 @@ public:
     void ShowIntroReward5S(Cell* /*cell*/) {}
     void ShowReward5SInCell(Cell* /*cell*/) {}
     void NumHintChanging() {}
+    // The rewarded-letter cell shows the ad button that fits the "do not show again" choice.
+    void ChangingStateCell();
     void OnDicInWordFirstClick() {}
     void ShowGuideHowToPlay(int /*numberLetter*/) {}
 
