@@ -3,6 +3,7 @@
 #include "WheelFixture.h"
 #include "engine/world/LineRenderer.h"
 #include "foundation/CPlayerPrefs.h"
+#include "foundation/DialogController.h"
 #include "foundation/PluginExtension.h"
 
 TEST_F(WheelTest, DragSpellsCatAndHandsTheWordToTheBoard) {
@@ -90,6 +91,8 @@ TEST_F(WheelTest, AWrongWordShakesItsLettersBackOntoTheirPlaces) {
 }
 
 TEST_F(WheelTest, LocksIgnoreTheFingerAndKeepThePreview) {
+    auto* dialogs = eng::Node::Create("Dialogs")->AddComponent<DialogController>();
+    auto* dialog = eng::Node::Create("SomeDialog")->AddComponent<Dialog>();
     LoadWord("atc");
     preview->SetText("OLD");
     struct Case {
@@ -97,6 +100,7 @@ TEST_F(WheelTest, LocksIgnoreTheFingerAndKeepThePreview) {
         std::function<void(bool)> set;
     };
     const Case cases[] = {
+        {"dialog open", [&](bool on) { dialogs->current = on ? eng::HandleOf(dialog) : eng::Handle<Dialog>(); }},
         {"input closed", [this](bool on) { drawer->isTouch = !on; }},
         {"won", [this](bool on) { drawer->win = on; }},
         {"pick-up target", [this](bool on) { main->isShowPickUp = on; }},
