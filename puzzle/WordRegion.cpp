@@ -374,14 +374,12 @@ void WordRegion::ScaleAll(bool isShow, float totalTime, std::function<void()> ca
     StartRoutine(ScaleAllRoutine(totalTime, std::move(callBack)));
 }
 
-namespace {
-float HideTime(int cells) {
+float WordRegion::HideTime(int cells) {
     float h = 0.03f * cells;
     if (h >= 1) return 1.3f;
     if (h <= 0.5f) return 0.8f;
     return h;
 }
-}  // namespace
 
 void WordRegion::EffectHideLetter() { BoardServices::Get().EffectHideLetter(); }
 
