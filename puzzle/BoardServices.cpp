@@ -1,8 +1,10 @@
 #include "puzzle/BoardServices.h"
 
-#include "foundation/CPlayerPrefs.h"
+#include "foundation/CUtilsPrefs.h"
+#include "foundation/CurrencyController.h"
 #include "foundation/MyLog.h"
 #include "localisation/NotifyController.h"
+#include "modes/DailyChallengeController.h"
 #include "puzzle/TextPreview.h"
 
 namespace {
@@ -45,19 +47,23 @@ void BoardServices::PlayButtonSound() {
     if (Sound::instance) Sound::instance->PlayButton();
 }
 
-// The wallet's stored balance until the wallet component lands: same key and default.
-int BoardServices::GetBalance() { return CPlayerPrefs::GetInt("coins", 100); }
+int BoardServices::GetBalance() { return CurrencyController::GetBalance(); }
 
-bool BoardServices::DebitBalance(int amount) {
-    int have = GetBalance();
-    if (have < amount) return false;
-    CPlayerPrefs::SetInt("coins", have - amount);
-    return true;
-}
+bool BoardServices::DebitBalance(int amount) { return CurrencyController::DebitBalance(ItemName::HINT, amount, VirtualCurrencyFrom::NONE); }
 
 void BoardServices::CreditBalance(int amount) {
-    CPlayerPrefs::SetInt("coins", GetBalance() + amount);
-    if (amount >= 0) CPlayerPrefs::SetInt("max_coins", CPlayerPrefs::GetInt("max_coins") + amount);
+    CurrencyController::CreditBalance(amount, VirtualCurrencyFrom::COIN_BEE, VirtualCurrencyValueType::GAME, "", false);
+}
+
+std::string BoardServices::GetDailyProgress() {
+    return DailyChallengeController::Instance ? CUtils::GetDataLevelProgressDaily() : dailyProgress;
+}
+
+void BoardServices::SetDailyProgress(const std::string& s) {
+    if (DailyChallengeController::Instance)
+        CUtils::SetDataLevelProgressDaily(s);
+    else
+        dailyProgress = s;
 }
 
 void BoardServices::LevelEnd(int attempts, int swipe, int puzzleWord) {

@@ -64,7 +64,7 @@ public:
     virtual void PlayButtonSound();
     virtual void Haptic() {}
 
-    // Wallet.
+    // Wallet (hint payments; one coin from a star, bee or gold-squirrel cell).
     virtual int GetBalance();
     virtual bool DebitBalance(int amount);
     virtual void CreditBalance(int amount);
@@ -124,8 +124,8 @@ public:
     virtual void SendEvent(const std::string& name);
 
     // Daily puzzle: the opened day's progress string (current language) and collected gifts.
-    virtual std::string GetDailyProgress() { return dailyProgress; }
-    virtual void SetDailyProgress(const std::string& s) { dailyProgress = s; }
+    virtual std::string GetDailyProgress();
+    virtual void SetDailyProgress(const std::string& s);
     virtual int GetDailyItemCollected() { return dailyItemCollected; }
     virtual void SetDailyItemCollected(int n) { dailyItemCollected = n; }
     virtual bool IsSwipeGuideShowing() { return false; }
@@ -134,7 +134,7 @@ public:
     // Developer auto-play.
     virtual void AutoplayPassLevel() {}
 
-    // State of the plain defaults.
+    // State of the plain defaults (the daily progress while no daily-challenge controller runs).
     bool touch = false;
     bool isTouch = true;
     bool hasBtfInLevel = false;

@@ -17,7 +17,8 @@
 #include "foundation/Timer.h"
 #include "level/MainController.h"
 #include "localisation/LanguageControl.h"
-#include "puzzle/BoardPrefs.h"
+#include "foundation/CUtilsPrefs.h"
+#include "foundation/Prefs.h"
 #include "puzzle/BoardServices.h"
 #include "puzzle/LevelGrid.h"
 #include "puzzle/WordRegion.h"
@@ -485,7 +486,7 @@ void Cell::ToggleAdsInCell(bool isOffAll) {
         Show(buttonShowDialogAdsIncell, false);
         return;
     }
-    bool dontShow = BoardPrefs::GetBool(BoardPrefs::IsDontShowAgainLetterInCell);
+    bool dontShow = Prefs::IsDontShowAgainLetterInCell();
     Show(buttonShowAdsReady, dontShow);
     Show(buttonShowDialogAdsIncell, !dontShow);
 }

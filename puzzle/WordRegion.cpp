@@ -21,7 +21,8 @@
 #include "foundation/Timer.h"
 #include "level/MainController.h"
 #include "puzzle/BoardCellView.h"
-#include "puzzle/BoardPrefs.h"
+#include "foundation/CUtilsPrefs.h"
+#include "foundation/Prefs.h"
 #include "puzzle/BoardServices.h"
 #include "puzzle/LevelGrid.h"
 
@@ -248,12 +249,12 @@ void WordRegion::Load(const GameLevel& level, bool hasBee, bool hasSquirrel) {
     if (IsDaily()) SetGift();
 
     bool easy = ConfigController::instance && ConfigController::instance->IsModeEasy();
-    if (!BoardPrefs::IsLastLevel()) {
-        BoardPrefs::SetInt(BoardPrefs::NumberAnswerShowed, 0);
+    if (!Prefs::IsLastLevel()) {
+        Prefs::NumberAnswerShowed(0);
     } else if (!IsProgress) {
-        BoardPrefs::SetBool(BoardPrefs::IsShowBTFInLevel, false);
+        Prefs::IsShowBTFInLevel(false);
         if (easy) UpdateListAnswer();
-        BoardPrefs::SetInt(BoardPrefs::NumberAnswerShowed, 0);
+        Prefs::NumberAnswerShowed(0);
         if (IsMain() || IsDaily()) {
             _hasBee = hasBee;
             _hasSquirrel = hasSquirrel;
@@ -413,10 +414,10 @@ void WordRegion::HideLetter() {
         StartRoutine(FadeBoard(0.6f, [self = eng::HandleOf(this)] {
             if (!self) return;
             bool won = MainController::instance && MainController::instance->IsWin;
-            if (!won && !BoardPrefs::GetBool(BoardPrefs::IsBackFromMiniGame)) {
-                BoardPrefs::SetInt(BoardPrefs::LevelCurrentProcessMiniGame, 0);
+            if (!won && !Prefs::IsBackFromMiniGame()) {
+                CUtils::SetLevelCurrentProcessMiniGame(0);
                 CUtils::LoadScene(1, true);
-                BoardPrefs::SetBool(BoardPrefs::IsBackFromMiniGame, true);
+                Prefs::IsBackFromMiniGame(true);
             } else if (won && MainController::instance) {
                 MainController::instance->OnComplete();
             }
@@ -427,9 +428,9 @@ void WordRegion::HideLetter() {
     MainController* mc = MainController::instance;
     if (svc.IsInterstitialsReady() && IsMain()) {
         if (mc) mc->IncreaseLevel();
-        if (!BoardPrefs::GetBool(BoardPrefs::IsFirstShowInterstitial)) {
+        if (!Prefs::IsFirstShowInterstitial()) {
             if (DialogController::instance) DialogController::instance->ShowDialog(DialogType::FirstShowInter, DialogShow::REPLACE_CURRENT);
-            BoardPrefs::SetBool(BoardPrefs::IsFirstShowInterstitial, true);
+            Prefs::IsFirstShowInterstitial(true);
             return;
         }
         if (mc) mc->OpenRewardInterstitialPanel();
