@@ -9,12 +9,15 @@
 #include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Node.h"
+#include "engine/ui/CanvasGroup.h"
 
 class Cell;
 
 class MainController : public eng::Component {
 public:
     static inline MainController* instance = nullptr;
+    // Raised when a level is being set up, before it is loaded (the wheel, drag input and preview reset).
+    static inline eng::Event<> OnInitStart;
 
     // Theme colours of the filled cells and the empty cells.
     eng::Color FilledCell = eng::Color::FromRGBA8(0x54, 0x85, 0xf3);
@@ -30,6 +33,20 @@ public:
     std::string letterSwipFirst;
     // Words solved in this level, lower case, each once.
     std::vector<std::string> WordPass;
+
+    // Guide and booster states that lock the letter wheel.
+    bool isShowPickUp = false;  // a pick-up or power-up target choice is open
+    bool IsShowGuideSquirrel = false;
+    bool isShowGuideReward = false;  // the rewarded-letter guide
+    bool isGameComplete = false;
+    eng::Handle<eng::Node> guideSpin;
+    eng::Handle<eng::Node> guideShuffle;
+    eng::Handle<eng::CanvasGroup> guideLevelOneOverlay;  // the first level's swipe overlay
+    eng::Handle<eng::Node> rectShowEffectLetterCollect;  // target of the letter event's effect
+    bool IsShowGuideShuffle() const { return guideShuffle && guideShuffle->activeSelf(); }
+    void CloseDialogGuideShuffle() {
+        if (guideShuffle) guideShuffle->SetActive(false);
+    }
 
     eng::Event<> onWordRegionLoadDone;
     eng::Event<> onComplete;

@@ -1,0 +1,24 @@
+#include "foundation/ObjectFly.h"
+
+#include "engine/tween/NodeTweens.h"
+#include "foundation/Sound.h"
+
+void ObjectFly::OnMoveComplete() {
+    switch (objectFlyType) {
+        case ObjectFlyType::GOLD_TO_CELL:
+            if (Sound::instance) Sound::instance->Play(Sound::Others::CoinMove, 1.f);
+            if (onGoldToCell) onGoldToCell(ObjTransfer.get());
+            [[fallthrough]];
+        case ObjectFlyType::NONE:
+            eng::Tweens::Scale(node(), 0.f, .15f);
+            Invoke("Destroy", .1f, [this] { node()->Destroy(); });
+            break;
+        case ObjectFlyType::SQUIRREL:
+            if (onSquirrelLanded) onSquirrelLanded();
+            break;
+        case ObjectFlyType::ACORN:
+            if (onAcorns) onAcorns(Gold);
+            eng::Tweens::Scale(node(), node()->localScale * 1.1f, .1f);
+            break;
+    }
+}
