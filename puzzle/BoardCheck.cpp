@@ -328,9 +328,10 @@ std::vector<eng::Node*> WordRegion::TakeTiles(const std::string& word, int n) {
     // Without a preview tile the letter starts from just below the board, in its place in the word,
     // so that every cell of the answer still fills and the completion check still runs.
     eng::Vec2 base = node()->anchoredPosition + eng::Vec2{0, -node()->size().y / 2 - 70};
+    std::vector<eng::Node*> preview = svc.PreviewTiles();
     std::vector<eng::Node*> tiles;
     for (int k = 0; k < n; ++k) {
-        eng::Node* tile = svc.PreviewTileCount() > 0 ? svc.TakePreviewTile() : nullptr;
+        eng::Node* tile = k < int(preview.size()) ? preview[k] : nullptr;
         if (!tile) {
             tile = eng::Node::Create("PreviewLetter", parent);
             tile->sizeDelta = {56, 56};

@@ -34,28 +34,27 @@ public:
     virtual void ProcessExtraWord(const std::string& word);
 
     // Drag input: `touch` (finger marked down) and `isTouch` (input enabled).
-    virtual bool GetTouch() { return touch; }
-    virtual void SetTouch(bool on) { touch = on; }
-    virtual void SetIsTouch(bool on) { isTouch = on; }
-    virtual bool HasDragInput() { return false; }
-    virtual void ClearLine() {}
+    virtual bool GetTouch();
+    virtual void SetTouch(bool on);
+    virtual void SetIsTouch(bool on);
+    virtual bool HasDragInput();
+    virtual void ClearLine();
     // The no-swipe pause before the last-word nudge starts now.
-    virtual void ArmEndWordNudge() {}
+    virtual void ArmEndWordNudge();
     // Wheel letters shrink away.
-    virtual void EffectHideLetter() {}
+    virtual void EffectHideLetter();
 
     // Word preview. Tiles are the preview's letter objects, first remaining first; with no
     // preview the board makes its own.
-    virtual int PreviewTileCount() { return 0; }
-    virtual eng::Node* TakePreviewTile() { return nullptr; }
+    virtual std::vector<eng::Node*> PreviewTiles();
     virtual std::string PreviewText();
-    virtual void PreviewFadeContent(float /*delay*/, bool /*isExtra*/) {}
-    virtual void PreviewFadeOut() {}
-    virtual void PreviewShowNotify(const std::string& /*text*/, bool /*autoHide*/) {}
-    virtual void PreviewAnimScaleContent() {}
-    virtual void PreviewVibrate() {}
-    virtual void PreviewAnswerColor() {}
-    virtual void PreviewWrongColor() {}
+    virtual void PreviewFadeContent(float delay, bool isExtra);
+    virtual void PreviewFadeOut();
+    virtual void PreviewShowNotify(const std::string& text, bool isWordLength);
+    virtual void PreviewAnimScaleContent();
+    virtual void PreviewVibrate();
+    virtual void PreviewAnswerColor();
+    virtual void PreviewWrongColor();
     // Notice banner at the top of the screen.
     virtual bool NotifyShowing();
     virtual void ShowNotify(const std::string& text, float seconds);
