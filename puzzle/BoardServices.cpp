@@ -7,6 +7,8 @@
 #include "modes/DailyChallengeController.h"
 #include "engine/Clock.h"
 #include "engine/tween/NodeTweens.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/world/LineRenderer.h"
 #include "puzzle/DictionaryManager.h"
@@ -71,6 +73,18 @@ void BoardServices::EffectHideLetter() {
     if (!Pan::instance) return;
     for (auto& t : Pan::instance->letterTexts)
         if (t) eng::Tweens::Scale(t->node(), 0.f, 0.2f);
+}
+
+void BoardServices::HideShuffleButton() {
+    if (!Pan::instance || !Pan::instance->shuffleBtn) return;
+    eng::Button* b = Pan::instance->shuffleBtn.get();
+    b->interactable = false;
+    auto* img = b->node()->GetComponent<eng::Image>();
+    if (img) eng::Tweens::KillTweensOf(img);
+    if (!img || !b->node()->activeInHierarchy()) return;
+    eng::Tweens::ColorTo(img, eng::Color(1, 1, 1, 0), 0.5f).OnComplete([h = b->node()->handle()] {
+        if (h) h->SetActive(false);
+    });
 }
 
 std::vector<eng::Node*> BoardServices::PreviewTiles() {

@@ -43,6 +43,8 @@ public:
     virtual void ArmEndWordNudge();
     // Wheel letters shrink away.
     virtual void EffectHideLetter();
+    // A lost trivia question: the shuffle button stops and fades out.
+    virtual void HideShuffleButton();
 
     // Word preview. Tiles are the preview's letter objects, first remaining first; with no
     // preview the board makes its own.

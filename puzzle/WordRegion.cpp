@@ -475,6 +475,7 @@ void WordRegion::AnimLoseMiniGame() {
     if (MainController::instance && MainController::instance->lockInputUI) MainController::instance->lockInputUI->SetActive(true);
     ClearLevelProgress();
     svc.SetIsTouch(false);
+    svc.HideShuffleButton();
     if (MainController::instance) MainController::instance->EffectHideUI();
     HideLetter();
 }

@@ -1,4 +1,5 @@
 #include "BoardFixture.h"
+#include "engine/ui/CanvasGroup.h"
 #include "foundation/CPlayerPrefs.h"
 #include "engine/ui/Text.h"
 #include "puzzle/LevelPacks.h"
@@ -242,4 +243,24 @@ TEST_F(BoardTest, WithoutAdsTheBoardShrinksAwayAndTheWinFlowStarts) {
     EXPECT_EQ(completed, 1);
     Seconds(1);
     for (Cell* c : board->LevelCells()) EXPECT_NEAR(c->node()->localScale.x, 0.f, 1e-3f);
+}
+
+TEST_F(BoardTest, ALostTriviaQuestionFadesTheBoardAndGoesHomeOnce) {
+    int homes = 0;
+    eng::SceneManager::Register(1, "Home", [&] { ++homes; });
+    config->playMode = PlayMode::MINIGAME;
+    CPlayerPrefs::SetInt("level_current_process_minigame", 2);
+    LoadAndWait(CatAct());
+    board->AnimLoseMiniGame();
+    EXPECT_EQ(svc->Count("ClearExtraWordProcess"), 1);
+    Seconds(0.3f);
+    auto* group = board->node()->GetComponent<eng::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_GT(group->alpha, 0.3f);
+    EXPECT_LT(group->alpha, 0.7f);
+    Seconds(2);
+    EXPECT_EQ(homes, 1);
+    EXPECT_EQ(CPlayerPrefs::GetInt("level_current_process_minigame"), 0) << "the trivia run starts over";
+    EXPECT_TRUE(CPlayerPrefs::GetBool("back_minigame"));
+    EXPECT_EQ(completed, 0);
 }
