@@ -87,6 +87,8 @@ public:
     std::vector<int> GetNumberCharacter() const;
     // The board rectangle for the screen.
     static eng::Vec2 BoardSizeFor(int ratio, int screenW, int screenH, eng::Vec2* position);
+    // How long the end-of-level hide takes for a board of `cells` cells.
+    static float HideTime(int cells);
     // Cell scale for a grid in a board of `board` size.
     static float ScaleFor(eng::Vec2 board, int numRow, int numCol);
 

@@ -19,6 +19,14 @@ TEST(BoardSize, CellScaleFollowsTheTighterSideAndIsClamped) {
     for (auto& c : cases) EXPECT_NEAR(WordRegion::ScaleFor(c.board, c.rows, c.cols), c.scale, 1e-4f) << c.rows << "x" << c.cols;
 }
 
+TEST(BoardSize, HideTimeSnapsAtBothEnds) {
+    struct Case {
+        int cells;
+        float seconds;
+    } cases[] = {{5, 0.8f}, {16, 0.8f}, {17, 0.51f}, {33, 0.99f}, {34, 1.3f}, {200, 1.3f}};
+    for (auto& c : cases) EXPECT_NEAR(WordRegion::HideTime(c.cells), c.seconds, 1e-4f) << c.cells;
+}
+
 TEST(BoardSize, RectangleByScreenClass) {
     using R = ResolutionFixed3D::Ratio;
     struct Case {
