@@ -46,12 +46,6 @@ void WheelBoardServices::EffectHideLetter() {
         if (letter) eng::Tweens::Scale(letter->node(), 0.f, 0.2f);
 }
 
-int WheelBoardServices::PreviewTileCount() { return TextPreview::instance ? TextPreview::instance->TilesLeft() : 0; }
-
-eng::Node* WheelBoardServices::TakePreviewTile() {
-    return TextPreview::instance ? TextPreview::instance->TakeTile() : nullptr;
-}
-
 void WheelBoardServices::PreviewFadeContent(float delay, bool isExtra) {
     if (TextPreview::instance) TextPreview::instance->FadeContent(delay, isExtra);
 }

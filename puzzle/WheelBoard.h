@@ -15,8 +15,6 @@ public:
     void ClearLine() override;
     void ArmEndWordNudge() override;
     void EffectHideLetter() override;
-    int PreviewTileCount() override;
-    eng::Node* TakePreviewTile() override;
     void PreviewFadeContent(float delay, bool isExtra) override;
     void PreviewFadeOut() override;
     void PreviewShowNotify(const std::string& text, bool isWordLength) override;
