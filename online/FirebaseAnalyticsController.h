@@ -10,6 +10,7 @@
 class FirebaseAnalyticsController : public eng::Component {
 public:
     static inline FirebaseAnalyticsController* instance = nullptr;
+    static inline int levelStartShowBannerAds = 2;  // remote "level_start_show_banner"
 
     // A stored value could not be read: "game_data_error" with the key.
     void GameDataError(const std::string& keyName);
