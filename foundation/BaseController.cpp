@@ -99,8 +99,8 @@ void BaseController::Start() {
         if (auto* c = self.get(); c && !c->destroyed()) c->ResetCallBackReward();
     };
     if (auto* bg = BackGroundController::Instance) {
-        if (bg->camRenBgCur) bg->camRenBgCur->SetActive(false);
-        if (bg->camRenBGNext) bg->camRenBGNext->SetActive(false);
+        if (bg->camRenBgCur) bg->camRenBgCur->node()->SetActive(false);
+        if (bg->camRenBGNext) bg->camRenBGNext->node()->SetActive(false);
     }
 }
 

@@ -224,12 +224,12 @@ TEST_F(Settlement, CreationMakesThePersistentObjectOnceAndCountsEntries) {
 TEST_F(Settlement, StartSwitchesTheBackgroundCamerasOff) {
     eng::Node* bgNode = eng::Node::Create("Background");
     auto* bg = bgNode->AddComponent<BackGroundController>();
-    bg->camRenBgCur = eng::Node::Create("CamCur")->handle();
-    bg->camRenBGNext = eng::Node::Create("CamNext")->handle();
+    bg->camRenBgCur = eng::HandleOf(eng::Node::Create("CamCur")->AddComponent<eng::Camera>());
+    bg->camRenBGNext = eng::HandleOf(eng::Node::Create("CamNext")->AddComponent<eng::Camera>());
     MakeController("Select");
     Frames(1);
-    EXPECT_FALSE(bg->camRenBgCur->activeSelf());
-    EXPECT_FALSE(bg->camRenBGNext->activeSelf());
+    EXPECT_FALSE(bg->camRenBgCur->node()->activeSelf());
+    EXPECT_FALSE(bg->camRenBGNext->node()->activeSelf());
 }
 
 TEST_F(Settlement, BoosterButtonsFollowTheLevelGates) {
