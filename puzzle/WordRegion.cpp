@@ -108,6 +108,9 @@ void WordRegion::OnDestroy() {
 }
 
 void WordRegion::InitStart() {
+    // What is still running belongs to the level before (its hide, nudges, delayed feedback).
+    StopAllRoutines();
+    CancelInvoke();
     indexArrayCell.clear();
     lstAnserCurrent.clear();
     gameLevel.reset();
@@ -203,6 +206,10 @@ void WordRegion::BuildCell(const std::vector<std::string>& rows) {
             fresh = true;
         }
         eng::Node* n = cell->node();
+        // A reused cell may still be shrinking from the level before; the pop-in skips busy cells.
+        eng::Tweens::KillTweensOf(n);
+        if (cell->image) eng::Tweens::KillTweensOf(cell->image.get());
+        cell->StopAllRoutines();
         n->SetActive(true);
         if (cell->letterText) cell->letterText->text.clear();
         cell->row = pc.row;
