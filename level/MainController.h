@@ -29,8 +29,10 @@ public:
     eng::Handle<eng::Node> lockInputUI;
     eng::Handle<eng::Node> hintButton;
     eng::Handle<eng::Node> pointBeginPowup;  // where the flash booster's comet starts
-    // The daily first-swipe guide's text.
+    // The daily first-swipe guide: its text, the hint over the board and the notice after it.
     std::string letterSwipFirst;
+    eng::Handle<eng::Node> swipsSuggestFirtDaily;
+    eng::Handle<eng::Node> notificationDaily;
     // Words solved in this level, lower case, each once.
     std::vector<std::string> WordPass;
 
