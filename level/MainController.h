@@ -71,6 +71,9 @@ public:
     void HideIntroReward5s() {}
     void ShowIntroReward5S(Cell* /*cell*/) {}
     void ShowReward5SInCell(Cell* /*cell*/) {}
+    // The rewarded video of the hint-in-cell offer has paid.
+    void ShowHintRewardInCell() {}
+    bool HasOpenWord = false;  // a word of the level was found
     void NumHintChanging() {}
     // The rewarded-letter cell shows the ad button that fits the "do not show again" choice.
     void ChangingStateCell();
