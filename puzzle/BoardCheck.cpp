@@ -362,7 +362,7 @@ void WordRegion::ShowAnswer(int indexLine, const std::string& checkWord) {
     for (int k = 0; k < n; ++k) {
         TypeCell t = cells[k]->GetTypeCell();
         if (t != TypeCell::NONE && t != TypeCell::STAR && t != TypeCell::BEE) special = true;
-        ShowAnswerLeter(k, n, cells[k], 0.0125f + 0.05f * k, k == n - 1, k < int(tiles.size()) ? tiles[k] : nullptr);
+        ShowAnswerLeter(cells[k], 0.0125f + 0.05f * k, k == n - 1, k < int(tiles.size()) ? tiles[k] : nullptr);
     }
     Timer::Schedule(this, 0.175f, [self = eng::HandleOf(this), special, indexLine] {
         if (!self) return;
@@ -390,8 +390,7 @@ void WordRegion::ShowAnswer(int indexLine, const std::string& checkWord) {
         for (auto* g : finger->GetComponentsInChildren<eng::Graphic>()) eng::Tweens::Fade(eng::TargetOf(g), [g] { return g->color; }, [g](eng::Color c) { g->color = c; }, 0.f, 1.f);
 }
 
-void WordRegion::ShowAnswerLeter(int k, int /*n*/, Cell* cell, float delay, bool last, eng::Node* tile) {
-    (void)k;
+void WordRegion::ShowAnswerLeter(Cell* cell, float delay, bool last, eng::Node* tile) {
     if (!tile) return;
     auto& svc = BoardServices::Get();
     float st = tile->localScale.x != 0 ? tile->localScale.x : 1.f;

@@ -179,8 +179,7 @@ void WordRegion::HandleSizeCell() {
     cellSize = maxSizeCell;
 }
 
-void WordRegion::BuildCell(const std::vector<std::string>& rows) {
-    (void)rows;
+void WordRegion::BuildCell() {
     cellMap.clear();
     indexArrayCell.clear();
     bool isBGWhite = BoardServices::Get().IsBGWhiteNow();
@@ -257,7 +256,7 @@ void WordRegion::Load(const GameLevel& level, bool hasBee, bool hasSquirrel) {
     dataShow = squares.dataShow;
     if (squares.Valid()) {
         HandleSizeCell();
-        BuildCell(level.dataGrid);
+        BuildCell();
     }
     if (CellCount() == 0) {
         // Nothing to play: report ready so the game never waits on a board that will not come.
