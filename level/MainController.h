@@ -75,6 +75,11 @@ public:
     void ShowHintRewardInCell() {}
     bool HasOpenWord = false;  // a word of the level was found
     void NumHintChanging() {}
+    // The hint tutorial: open over the hint button until its first hint is used.
+    eng::Handle<eng::Node> guideHintDialog;
+    void CloseDialogGuideHint() {
+        if (guideHintDialog) guideHintDialog->SetActive(false);
+    }
     // The rewarded-letter cell shows the ad button that fits the "do not show again" choice.
     void ChangingStateCell();
     void OnDicInWordFirstClick() {}
