@@ -8,6 +8,10 @@
 #include "localisation/NotifyView.h"
 #include "online/FirebaseAnalyticsController.h"
 #include "online/GameAnalyticsController.h"
+#include "puzzle/BoardRewardDialog.h"
+#include "puzzle/DictionaryManager.h"
+#include "puzzle/WordListController.h"
+#include "puzzle/WordListViews.h"
 #include "shell/DialogControllerNew.h"
 
 namespace wv {
@@ -20,15 +24,20 @@ void EnsureAppObjects() {
     holder->AddComponent<FirebaseAnalyticsController>();
     holder->AddComponent<GameAnalyticsController>();
     holder->AddComponent<DialogControllerNew>();
+    auto* dictionary = holder->AddComponent<DictionaryManager>();
+    holder->AddComponent<WordListController>();
     eng::Node* game = holder.get();
     eng::Engine::Instance().AddRoot(std::move(holder));
     game->DontDestroyOnLoad();
-    if (ConfigController::instance) ConfigController::instance->LoadGameWithLanguageCurrent();
+    // Opens (and on first use copies) the dictionary; it sets the current language as it goes.
+    dictionary->Init();
     // The analytics chain starts here until the loading scene's load sequence starts it.
     if (GameAnalyticsController::instance) GameAnalyticsController::instance->Init();
 
     eng::Node* layer = DialogViews::EnsureDialogLayer();
     LanguageDialogView::RegisterTemplate();
+    WordListViews::RegisterTemplates();
+    ReawardInCellDialog::Register();
     NotifyView::Build(layer);
 }
 

@@ -39,6 +39,8 @@ struct AdImpressionInfo {
 class FirebaseAnalyticsController : public eng::Component {
 public:
     static inline FirebaseAnalyticsController* instance = nullptr;
+    // The banner level gate as last set; readable before the analytics start sets the defaults.
+    static inline int levelStartShowBannerAds = 2;
     std::string TypeName() const override { return "FirebaseAnalyticsController"; }
 
     // What this facade calls in services that live elsewhere (ads, memory manager, realtime
@@ -107,8 +109,8 @@ public:
     static std::string FormatAdNetwork(const std::string& network);
 
     // --- remembered texts ---
-    const std::string& SalePlacementIAP() const { return _salePlacement; }
-    void SalePlacementIAP(const std::string& v) { _salePlacement = v; }
+    // Also written by the sale buttons and read by the purchase flow.
+    std::string SalePlacementIAP;
     const std::string& PromotionViewItemList() const { return _promotionViewItemList; }
     void PromotionViewItemList(const std::string& v) { _promotionViewItemList = v; }
 
@@ -243,7 +245,6 @@ private:
     bool _onPlay = false;
     bool _isSetUserPropertyABGroup = false;
     std::vector<PenddingEvent> _pendingEventHasParam;
-    std::string _salePlacement;
     std::string _promotionViewItemList;
     std::string _currentPuzzleName;
     int _curentLevelName = 0;

@@ -237,7 +237,7 @@ void FAC::Adclose(const std::string& adPlacement, const std::string& adFormat, c
 // ---------------------------------------------------------------- shop and purchases
 
 void FAC::ViewItemList(const std::string& salePlacement, const std::string& promotion) {
-    _salePlacement = salePlacement;
+    SalePlacementIAP = salePlacement;
     _promotionViewItemList = promotion;
     SendEvent("view_item_list", With({{"sale_placement", salePlacement}, {"promotion", promotion}}, PL()));
 }
@@ -245,10 +245,10 @@ void FAC::ViewItemList(const std::string& salePlacement, const std::string& prom
 void FAC::ViewItem(const std::string& productId, const std::string& productName,
                    const std::string& placementPromotion, const std::string& salePlacement,
                    const std::string& promotionCustom) {
-    if (!salePlacement.empty()) _salePlacement = salePlacement;
+    if (!salePlacement.empty()) SalePlacementIAP = salePlacement;
     SendEvent("view_item", With({{"product_id", productId},
                                  {"promotion", promotionCustom.empty() ? placementPromotion : promotionCustom},
-                                 {"sale_placement", _salePlacement},
+                                 {"sale_placement", SalePlacementIAP},
                                  {"product_name", productName}},
                                 PL()));
 }
@@ -342,14 +342,14 @@ void FAC::UnlockTriviaPrize(int progress) { SendEvent("unlock_event_prize", Game
 void FAC::ClaimTriviaPrize(int progress) { SendEvent("claim_event_prize", GameEvent("marlix", progress)); }
 
 void FAC::ClaimRewardBlackFriday(int value, const std::string& virtualCurrencyName) {
-    SendEvent("claim_event_reward", With(PL(), {{"sale_placement", _salePlacement},
+    SendEvent("claim_event_reward", With(PL(), {{"sale_placement", SalePlacementIAP},
                                                 {"value", value},
                                                 {"virtual_currency_name", virtualCurrencyName}}));
 }
 
 void FAC::BuyItemDiscount(VirtualCurrencyNameType item, int value, int coinSpend) {
     SendEvent("event_spend", With(PL(), {{"event_name", "black_friday"},
-                                         {"sale_placement", _salePlacement},
+                                         {"sale_placement", SalePlacementIAP},
                                          {"item_name", Lower(NameOf(item))},
                                          {"value", value},
                                          {"virtual_currency_name", "coin"},
@@ -397,7 +397,7 @@ void FAC::UnlockDaisyPrize(int progress) { SendEvent("unlock_event_prize", GameE
 void FAC::ClaimDaisyPrize(int progress) { SendEvent("claim_event_prize", GameEvent("daisy_garden", progress)); }
 
 void FAC::ViewBlackFridayEvent(const std::string& salePlacement) {
-    _salePlacement = salePlacement;
+    SalePlacementIAP = salePlacement;
     SendEvent("view_bf_event", With(PL(), {{"sale_placement", salePlacement}}));
 }
 

@@ -80,6 +80,7 @@ void FAC::InitDefaultConfigAds() {
     _numWordExtraCollect = 10;
     _rewardWelcomeBackDailyBonusCap = 5;
     _enableSubIap = true;
+    levelStartShowBannerAds = _levelStartShowBannerAds;
 }
 
 bool FAC::ApplyDetectAnr() const { return _applyDetectAnr && Prefs::AnrCountUser() > 0; }
@@ -126,6 +127,7 @@ void FAC::FetchComplete() {
     } catch (const std::exception& e) {
         MyLog::LogError(std::string("[RemoteConfig] reading the values failed: ") + e.what());
     }
+    levelStartShowBannerAds = _levelStartShowBannerAds;
     LogRemoteConfig();
     _initRemoteConfigDone = true;
     if (onInitRemoteConfigDone.HasListeners()) onInitRemoteConfigDone.Raise();

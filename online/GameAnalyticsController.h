@@ -41,8 +41,8 @@ public:
 
     void SaveTotalSessionTime();
     void SendEventRewardCountForUserOld();
-    void CheckSendEventRewardCount();
-    void SendEventRewardCount(int n);
+    static void CheckSendEventRewardCount();
+    static void SendEventRewardCount(int n);
     // Calls back at once with the store page link (web setting "store_page").
     void GetOneLink(const std::function<void(const std::string&)>& callBack);
 

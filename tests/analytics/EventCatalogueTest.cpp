@@ -147,7 +147,7 @@ TEST_F(CatalogueTest, SendersWriteTheirParametersInCatalogueOrder) {
         c.send();
         EXPECT_EQ(KeysInOrder(c.event), c.keys) << c.event;
     }
-    EXPECT_EQ(analytics->SalePlacementIAP(), "out_of_hint");
+    EXPECT_EQ(analytics->SalePlacementIAP, "out_of_hint");
     EXPECT_EQ(Last("event_spend")["item_name"], "pick_up");
     EXPECT_EQ(Last("user_limit_ads")["group"], "G2");
     EXPECT_EQ(Last("unlock_event_prize")["game_event_name"], "marlix");
