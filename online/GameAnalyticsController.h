@@ -12,4 +12,5 @@ public:
     static std::string GetAfUserId();
     static std::string AppVersion() { return APP_VERSION; }
     static void CheckSendEventRewardCount();  // GameAnalyticsRewardCount.cpp
+    static void SendShareEvent(const std::string&) {}  // an empty stub in this build
 };
