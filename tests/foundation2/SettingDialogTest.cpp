@@ -8,6 +8,8 @@
 #include "foundation/DialogViews.h"
 #include "foundation/Prefs.h"
 #include "foundation/SettingDialog.h"
+#include "foundation/SettingDialogView.h"
+#include "engine/ui/Image.h"
 #include "level/MainController.h"
 #include "shell/HomeController.h"
 #include "shell/LogConfig.h"
@@ -129,4 +131,23 @@ TEST_F(Settings, GoingHomeFromTriviaMarksTheReturn) {
     auto* d = Open();
     d->OnBackHome();
     EXPECT_TRUE(Prefs::IsBackFromMiniGame());
+}
+
+TEST_F(Settings, TemplateOpensByTypeAndItsSwitchesStore) {
+    SettingDialogView::Register();
+    dc->baseDialogs[int(DialogType::Setting)] = SettingDialogView::PATH;
+    dc->ShowDialog(DialogType::Setting, DialogShow::REPLACE_CURRENT);
+    Frames(3);
+    auto* d = dc->GetCurrentAs<SettingDialog>();
+    ASSERT_NE(d, nullptr);
+    eng::Node* sound = d->node()->FindDeep("Sound")->Find("Switch");
+    ASSERT_NE(sound, nullptr);
+    sound->GetComponent<eng::Button>()->Press();
+    EXPECT_FALSE(CPlayerPrefs::GetBool("sound_enabled", true));
+    EXPECT_EQ(sound->Find("Icon")->GetComponent<eng::Image>()->sprite, "cross");
+    EXPECT_TRUE(d->homeButton->node()->activeSelf());
+    EXPECT_FALSE(d->howToplayBtn->activeSelf() && d->changeBackgroundButton->activeSelf());
+    auto* tap = d->userId->node()->GetComponent<eng::Button>();
+    for (int i = 0; i < 31; ++i) tap->Press();
+    EXPECT_EQ(d->logConfig->shown, 1);
 }
