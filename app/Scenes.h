@@ -1,8 +1,6 @@
-// The scene registry and the backend the game binary runs on.
+// The scene registry of the game binary.
 #pragma once
-#include "engine/app/Runner.h"
 
 namespace wv {
 void RegisterScenes();
-eng::RunnerBackend MakeBackend(const eng::AppOptions& options);
 }  // namespace wv

@@ -3,9 +3,10 @@
 #include "engine/anim/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "foundation/CPlayerPrefs.h"
+#include "foundation/CUtilsPrefs.h"
 #include "foundation/CUtilsScene.h"
 #include "foundation/MyLog.h"
+#include "foundation/Prefs.h"
 #include "foundation/Timer.h"
 #include "localisation/DataMultiLanguageController.h"
 #include "localisation/LanguageControl.h"
@@ -28,7 +29,7 @@ const char* LanguageSellectDialog::TriggerName(nameTriggerConfirmAni t) {
 
 void LanguageSellectDialog::Start() {
     Dialog::Start();
-    SetText(title, SceneText(&DataMultiLanguageController::languageSLDialog_title, LanguageControl::GetStoredChoice()));
+    SetText(title, SceneText(&DataMultiLanguageController::languageSLDialog_title, CUtils::GetIDLanguage()));
     DetectLanguage();
 }
 
@@ -48,7 +49,7 @@ void LanguageSellectDialog::OnshowConfirm(int id) {
     SetConfirmTrigger(nameTriggerConfirmAni::ContentShowing);
     idSelectLanguage = id;
     // The pop-up speaks the stored language; only the name appended is the pressed flag's.
-    int stored = LanguageControl::GetStoredChoice();
+    int stored = CUtils::GetIDLanguage();
     using C = DataMultiLanguageController;
     SetText(titleConfirmLaguage, SceneText(&C::languageSLDialog_confirmtitle, stored));
     SetText(textMessagerLaguage,
@@ -73,20 +74,20 @@ void LanguageSellectDialog::ClosePopupConfirm() {
 }
 
 void LanguageSellectDialog::OnLanguageSellect(int valueLanguage) {
-    if (idSelectLanguage == LanguageControl::GetStoredChoice()) return;
+    if (idSelectLanguage == CUtils::GetIDLanguage()) return;
     int id = valueLanguage == 2 ? 2 : valueLanguage == 1 ? 1 : 0;
     if (LanguageControl::instance) LanguageControl::instance->SetLanguage(id);
     else MyLog::LogWarning("[Language] no language holder; only the stored choice changes");
-    LanguageControl::SetStoredChoice(id);
+    CUtils::SetIDLanguage(id);
     ClearDataProgressLevel();
     Close();
     CUtils::LoadScene(HOME_SCENE, false, false, false);
-    CPlayerPrefs::SetInt("butterfly_progress", 0);
+    Prefs::butterflyProcess(0);
     DetectLanguage();
 }
 
 void LanguageSellectDialog::ClearDataProgressLevel() {
     // Saved boards belong to the old language's levels.
-    CPlayerPrefs::SetString("level_progress", "");
-    CPlayerPrefs::SetString("level_progress_daily", "");
+    CUtils::ClearDataLevelProgress();
+    CUtils::ClearDataLevelProgressDaily();
 }

@@ -8,9 +8,12 @@
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/MainThread.h"
 #include "engine/PrefStore.h"
 #include "engine/Time.h"
 #include "engine/app/Script.h"
+#include "engine/audio/Audio.h"
+#include "engine/web/WebRequest.h"
 
 namespace eng {
 namespace {
@@ -46,10 +49,13 @@ int RunApp(const AppOptions& o, const std::function<void()>& registerScenes, con
         script = std::move(*parsed);
     }
     if (b.open && !b.open(o)) return 1;
+    Audio::Init(Audio::ModeFor(o.headless));
 
     registerScenes();
     if (!SceneManager::IsRegistered(0)) {
         std::fprintf(stderr, "wordvesko: no start scene registered\n");
+        Audio::Shutdown();
+        if (b.close) b.close();
         return 1;
     }
     SceneManager::LoadSceneNow(0);
@@ -85,6 +91,10 @@ int RunApp(const AppOptions& o, const std::function<void()>& registerScenes, con
 
     if (!o.screenshot.empty() && b.screenshot) b.screenshot(o.screenshot);
     engine.SendQuit();
+    // No worker may finish into a world that is going away, and the sound device closes before SDL.
+    Web::CancelAll();
+    MainThread::WaitForTasks();
+    Audio::Shutdown();
     PrefStore::Close();
     if (o.dumpTree) DumpTree();
     if (b.close) b.close();

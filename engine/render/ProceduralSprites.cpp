@@ -97,44 +97,49 @@ constexpr Color kWhite = Color::White();
 constexpr Color kShine = Color(1, 1, 1, .35f);
 Color Rgb(int r, int g, int b, float a = 1) { return Color::FromRGBA8(r, g, b).WithAlpha(a); }
 
-SpriteImage Make(int w, int h, const std::function<void(SpriteCanvas&)>& draw) {
-    SpriteCanvas c(w, h);
-    draw(c);
-    return c.Take();
+constexpr Vec2 kMid{64, 64};
+
+// Drawn on first use: start-up stays quick, and sprites nobody shows cost nothing.
+void Lazy(SpriteRegistry& reg, const char* name, int w, int h, std::function<void(SpriteCanvas&)> draw,
+          SpriteBorder border = {}) {
+    reg.AddGenerated(name, w, h, [w, h, draw = std::move(draw)] {
+        SpriteCanvas c(w, h);
+        draw(c);
+        return c.Take();
+    }, border);
 }
 
 void Register(SpriteRegistry& reg) {
-    const Vec2 mid{64, 64};
-    reg.Add("white", Make(4, 4, [](SpriteCanvas& c) { c.Fill([](Vec2) { return -10.f; }, kWhite); }));
-    reg.Add("circle", Make(128, 128, [&](SpriteCanvas& c) { c.Fill([&](Vec2 p) { return Circle(p, mid, 63); }, kWhite); }));
-    reg.Add("ring", Make(128, 128, [&](SpriteCanvas& c) {
-        c.Fill([&](Vec2 p) { return std::abs(Circle(p, mid, 56)) - 7; }, kWhite);
-    }));
-    reg.Add("glow", Make(64, 64, [](SpriteCanvas& c) {
+    Lazy(reg, "white", 4, 4, [](SpriteCanvas& c) { c.Fill([](Vec2) { return -10.f; }, kWhite); });
+    Lazy(reg, "circle", 128, 128, [](SpriteCanvas& c) { c.Fill([&](Vec2 p) { return Circle(p, kMid, 63); }, kWhite); });
+    Lazy(reg, "ring", 128, 128, [](SpriteCanvas& c) {
+        c.Fill([&](Vec2 p) { return std::abs(Circle(p, kMid, 56)) - 7; }, kWhite);
+    });
+    Lazy(reg, "glow", 64, 64, [](SpriteCanvas& c) {
         c.Fill([](Vec2 p) { return Circle(p, {32, 32}, 32); },
                [](Vec2 p) { float t = Clamp01(1 - Vec2::Distance(p, {32, 32}) / 32); return kWhite.WithAlpha(t * t); });
-    }));
-    reg.Add("panel", Make(96, 96, [](SpriteCanvas& c) { c.Fill([](Vec2 p) { return Box(p, {48, 48}, {47, 47}, 28); }, kWhite); }),
+    });
+    Lazy(reg, "panel", 96, 96, [](SpriteCanvas& c) { c.Fill([](Vec2 p) { return Box(p, {48, 48}, {47, 47}, 28); }, kWhite); },
             {32, 32, 32, 32});
-    reg.Add("panel_small", Make(48, 48, [](SpriteCanvas& c) { c.Fill([](Vec2 p) { return Box(p, {24, 24}, {23.5f, 23.5f}, 12); }, kWhite); }),
+    Lazy(reg, "panel_small", 48, 48, [](SpriteCanvas& c) { c.Fill([](Vec2 p) { return Box(p, {24, 24}, {23.5f, 23.5f}, 12); }, kWhite); },
             {16, 16, 16, 16});
 
-    reg.Add("star", Make(128, 128, [&](SpriteCanvas& c) {
+    Lazy(reg, "star", 128, 128, [](SpriteCanvas& c) {
         auto pts = StarPoints({64, 68}, 60, 27, 5);
         c.Fill([&](Vec2 p) { return Polygon(p, pts) - 3; }, Rgb(214, 120, 10));
         auto in = StarPoints({64, 68}, 50, 22, 5);
         c.Fill([&](Vec2 p) { return Polygon(p, in) - 1; }, VerticalGradient(Rgb(255, 236, 110), Rgb(255, 176, 20), 15, 115));
         c.Fill([&](Vec2 p) { return std::max(Polygon(p, in) - 1, p.y - 62); }, kShine);
-    }));
-    reg.Add("coin", Make(128, 128, [&](SpriteCanvas& c) {
-        c.Fill([&](Vec2 p) { return Circle(p, mid, 62); }, Rgb(190, 120, 16));
-        c.Fill([&](Vec2 p) { return Circle(p, mid, 55); }, VerticalGradient(Rgb(255, 226, 96), Rgb(246, 170, 28), 10, 118));
-        c.Fill([&](Vec2 p) { return std::abs(Circle(p, mid, 43)) - 2.5f; }, Rgb(214, 140, 20));
+    });
+    Lazy(reg, "coin", 128, 128, [](SpriteCanvas& c) {
+        c.Fill([&](Vec2 p) { return Circle(p, kMid, 62); }, Rgb(190, 120, 16));
+        c.Fill([&](Vec2 p) { return Circle(p, kMid, 55); }, VerticalGradient(Rgb(255, 226, 96), Rgb(246, 170, 28), 10, 118));
+        c.Fill([&](Vec2 p) { return std::abs(Circle(p, kMid, 43)) - 2.5f; }, Rgb(214, 140, 20));
         auto pts = StarPoints({64, 66}, 26, 11, 5);
         c.Fill([&](Vec2 p) { return Polygon(p, pts) - 1; }, Rgb(255, 244, 180));
-        c.Fill([&](Vec2 p) { return std::max(Circle(p, mid, 55), Circle(p, {48, 40}, 30)); }, kWhite.WithAlpha(.18f));
-    }));
-    reg.Add("heart", Make(128, 128, [](SpriteCanvas& c) {
+        c.Fill([&](Vec2 p) { return std::max(Circle(p, kMid, 55), Circle(p, {48, 40}, 30)); }, kWhite.WithAlpha(.18f));
+    });
+    Lazy(reg, "heart", 128, 128, [](SpriteCanvas& c) {
         std::vector<Vec2> pts;
         for (int i = 0; i < 96; ++i) {
             float t = i * 2 * kPi / 96, s = std::sin(t);
@@ -144,79 +149,79 @@ void Register(SpriteRegistry& reg) {
         }
         c.Fill([&](Vec2 p) { return Polygon(p, pts); }, VerticalGradient(Rgb(255, 92, 110), Rgb(210, 24, 52), 10, 118));
         c.Fill([](Vec2 p) { return Circle(p * Vec2{1, 1.4f}, Vec2{40, 36 * 1.4f}, 11); }, kWhite.WithAlpha(.45f));
-    }));
-    reg.Add("gift", Make(128, 128, [](SpriteCanvas& c) {
+    });
+    Lazy(reg, "gift", 128, 128, [](SpriteCanvas& c) {
         Color red = Rgb(226, 52, 64), dark = Rgb(186, 30, 46), ribbon = Rgb(255, 210, 60);
         c.Fill([](Vec2 p) { return Box(p, {64, 86}, {42, 32}, 6); }, red);
         c.Fill([](Vec2 p) { return Box(p, {64, 50}, {50, 12}, 5); }, dark);
         c.Fill([](Vec2 p) { return std::min(Box(p, {64, 86}, {7, 32}, 1), Box(p, {64, 50}, {7, 12}, 1)); }, ribbon);
         c.Fill([](Vec2 p) { return std::min(std::abs(Circle(p, {48, 26}, 11)) - 4.5f, std::abs(Circle(p, {80, 26}, 11)) - 4.5f); }, ribbon);
         c.Fill([](Vec2 p) { return Circle(p, {64, 36}, 7); }, ribbon);
-    }));
-    reg.Add("lock", Make(128, 128, [](SpriteCanvas& c) {
+    });
+    Lazy(reg, "lock", 128, 128, [](SpriteCanvas& c) {
         c.Fill([](Vec2 p) { return std::max(std::abs(Circle(p, {64, 50}, 25)) - 7, p.y - 60); }, Rgb(170, 176, 190));
         c.Fill([](Vec2 p) { return std::max(std::abs(Box(p, {64, 58}, {25, 4}, 0)) - 7, -Box(p, {64, 44}, {40, 16}, 0)); },
                Rgb(170, 176, 190));
         c.Fill([](Vec2 p) { return Box(p, {64, 88}, {38, 30}, 10); }, VerticalGradient(Rgb(255, 206, 70), Rgb(232, 150, 20), 58, 118));
         c.Fill([](Vec2 p) { return std::min(Circle(p, {64, 82}, 9), Segment(p, {64, 84}, {64, 102}, 4)); }, Rgb(110, 70, 10));
-    }));
-    reg.Add("check", Make(128, 128, [](SpriteCanvas& c) {
+    });
+    Lazy(reg, "check", 128, 128, [](SpriteCanvas& c) {
         c.Fill([](Vec2 p) { return std::min(Segment(p, {26, 66}, {52, 92}, 11), Segment(p, {52, 92}, {102, 36}, 11)); }, kWhite);
-    }));
-    reg.Add("arrow", Make(128, 128, [](SpriteCanvas& c) {
+    });
+    Lazy(reg, "arrow", 128, 128, [](SpriteCanvas& c) {
         std::vector<Vec2> head{{70, 26}, {110, 64}, {70, 102}};
         c.Fill([&](Vec2 p) { return std::min(Segment(p, {20, 64}, {80, 64}, 10), Polygon(p, head) - 3); }, kWhite);
-    }));
-    reg.Add("cross", Make(128, 128, [](SpriteCanvas& c) {
+    });
+    Lazy(reg, "cross", 128, 128, [](SpriteCanvas& c) {
         c.Fill([](Vec2 p) { return std::min(Segment(p, {30, 30}, {98, 98}, 11), Segment(p, {98, 30}, {30, 98}, 11)); }, kWhite);
-    }));
-    reg.Add("bulb", Make(128, 128, [](SpriteCanvas& c) {
+    });
+    Lazy(reg, "bulb", 128, 128, [](SpriteCanvas& c) {
         std::vector<Vec2> neck{{44, 64}, {84, 64}, {76, 92}, {52, 92}};
         c.Fill([&](Vec2 p) { return std::min(Circle(p, {64, 50}, 34), Polygon(p, neck) - 2); },
                VerticalGradient(Rgb(255, 244, 140), Rgb(255, 196, 30), 16, 92));
         c.Fill([](Vec2 p) { return std::min(Box(p, {64, 100}, {14, 5}, 3), Box(p, {64, 112}, {11, 5}, 3)); }, Rgb(150, 156, 170));
         c.Fill([](Vec2 p) { return std::abs(Circle(p, {64, 50}, 22)) - 3 + std::max(0.f, (p.x - 50) * .5f) + std::max(0.f, (p.y - 44) * .5f); },
                kWhite.WithAlpha(.7f));
-    }));
-    reg.Add("gear", Make(128, 128, [&](SpriteCanvas& c) {
+    });
+    Lazy(reg, "gear", 128, 128, [](SpriteCanvas& c) {
         c.Fill([&](Vec2 p) {
-            float d = Circle(p, mid, 42);
-            for (int k = 0; k < 8; ++k) d = std::min(d, Box(Rotate(p, mid, k * kPi / 4), {64, 17}, {11, 14}, 4));
-            return std::max(d, -Circle(p, mid, 17));
+            float d = Circle(p, kMid, 42);
+            for (int k = 0; k < 8; ++k) d = std::min(d, Box(Rotate(p, kMid, k * kPi / 4), {64, 17}, {11, 14}, 4));
+            return std::max(d, -Circle(p, kMid, 17));
         }, kWhite);
-    }));
-    reg.Add("play", Make(128, 128, [](SpriteCanvas& c) {
+    });
+    Lazy(reg, "play", 128, 128, [](SpriteCanvas& c) {
         std::vector<Vec2> tri{{40, 26}, {104, 64}, {40, 102}};
         c.Fill([&](Vec2 p) { return Polygon(p, tri) - 5; }, kWhite);
-    }));
-    reg.Add("pause", Make(128, 128, [](SpriteCanvas& c) {
+    });
+    Lazy(reg, "pause", 128, 128, [](SpriteCanvas& c) {
         c.Fill([](Vec2 p) { return std::min(Box(p, {44, 64}, {12, 38}, 5), Box(p, {84, 64}, {12, 38}, 5)); }, kWhite);
-    }));
-    reg.Add("plus", Make(128, 128, [](SpriteCanvas& c) {
+    });
+    Lazy(reg, "plus", 128, 128, [](SpriteCanvas& c) {
         c.Fill([](Vec2 p) { return std::min(Segment(p, {64, 22}, {64, 106}, 11), Segment(p, {22, 64}, {106, 64}, 11)); }, kWhite);
-    }));
-    reg.Add("home", Make(128, 128, [](SpriteCanvas& c) {
+    });
+    Lazy(reg, "home", 128, 128, [](SpriteCanvas& c) {
         std::vector<Vec2> roof{{64, 16}, {116, 62}, {12, 62}};
         c.Fill([&](Vec2 p) {
             float d = std::min(Polygon(p, roof) - 2, Box(p, {64, 84}, {34, 30}, 3));
             return std::max(d, -Box(p, {64, 98}, {10, 18}, 3));
         }, kWhite);
-    }));
-    reg.Add("speaker", Make(128, 128, [](SpriteCanvas& c) {
+    });
+    Lazy(reg, "speaker", 128, 128, [](SpriteCanvas& c) {
         std::vector<Vec2> cone{{18, 48}, {40, 48}, {66, 24}, {66, 104}, {40, 80}, {18, 80}};
         c.Fill([&](Vec2 p) {
             float d = Polygon(p, cone) - 2;
             for (float r : {20.f, 38.f}) d = std::min(d, std::max(std::abs(Circle(p, {66, 64}, r)) - 5, std::abs(p.y - 64) - (p.x - 66)));  // arcs in a 90 degree wedge
             return d;
         }, kWhite);
-    }));
+    });
     // Neutral on purpose: grey plate with a soft cross, never the loud magenta of "missing".
-    reg.Add(kPlaceholderSprite, Make(64, 64, [](SpriteCanvas& c) {
+    Lazy(reg, kPlaceholderSprite, 64, 64, [](SpriteCanvas& c) {
         c.Fill([](Vec2 p) { return Box(p, {32, 32}, {31, 31}, 8); }, Rgb(150, 154, 160));
         c.Fill([](Vec2 p) { return Box(p, {32, 32}, {27, 27}, 6); }, Rgb(182, 186, 192));
         c.Fill([](Vec2 p) { return std::max(std::min(Segment(p, {14, 14}, {50, 50}, 2), Segment(p, {50, 14}, {14, 50}, 2)), Box(p, {32, 32}, {26, 26}, 6)); },
                Rgb(150, 154, 160));
-    }));
+    });
 }
 
 }  // namespace

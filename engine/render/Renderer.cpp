@@ -7,8 +7,10 @@
 #include <cmath>
 
 #include "engine/Log.h"
+#include "engine/render/BlendFill.h"
 #include "engine/render/ProceduralSprites.h"
 #include "engine/render/Resample.h"
+#include "engine/render/Window.h"
 
 namespace eng {
 namespace {
@@ -98,6 +100,9 @@ Vec2 Renderer::OutputSize() const {
 
 void Renderer::BeginFrame(Color clear) {
     stats_ = {};
+    direct_ = Window::OffscreenSurfaceOf(sdl_);
+    if (direct_ && direct_->format->format != SDL_PIXELFORMAT_ARGB8888 && direct_->format->format != SDL_PIXELFORMAT_RGB888)
+        direct_ = nullptr;
     SDL_RenderSetClipRect(sdl_, nullptr);
     clip_.reset();
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
@@ -121,7 +126,7 @@ void Renderer::EndFrame(bool present) {
     }
     for (auto it = tintedDiscs_.begin(); it != tintedDiscs_.end();) {
         if (it->second.lastUsed + kTintedDiscKeepFrames < frame_) {
-            SDL_DestroyTexture(it->second.texture);
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = tintedDiscs_.erase(it);
         } else {
             ++it;
@@ -304,6 +309,18 @@ void Renderer::FillScreenRect(float x0, float y0, float x1, float y1, Color c) {
     if (x1 <= x0 || y1 <= y0 || c.a <= 0) return;
     Flush();
     SDL_Color k = ToSdl(c);
+    if (direct_ && k.a < 255) {
+        // Same pixels as SDL's fill would cover (it truncates), clipped like it.
+        int x = static_cast<int>(x0), y = static_cast<int>(y0);
+        int w = std::max(1, static_cast<int>(x1 - x0)), h = std::max(1, static_cast<int>(y1 - y0));
+        SDL_Rect r{x, y, w, h}, clip;
+        SDL_RenderGetClipRect(sdl_, &clip);
+        if (SDL_RenderIsClipEnabled(sdl_) && !SDL_IntersectRect(&r, &clip, &r)) return;
+        SDL_RenderFlush(sdl_);  // what SDL has queued lands first
+        BlendFill(direct_, r.x, r.y, r.w, r.h, k.r, k.g, k.b, k.a);
+        ++stats_.fills;
+        return;
+    }
     SDL_SetRenderDrawColor(sdl_, k.r, k.g, k.b, k.a);
     // Opaque fills skip blending: a plain memory fill in the software renderer.
     SDL_SetRenderDrawBlendMode(sdl_, k.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -338,29 +355,32 @@ SDL_Texture* Renderer::DiscTexture(int radius, Color c) {
         it = discs_.emplace(radius, std::move(d)).first;
     }
     SDL_Color k = ToSdl(c);
-    if (k.a == 255) {
-        uint64_t key = (static_cast<uint64_t>(radius) << 32) | (uint32_t{k.r} << 16) | (uint32_t{k.g} << 8) | k.b;
-        auto t = tintedDiscs_.find(key);
-        if (t == tintedDiscs_.end() && tintedDiscs_.size() < kMaxTintedDiscs) {
-            const auto& cov = it->second.coverage;
-            std::vector<uint32_t> argb(cov.size());
-            uint32_t rgb = (uint32_t{k.r} << 16) | (uint32_t{k.g} << 8) | k.b;
-            for (size_t i = 0; i < cov.size(); ++i) argb[i] = (uint32_t{cov[i]} << 24) | rgb;
-            TintedDisc d;
-            if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), radius * 2, radius * 2, 32, radius * 8,
-                                                                   SDL_PIXELFORMAT_ARGB8888)) {
-                d.texture = SDL_CreateTextureFromSurface(sdl_, s);
-                SDL_FreeSurface(s);
-            }
-            if (d.texture) {
-                SDL_SetTextureBlendMode(d.texture, SDL_BLENDMODE_BLEND);
-                t = tintedDiscs_.emplace(key, d).first;
-            }
+    // Opaque colours are baked at once; translucent ones once seen on two frames running, so an
+    // alpha fade does not make a texture per frame.
+    uint64_t key = (static_cast<uint64_t>(radius) << 32) | (uint32_t{k.a} << 24) | (uint32_t{k.r} << 16) |
+                   (uint32_t{k.g} << 8) | k.b;
+    auto t = tintedDiscs_.find(key);
+    if (t == tintedDiscs_.end()) {
+        if (tintedDiscs_.size() < kMaxTintedDiscs) t = tintedDiscs_.emplace(key, TintedDisc{nullptr, frame_, k.a < 255}).first;
+    } else if (t->second.pending && t->second.lastUsed + 1 == frame_) {
+        t->second.pending = false;
+    }
+    if (t != tintedDiscs_.end() && !t->second.pending && !t->second.texture) {
+        const auto& cov = it->second.coverage;
+        std::vector<uint32_t> argb(cov.size());
+        uint32_t rgb = (uint32_t{k.r} << 16) | (uint32_t{k.g} << 8) | k.b;
+        for (size_t i = 0; i < cov.size(); ++i) argb[i] = (((uint32_t{cov[i]} * k.a + 127) / 255) << 24) | rgb;
+        if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), radius * 2, radius * 2, 32, radius * 8,
+                                                               SDL_PIXELFORMAT_ARGB8888)) {
+            t->second.texture = SDL_CreateTextureFromSurface(sdl_, s);
+            SDL_FreeSurface(s);
         }
-        if (t != tintedDiscs_.end()) {
-            t->second.lastUsed = frame_;
-            return t->second.texture;
-        }
+        if (t->second.texture) SDL_SetTextureBlendMode(t->second.texture, SDL_BLENDMODE_BLEND);
+    }
+    if (t != tintedDiscs_.end()) {
+        if (t->second.pending && t->second.lastUsed + 1 < frame_) t->second.lastUsed = frame_;  // restart the wait
+        if (!t->second.pending) t->second.lastUsed = frame_;
+        if (t->second.texture) return t->second.texture;
     }
     SDL_Texture* white = it->second.white;
     if (white) {
@@ -583,10 +603,17 @@ void Renderer::DrawSpriteWith(SDL_Texture* tex, SpriteId id, const SpriteInfo& i
     if (L + R > r.w && L + R > 0) { float k = r.w / (L + R); L *= k; R *= k; }
     if (T + B > r.h && T + B > 0) { float k = r.h / (T + B); T *= k; B *= k; }
     const float sx[4] = {0, b.left, ts.x - b.right, ts.x}, sy[4] = {0, b.top, ts.y - b.bottom, ts.y};
-    const float dx[4] = {r.x, r.x + L, r.x + r.w - R, r.x + r.w}, dy[4] = {r.y, r.y + T, r.y + r.h - B, r.y + r.h};
+    float dx[4] = {r.x, r.x + L, r.x + r.w - R, r.x + r.w}, dy[4] = {r.y, r.y + T, r.y + r.h - B, r.y + r.h};
+    Affine draw = xf;
+    if (AxisAligned(xf) && xf.a > 0 && xf.d > 0) {
+        // Slices meet on whole pixels: copies placed one by one at fractional edges left hairline seams.
+        for (float& x : dx) x = std::round(xf.a * x + xf.tx);
+        for (float& y : dy) y = std::round(xf.d * y + xf.ty);
+        draw = Affine{};
+    }
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i)
-            Blit(tex, ts, xf, {dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]},
+            Blit(tex, ts, draw, {dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]},
                  {sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]}, tint);
 }
 
@@ -797,27 +824,13 @@ Color Renderer::ReadPixel(int x, int y) {
 
 bool RenderToPng(const DrawList& list, int width, int height, const std::string& path, Color clear,
                  SpriteRegistry& sprites, FontLibrary& fonts) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) {
-        Log::Error(std::string("[Render] cannot make an offscreen surface: ") + SDL_GetError());
-        return false;
-    }
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
-    if (!sdl) {
-        Log::Error(std::string("[Render] cannot make the software renderer: ") + SDL_GetError());
-        SDL_FreeSurface(surface);
-        return false;
-    }
-    bool ok;
-    {
-        Renderer r(sdl, sprites, fonts);
-        r.BeginFrame(clear);
-        r.Draw(list);
-        ok = r.SaveScreenshot(path);
-        r.EndFrame(false);
-    }
-    SDL_DestroyRenderer(sdl);
-    SDL_FreeSurface(surface);
+    auto window = Window::Offscreen(width, height);
+    if (!window) return false;  // logged
+    Renderer r(window->Sdl(), sprites, fonts);
+    r.BeginFrame(clear);
+    r.Draw(list);
+    bool ok = r.SaveScreenshot(path);
+    r.EndFrame(false);
     return ok;
 }
 

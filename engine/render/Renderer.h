@@ -46,6 +46,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
+struct SDL_Surface;
 
 namespace eng {
 
@@ -138,6 +139,7 @@ private:
     struct TintedDisc {
         SDL_Texture* texture = nullptr;
         uint64_t lastUsed = 0;
+        bool pending = false;  // translucent, seen once: baked if seen again on the next frame
     };
     std::map<int, Disc> discs_;
     std::map<uint64_t, TintedDisc> tintedDiscs_;  // by radius and colour
@@ -152,6 +154,7 @@ private:
     uint64_t frame_ = 0;
     std::unique_ptr<Batch> batch_;
     std::optional<Rect> clip_;
+    SDL_Surface* direct_ = nullptr;  // an offscreen target we may write into (translucent fills)
     Stats stats_;
 };
 

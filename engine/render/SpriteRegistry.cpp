@@ -31,12 +31,37 @@ SpriteId SpriteRegistry::Add(const std::string& name, SpriteImage image, SpriteB
         auto& s = sprites_[it->second];
         s.image = std::move(image);
         s.border = border;
+        s.generator = nullptr;
         ++s.version;
         return it->second;
     }
     SpriteId id = static_cast<SpriteId>(sprites_.size());
-    sprites_.push_back(SpriteInfo{name, std::move(image), border, 0});
+    sprites_.push_back(SpriteInfo{name, std::move(image), border, 0, {}});
     byName_[name] = id;
+    return id;
+}
+
+SpriteId SpriteRegistry::AddGenerated(const std::string& name, int width, int height, std::function<SpriteImage()> generate,
+                                      SpriteBorder border) {
+    if (width <= 0 || height <= 0 || !generate) {
+        Log::Warning("[Sprites] invalid generated sprite " + name);
+        return placeholder_ != kNoSprite ? placeholder_ : kNoSprite;
+    }
+    SpriteImage pending;
+    pending.width = width;
+    pending.height = height;
+    SpriteId id = Find(name);
+    if (id == kNoSprite) {
+        id = static_cast<SpriteId>(sprites_.size());
+        sprites_.push_back(SpriteInfo{name, {}, border, 0, {}});
+        byName_[name] = id;
+    } else {
+        ++sprites_[id].version;
+    }
+    auto& s = sprites_[id];
+    s.image = std::move(pending);
+    s.border = border;
+    s.generator = std::move(generate);
     return id;
 }
 
@@ -90,12 +115,25 @@ SpriteId SpriteRegistry::LoadPng(const std::string& path, const std::string& nam
 
 const SpriteInfo* SpriteRegistry::Info(SpriteId id) const {
     if (id < 0 || id >= static_cast<SpriteId>(sprites_.size())) return nullptr;
-    return &sprites_[id];
+    SpriteInfo& s = sprites_[id];
+    if (s.generator) {
+        int w = s.image.width, h = s.image.height;
+        SpriteImage img = s.generator();
+        s.generator = nullptr;
+        if (img.Valid() && img.width == w && img.height == h) {
+            s.image = std::move(img);
+        } else {  // a faulty generator: a plain grey plate of the promised size
+            Log::Warning("[Sprites] generated sprite " + s.name + " came out wrong");
+            s.image.rgba.assign(static_cast<size_t>(w) * h * 4, 160);
+        }
+    }
+    return &s;
 }
 
 Vec2 SpriteRegistry::NativeSize(SpriteId id) const {
-    auto* s = Info(id);
-    return s ? Vec2{static_cast<float>(s->image.width), static_cast<float>(s->image.height)} : Vec2{};
+    if (id < 0 || id >= static_cast<SpriteId>(sprites_.size())) return {};
+    const auto& img = sprites_[id].image;  // known without drawing a generated sprite
+    return {static_cast<float>(img.width), static_cast<float>(img.height)};
 }
 
 }  // namespace eng

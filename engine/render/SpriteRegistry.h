@@ -3,6 +3,7 @@
 // renderer needed); each Renderer makes its own textures from them.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -28,9 +29,10 @@ struct SpriteImage {
 
 struct SpriteInfo {
     std::string name;
-    SpriteImage image;
+    SpriteImage image;     // width and height are known before the pixels of a generated sprite
     SpriteBorder border;
     uint32_t version = 0;  // bumps when the sprite is replaced, so renderers refresh textures
+    std::function<SpriteImage()> generator;  // pending pixels, made on first Info()
 };
 
 class SpriteRegistry {
@@ -40,6 +42,9 @@ public:
 
     // Adds or replaces a sprite by name.
     SpriteId Add(const std::string& name, SpriteImage image, SpriteBorder border = {});
+    // Same, with pixels made by `generate` when first needed; the native size is known at once.
+    SpriteId AddGenerated(const std::string& name, int width, int height, std::function<SpriteImage()> generate,
+                          SpriteBorder border = {});
     // kNoSprite when missing, silently (for probing).
     SpriteId Find(const std::string& name) const;
     // Missing: one log line per name, then the neutral placeholder.
@@ -48,6 +53,7 @@ public:
     // registered under `name` (default: the path). Broken or missing file: a log line and the placeholder.
     SpriteId LoadPng(const std::string& path, const std::string& name = {}, SpriteBorder border = {});
 
+    // The sprite with its pixels (a generated one is drawn now); nullptr for an unknown id.
     const SpriteInfo* Info(SpriteId id) const;
     Vec2 NativeSize(SpriteId id) const;
     SpriteId Placeholder() const { return placeholder_; }
@@ -56,7 +62,7 @@ public:
     static SpriteRegistry& Default();
 
 private:
-    std::vector<SpriteInfo> sprites_;
+    mutable std::vector<SpriteInfo> sprites_;  // mutable: generated pixels are filled in on read
     std::unordered_map<std::string, SpriteId> byName_;
     std::set<std::string> warned_;
     SpriteId placeholder_ = kNoSprite;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <map>
 
 #include "engine/Log.h"
 
@@ -41,6 +42,19 @@ std::unique_ptr<Window> Window::Open(const Options& o) {
     return w;
 }
 
+namespace {
+std::map<SDL_Renderer*, SDL_Surface*>& OffscreenSurfaces() {
+    static std::map<SDL_Renderer*, SDL_Surface*> m;
+    return m;
+}
+}  // namespace
+
+SDL_Surface* Window::OffscreenSurfaceOf(SDL_Renderer* renderer) {
+    auto& m = OffscreenSurfaces();
+    auto it = m.find(renderer);
+    return it == m.end() ? nullptr : it->second;
+}
+
 std::unique_ptr<Window> Window::Offscreen(int width, int height) {
     if (width <= 0 || height <= 0) {
         Log::Error("[Window] bad offscreen size");
@@ -56,10 +70,12 @@ std::unique_ptr<Window> Window::Offscreen(int width, int height) {
     std::unique_ptr<Window> w(new Window());
     w->surface_ = s;
     w->renderer_ = r;
+    OffscreenSurfaces()[r] = s;
     return w;
 }
 
 Window::~Window() {
+    if (surface_) OffscreenSurfaces().erase(renderer_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);

@@ -58,6 +58,10 @@ public:
     // Windowed without vsync: sleeps out the rest of a 1/60 s frame.
     void Pace();
 
+    // The surface an offscreen window's renderer draws into (nullptr for any other renderer):
+    // lets the renderer write some fills straight into it.
+    static SDL_Surface* OffscreenSurfaceOf(SDL_Renderer* renderer);
+
     // One SDL event into the stream; `scale` maps window coordinates to output pixels.
     static void Translate(const SDL_Event& e, Vec2 scale, Vec2 outputSize, InputEvents& out);
     // "720x1280" -> 720, 1280; false for anything else.

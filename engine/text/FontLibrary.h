@@ -1,5 +1,6 @@
-// The game's fonts through SDL_ttf: opened once per pixel size and weight, shared by layout
-// (metrics) and the renderer (glyphs). Needs no window: TTF works without video.
+// The game's fonts through SDL_ttf: opened once per pixel size and face, shared by layout
+// (metrics) and the renderer (glyphs). Needs no window: TTF works without video. Main thread
+// only, like the rest of the UI.
 #pragma once
 #include <map>
 #include <unordered_map>

@@ -76,7 +76,7 @@ void Canvas::UpdateRootTransform() {
         worldCenter = p.xy();
         worldScale = k / cam->PixelsPerUnit();
         worldRotation = cam->node()->rotation();
-        z = p.z;
+        z = p.z + planeDistance;
     } else {
         worldCenter = screen * .5f;
     }

@@ -18,6 +18,7 @@ class Canvas : public Cloneable<Canvas> {
 public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     Handle<Camera> worldCamera;  // camera mode; none: behaves as overlay
+    float planeDistance = 100;   // camera mode: how far in front of the camera the canvas sits
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
     bool overrideSorting = false;  // nested canvases only

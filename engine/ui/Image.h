@@ -15,7 +15,8 @@ public:
     Type type = Type::Simple;
     FillMethod fillMethod = FillMethod::Radial360;
     float fillAmount = 1;
-    int fillOrigin = 0;  // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top
+    int fillOrigin = 0;  // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: bottom, right, top, left
+    float greyscale = 0;  // 0..1 towards grey (disabled looks)
     bool fillClockwise = true;
     bool preserveAspect = false;
     bool fillCenter = true;

@@ -11,6 +11,8 @@ TextStyle Text::Style() const {
     st.fontSize = fontSize;
     st.color = color;
     st.bold = bold();
+    st.italic = fontStyle == FontStyle::Italic || fontStyle == FontStyle::BoldAndItalic;
+    st.truncate = verticalOverflow == VerticalWrap::Truncate;
     Vec2 f = AnchorFraction(alignment);
     st.hAlign = f.x < .25f ? HAlign::Left : f.x > .75f ? HAlign::Right : HAlign::Center;
     st.vAlign = f.y < .25f ? VAlign::Top : f.y > .75f ? VAlign::Bottom : VAlign::Middle;

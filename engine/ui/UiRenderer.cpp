@@ -7,7 +7,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTraversal.h"
 #include "engine/world/Camera.h"
@@ -31,8 +30,7 @@ void UiRenderer::BuildFrame(DrawList& list) {
         Node* n = v.node;
         if (v.canvas) {
             if (v.group.alpha <= 0) return true;  // children may ignore parent groups
-            Mask* mask = n->GetComponent<Mask>();
-            bool hideOwn = mask && mask->enabled() && !mask->showMaskGraphic;
+            bool hideOwn = v.maskHidden;
             bool first = true;
             for (auto* g : n->GetComponents<Graphic>()) {
                 if (!g->enabled() || hideOwn) continue;
@@ -84,21 +82,29 @@ void Image::Draw(UiDrawContext& ctx) const {
         eng::FillMethod m = fillMethod == FillMethod::Horizontal ? eng::FillMethod::Horizontal
                             : fillMethod == FillMethod::Vertical ? eng::FillMethod::Vertical
                                                                  : eng::FillMethod::Radial;
-        bool mirrored = fillOrigin == 1 && m != eng::FillMethod::Radial;
-        if (!mirrored) {
-            ctx.list.Add(FilledImage{id, r, c, Clamp01(fillAmount), m});
+        FilledImage f{id, r, c, Clamp01(fillAmount), m};
+        f.greyscale = greyscale;
+        if (m == eng::FillMethod::Radial) {
+            static constexpr float kOriginDeg[4] = {180, 90, 0, 270};  // bottom, right, top, left
+            f.radialStartDeg = kOriginDeg[fillOrigin & 3];
+            f.clockwise = fillClockwise;
+        }
+        if (fillOrigin != 1 || m == eng::FillMethod::Radial) {
+            ctx.list.Add(f);
         } else {
             // Filling from the far edge: the same fill, mirrored about the rect's centre.
             Vec2 ctr = r.Center();
             Affine flip = m == eng::FillMethod::Horizontal ? Affine{-1, 0, 0, 1, 2 * ctr.x, 0} : Affine{1, 0, 0, -1, 0, 2 * ctr.y};
             const auto& st = ctx.list.Current();
-            ctx.list.Add(FilledImage{id, r, c, Clamp01(fillAmount), m}, st.transform * flip, SortKey{st.layer, st.order}, st.clip);
+            ctx.list.Add(f, st.transform * flip, SortKey{st.layer, st.order}, st.clip);
         }
     } else if (id == kNoSprite) {
         ctx.list.AddRect(r, c);
     } else {
         float k = pixelsPerUnitMultiplier > 0 ? 1 / pixelsPerUnitMultiplier : 1.f;
-        ctx.list.Add(eng::Sprite{id, r, c, type == Type::Sliced || type == Type::Tiled, k});
+        eng::Sprite sp{id, r, c, type == Type::Sliced || type == Type::Tiled, k};
+        sp.greyscale = greyscale;
+        ctx.list.Add(sp);
     }
 }
 
@@ -138,17 +144,19 @@ void SpriteRenderer::Draw(UiDrawContext& ctx) const {
 void LineRenderer::Draw(UiDrawContext& ctx) const {
     auto pts = WorldPoints();
     if (pts.size() < 2) return;
-    float w = (startWidth + endWidth) * .5f * widthMultiplier;
-    ctx.list.Add(Polyline{std::move(pts), w, startColor.WithAlpha(startColor.a * ctx.alpha),
-                          endColor.WithAlpha(endColor.a * ctx.alpha), loop});
+    Polyline line{std::move(pts), startWidth * widthMultiplier, startColor.WithAlpha(startColor.a * ctx.alpha),
+                  endColor.WithAlpha(endColor.a * ctx.alpha), loop};
+    if (endWidth != startWidth) line.endWidth = endWidth * widthMultiplier;
+    ctx.list.Add(std::move(line));
 }
 
 void TrailRenderer::Draw(UiDrawContext& ctx) const {
     auto pts = Points();
     if (pts.size() < 2) return;
-    float w = (startWidth + endWidth) * .5f * widthMultiplier;
-    ctx.list.Add(Polyline{std::move(pts), w, startColor.WithAlpha(startColor.a * ctx.alpha),
-                          endColor.WithAlpha(endColor.a * ctx.alpha), false});
+    Polyline line{std::move(pts), startWidth * widthMultiplier, startColor.WithAlpha(startColor.a * ctx.alpha),
+                  endColor.WithAlpha(endColor.a * ctx.alpha), false};
+    if (endWidth != startWidth) line.endWidth = endWidth * widthMultiplier;
+    ctx.list.Add(std::move(line));
 }
 
 void ParticleSystem::Draw(UiDrawContext& ctx) const {
@@ -163,6 +171,7 @@ void ParticleSystem::Draw(UiDrawContext& ctx) const {
     for (auto& p : particles_) {
         float t = Clamp01(p.age / p.lifetime);
         Color c = p.color;
+        if (colorOverLifetime) c = Mul(c, colorOverLifetime(t), 1);
         c.a *= ctx.alpha * (fadeOut ? 1 - t : 1.f);
         out.particles.push_back({m.Apply(p.position), p.size * k * Lerp(1, endSizeMultiplier, t), c, p.rotation});
     }

@@ -14,28 +14,37 @@ void Walk(Node* n, UiVisit v, const std::function<bool(const UiVisit&)>& fn) {
     if (!n->activeInHierarchy() || n->destroyed()) return;
     v.node = n;
     v.maskHidden = false;
-    if (auto* c = n->GetComponent<Canvas>()) {
-        if (!c->enabled()) return;  // a switched-off canvas hides its whole tree
-        v.canvas = c;
-        if (c->isRootCanvas()) v.worldToScreen = c->WorldToScreenMatrix();
-        v.layer = c->EffectiveLayer();
-        v.order = c->EffectiveOrder();
+    // One pass over the components: this runs for every node of every frame.
+    const Mask* mask = nullptr;
+    const RectMask2D* rmask = nullptr;
+    for (auto& comp : n->components()) {
+        Component* c = comp.get();
+        if (c->destroyed()) continue;
+        if (auto* cv = dynamic_cast<Canvas*>(c)) {
+            if (!cv->enabled()) return;  // a switched-off canvas hides its whole tree
+            v.canvas = cv;
+            if (cv->isRootCanvas()) v.worldToScreen = cv->WorldToScreenMatrix();
+            v.layer = cv->EffectiveLayer();
+            v.order = cv->EffectiveOrder();
+        } else if (auto* g = dynamic_cast<CanvasGroup*>(c)) {
+            if (!g->enabled()) continue;
+            if (g->ignoreParentGroups) v.group = {};
+            v.group.alpha *= g->alpha;
+            v.group.interactable = v.group.interactable && g->interactable;
+            v.group.blocksRaycasts = v.group.blocksRaycasts && g->blocksRaycasts;
+        } else if (auto* m = dynamic_cast<Mask*>(c)) {
+            if (m->enabled()) mask = m;
+        } else if (auto* rm = dynamic_cast<RectMask2D*>(c)) {
+            if (rm->enabled()) rmask = rm;
+        }
     }
-    for (auto* g : n->GetComponents<CanvasGroup>()) {
-        if (!g->enabled()) continue;
-        if (g->ignoreParentGroups) v.group = {};
-        v.group.alpha *= g->alpha;
-        v.group.interactable = v.group.interactable && g->interactable;
-        v.group.blocksRaycasts = v.group.blocksRaycasts && g->blocksRaycasts;
-    }
+    v.maskHidden = mask && !mask->showMaskGraphic;
     if (!fn(v)) return;
     // Children of a mask are clipped to it.
     UiVisit child = v;
-    Mask* mask = n->GetComponent<Mask>();
-    RectMask2D* rmask = n->GetComponent<RectMask2D>();
-    if ((mask && mask->enabled()) || (rmask && rmask->enabled())) {
+    if (mask || rmask) {
         Rect local = n->rect();
-        if (rmask && rmask->enabled()) {
+        if (rmask) {
             local.x += rmask->padding.left;
             local.y += rmask->padding.bottom;
             local.w -= rmask->padding.left + rmask->padding.right;
@@ -44,9 +53,9 @@ void Walk(Node* n, UiVisit v, const std::function<bool(const UiVisit&)>& fn) {
         Rect r = TransformBounds((v.canvas ? v.worldToScreen : WorldToScreenOf(n)) * n->WorldMatrix(), local);
         child.clip = v.clip ? Intersect(*v.clip, r) : r;
     }
-    // Children may be added by callbacks; walk a snapshot.
-    auto kids = n->children();
-    for (auto& k : kids) Walk(k.get(), child, fn);
+    // By index: the visitors only read the tree, and a child added meanwhile is still reached.
+    const auto& kids = n->children();
+    for (size_t i = 0; i < kids.size(); ++i) Walk(kids[i].get(), child, fn);
 }
 
 }  // namespace

@@ -94,6 +94,12 @@ Collider2D* Physics2D::OverlapPoint(Vec2 p, int mask) {
 std::vector<Collider2D*> Physics2D::OverlapPointAll(Vec2 p, int mask) {
     return Collect(mask, false, [&](const Collider2D& c) { return c.OverlapPoint(p); });
 }
+std::vector<Collider2D*> Physics2D::GetRayIntersectionAll(Vec2 p, int mask) {
+    auto v = OverlapPointAll(p, mask);
+    std::stable_sort(v.begin(), v.end(), [](Collider2D* a, Collider2D* b) { return a->node()->position().z < b->node()->position().z; });
+    return v;
+}
+
 Collider2D* Physics2D::OverlapCircle(Vec2 center, float radius, int mask) {
     auto v = Collect(mask, true, [&](const Collider2D& c) { return c.OverlapCircle(center, radius); });
     return v.empty() ? nullptr : v.front();

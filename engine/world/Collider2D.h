@@ -60,6 +60,9 @@ Collider2D* OverlapPoint(Vec2 point, int layerMask = kAllLayers);
 std::vector<Collider2D*> OverlapPointAll(Vec2 point, int layerMask = kAllLayers);
 Collider2D* OverlapCircle(Vec2 center, float radius, int layerMask = kAllLayers);
 std::vector<Collider2D*> OverlapCircleAll(Vec2 center, float radius, int layerMask = kAllLayers);
+// Colliders under a world point, nearest the camera first (lowest z; equal z in tree order):
+// what a ray cast into the screen at that point would hit.
+std::vector<Collider2D*> GetRayIntersectionAll(Vec2 point, int layerMask = kAllLayers);
 // Registers the per-frame trigger contact pass (once; the first collider to wake does it).
 void Install();
 // Finds contacts that began or ended since the last pass and tells the handlers.

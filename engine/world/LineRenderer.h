@@ -48,6 +48,7 @@ public:
     std::string TypeName() const override { return "TrailRenderer"; }
 
 protected:
+    void Awake() override { Clear(); }  // a copy does not bring the original's trail along
     void LateUpdate() override;
     void OnDisable() override { Clear(); }
 

@@ -20,6 +20,15 @@ float ParticleSystem::Random01() {
     return float(rng_ >> 8) / float(1u << 24);
 }
 
+std::shared_ptr<Component> ParticleSystem::Clone() const {
+    auto c = std::make_shared<ParticleSystem>(*this);
+    c->particles_.clear();
+    c->playing_ = c->paused_ = c->emitting_ = false;
+    c->time_ = c->delayLeft_ = c->emitCarry_ = 0;
+    c->burstFired_.clear();
+    return c;
+}
+
 void ParticleSystem::Awake() {
     rng_ = randomSeed ? randomSeed : 1;
     if (playOnAwake) Play(false);
@@ -110,7 +119,9 @@ void ParticleSystem::Simulate(float dt) {
     }
     float from = time_, to = time_ + dt;
     float end = std::min(to, duration);
-    // Bursts whose time falls in (from, to], the first at time 0 included.
+    // Bursts whose time falls in (from, to], the first at time 0 included. Bursts may be added
+    // while the system already plays: new ones start unfired.
+    if (burstFired_.size() < bursts.size()) burstFired_.resize(bursts.size(), 0);
     for (size_t i = 0; i < bursts.size(); ++i) {
         const Burst& b = bursts[i];
         int cycles = b.cycles <= 0 ? 1 << 20 : b.cycles;

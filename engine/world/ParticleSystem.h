@@ -2,6 +2,7 @@
 // ranges, gravity, world or local simulation; drawn as circles or squares that fade out.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/Math.h"
@@ -61,9 +62,10 @@ public:
     float shapeRadius = 0;
     float emitDirection = 90;  // degrees, 90 = up
     float emitArc = 360;       // degrees of spread
-    // Over lifetime.
+    // Over lifetime (t = age / lifetime).
     bool fadeOut = true;
     float endSizeMultiplier = 1;
+    std::function<Color(float t)> colorOverLifetime;  // multiplies the start colour when set
     Shape shape = Shape::Circle;
     uint32_t randomSeed = 1;
 
@@ -87,6 +89,8 @@ public:
 
     void Draw(UiDrawContext&) const override;
     std::string TypeName() const override { return "ParticleSystem"; }
+    // Copies the settings, not the particles or the playing state.
+    std::shared_ptr<Component> Clone() const override;
 
 protected:
     void Awake() override;

@@ -1,39 +1,11 @@
 // Whole-game runs of the headless binary.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
-#include <filesystem>
-#include <nlohmann/json.hpp>
-#include <string>
+#include "e2e/GameRun.h"
 
-namespace {
-struct GameRun {
-    int exitCode;
-    std::string out;
-};
-
-GameRun RunGame(const std::string& args) {
-    std::string cmd = std::string(WV_BINARY_DIR) + "/app/wordvesko " + args + " 2>/dev/null";
-    GameRun r{-1, ""};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-std::string TempDir(const char* name) {
-    auto d = std::filesystem::temp_directory_path() / (std::string("wv-e2e-") + name + "-" + std::to_string(getpid()));
-    std::filesystem::remove_all(d);
-    std::filesystem::create_directories(d);
-    return d.string();
-}
-}  // namespace
+using e2e::GameRun;
+using e2e::RunGame;
+using e2e::TempDir;
 
 TEST(App, HeadlessRunOfSixHundredFramesExitsCleanly) {
     auto dir = TempDir("frames");

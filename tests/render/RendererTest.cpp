@@ -3,11 +3,14 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/render/ProceduralSprites.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "render/SampleScene.h"
@@ -36,11 +39,14 @@ protected:
     std::unique_ptr<Renderer> renderer;
 };
 
-std::filesystem::path TempPng(const char* name) {
-    auto dir = std::filesystem::temp_directory_path() / "wv_render_tests";
+// One folder per test process: tests run in parallel, and several checkouts share the machine.
+std::filesystem::path TempDir() {
+    auto dir = std::filesystem::temp_directory_path() / ("wv_render_tests_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
-    return dir / name;
+    return dir;
 }
+
+std::filesystem::path TempPng(const char* name) { return TempDir() / name; }
 
 }  // namespace
 
@@ -136,6 +142,20 @@ TEST_F(Offscreen, PolylinesRunTheirColourAndWidthAlongTheLength) {
     EXPECT_TRUE(Near(renderer->ReadPixel(15, 88), {1, 1, 1}));  // wide at the start
     EXPECT_TRUE(Near(renderer->ReadPixel(185, 88), {0, 0, 0}));  // narrow at the end
     EXPECT_TRUE(Near(renderer->ReadPixel(185, 80), {1, 1, 1}, .35f));
+}
+
+TEST_F(Offscreen, TranslucentCirclesLookTheSameBeforeAndAfterTheirColourIsBaked) {
+    DrawList list;
+    list.AddCircle({50, 50}, 30, {1, 1, 1, .5f});
+    list.AddRounded({100, 20, 80, 60}, 20, {1, 1, 0, .5f});
+    for (int frame = 0; frame < 3; ++frame) {
+        Render(list);
+        EXPECT_TRUE(Near(renderer->ReadPixel(50, 50), {.5f, .5f, .5f}, 6 / 255.f)) << frame;
+        EXPECT_TRUE(Near(renderer->ReadPixel(50, 22), {.5f, .5f, .5f}, 6 / 255.f)) << frame;  // inside, near the rim
+        EXPECT_TRUE(Near(renderer->ReadPixel(108, 28), {.5f, .5f, 0}, 6 / 255.f)) << frame;  // inside a corner arc
+        EXPECT_TRUE(Near(renderer->ReadPixel(101, 21), {0, 0, 0}, 6 / 255.f)) << frame;
+        renderer->EndFrame(false);
+    }
 }
 
 TEST_F(Offscreen, AlphaBlendsAndLaterCommandsOfTheSameKeyDrawOnTop) {
@@ -305,11 +325,13 @@ TEST_F(Offscreen, ScreenshotIsAReloadablePngOfTheOutputSize) {
     LogCapture log;
     EXPECT_FALSE(renderer->SaveScreenshot("/nonexistent_dir_wv/shot.png"));
     EXPECT_TRUE(log.Contains("screenshot"));
+    std::error_code ec;
+    std::filesystem::remove_all(TempDir(), ec);
 }
 
 TEST(SpriteRegistry, LoadsPngFilesByPathAndFallsBackOnBadOnes) {
     SpriteRegistry sprites;
-    auto dir = std::filesystem::temp_directory_path() / "wv_render_tests" / "assets";
+    auto dir = TempDir() / "assets";
     std::filesystem::create_directories(dir / "Sprites");
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 12, 7, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 10, 200, 30, 255));
@@ -345,6 +367,30 @@ TEST(SpriteRegistry, LoadsPngFilesByPathAndFallsBackOnBadOnes) {
         EXPECT_GE(sprites.NativeSize(id).x, 32) << n;
     }
     EXPECT_FALSE(sprites.Info(sprites.Find("panel"))->border.Empty());
+    std::error_code ec;
+    std::filesystem::remove_all(TempDir(), ec);
+}
+
+TEST(SpriteRegistry, GeneratedSpritesAreDrawnOnFirstUseOnly) {
+    SpriteRegistry sprites;
+    int calls = 0;
+    SpriteId id = sprites.AddGenerated("lazy", 8, 4, [&] {
+        ++calls;
+        SpriteCanvas c(8, 4);
+        c.Fill([](Vec2) { return -1.f; }, Color::White());
+        return c.Take();
+    });
+    EXPECT_EQ(sprites.NativeSize(id), (Vec2{8, 4}));
+    EXPECT_EQ(calls, 0);
+    ASSERT_TRUE(sprites.Info(id)->image.Valid());
+    sprites.Info(id);
+    EXPECT_EQ(calls, 1);
+    LogCapture log;
+    SpriteId bad = sprites.AddGenerated("bad", 6, 6, [] { return SpriteImage{}; });
+    const SpriteInfo* info = sprites.Info(bad);
+    ASSERT_TRUE(info->image.Valid());  // a grey plate of the promised size
+    EXPECT_EQ(info->image.width, 6);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
 }
 
 TEST(RenderToPng, WritesTheSampleSceneForAVisualCheck) {

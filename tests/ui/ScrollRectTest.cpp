@@ -1,4 +1,6 @@
 #include "UiFixture.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -100,4 +102,17 @@ TEST_F(ScrollTest, ButtonsInsideClickOnTapButNotWhenScrolled) {
     Release();
     EXPECT_EQ(clicks, 1);
     EXPECT_GT(content->anchoredPosition.y, 40);
+}
+
+TEST_F(ScrollTest, ListLaidOutByAGroupScrollsOverItsFittedHeight) {
+    content->sizeDelta = {0, 0};
+    auto* g = content->AddComponent<eng::VerticalLayoutGroup>();
+    g->childForceExpandHeight = false;
+    content->AddComponent<eng::ContentSizeFitter>()->verticalFit = eng::ContentSizeFitter::FitMode::PreferredSize;
+    for (int i = 0; i < 10; ++i) MakeImage(content, "Row" + std::to_string(i), {0, 0}, {400, 100});
+    Frames();
+    EXPECT_FLOAT_EQ(content->size().y, 1000);
+    scroll->SetVerticalNormalizedPosition(0);  // the last rows in view
+    EXPECT_NEAR(content->anchoredPosition.y, 600, .01f);
+    EXPECT_EQ(eng::EventSystem::RaycastTop({360, 640 + 150 * 1.125f})->name, "Row9");
 }

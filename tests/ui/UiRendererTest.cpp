@@ -129,3 +129,29 @@ TEST_F(UiTest, ParticlesDrawThroughTheCameraWithTheirOwnSorting) {
     EXPECT_NEAR(p.x, 460, 1e-3f);
     EXPECT_NEAR(p.y, 540, 1e-3f);
 }
+
+TEST_F(UiTest, FillsAndTapersReachTheDrawList) {
+    Node* root = MakeCanvas("Canvas");
+    auto* timer = MakeImage(root, "Timer", {0, 0}, {100, 100})->GetComponent<eng::Image>();
+    timer->type = eng::Image::Type::Filled;
+    timer->fillOrigin = 2;  // top
+    timer->fillClockwise = false;
+    timer->fillAmount = 1.5f;
+    auto* line = Node::Create("Trail")->AddComponent<eng::LineRenderer>();
+    line->SetPositions({{0, 0, 0}, {100, 0, 0}});
+    line->startWidth = 8;
+    line->endWidth = 2;
+    line->widthMultiplier = .5f;
+    Frames();
+    eng::DrawList list;
+    eng::UiRenderer::BuildFrame(list);
+    ASSERT_EQ(list.Size(), 2u);
+    auto& f = std::get<eng::FilledImage>(list.Commands()[0].payload);
+    EXPECT_EQ(f.method, eng::FillMethod::Radial);
+    EXPECT_EQ(f.radialStartDeg, 0);
+    EXPECT_FALSE(f.clockwise);
+    EXPECT_EQ(f.fill, 1);  // clamped
+    auto& p = std::get<eng::Polyline>(list.Commands()[1].payload);
+    EXPECT_EQ(p.width, 4);
+    EXPECT_EQ(p.endWidth, 1);
+}

@@ -40,6 +40,17 @@ TEST_F(WorldTest, OverlapPointFindsTheLetterUnderTheFinger) {
     EXPECT_EQ(eng::Physics2D::OverlapCircleAll({0, 0}, 1.7f, 1 << 3).size(), 1u);
 }
 
+TEST_F(WorldTest, RayHitsComeNearestFirst) {
+    for (float z : {5.f, -1.f, 2.f}) {
+        Node* n = Node::Create("At" + std::to_string(int(z)));
+        n->SetPosition({0, 0, z});
+        n->AddComponent<eng::BoxCollider2D>();
+    }
+    std::vector<std::string> names;
+    for (auto* c : eng::Physics2D::GetRayIntersectionAll({.1f, .1f})) names.push_back(c->node()->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"At-1", "At2", "At5"}));
+}
+
 TEST_F(WorldTest, BoxCollidersFollowRotation) {
     Node* n = Node::Create("Box");
     n->localRotation = 45;
@@ -65,10 +76,24 @@ TEST_F(WorldTest, ParticleBurstsEmitTheirCountAndDieAfterTheirLifetime) {
     EXPECT_TRUE(ps->isPlaying());
     eng::Engine::Instance().StepSeconds(.5f);
     EXPECT_EQ(ps->particleCount(), 40);  // the first burst is still alive at 0.5 s
+    // A copy made now starts with nothing and plays on its own.
+    Node* copy = n->Clone(nullptr);
+    auto* cps = copy->GetComponent<eng::ParticleSystem>();
+    EXPECT_EQ(cps->particleCount(), 0);
+    Frames();
+    EXPECT_EQ(cps->particleCount(), 30);
     eng::Engine::Instance().StepSeconds(1.f);
     EXPECT_EQ(ps->particleCount(), 0);
     EXPECT_FALSE(ps->isPlaying());
     EXPECT_TRUE(ps->isStopped());
+}
+
+TEST_F(WorldTest, BurstsAddedWhileAlreadyPlayingFireWithoutAStop) {
+    auto* ps = Node::Create("Sparks")->AddComponent<eng::ParticleSystem>();  // plays as it is added
+    ps->rateOverTime = 0;
+    ps->bursts = {{0, 12}};
+    Frames();
+    EXPECT_EQ(ps->particleCount(), 12);
 }
 
 TEST_F(WorldTest, ParticleRateLoopingAndGravity) {

@@ -1,0 +1,141 @@
+#include "app/Backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "engine/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/input/WindowInput.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "engine/ui/UiRenderer.h"
+#include "engine/ui/UiSystem.h"
+
+namespace wv {
+namespace {
+
+// A frame that took longer than this (a stall, a dragged window) counts as this long, so game
+// time never leaps.
+constexpr double kLongestFrame = 0.1;
+
+// "[Window] cannot start video: x" -> "cannot start video: x"
+std::string WithoutTag(const std::string& message) {
+    if (message.empty() || message[0] != '[') return message;
+    size_t end = message.find("] ");
+    return end == std::string::npos ? message : message.substr(end + 2);
+}
+
+class SdlBackend {
+public:
+    bool Open(const eng::AppOptions& o) {
+        headless_ = o.headless;
+        eng::Screen::SetSize(o.width, o.height);
+        if (headless_) return true;
+        std::string reason;
+        {
+            // The window logs why it failed; the player gets that as one line, not several.
+            eng::LogCapture capture;
+            eng::Log::SetEcho(false);
+            eng::Window::Options wo;
+            wo.width = o.width;
+            wo.height = o.height;
+            window_ = eng::Window::Open(wo);
+            eng::Log::SetEcho(!o.dumpTree);
+            for (auto& e : capture.Entries())
+                if (e.level >= eng::LogLevel::Error) reason = WithoutTag(e.message);
+                else eng::Log::Write(e.level, e.message);
+        }
+        if (!window_) {
+            std::fprintf(stderr, "wordvesko: cannot open a window (%s); use --headless to run without a display\n",
+                         reason.empty() ? "no display" : reason.c_str());
+            return false;
+        }
+        renderer_ = std::make_unique<eng::Renderer>(window_->Sdl());
+        FollowWindowSize();
+        lastCounter_ = SDL_GetPerformanceCounter();
+        return true;
+    }
+
+    bool PollEvents() {
+        if (!window_) return true;
+        eng::InputEvents events;
+        window_->PollEvents(events);
+        if (events.resized) FollowWindowSize();
+        eng::WindowInput::Feed(events);
+        return !events.quit;
+    }
+
+    void Present() {
+        if (!renderer_) return;
+        eng::UiRenderer::DrawFrame(*renderer_, list_);
+        renderer_->EndFrame();
+        window_->Pace();
+    }
+
+    // The tree as it stands now, drawn again (windowed) or on an offscreen surface made on first use.
+    void Screenshot(const std::string& path) {
+        if (!renderer_) {
+            window_ = eng::Window::Offscreen(eng::Screen::width, eng::Screen::height);
+            if (!window_) {
+                eng::Log::Error("[App] no offscreen surface for the screenshot " + path);
+                return;
+            }
+            renderer_ = std::make_unique<eng::Renderer>(window_->Sdl());
+        }
+        // Layout as of this moment: a shot taken between frames sees what the next frame shows.
+        eng::UiSystem::Refresh();
+        eng::UiRenderer::DrawFrame(*renderer_, list_);
+        if (renderer_->SaveScreenshot(path)) eng::Log::Info("[App] screenshot " + path);
+        renderer_->EndFrame(/*present*/ false);
+    }
+
+    double FrameSeconds() {
+        uint64_t now = SDL_GetPerformanceCounter();
+        double dt = double(now - lastCounter_) / double(SDL_GetPerformanceFrequency());
+        lastCounter_ = now;
+        return std::clamp(dt, 0.0, kLongestFrame);
+    }
+
+    void Close() {
+        renderer_.reset();
+        window_.reset();
+        SDL_Quit();
+    }
+
+private:
+    void FollowWindowSize() {
+        eng::Vec2 s = window_->Size();
+        eng::Screen::SetSize(int(s.x), int(s.y));
+    }
+
+    bool headless_ = false;
+    std::unique_ptr<eng::Window> window_;
+    std::unique_ptr<eng::Renderer> renderer_;
+    eng::DrawList list_;
+    uint64_t lastCounter_ = 0;
+};
+
+}  // namespace
+
+eng::RunnerBackend MakeBackend(const eng::AppOptions&) {
+    auto sdl = std::make_shared<SdlBackend>();
+    eng::RunnerBackend b;
+    b.open = [sdl](const eng::AppOptions& o) { return sdl->Open(o); };
+    b.pollEvents = [sdl] { return sdl->PollEvents(); };
+    b.present = [sdl] { sdl->Present(); };
+    b.screenshot = [sdl](const std::string& path) { sdl->Screenshot(path); };
+    b.press = [](float x, float y) { eng::Input::InjectPointerDown(x, y); };
+    b.move = [](float x, float y) { eng::Input::InjectPointerMove(x, y); };
+    b.release = [] { eng::Input::InjectPointerUp(); };
+    b.key = [](const std::string& name) { eng::Input::InjectKey(name); };
+    b.frameSeconds = [sdl] { return sdl->FrameSeconds(); };
+    b.close = [sdl] { sdl->Close(); };
+    return b;
+}
+
+}  // namespace wv

@@ -1,0 +1,129 @@
+#include "puzzle/BoardCellView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/render/ProceduralSprites.h"
+#include "engine/render/SpriteRegistry.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "foundation/UiKit.h"
+#include "puzzle/Cell.h"
+#include "puzzle/WordRegion.h"
+
+namespace {
+
+float RoundBox(eng::Vec2 p, eng::Vec2 c, float half, float radius) {
+    float qx = std::abs(p.x - c.x) - half + radius, qy = std::abs(p.y - c.y) - half + radius;
+    float outside = std::sqrt(std::max(qx, 0.f) * std::max(qx, 0.f) + std::max(qy, 0.f) * std::max(qy, 0.f));
+    return outside + std::min(std::max(qx, qy), 0.f) - radius;
+}
+
+// A 110-pixel rounded tile: body colour, a lower rim in `rim` and an optional border.
+eng::SpriteImage Tile(eng::Color body, eng::Color rim, eng::Color border, float borderWidth) {
+    eng::SpriteCanvas c(110, 110);
+    eng::Vec2 mid{55, 55};
+    c.Fill([&](eng::Vec2 p) { return RoundBox(p, mid, 54, 18); }, rim);
+    c.Fill([&](eng::Vec2 p) { return RoundBox(p - eng::Vec2{0, -3}, mid, 51, 16); }, body);
+    if (borderWidth > 0)
+        c.Fill([&](eng::Vec2 p) { return std::abs(RoundBox(p - eng::Vec2{0, -3}, mid, 51 - borderWidth * .5f, 16)) - borderWidth * .5f; },
+               border);
+    return c.Take();
+}
+
+void RegisterSprites() {
+    auto& reg = eng::SpriteRegistry::Default();
+    if (reg.Find("board_cell_shown") != eng::kNoSprite) return;
+    eng::Color white = eng::Color::White();
+    // Tinted by the theme's filled colour: a white face over a slightly darker rim.
+    reg.Add("board_cell_shown", Tile(white, eng::Color(0.78f, 0.78f, 0.82f), {}, 0));
+    reg.Add("board_cell_dark", Tile(white, eng::Color(0.80f, 0.82f, 0.88f), {}, 0));
+    reg.Add("board_cell_white", Tile(eng::Color(0.93f, 0.94f, 0.97f), eng::Color(0.70f, 0.72f, 0.80f),
+                                     eng::Color(0.80f, 0.82f, 0.88f), 3));
+    reg.Add("board_cell_end", Tile(eng::Color(1, 0.97f, 0.86f), eng::Color(0.85f, 0.70f, 0.35f),
+                                   eng::Color(0.98f, 0.74f, 0.22f), 5));
+    reg.Add("board_cell_guide", Tile(white, eng::Color(0.80f, 0.82f, 0.88f), eng::Color(0.36f, 0.80f, 0.45f), 6));
+}
+
+eng::Node* Child(const char* name, eng::Node* parent, eng::Vec2 size, eng::Vec2 pos, const char* sprite, eng::Color color) {
+    eng::Node* n = UiKit::Box(name, parent, size, pos);
+    auto* img = n->AddComponent<eng::Image>();
+    img->sprite = sprite;
+    img->color = color;
+    img->raycastTarget = false;
+    return n;
+}
+
+void BuildCell(eng::Node& root) {
+    root.sizeDelta = {110, 110};
+    auto* img = root.AddComponent<eng::Image>();
+    img->sprite = "board_cell_dark";
+    img->raycastTarget = false;
+    auto* cell = root.AddComponent<Cell>();
+    cell->image = eng::HandleOf(img);
+    cell->cellShowWithBGDark = cell->cellShowWithBGWhite = "board_cell_shown";
+    cell->cellNotShowWithBGDark = "board_cell_dark";
+    cell->cellNotShowWithBGWhite = "board_cell_white";
+    cell->cellEndWordShow = "board_cell_end";
+    cell->spriteGuide = "board_cell_guide";
+
+    eng::Node* fx = Child("Effect", &root, {150, 150}, {}, "glow", eng::Color(1, 1, 1, 0));
+    fx->SetActive(false);
+    cell->effect = fx->handle();
+
+    eng::Node* star = Child("StarBlock", &root, {44, 44}, {34, 34}, "star", eng::Color::FromRGBA8(0xff, 0xc8, 0x2e));
+    star->SetActive(false);
+    cell->starBlock = star->handle();
+    eng::Node* gift = Child("Gift", &root, {128, 128}, {30, 30}, "gift", eng::Color::White());
+    gift->SetActive(false);
+    cell->gift = gift->handle();
+    eng::Node* cocoon = Child("Cocoon", &root, {70, 70}, {}, "circle", eng::Color::FromRGBA8(0xc9, 0xa4, 0x6a));
+    cocoon->SetActive(false);
+    cell->cocoonImage = eng::HandleOf(cocoon->GetComponent<eng::Image>());
+
+    auto* letter = UiKit::Label("Letter", &root, "", 78, {110, 110}, {0, 3}, eng::Color::White());
+    letter->fontStyle = eng::Text::FontStyle::Bold;
+    letter->resizeTextForBestFit = false;
+    cell->letterText = eng::HandleOf(letter);
+
+    eng::Node* handle = Child("Handle", &root, {50, 50}, {30, -40}, "arrow", eng::Color::White());
+    handle->SetActive(false);
+    cell->handle = handle->handle();
+
+    // The dictionary button covers the cell on a canvas of its own, so guides can lift it.
+    eng::Node* dic = UiKit::Stretch("BtnDic", &root);
+    cell->btnDicInCell = eng::HandleOf(dic->AddComponent<eng::Canvas>());
+    auto* hit = dic->AddComponent<eng::Image>();
+    hit->color = eng::Color::Clear();
+    auto* button = dic->AddComponent<eng::Button>();
+    auto self = eng::HandleOf(cell);
+    button->onClick.Subscribe([self] {
+        if (self) self->ShowDictionary();
+    });
+
+    eng::Node* ads = Child("AdsDialog", &root, {48, 48}, {34, -34}, "play", eng::Color::FromRGBA8(0x3c, 0xb3, 0x71));
+    ads->GetComponent<eng::Image>()->raycastTarget = true;
+    auto* adsButton = ads->AddComponent<eng::Button>();
+    adsButton->onClick.Subscribe([self] {
+        if (self) self->ShowDialogGetAdsInCell();
+    });
+    ads->SetActive(false);
+    cell->buttonShowDialogAdsIncell = ads->handle();
+    eng::Node* ready = Child("AdsReady", &root, {48, 48}, {34, -34}, "play", eng::Color::FromRGBA8(0xf3, 0x9c, 0x12));
+    ready->SetActive(false);
+    cell->buttonShowAdsReady = ready->handle();
+}
+
+}  // namespace
+
+namespace BoardCellView {
+
+void Register() {
+    RegisterSprites();
+    if (!eng::Templates::Has(WordRegion::CELL_TEMPLATE)) eng::Templates::Register(WordRegion::CELL_TEMPLATE, BuildCell);
+}
+
+}  // namespace BoardCellView

@@ -1,0 +1,231 @@
+#include "puzzle/WheelView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/render/ProceduralSprites.h"
+#include "engine/render/SpriteRegistry.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/world/LineRenderer.h"
+#include "foundation/UiKit.h"
+#include "puzzle/LineDrawer.h"
+#include "puzzle/Pan.h"
+#include "puzzle/TextPreview.h"
+#include "puzzle/WheelBoard.h"
+
+namespace WheelView {
+namespace {
+
+constexpr float kDishSize = 420;
+constexpr eng::Vec2 kWheelPos{0, -300}, kPreviewPos{0, -10};
+
+float CircleSdf(eng::Vec2 p, eng::Vec2 c, float r) { return eng::Vec2::Distance(p, c) - r; }
+
+// A soft translucent disc (dark backgrounds) and a white disc with a faint rim (white themes).
+void RegisterDishSprites() {
+    auto& reg = eng::SpriteRegistry::Default();
+    if (reg.Find("wheel_dish") != eng::kNoSprite) return;
+    const eng::Vec2 mid{128, 128};
+    eng::SpriteCanvas dark(256, 256);
+    dark.Fill([&](eng::Vec2 p) { return CircleSdf(p, mid, 126); },
+              [&](eng::Vec2 p) {
+                  float t = eng::Clamp01(eng::Vec2::Distance(p, mid) / 126);
+                  return eng::Color(1, 1, 1, 0.22f + 0.12f * t * t);
+              });
+    reg.Add("wheel_dish", dark.Take());
+    eng::SpriteCanvas white(256, 256);
+    white.Fill([&](eng::Vec2 p) { return CircleSdf(p, mid, 126); }, eng::Color(0.86f, 0.86f, 0.9f, 1));
+    white.Fill([&](eng::Vec2 p) { return CircleSdf(p, mid, 120); }, eng::Color(1, 1, 1, 1));
+    reg.Add("wheel_dish_white", white.Take());
+
+    // The shuffle button: a white disc with two opposed arrows, so that fading the image fades it all.
+    const eng::Color ink = eng::Color(0.36f, 0.20f, 0.55f, 1);
+    eng::SpriteCanvas icon(128, 128);
+    icon.Fill([&](eng::Vec2 p) { return CircleSdf(p, {64, 64}, 62); }, eng::Color(1, 1, 1, 1));
+    auto bar = [](eng::Vec2 p, eng::Vec2 c, eng::Vec2 half) {
+        eng::Vec2 d{std::abs(p.x - c.x) - half.x, std::abs(p.y - c.y) - half.y};
+        return std::max(d.x, d.y);
+    };
+    // An arrow head pointing along dir (+1 right, -1 left) with its tip at x.
+    auto head = [](eng::Vec2 p, float tipX, float y, float dir) {
+        float along = (tipX - p.x) * dir;  // 0 at the tip, growing backwards
+        return std::max({-along, along - 22, std::abs(p.y - y) - along * 0.8f});
+    };
+    icon.Fill([&](eng::Vec2 p) { return std::min(bar(p, {58, 48}, {26, 6}), head(p, 98, 48, 1)); }, ink);
+    icon.Fill([&](eng::Vec2 p) { return std::min(bar(p, {70, 80}, {26, 6}), head(p, 30, 80, -1)); }, ink);
+    reg.Add("wheel_shuffle", icon.Take());
+}
+
+eng::Canvas* NestedCanvas(eng::Node* n, const std::string& layer, int order) {
+    auto* c = n->AddComponent<eng::Canvas>();
+    c->overrideSorting = true;
+    c->sortingLayerName = layer;
+    c->sortingOrder = order;
+    return c;
+}
+
+void BuildLetter(eng::Node& r) {
+    r.sizeDelta = {120, 120};
+    auto* t = r.AddComponent<eng::Text>();
+    t->fontSize = 82;
+    t->fontStyle = eng::Text::FontStyle::Bold;
+    t->alignment = eng::TextAnchor::MiddleCenter;
+    t->horizontalOverflow = eng::Text::HorizontalWrap::Overflow;
+    t->verticalOverflow = eng::Text::VerticalWrap::Overflow;
+    t->raycastTarget = false;
+    t->color = eng::Color::White();
+}
+
+void BuildPreviewLetter(eng::Node& r) {
+    r.sizeDelta = {TextPreview::kTileWidth, 150};
+    auto* t = UiKit::Label("Letter", &r, "", 110, {TextPreview::kTileWidth, 150}, {}, eng::Color::White());
+    t->fontStyle = eng::Text::FontStyle::Bold;
+    t->resizeTextForBestFit = false;
+}
+
+void BuildRing(eng::Node& r, const std::string& sprite) {
+    r.sizeDelta = {112, 112};
+    NestedCanvas(&r, "MyLineRenderer", 2);
+    auto* img = UiKit::AddImage(&r, sprite);
+    img->raycastTarget = false;
+}
+
+void BuildComboFx(eng::Node& r) {
+    r.sizeDelta = {220, 60};
+    r.anchoredPosition = {0, 300};
+    auto* t = UiKit::Label("Label", &r, "COMBO", 44, {220, 60}, {}, UiKit::Palette::Orange);
+    t->fontStyle = eng::Text::FontStyle::Bold;
+}
+
+void BuildWheel(eng::Node& r) {
+    r.sizeDelta = {kDishSize + 120, kDishSize + 120};
+    NestedCanvas(&r, "MyLineRenderer", 10);
+
+    eng::Node* dish = UiKit::Box("Dish", &r, {kDishSize, kDishSize});
+    auto* dishCanvas = NestedCanvas(dish, "Default", 9);
+    auto* dishImage = UiKit::AddImage(dish, "wheel_dish");
+    dishImage->raycastTarget = false;
+
+    // Inner to outer; the outer two sit inside the first so that its group fades all three.
+    eng::Node* ring0 = UiKit::Box("ComboRing0", &r, {kDishSize + 24, kDishSize + 24});
+    ring0->AddComponent<eng::CanvasGroup>();
+    UiKit::AddImage(ring0, "ring")->raycastTarget = false;
+    eng::Node* ring1 = UiKit::Box("ComboRing1", ring0, {kDishSize + 56, kDishSize + 56});
+    UiKit::AddImage(ring1, "ring")->raycastTarget = false;
+    eng::Node* ring2 = UiKit::Box("ComboRing2", ring0, {kDishSize + 88, kDishSize + 88});
+    UiKit::AddImage(ring2, "ring")->raycastTarget = false;
+    ring0->SetActive(false);
+
+    eng::Node* centre = UiKit::Box("CenterPoint", &r, {0, 0});
+    centre->localZ = LineDrawer::kFingerDepth;
+
+    auto* shuffle = UiKit::MakeButton("Shuffle", &r, "", {80, 80}, {-kDishSize / 2 - 56, -kDishSize / 2 + 40},
+                                      eng::Color::White());
+    shuffle->node()->GetComponent<eng::Image>()->sprite = "wheel_shuffle";
+    auto* cheat = UiKit::MakeButton("Cheat", &r, "ANS", {80, 56}, {kDishSize / 2 + 56, -kDishSize / 2 + 40},
+                                    UiKit::Palette::Red);
+
+    auto* pan = r.AddComponent<Pan>();
+    pan->centerPoint = centre->handle();
+    pan->dishCanvas = eng::HandleOf(dishCanvas);
+    pan->dishImage = eng::HandleOf(dishImage);
+    pan->dishWhite = "wheel_dish_white";
+    pan->effectComboNormal = ring0->handle();
+    pan->effectComboNormal1 = ring1->handle();
+    pan->effectComboNormal2 = ring2->handle();
+    pan->shuffleBtn = eng::HandleOf(shuffle);
+    pan->cheatAnswerButton = eng::HandleOf(cheat);
+    // Warm to hot as the streak grows.
+    pan->colorCombo = {eng::Color::FromRGBA8(0x7f, 0xd3, 0xff), eng::Color::FromRGBA8(0x5f, 0xc2, 0xf5),
+                       eng::Color::FromRGBA8(0x4c, 0xd9, 0x8a), eng::Color::FromRGBA8(0x8b, 0xe0, 0x4e),
+                       eng::Color::FromRGBA8(0xd6, 0xe0, 0x3a), eng::Color::FromRGBA8(0xff, 0xd2, 0x3f),
+                       eng::Color::FromRGBA8(0xff, 0xa9, 0x2e), eng::Color::FromRGBA8(0xff, 0x7b, 0x29),
+                       eng::Color::FromRGBA8(0xff, 0x4f, 0x3a), eng::Color::FromRGBA8(0xff, 0x2e, 0x7a)};
+}
+
+void BuildPreview(eng::Node& r) {
+    r.sizeDelta = {640, 120};
+    auto* preview = r.AddComponent<TextPreview>();
+
+    eng::Node* content = UiKit::Box("Content", &r, {640, 120});
+    content->AddComponent<eng::CanvasGroup>();
+    eng::Node* outer = UiKit::Box("Background", content, {50, 96});
+    UiKit::AddImage(outer, "panel", UiKit::Palette::Orange)->raycastTarget = false;
+    eng::Node* inner = UiKit::Box("BackgroundAnswer", content, {50, 80});
+    auto* innerImage = UiKit::AddImage(inner, "panel", preview->defaultColor);
+    innerImage->raycastTarget = false;
+    // The word as text, for readers of the tree; the tiles show it.
+    auto* text = UiKit::Label("Text", content, "", 60, {600, 96}, {}, eng::Color::Clear());
+    eng::Node* tiles = UiKit::Box("Letters", content, {0, 150});
+    tiles->localScale = {0.58f, 0.58f, 1};
+    auto* row = tiles->AddComponent<eng::HorizontalLayoutGroup>();
+    row->childAlignment = eng::TextAnchor::MiddleCenter;
+    row->childForceExpandWidth = row->childForceExpandHeight = false;
+    auto* tilesGroup = tiles->AddComponent<eng::CanvasGroup>();
+
+    eng::Node* notify = UiKit::Box("Notify", &r, {640, 120});
+    notify->AddComponent<eng::CanvasGroup>();
+    eng::Node* notifyBg = UiKit::Box("BackgroundNotify", notify, {TextPreview::kNoticeWidth, 90});
+    UiKit::AddImage(notifyBg, "panel", eng::Color(0, 0, 0, 0.6f))->raycastTarget = false;
+    auto* notifyText = UiKit::Label("TextNotify", notify, "", 34, {700, 80}, {}, eng::Color::White());
+
+    preview->content = content->handle();
+    preview->contentNotify = notify->handle();
+    preview->backgroundRT = outer->handle();
+    preview->textRT = text->node()->handle();
+    preview->backgroundNotify = notifyBg->handle();
+    preview->backgroundAnswer = eng::HandleOf(innerImage);
+    preview->textLabel = eng::HandleOf(text);
+    preview->textNotify = eng::HandleOf(notifyText);
+    preview->blockBoder = tiles->handle();
+    preview->textCanvasGroup = eng::HandleOf(tilesGroup);
+}
+
+void BuildLineDrawer(eng::Node& r) {
+    auto* line = r.AddComponent<eng::LineRenderer>();
+    line->useWorldSpace = true;
+    line->startWidth = line->endWidth = 1;
+    auto* drawer = r.AddComponent<LineDrawer>();
+    drawer->lineRenderer = eng::HandleOf(line);
+}
+
+}  // namespace
+
+void RegisterTemplates() {
+    RegisterDishSprites();
+    if (eng::Templates::Has("Game/Wheel")) return;
+    eng::Templates::Register("Game/Letter", BuildLetter);
+    eng::Templates::Register("Game/PreviewLetter", BuildPreviewLetter);
+    eng::Templates::Register("Game/CycleLetter", [](eng::Node& r) { BuildRing(r, "circle"); });
+    eng::Templates::Register("Game/CycleLetterIdle", [](eng::Node& r) { BuildRing(r, "ring"); });
+    eng::Templates::Register("Game/ComboFx", BuildComboFx);
+    eng::Templates::Register("Game/Wheel", BuildWheel);
+    eng::Templates::Register("Game/WordPreview", BuildPreview);
+    eng::Templates::Register("Game/LineDrawer", BuildLineDrawer);
+}
+
+Parts Build(eng::Node* canvas) {
+    RegisterTemplates();
+    WheelBoard::Connect();
+    Parts parts;
+    if (eng::Node* p = eng::Templates::Instantiate("Game/WordPreview", canvas)) {
+        p->anchoredPosition = kPreviewPos;
+        parts.preview = p->GetComponent<TextPreview>();
+    }
+    if (eng::Node* w = eng::Templates::Instantiate("Game/Wheel", canvas)) {
+        w->anchoredPosition = kWheelPos;
+        parts.pan = w->GetComponent<Pan>();
+    }
+    if (eng::Node* d = eng::Templates::Instantiate("Game/LineDrawer", nullptr)) parts.drawer = d->GetComponent<LineDrawer>();
+    if (parts.pan && parts.preview) parts.pan->textPreview = eng::HandleOf(parts.preview);
+    if (parts.drawer && parts.preview) parts.drawer->textPreview = eng::HandleOf(parts.preview);
+    return parts;
+}
+
+}  // namespace WheelView

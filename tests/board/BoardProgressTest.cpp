@@ -1,0 +1,77 @@
+#include "BoardFixture.h"
+#include "engine/Engine.h"
+#include "foundation/CPlayerPrefs.h"
+
+TEST_F(BoardTest, ProgressStringRecordsShownCellsAndItems) {
+    config->IsModeEasy(false);
+    LoadAndWait(CatAct());
+    auto cells = board->LevelCells();
+    cells[0]->isShown = true;
+    cells[1]->InitState(TypeCell::STAR);
+    cells[2]->InitState(TypeCell::BEE);
+    cells[3]->InitState(TypeCell::BUTTER_GARDEN);
+    cells[4]->InitState(TypeCell::GIFT);
+    board->SaveLevelProgress();
+    EXPECT_EQ(CPlayerPrefs::GetString("level_progress"), "14270") << "a gift is a daily item";
+
+    config->playMode = PlayMode::DAILY;
+    board->SaveLevelProgress();
+    EXPECT_EQ(svc->dailyProgress, "10208") << "the daily column";
+    EXPECT_EQ(CPlayerPrefs::GetString("level_progress"), "14270");
+
+    AtLevel(0, false);
+    svc->dailyProgress.clear();
+    board->SaveLevelProgress();
+    EXPECT_EQ(svc->dailyProgress, "") << "only the newest level is saved";
+}
+
+TEST_F(BoardTest, SavedStringRestoresCellsAndItems) {
+    config->IsModeEasy(false);
+    CPlayerPrefs::SetInt("TypeKeyInCell", -1);
+    CPlayerPrefs::SetString("level_progress", "13460");
+    LoadAndWait(CatAct());
+    EXPECT_TRUE(board->IsProgress);
+    auto cells = board->LevelCells();
+    EXPECT_TRUE(cells[0]->isShown);
+    EXPECT_EQ(cells[0]->letterText ? cells[0]->letter : "", "C");
+    EXPECT_EQ(cells[1]->GetTypeCell(), TypeCell::SQUIRREL);
+    ASSERT_TRUE(board->_squirrel);
+    EXPECT_NEAR(board->_squirrel->localScale.x, board->scaleCell, 1e-3f) << "grown in when the board is ready";
+    EXPECT_EQ(cells[2]->GetTypeCell(), TypeCell::STAR);
+    EXPECT_EQ(cells[3]->GetTypeCell(), TypeCell::NONE) << "a key with no stored kind restores nothing";
+    EXPECT_EQ(CPlayerPrefs::GetString("level_progress"), "13400") << "saved again when ready";
+}
+
+TEST_F(BoardTest, ProgressThatDoesNotFitOrBelongsToTheNewestLevelIsNotUsed) {
+    struct Case {
+        const char* saved;
+        bool newest;
+        bool restored;
+        const char* after;
+    } cases[] = {
+        {"1100", true, false, "00000"},   // wrong length: discarded, fresh board saved
+        {"00000", true, false, "00000"},  // nothing but zeros is no progress
+        {"11000", false, false, "11000"}, // an older level neither reads nor writes it
+        {"11000", true, true, "11000"},
+    };
+    for (auto& c : cases) {
+        CPlayerPrefs::SetString("level_progress", c.saved);
+        AtLevel(4, c.newest);
+        config->IsModeEasy(false);
+        LoadAndWait(CatAct());
+        EXPECT_EQ(board->IsProgress, c.restored) << c.saved;
+        EXPECT_EQ(CPlayerPrefs::GetString("level_progress"), c.after) << c.saved;
+    }
+}
+
+TEST_F(BoardTest, AFullyShownSavedBoardResetsTheSavedGame) {
+    int reloads = 0;
+    eng::SceneManager::Register(2, "Gameplay", [&] { ++reloads; });
+    CPlayerPrefs::SetString("level_progress", "11111");
+    CPlayerPrefs::SetString("answer_progress", "cat|act");
+    board->Load(CatAct(), false, false);
+    EXPECT_EQ(CPlayerPrefs::GetString("level_progress"), "");
+    EXPECT_EQ(CPlayerPrefs::GetString("answer_progress"), "");
+    Frames(1);
+    EXPECT_EQ(reloads, 1);
+}

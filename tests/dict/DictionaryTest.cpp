@@ -1,0 +1,231 @@
+// The dictionary database at run time: first-use copy and English rebuild, look-ups in the
+// current language, found-word marks on worker tasks, counts, and damaged or missing files.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "foundation/CPlayerPrefs.h"
+#include "puzzle/WordListController.h"
+#include "tests/dict/DictFixture.h"
+
+namespace {
+
+class Dictionary : public DictFixture {};
+
+}  // namespace
+
+TEST_F(Dictionary, FirstStartCopiesRebuildsEnglishAndIndexesLaterStartsKeepEverything) {
+    // The list is what the English table is rebuilt from, not the packaged table.
+    Package({"cat", "dog"});
+    eng::Files::WriteFile(assets / "Dictionary" / "Dictionary_EN.txt", "  |cat|dog|tree|\n");
+    eng::PrefStore::Open(data / "prefs.db");
+    eng::LogCapture log;
+    auto* dm = Start();
+    EXPECT_TRUE(std::filesystem::exists(DbFile()));
+    EXPECT_TRUE(log.Contains("[SQLite] Database not in Persistent path"));
+    EXPECT_TRUE(log.Contains("[SQLite] Database written"));
+    EXPECT_TRUE(log.Contains("[SQLite] DETECT USER NEW-> Create SQLite DB"));
+    EXPECT_TRUE(log.Contains("[SQLite] Create DB done: EN=3"));
+    EXPECT_TRUE(log.Contains("[SQLite] Final PATH: " + DbFile().string()));
+    // On disk at once: a crash before the next save must not rebuild (and forget marks) again.
+    eng::PrefStore::ResetForTests();
+    eng::PrefStore::Open(data / "prefs.db");
+    EXPECT_TRUE(CPlayerPrefs::GetBool("first_init_dictionary", false));
+    EXPECT_EQ(dm->GetNumAllWord(0), 3);
+    auto tree = dm->DicDataService()->GetWordEN("tree");
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->Id, 3);
+    EXPECT_EQ(tree->State, 0);
+    EXPECT_EQ(tree->IdWorld, -1);
+    for (auto t : {"WordEN", "WordFR", "WordDE"}) EXPECT_TRUE(dm->DicDataService()->TableExists(t)) << t;
+    EXPECT_FALSE(dm->DicDataService()->TableExists("WordEN' OR '1'='1"));
+
+    bool claim = false;
+    SetCursor(1, 2, 3);
+    dm->CheckExtraWordByLanguage("TREE", claim);
+    EXPECT_TRUE(claim);
+    Settle();
+    dm->node()->DestroyImmediate();
+
+    // Second start: nothing copied over the file, nothing rebuilt; the mark survives.
+    Package({"other"});
+    log.Clear();
+    dm = Start();
+    EXPECT_FALSE(log.Contains("Database not in Persistent path"));
+    EXPECT_FALSE(log.Contains("Create DB done"));
+    tree = dm->DicDataService()->GetWordEN("tree");
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->State, 1);
+    EXPECT_EQ((std::vector{tree->IdWorld, tree->IdSubWorld, tree->IdLevel}), (std::vector{1, 2, 3}));
+}
+
+TEST_F(Dictionary, LookUpsFollowTheCurrentLanguageAndIgnoreCaseAndSpaces) {
+    Package({"cat", "ox"});
+    auto* dm = Start();
+    struct Case {
+        int lang;
+        const char* word;
+        bool found;
+    };
+    const Case cases[] = {
+        {0, "cat", true},  {0, "CAT", true},   {0, " Cat\t", true}, {0, "ox", true},   {0, "x", false},
+        {0, "", false},    {0, "   ", false},  {0, "dog", false},   {0, "chat", false}, {1, "chat", true},
+        {1, "ÉTÉ", true},  {1, "cat", false},  {2, "GRÖSSE", false}, {2, "GRÖẞE", true}, {2, "Katze", true},
+        {0, "cat' OR '1'='1", false},
+    };
+    for (auto& c : cases) {
+        SetLanguage(c.lang);
+        EXPECT_EQ(dm->CheckContainDictionaryByLanguage(c.word), c.found) << c.lang << " " << c.word;
+    }
+    EXPECT_EQ(DictionaryText::Upper("été œuf größe"), "ÉTÉ ŒUF GRÖßE");
+}
+
+TEST_F(Dictionary, AWordIsClaimedOnceAndMarkedWithTheCursorOfItsFirstFind) {
+    Package({"cat", "dog", "a"});
+    auto* dm = Start();
+    SetCursor(0, 4, 7);
+    bool claim = true;
+    dm->CheckExtraWordByLanguage("a", claim);
+    EXPECT_FALSE(claim);
+    dm->CheckExtraWordByLanguage("Cat", claim);
+    EXPECT_TRUE(claim);
+    // Before the worker's write has landed a second check must not claim it again.
+    dm->CheckExtraWordByLanguage("CAT", claim);
+    EXPECT_FALSE(claim);
+    Settle();
+    EXPECT_EQ(dm->PendingMarks(), 0);
+    SetCursor(2, 0, 0);
+    dm->CheckExtraWordByLanguage("cat", claim);
+    EXPECT_FALSE(claim);
+    dm->CheckExtraWordByLanguage("zebra", claim);
+    EXPECT_FALSE(claim);
+    Settle();
+    auto cat = dm->DicDataService()->GetWordEN("cat");
+    EXPECT_EQ((std::vector{cat->State, cat->IdWorld, cat->IdSubWorld, cat->IdLevel}), (std::vector{1, 0, 4, 7}));
+
+    // French keeps its own marks.
+    SetLanguage(1);
+    dm->CheckExtraWordByLanguage("CHAT", claim);
+    EXPECT_TRUE(claim);
+    Settle();
+    EXPECT_EQ(dm->GetWordPass(1), 1);
+    EXPECT_EQ(dm->GetWordPass(0), 1);
+    EXPECT_EQ(dm->GetWordPass(2), 0);
+    // Ids other than 1 and 2 count the English table.
+    EXPECT_EQ(dm->GetNumAllWord(7), 3);
+    EXPECT_EQ(dm->GetNumAllWord(-1), 3);
+    EXPECT_EQ(dm->GetNumAllWord(2), 2);
+}
+
+TEST_F(Dictionary, FoundListIsOrderedByWordAndAutoSolveMarksThroughItsTask) {
+    Package({"bee", "ant", "cow", "dog"});
+    auto* dm = Start();
+    std::vector<std::shared_future<void>> marks;
+    for (auto w : {"dog", "ANT", "cow"}) marks.push_back(dm->CheckExtraWordCheat(w, 3, 1, 2));
+    for (auto& m : marks) m.get();
+    dm->CheckExtraWordCheat("x", 0, 0, 0).get();  // complete at once
+    for (auto w : {"dog", "ANT", "cow"}) dm->CheckExtraWordCheat(w, 9, 9, 9).get();  // already found: unchanged
+    Settle();
+    auto desc = dm->DicDataService()->GetListWordPassEN(TypeOrder::DESC);
+    auto asc = dm->DicDataService()->GetListWordPassEN(TypeOrder::ASC);
+    std::vector<std::string> d, a;
+    for (auto& r : desc) d.push_back(r.Word);
+    for (auto& r : asc) a.push_back(r.Word);
+    EXPECT_EQ(d, (std::vector<std::string>{"dog", "cow", "ant"}));
+    EXPECT_EQ(a, (std::vector<std::string>{"ant", "cow", "dog"}));
+    EXPECT_EQ(desc[0].IdWorld, 3);
+    EXPECT_EQ(desc[0].IdLevel, 2);
+
+    auto* store = dm->node()->AddComponent<WordListController>();
+    auto pass = store->GetListWordPass();
+    ASSERT_EQ(pass.size(), 3u);
+    EXPECT_EQ(pass[0], WordModel("dog", false, 2, 1, 3));
+    SetLanguage(2);
+    EXPECT_TRUE(store->GetListWordPass().empty());
+}
+
+TEST_F(Dictionary, MissingWordListLeavesOneEmptyEnglishRowAndSetsTheFlag) {
+    Package({"cat"}, {"chat"}, {"katze"}, /*writeList=*/false);
+    eng::LogCapture log;
+    auto* dm = Start();
+    EXPECT_TRUE(log.Contains("Error Load dic: path=Dictionary/Dictionary_EN"));
+    EXPECT_TRUE(log.Contains("[SQLite] Create DB done: EN=1"));
+    EXPECT_EQ(dm->GetNumAllWord(0), 1);
+    EXPECT_TRUE(dm->DicDataService()->GetWordEN(""));
+    EXPECT_FALSE(dm->CheckContainDictionaryByLanguage("cat"));
+    EXPECT_TRUE(CPlayerPrefs::GetBool("first_init_dictionary", false));
+}
+
+TEST_F(Dictionary, DamagedFileIsMovedAsideAndThePackagedCopyTakesItsPlace) {
+    Package({"cat"});
+    eng::Files::WriteFile(DbFile(), "this is not a database, just some bytes that look nothing like one");
+    CPlayerPrefs::SetBool("first_init_dictionary", true);
+    eng::LogCapture log;
+    auto* dm = Start();
+    EXPECT_GE(log.Count(eng::LogLevel::Error), 1);
+    EXPECT_TRUE(dm->CheckContainDictionaryByLanguage("cat"));
+    int aside = 0;
+    for (auto& e : std::filesystem::directory_iterator(data))
+        if (e.path().filename().string().starts_with("dictionary.db.corrupt-")) ++aside;
+    EXPECT_EQ(aside, 1);
+}
+
+TEST_F(Dictionary, NoPackagedCopyStillGivesAWorkingEnglishDictionary) {
+    eng::Files::WriteFile(assets / "Dictionary" / "Dictionary_EN.txt", "cat|dog");
+    eng::LogCapture log;
+    auto* dm = Start();
+    EXPECT_TRUE(log.Contains("[SQLite] Database written Error: "));
+    EXPECT_TRUE(dm->CheckContainDictionaryByLanguage("dog"));
+    // Tables missing from the file: no rows, no indexes, no crash; one log line, not one per word.
+    SetLanguage(1);
+    log.Clear();
+    bool claim = true;
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_FALSE(dm->CheckContainDictionaryByLanguage("chat"));
+        dm->CheckExtraWordByLanguage("chat", claim);
+        EXPECT_FALSE(claim);
+    }
+    EXPECT_EQ(dm->GetNumAllWord(1), 0);
+    EXPECT_LE(log.Count(eng::LogLevel::Warning), 2);
+    dm->CheckExtraWordCheat("chat", 0, 0, 0).get();
+}
+
+TEST_F(Dictionary, WorkerMarksShareTheConnectionWithMainThreadLookUpsAndOutliveTheManager) {
+    std::vector<std::string> words;
+    for (int i = 0; i < 120; ++i) words.push_back("w" + std::to_string(1000 + i));
+    Package(words);
+    auto* dm = Start();
+    int claimed = 0;
+    for (size_t i = 0; i < words.size(); ++i) {
+        bool claim = false;
+        dm->CheckExtraWordByLanguage(words[i], claim);
+        claimed += claim;
+        if (i % 3 == 0) dm->CheckExtraWordCheat(words[(i * 7) % (i + 1)], 5, 5, 5);  // words already claimed
+        EXPECT_TRUE(dm->CheckContainDictionaryByLanguage(words[(i * 13) % words.size()]));
+    }
+    EXPECT_EQ(claimed, 120);
+    // The component goes while writes are still under way; they finish on the shared connection.
+    dm->node()->DestroyImmediate();
+    Settle();
+    dm = Start();
+    EXPECT_EQ(dm->GetWordPass(0), 120);
+}
+
+TEST_F(Dictionary, UnusableDataFolderRunsThisSessionOnAnInMemoryEnglishDictionary) {
+    Package({"cat", "dog"});
+    eng::Files::WriteFile(base / "plain_file", "x");
+    eng::Files::SetDataDir(base / "plain_file" / "data");  // a folder that can never be made
+    eng::LogCapture log;
+    auto* dm = Start();
+    EXPECT_TRUE(dm->DicDataService()->InMemory());
+    EXPECT_TRUE(log.Contains("in-memory"));
+    EXPECT_TRUE(dm->CheckContainDictionaryByLanguage("dog"));
+    bool claim = false;
+    dm->CheckExtraWordByLanguage("dog", claim);
+    EXPECT_TRUE(claim);
+    Settle();
+    EXPECT_EQ(dm->GetWordPass(0), 1);
+    // The real file's first rebuild is still owed.
+    EXPECT_FALSE(CPlayerPrefs::GetBool("first_init_dictionary", false));
+}
