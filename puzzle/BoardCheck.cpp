@@ -7,6 +7,7 @@
 #include "engine/Random.h"
 #include "engine/tween/NodeTweens.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "foundation/ConfigController.h"
@@ -19,6 +20,7 @@
 #include "foundation/Prefs.h"
 #include "puzzle/BoardServices.h"
 #include "puzzle/LevelGrid.h"
+#include "puzzle/WheelLinks.h"
 #include "puzzle/WordRegion.h"
 
 namespace {
@@ -360,7 +362,7 @@ void WordRegion::ShowAnswer(int indexLine, const std::string& checkWord) {
     for (int k = 0; k < n; ++k) {
         TypeCell t = cells[k]->GetTypeCell();
         if (t != TypeCell::NONE && t != TypeCell::STAR && t != TypeCell::BEE) special = true;
-        ShowAnswerLeter(k, n, cells[k], 0.0125f + 0.05f * k, k == n - 1, k < int(tiles.size()) ? tiles[k] : nullptr);
+        ShowAnswerLeter(cells[k], 0.0125f + 0.05f * k, k == n - 1, k < int(tiles.size()) ? tiles[k] : nullptr);
     }
     Timer::Schedule(this, 0.175f, [self = eng::HandleOf(this), special, indexLine] {
         if (!self) return;
@@ -369,12 +371,26 @@ void WordRegion::ShowAnswer(int indexLine, const std::string& checkWord) {
             BoardServices::Get().ShowCompliment();
         self->ShowAnimFinishAnswer(indexLine);
     });
-    if (IsDaily() && Lower(checkWord) == Lower(textFirstSwipe) && !CUtils::IsFirstPlayDaily())
+    MainController* mc = MainController::instance;
+    if (IsDaily() && mc && Lower(checkWord) == Lower(textFirstSwipe) && mc->swipsSuggestFirtDaily &&
+        mc->swipsSuggestFirtDaily->activeSelf()) {
+        mc->swipsSuggestFirtDaily->SetActive(false);
         CUtils::SetFirstPlayDaily(true);
+        if (mc->lockInputUI) mc->lockInputUI->SetActive(true);
+        Timer::Schedule(this, 0.3f, [] {
+            MainController* m = MainController::instance;
+            if (!m) return;
+            if (m->lockInputUI) m->lockInputUI->SetActive(false);
+            if (m->notificationDaily) m->notificationDaily->SetActive(true);
+            BoardServices::Get().SetIsTouch(false);
+        });
+    }
+    // The tutorial's pointing finger leaves once a word is found.
+    if (eng::Node* finger = WheelLinks::guide.pointTouch.get())
+        for (auto* g : finger->GetComponentsInChildren<eng::Graphic>()) eng::Tweens::Fade(eng::TargetOf(g), [g] { return g->color; }, [g](eng::Color c) { g->color = c; }, 0.f, 1.f);
 }
 
-void WordRegion::ShowAnswerLeter(int k, int /*n*/, Cell* cell, float delay, bool last, eng::Node* tile) {
-    (void)k;
+void WordRegion::ShowAnswerLeter(Cell* cell, float delay, bool last, eng::Node* tile) {
     if (!tile) return;
     auto& svc = BoardServices::Get();
     float st = tile->localScale.x != 0 ? tile->localScale.x : 1.f;

@@ -41,6 +41,8 @@ void WordRegion::SetAchievementUseHint() {
 
 void WordRegion::HintClick() {
     auto& svc = BoardServices::Get();
+    MainController* mc = MainController::instance;
+    if (mc && mc->guideHintDialog && mc->guideHintDialog->activeInHierarchy()) mc->CloseDialogGuideHint();
     int balance = svc.GetBalance();
     Cell* target = nullptr;
     int minCol = GetMinColNowShow();
@@ -83,6 +85,7 @@ void WordRegion::HintClick() {
         ShowAnimFinishAnswer(target->indexLineWord[0]);
         svc.AddAcorn(1);
     }
+    if (IsMiniGame()) svc.RunBackUpTime();
     SetAchievementUseHint();
     BuildDictionary();
     CheckGameComplete();

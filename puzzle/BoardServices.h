@@ -132,6 +132,9 @@ public:
     virtual bool IsSwipeGuideShowing() { return false; }
     virtual void StopSwipeGuide() {}
 
+    // Trivia: a reveal refills the question clock.
+    virtual void RunBackUpTime() {}
+
     // Developer auto-play.
     virtual void AutoplayPassLevel() {}
 

@@ -108,6 +108,9 @@ void WordRegion::OnDestroy() {
 }
 
 void WordRegion::InitStart() {
+    // What is still running belongs to the level before (its hide, nudges, delayed feedback).
+    StopAllRoutines();
+    CancelInvoke();
     indexArrayCell.clear();
     lstAnserCurrent.clear();
     gameLevel.reset();
@@ -176,8 +179,7 @@ void WordRegion::HandleSizeCell() {
     cellSize = maxSizeCell;
 }
 
-void WordRegion::BuildCell(const std::vector<std::string>& rows) {
-    (void)rows;
+void WordRegion::BuildCell() {
     cellMap.clear();
     indexArrayCell.clear();
     bool isBGWhite = BoardServices::Get().IsBGWhiteNow();
@@ -203,6 +205,10 @@ void WordRegion::BuildCell(const std::vector<std::string>& rows) {
             fresh = true;
         }
         eng::Node* n = cell->node();
+        // A reused cell may still be shrinking from the level before; the pop-in skips busy cells.
+        eng::Tweens::KillTweensOf(n);
+        if (cell->image) eng::Tweens::KillTweensOf(cell->image.get());
+        cell->StopAllRoutines();
         n->SetActive(true);
         if (cell->letterText) cell->letterText->text.clear();
         cell->row = pc.row;
@@ -250,7 +256,7 @@ void WordRegion::Load(const GameLevel& level, bool hasBee, bool hasSquirrel) {
     dataShow = squares.dataShow;
     if (squares.Valid()) {
         HandleSizeCell();
-        BuildCell(level.dataGrid);
+        BuildCell();
     }
     if (CellCount() == 0) {
         // Nothing to play: report ready so the game never waits on a board that will not come.

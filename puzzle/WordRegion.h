@@ -153,9 +153,9 @@ protected:
 
 private:
     void HandleSizeCell();
-    void BuildCell(const std::vector<std::string>& rows);
+    void BuildCell();
     void LoadDone();
-    void ShowAnswerLeter(int k, int n, Cell* cell, float delay, bool last, eng::Node* tile);
+    void ShowAnswerLeter(Cell* cell, float delay, bool last, eng::Node* tile);
     std::vector<eng::Node*> TakeTiles(const std::string& word, int n);
     eng::Routine ScaleAllRoutine(float totalTime, std::function<void()> callBack);
     eng::Routine WordEndRoutine(std::vector<eng::Handle<Cell>> cells, float timeStep);

@@ -114,3 +114,12 @@ TEST_F(BoardTest, BrokenGridGivesNoCellsButStillReportsReady) {
     EXPECT_EQ(board->CellCount(), 0);
     EXPECT_EQ(ready, 1);
 }
+
+TEST_F(BoardTest, ANewLevelRightAfterTheHideStillPopsEveryCellIn) {
+    LoadAndWait(CatAct());
+    board->ScaleAll(false, 1.3f, nullptr);
+    Seconds(0.2f);
+    LoadAndWait(CatAct());
+    Seconds(1);
+    for (Cell* c : board->LevelCells()) EXPECT_NEAR(c->node()->localScale.x, board->scaleCell, 1e-3f);
+}
