@@ -2,6 +2,8 @@
 
 #include "engine/Engine.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -45,35 +47,49 @@ void Build(Node& root) {
     d->textNameMusic = eng::HandleOf(UiKit::Label("MusicName", p, "", 24, {460, 40}, {0, 20}));
 
     // The entry list; its top row holds the small entries counted by the how-to-play check.
-    Node* list = UiKit::Box("Entries", p, {480, 420}, {0, -210});
+    // Rows are laid out top down, so hidden entries leave no gaps.
+    Node* list = UiKit::Box("Entries", p, {480, 330}, {0, -190});
+    list->AddComponent<eng::RectMask2D>();
     auto* scroll = list->AddComponent<eng::ScrollRect>();
     scroll->horizontal = false;
-    Node* content = UiKit::Stretch("Content", list);
+    Node* content = Node::Create("Content", list);
+    content->anchorMin = {0, 1};
+    content->anchorMax = {1, 1};
+    content->pivot = {.5f, 1};
+    content->sizeDelta = {0, 600};
+    auto* rows = content->AddComponent<eng::VerticalLayoutGroup>();
+    rows->spacing = 10;
+    rows->childAlignment = eng::TextAnchor::UpperCenter;
+    rows->childForceExpandWidth = rows->childForceExpandHeight = false;
+    content->AddComponent<eng::ContentSizeFitter>()->verticalFit = eng::ContentSizeFitter::FitMode::PreferredSize;
     scroll->content = content->handle();
     d->scrollRect = eng::HandleOf(scroll);
-    Node* top = UiKit::Box("TopBlock", content, {480, 80}, {0, 170});
+    Node* top = UiKit::Box("TopBlock", content, {480, 80});
+    auto* cols = top->AddComponent<eng::HorizontalLayoutGroup>();
+    cols->spacing = 10;
+    cols->childAlignment = eng::TextAnchor::MiddleCenter;
+    cols->childForceExpandWidth = cols->childForceExpandHeight = false;
     d->topBlock = top->handle();
-    auto entry = [&](Node* parent, const char* name, const char* caption, Vec2 pos, Vec2 sz, auto fn) {
-        eng::Button* b = UiKit::MakeButton(name, parent, caption, sz, pos, UiKit::Palette::Orange, [d, fn] { (d->*fn)(); });
+    auto entry = [&](Node* parent, const char* name, const char* caption, Vec2 sz, auto fn) {
+        eng::Button* b = UiKit::MakeButton(name, parent, caption, sz, {}, UiKit::Palette::Orange, [d, fn] { (d->*fn)(); });
         return b->node()->handle();
     };
     Vec2 small{110, 70};
-    d->howToplayBtn = entry(top, "HowToPlay", "Help", {-180, 0}, small, &SettingDialog::OnHowToPlayClick);
-    entry(top, "Rate", "Rate", {-60, 0}, small, &SettingDialog::ButtonReview);
-    entry(top, "Share", "Share", {60, 0}, small, &SettingDialog::OnShareClick);
-    entry(top, "Quest", "Quest", {180, 0}, small, &SettingDialog::OnOpenQuestClick);
+    d->howToplayBtn = entry(top, "HowToPlay", "Help", small, &SettingDialog::OnHowToPlayClick);
+    entry(top, "Rate", "Rate", small, &SettingDialog::ButtonReview);
+    entry(top, "Share", "Share", small, &SettingDialog::OnShareClick);
+    entry(top, "Quest", "Quest", small, &SettingDialog::OnOpenQuestClick);
     Vec2 wide{420, 64};
-    d->dictionaryBtn = entry(content, "Dictionary", "Dictionary", {0, 90}, wide, &SettingDialog::OnOpenDictionaryClick);
-    entry(content, "MusicSelect", "Choose music", {0, 20}, wide, &SettingDialog::OnMusicClick);
+    d->dictionaryBtn = entry(content, "Dictionary", "Dictionary", wide, &SettingDialog::OnOpenDictionaryClick);
+    entry(content, "MusicSelect", "Choose music", wide, &SettingDialog::OnMusicClick);
     d->changeBackgroundButton =
-        entry(content, "ChangeBackground", "Change background", {0, -50}, wide, &SettingDialog::OnChangeBackgroundClick);
+        entry(content, "ChangeBackground", "Change background", wide, &SettingDialog::OnChangeBackgroundClick);
     d->newChangeBackground = UiKit::Box("New", d->changeBackgroundButton.get(), {28, 28}, {190, 20})->handle();
     UiKit::AddImage(d->newChangeBackground.get(), "circle", UiKit::Palette::Red)->raycastTarget = false;
-    entry(content, "Privacy", "Privacy policy", {0, -120}, wide, &SettingDialog::OnPrivacyPolicyClick);
-    entry(content, "Contact", "Contact us", {0, -190}, wide, &SettingDialog::OnContactUsClick);
-    d->objSaveProgress = entry(content, "SaveProgress", "Save progress", {0, -260}, wide,
-                               &SettingDialog::OnShowDialogSaveProgress);
-    d->restoreIOS = entry(content, "Restore", "Restore purchases", {0, -330}, wide, &SettingDialog::RestorePurchases);
+    entry(content, "Privacy", "Privacy policy", wide, &SettingDialog::OnPrivacyPolicyClick);
+    entry(content, "Contact", "Contact us", wide, &SettingDialog::OnContactUsClick);
+    d->objSaveProgress = entry(content, "SaveProgress", "Save progress", wide, &SettingDialog::OnShowDialogSaveProgress);
+    d->restoreIOS = entry(content, "Restore", "Restore purchases", wide, &SettingDialog::RestorePurchases);
 
     d->homeButton = eng::HandleOf(UiKit::MakeButton("Home", p, "Home", {200, 70}, {0, -size.y / 2 + 60},
                                                     UiKit::Palette::Green, [d] { d->OnBackHome(); }));

@@ -10,6 +10,8 @@
 #include "foundation/SettingDialog.h"
 #include "foundation/SettingDialogView.h"
 #include "engine/ui/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UiRenderer.h"
 #include "level/MainController.h"
 #include "shell/HomeController.h"
 #include "shell/LogConfig.h"
@@ -150,4 +152,16 @@ TEST_F(Settings, TemplateOpensByTypeAndItsSwitchesStore) {
     auto* tap = d->userId->node()->GetComponent<eng::Button>();
     for (int i = 0; i < 31; ++i) tap->Press();
     EXPECT_EQ(d->logConfig->shown, 1);
+}
+
+// Renders the settings dialog to a PNG in the build folder, for a look.
+TEST_F(Settings, TemplateRenders) {
+    SettingDialogView::Register();
+    dc->baseDialogs[int(DialogType::Setting)] = SettingDialogView::PATH;
+    dc->ShowDialog(DialogType::Setting, DialogShow::REPLACE_CURRENT);
+    Seconds(.8f);
+    eng::DrawList list;
+    eng::UiRenderer::BuildFrame(list);
+    std::string path = std::string(WV_BINARY_DIR) + "/setting_dialog.png";
+    EXPECT_TRUE(eng::RenderToPng(list, 720, 1280, path, eng::UiRenderer::ClearColor()));
 }
