@@ -7,6 +7,7 @@
 #include "localisation/LanguageDialogView.h"
 #include "localisation/NotifyView.h"
 #include "online/FirebaseAnalyticsController.h"
+#include "puzzle/BoardRewardDialog.h"
 #include "puzzle/DictionaryManager.h"
 #include "puzzle/WordListController.h"
 #include "puzzle/WordListViews.h"
@@ -32,6 +33,7 @@ void EnsureAppObjects() {
     eng::Node* layer = DialogViews::EnsureDialogLayer();
     LanguageDialogView::RegisterTemplate();
     WordListViews::RegisterTemplates();
+    ReawardInCellDialog::Register();
     NotifyView::Build(layer);
 }
 
