@@ -15,6 +15,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/world/SpriteRenderer.h"
 #include "foundation/CUtilsGeneral.h"
 #include "foundation/FileManager.h"
 #include "foundation/MyLog.h"
@@ -161,6 +162,23 @@ eng::Routine MonoUtils::MoveRect(eng::Node* rect, eng::Vec2 target, float time, 
     } while (t < 1);
     if (Alive(h)) h->anchoredPosition = target;
     if (onDone) onDone();
+}
+
+eng::Routine MonoUtils::IEFadeSpriteRenderer(eng::SpriteRenderer* sprite, float startPoint, float endPoint, float time,
+                                             Callback onDone) {
+    eng::Handle<eng::SpriteRenderer> h = eng::HandleOf(sprite);
+    float t = 0;
+    do {
+        t += Step(time);
+        if (h && !h->destroyed()) h->color.a = startPoint + Clamp01(t) * (endPoint - startPoint);
+        co_await eng::NextFrame{};
+    } while (t < 1);
+    if (onDone) onDone();
+}
+
+void MonoUtils::FadeSpriteRenderer(eng::SpriteRenderer* sprite, float startPoint, float endPoint, float time,
+                                   Callback onDone) {
+    StartRoutine(IEFadeSpriteRenderer(sprite, startPoint, endPoint, time, std::move(onDone)));
 }
 
 eng::Routine MonoUtils::WaitFame(Callback callBack) {
