@@ -7,6 +7,7 @@
 #include "localisation/LanguageDialogView.h"
 #include "localisation/NotifyView.h"
 #include "online/FirebaseAnalyticsController.h"
+#include "online/GameAnalyticsController.h"
 #include "puzzle/BoardRewardDialog.h"
 #include "puzzle/DictionaryManager.h"
 #include "puzzle/WordListController.h"
@@ -21,6 +22,7 @@ void EnsureAppObjects() {
     holder->AddComponent<LanguageControl>();
     holder->AddComponent<ConfigController>();
     holder->AddComponent<FirebaseAnalyticsController>();
+    holder->AddComponent<GameAnalyticsController>();
     holder->AddComponent<DialogControllerNew>();
     auto* dictionary = holder->AddComponent<DictionaryManager>();
     holder->AddComponent<WordListController>();
@@ -29,6 +31,8 @@ void EnsureAppObjects() {
     game->DontDestroyOnLoad();
     // Opens (and on first use copies) the dictionary; it sets the current language as it goes.
     dictionary->Init();
+    // The analytics chain starts here until the loading scene's load sequence starts it.
+    if (GameAnalyticsController::instance) GameAnalyticsController::instance->Init();
 
     eng::Node* layer = DialogViews::EnsureDialogLayer();
     LanguageDialogView::RegisterTemplate();
