@@ -90,15 +90,35 @@ std::string RewardedButton::PlacementOf(VideoRewardType type, bool isReward5s) {
     return isReward5s && row->placement5s ? row->placement5s : row->placement;
 }
 
+namespace {
+std::string Clock(int left);
+}
+
 std::string RewardedButton::GetTimeLeftReward(VideoRewardType type) {
     if (type != VideoRewardType::BONUS_GIFT && type != VideoRewardType::SPIN && type != VideoRewardType::WATCH_VIDEO)
         return "";
     int left = int(PaceOf(type) - CUtils::GetActionDeltaTime(AdsController::ShowRewardAction(type)));
     if (left <= 0) return "";
+    return Clock(left);
+}
+
+namespace {
+std::string Clock(int left) {
     char buf[32];
     if (left < 3600) std::snprintf(buf, sizeof buf, "%02d:%02d", left / 60, left % 60);
     else std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", left / 3600, left / 60 % 60, left % 60);
     return buf;
+}
+}  // namespace
+
+std::string RewardedButton::GetTimeLeftRewardFullCap(VideoRewardType type) {
+    eng::DateTime now = eng::Clock::Now();
+    int left = (23 - now.Hour()) * 3600 + (59 - now.Minute()) * 60 + (59 - now.Second());
+    if (left <= 0) {
+        CUtils::SetRewardCapping(type, 0);
+        return "";
+    }
+    return Clock(left);
 }
 
 void RewardedButton::Awake() {

@@ -32,6 +32,9 @@ public:
     // Time left of a type's pace as "mm:ss" (below an hour) or "hh:mm:ss"; "" when none remains
     // or the type has no pace.
     static std::string GetTimeLeftReward(VideoRewardType type);
+    // Time left until 23:59:59 today in the same form; at the end of the day it sets the type's
+    // cap back to 0 and answers "".
+    static std::string GetTimeLeftRewardFullCap(VideoRewardType type);
 
     std::string TypeName() const override { return "RewardedButton"; }
 
