@@ -8,6 +8,9 @@
 #include "engine/Node.h"
 #include "foundation/ConfigController.h"
 
+// The end-of-level reward kinds the reward chooser picks.
+enum class RewardValueType { DEFAULT = 0, STAR = 1, HINT = 2, PICK_UP = 3, SPIN = 4 };
+
 class RewardedButton : public eng::Component {
 public:
     eng::Handle<eng::Node> content;  // the visible part; may be unset
