@@ -14,6 +14,7 @@
 #include "foundation/Toast.h"
 #include "level/MainController.h"
 #include "online/AdsControllerAnalytics.h"
+#include "online/FirebaseAnalyticsController.h"
 #include "online/FirstShowInterDialog.h"
 #include "online/MaxAdsController.h"
 #if __has_include("foundation/Music.h")
@@ -60,7 +61,7 @@ const std::string& RewardedAdUnit() {
 void AdsRemote::Reset() {
     periodInterstitial = "25-50-75|90-60-60-60";
     levelStartShowAds = 11;
-    levelStartShowBannerAds = 2;
+    FirebaseAnalyticsController::levelStartShowBannerAds = 2;
     levelEnableReward = 11;
     enableRewardEndChapter = enableRewardExtraWord = enableRewardShop = enableRewardInGame = true;
     rewardShopGold = 25;
@@ -236,8 +237,8 @@ bool AdsController::ShowBanner() {
         if (max) max->HideBanner();
         return false;
     }
-    if (LevelCurrent() + 1 < AdsRemote::levelStartShowBannerAds) {
-        MyLog::Log("[ADS]  BANNER _ SHOW GET CALLED _ LEVEL < " + std::to_string(AdsRemote::levelStartShowBannerAds));
+    if (LevelCurrent() + 1 < FirebaseAnalyticsController::levelStartShowBannerAds) {
+        MyLog::Log("[ADS]  BANNER _ SHOW GET CALLED _ LEVEL < " + std::to_string(FirebaseAnalyticsController::levelStartShowBannerAds));
         if (max) max->HideBanner();
         return false;
     }

@@ -56,11 +56,11 @@ const std::string& InterstitialAdUnit();
 const std::string& RewardedAdUnit();
 }  // namespace ConstMax
 
-// Remote values the ads read, with their local defaults, until the remote configuration holds them.
+// Remote values the ads read, with their local defaults, until the remote configuration holds them
+// (the banner's level gate is FirebaseAnalyticsController::levelStartShowBannerAds).
 struct AdsRemote {
     static inline std::string periodInterstitial = "25-50-75|90-60-60-60";
     static inline int levelStartShowAds = 11;
-    static inline int levelStartShowBannerAds = 2;
     static inline int levelEnableReward = 11;
     static inline bool enableRewardEndChapter = true;
     static inline bool enableRewardExtraWord = true;
