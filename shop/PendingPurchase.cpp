@@ -117,6 +117,7 @@ PurchasePendingDialog* PurchaseNotices::ShowDialogConfirmProductPending(const pl
     if (!node) return nullptr;
     auto* dialog = node->AddComponent<PurchasePendingDialog>();
     MyLog::Log("[IAP] Load dialog done!");
+    confirmDialog = eng::Handle<eng::Component>(static_cast<eng::Component*>(dialog));
     dialog->Init(product);
     return dialog;
 }

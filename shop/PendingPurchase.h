@@ -36,6 +36,8 @@ public:
 
     std::string _productId;
     bool _hasShowPurchaseNotiPending = false;
+    // The confirmation dialog made last.
+    eng::Handle<eng::Component> confirmDialog;
     bool HasShowPurchaseNotiPending() const { return _hasShowPurchaseNotiPending; }
 
     void ShowLoadingIAP(const std::string& productId);
