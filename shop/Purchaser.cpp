@@ -189,6 +189,8 @@ void Purchaser::Awake() {
 void Purchaser::Start() {
     onRemoveAdsPurchasedClick = false;
     MyLog::LogWarning("#################### START IAP PURCHASER ");
+    plat::Store& store = plat::Store::Instance();
+    if (initializeStoreOnStart && !store.IsInitialized()) store.Initialize(StoreCatalogue());
 }
 
 void Purchaser::Update() {

@@ -117,6 +117,8 @@ public:
         std::function<void()> vipPuzzleDayCheck;
     };
     static inline Hooks hooks;
+    // The simulated store starts with the purchaser unless someone else initialises it.
+    static inline bool initializeStoreOnStart = true;
 
     // Click state.
     PlacementIAP _placementIAP = PlacementIAP::LV1;

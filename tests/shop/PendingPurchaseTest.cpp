@@ -185,3 +185,15 @@ TEST_F(PendingPurchases, UnreadableStoredRecordsStartEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PendingPurchases, ThePurchaserStartsTheStoreWhenNobodyElseDid) {
+    Purchaser::initializeStoreOnStart = true;
+    Restart(false);
+    Step(2);
+    EXPECT_TRUE(store().IsInitialized());
+    EXPECT_TRUE(purchaser->FetchDone());
+}
+
+}  // namespace

@@ -35,6 +35,7 @@ protected:
         ConfigController::ResetCursorCache();
         eng::Clock::Set(eng::DateTime(2026, 3, 10, 12, 0, 0));
         Purchaser::hooks = {};
+        Purchaser::initializeStoreOnStart = false;
         Purchaser::OnDailyDealPurchase.Clear();
         PurchaseUserValue::ResetForTests();
         PurchaseNotices::isConnectedToInternet = nullptr;
@@ -45,6 +46,8 @@ protected:
         plat::Store::ResetForTests();
         eng::PrefStore::ResetForTests();
         eng::Clock::Reset();
+        Purchaser::hooks = {};
+        Purchaser::initializeStoreOnStart = true;
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
         eng::Log::SetEcho(true);
