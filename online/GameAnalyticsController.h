@@ -11,4 +11,5 @@ public:
     // Unix time in seconds followed by a random number from 1000 to 9999.
     static std::string GetAfUserId();
     static std::string AppVersion() { return APP_VERSION; }
+    static void CheckSendEventRewardCount();  // GameAnalyticsRewardCount.cpp
 };

@@ -12,6 +12,7 @@ public:
     void DelaySaveData();
     // Shows the error panel.
     void ShowDialogSomeThinkWrong();
+    void SendRewardCountEvent(); void ShowClaimAdsRewardDialog(); bool claimAdsRewardDialogActive = false;  // DialogControllerNewRewards.cpp
 
     bool onSaveData = false;
     bool dialogSomeThinkWrongActive = false;
