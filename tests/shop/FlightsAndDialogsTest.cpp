@@ -75,16 +75,21 @@ TEST_F(ShopScene, AnOpenSaleDialogClosesLaterOnlyForGoldPurchasers) {
         sale->isShowing = true;
         return sale;
     };
-    SaleIAPDialog* sale = openSale();
+    // Closed: not showing any more, or already gone.
+    auto closed = [](const eng::Handle<eng::Component>& h) {
+        auto* d = dynamic_cast<Dialog*>(h.get());
+        return !d || !d->IsShowing();
+    };
+    eng::Handle<eng::Component> sale(static_cast<eng::Component*>(openSale()));
     purchaser->ProductPurchased(ProductFor("doublegold"), false);
     StepSeconds(1.9f);
-    EXPECT_TRUE(sale->IsShowing());
+    EXPECT_FALSE(closed(sale));
     StepSeconds(0.3f);
-    EXPECT_FALSE(sale->IsShowing());
+    EXPECT_TRUE(closed(sale));
 
-    sale = openSale();
+    sale = eng::Handle<eng::Component>(static_cast<eng::Component*>(openSale()));
     purchaser->ProductPurchased(ProductFor("lv1"), false);
-    EXPECT_FALSE(sale->IsShowing());
+    EXPECT_TRUE(closed(sale));
 }
 
 TEST_F(ShopScene, AnOpenShopIsRefreshed) {
