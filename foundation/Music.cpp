@@ -28,6 +28,13 @@ constexpr const char* kPaths[] = {"",
                                   "MusicVip/Rain On Leaves"};
 }  // namespace
 
+const std::vector<std::string>& Music::TrackNames() {
+    static const std::vector<std::string> names = {"Velmora (Default)", "Blue Gold",       "Garden Rain",
+                                                   "Mountain Lake",     "Mystic Fountain", "Thunderstorm",
+                                                   "Wind -in-the - Pines"};
+    return names;
+}
+
 void Music::Awake() {
     instance = this;
     audioSource->SetLoop(true);

@@ -19,9 +19,9 @@ public:
     std::unique_ptr<eng::AudioSource> audioSource = std::make_unique<eng::AudioSource>("music");
     std::array<eng::AudioClipPtr, size_t(Type::Count)> musicClips{};  // slot 0 comes with the scene
     Type currentType = Type::Default;
-    std::vector<std::string> nameMusicVip = {"Velmora (Default)", "Blue Gold",    "Garden Rain",
-                                             "Mountain Lake",     "Mystic Fountain", "Thunderstorm",
-                                             "Wind -in-the - Pines"};
+    // Track names of the picker, item 0 first.
+    static const std::vector<std::string>& TrackNames();
+    std::vector<std::string> nameMusicVip = TrackNames();
 
     static bool IsEnabled();
     static bool IsMuted() { return !IsEnabled(); }

@@ -2,6 +2,7 @@
 
 #include "engine/tween/NodeTweens.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 
 TweenControl* TweenControl::GetInstance() {
@@ -172,6 +173,87 @@ eng::Tween TweenControl::ValueTo(eng::Node* trans, std::function<void(float)> se
     return t;
 }
 
+void TweenControl::FadeAnfa(eng::Graphic* graphic, float endAlpha, float duration, Callback onComplete, eng::Ease ease,
+                            float delay) {
+    if (!graphic) return;
+    auto t = eng::Tweens::Fade(graphic, endAlpha, duration);
+    t.SetEase(ease);
+    if (onComplete) t.OnComplete(std::move(onComplete));
+    if (delay > 0) t.SetDelay(delay);
+    Register(tweenerDic, graphic->node(), t);
+}
+
+void TweenControl::ColorTo(eng::Graphic* graphic, const unsigned char (&rgba)[4], float duration, Callback onComplete,
+                           eng::Ease ease, float delay) {
+    if (!graphic) return;
+    auto t = eng::Tweens::ColorTo(graphic, eng::Color::FromRGBA8(rgba[0], rgba[1], rgba[2], rgba[3]), duration);
+    t.SetEase(ease);
+    if (onComplete) t.OnComplete(std::move(onComplete));
+    if (delay > 0) t.SetDelay(delay);
+    Register(tweenerDic, graphic->node(), t);
+}
+
+eng::Tween TweenControl::Jump(eng::Node* trans, eng::Vec3 endValue, float jumpPower, int numJump, float time,
+                              Callback onComplete, EaseType easeType, float delay) {
+    if (!trans) return {};
+    auto t = eng::Tweens::Jump(trans, endValue, jumpPower, numJump, time);
+    Finish(t, std::move(onComplete), easeType, delay);
+    Register(tweenDic, trans, t);
+    return t;
+}
+
+eng::Tween TweenControl::JumpRect(eng::Node* rect, eng::Vec2 endValue, float jumpPower, int numJump, float time,
+                                  Callback onComplete, EaseType easeType, float delay) {
+    if (!rect) return {};
+    auto t = eng::Tweens::JumpAnchor(rect, endValue, jumpPower, numJump, time);
+    Finish(t, std::move(onComplete), easeType, delay);
+    Register(tweenDic, rect, t);
+    return t;
+}
+
+eng::Tween TweenControl::Shake(eng::Node* obj, float time, float strength, int vibrato, ShakeType shakeType,
+                               float randomness, bool fadeOut, Callback onComplete, EaseType easeType, float delay) {
+    if (!obj) return {};
+    eng::ShakeOptions o;
+    o.vibrato = vibrato;
+    o.randomness = randomness;
+    o.fadeOut = fadeOut;
+    eng::Tween t;
+    switch (shakeType) {
+        case ShakeType::ShakeTypePosition: t = eng::Tweens::ShakePosition(obj, {strength, strength, 0}, time, o); break;
+        case ShakeType::ShakeTypeRotate: t = eng::Tweens::ShakeRotation(obj, strength, time, o); break;
+        case ShakeType::ShakeTypeScale: t = eng::Tweens::ShakeScale(obj, {strength, strength, 0}, time, o); break;
+        default: return {};
+    }
+    Finish(t, std::move(onComplete), easeType, delay);
+    Register(tweenerDic, obj, t);
+    return t;
+}
+
+void TweenControl::KillSequence(eng::Node* trans) {
+    auto it = tweenDic.find(trans);
+    if (it == tweenDic.end()) return;
+    if (it->second.node.get() == trans) eng::Tweens::KillTweensOf(trans, false);
+    tweenDic.erase(it);
+}
+
+void TweenControl::KillListed(Dic& dic, eng::Node* trans, bool complete) {
+    ForListed(dic, trans, [complete](eng::Tween& t) { t.Kill(complete); });
+}
+
+void TweenControl::ForListed(Dic& dic, eng::Node* trans, const std::function<void(eng::Tween&)>& fn) {
+    auto it = dic.find(trans);
+    if (it == dic.end()) return;
+    for (auto& t : it->second.tweens) fn(t);
+}
+
+void TweenControl::PlayTweener(eng::Node* trans, Callback onComplete) {
+    ForListed(tweenerDic, trans, [&onComplete](eng::Tween& t) {
+        t.Play();
+        if (onComplete) t.OnComplete(onComplete);
+    });
+}
+
 // --- Registry ---
 
 void TweenControl::KillTweener(eng::Node* trans, bool complete) { Kill(tweenerDic, trans, complete); }
@@ -180,6 +262,7 @@ void TweenControl::KillTween(eng::Node* trans, bool complete) { Kill(tweenDic, t
 void TweenControl::KillAllTweenTrans(eng::Node* trans, bool complete) {
     KillTween(trans, complete);
     KillTweener(trans, complete);
+    KillDelayCall(trans, complete);
 }
 
 std::vector<eng::Tween> TweenControl::GetTweener(eng::Node* trans) const {

@@ -61,6 +61,30 @@ public:
                          bool ignoreTimeScale = false);
     eng::Tween ValueTo(eng::Node* trans, std::function<void(float)> setter, float start, float end, float duration,
                        Callback onComplete = nullptr, EaseType easeType = EaseType::Linear);
+    void MoveRectLoop(eng::Node* rect, eng::Vec2 targetPoi, float time = 1.f, Callback onComplete = nullptr,
+                      EaseType easeType = EaseType::Linear, float delay = 0) {
+        MoveRect(rect, targetPoi, time, std::move(onComplete), easeType, delay);
+    }
+    void FadeAnfa(eng::Graphic* graphic, float endAlpha, float duration, Callback onComplete = nullptr,
+                  eng::Ease ease = eng::Ease::Linear, float delay = 0);
+    // The colour as four bytes.
+    void ColorTo(eng::Graphic* graphic, const unsigned char (&rgba)[4], float duration, Callback onComplete = nullptr,
+                 eng::Ease ease = eng::Ease::Linear, float delay = 0);
+    eng::Tween Jump(eng::Node* trans, eng::Vec3 endValue, float jumpPower, int numJump, float time,
+                    Callback onComplete = nullptr, EaseType easeType = EaseType::Linear, float delay = 0);
+    eng::Tween JumpRect(eng::Node* rect, eng::Vec2 endValue, float jumpPower = 200, int numJump = 1, float time = 1.f,
+                        Callback onComplete = nullptr, EaseType easeType = EaseType::Linear, float delay = 0);
+    // Position, rotation or scale shake of the object.
+    eng::Tween Shake(eng::Node* obj, float time, float strength, int vibrato, ShakeType shakeType,
+                     float randomness = 180, bool fadeOut = true, Callback onComplete = nullptr,
+                     EaseType easeType = EaseType::Linear, float delay = 0);
+    void KillSequence(eng::Node* trans);
+    void KillDelayCall(eng::Node* trans, bool complete = false) { KillListed(tweenDic, trans, complete); }
+    void KillFadeAnfa(eng::Node* trans, bool complete = false) { KillListed(tweenerDic, trans, complete); }
+    void PauseTweener(eng::Node* trans) { ForListed(tweenerDic, trans, [](eng::Tween& t) { t.Pause(); }); }
+    void PauseTween(eng::Node* trans) { ForListed(tweenDic, trans, [](eng::Tween& t) { t.Pause(); }); }
+    void PlayTween(eng::Node* trans) { ForListed(tweenDic, trans, [](eng::Tween& t) { t.Play(); }); }
+    void PlayTweener(eng::Node* trans, Callback onComplete = nullptr);
     std::vector<eng::Tween> GetTweener(eng::Node* trans) const;
     std::vector<eng::Tween> GetTween(eng::Node* trans) const;
     void AddTween(eng::Node* trans, const eng::Tween& tween) { Register(tweenDic, trans, tween); }
@@ -82,6 +106,9 @@ private:
     static void Register(Dic& dic, eng::Node* trans, const eng::Tween& tween);
     static void Finish(eng::Tween t, Callback onComplete, EaseType easeType, float delay);
     static void Kill(Dic& dic, eng::Node* trans, bool complete);
+    // Kills each listed tween of the transform; the entry stays.
+    static void KillListed(Dic& dic, eng::Node* trans, bool complete);
+    static void ForListed(Dic& dic, eng::Node* trans, const std::function<void(eng::Tween&)>& fn);
 
     static inline eng::Handle<TweenControl> _instance;
     static inline Dic tweenerDic, tweenDic;

@@ -103,3 +103,26 @@ TEST(EaseNames, MapToTheirCurves) {
     EXPECT_EQ(TweenControl::ToEase(EaseType::InOutQuad), eng::Ease::InOutQuad);
     EXPECT_EQ(TweenControl::ToEase(EaseType::Ease), eng::Ease::Linear);
 }
+
+TEST_F(Presets, ListedFadesCanBeKilledAndPausedTweensResumed) {
+    eng::Node* n = eng::Node::Create("Img");
+    auto* img = n->AddComponent<eng::Image>();
+    tc->FadeAnfa(img, 0, 1);
+    Seconds(.2f);
+    tc->KillFadeAnfa(n);  // the entry stays, the fade stops where it is
+    float a = img->color.a;
+    Seconds(.5f);
+    EXPECT_FLOAT_EQ(img->color.a, a);
+    EXPECT_EQ(tc->GetTweener(n).size(), 1u);
+
+    eng::Node* m = eng::Node::Create("Mover");
+    bool done = false;
+    tc->MoveRectX(m, 100, .5f);
+    tc->PauseTweener(m);
+    Seconds(.6f);
+    EXPECT_FLOAT_EQ(m->anchoredPosition.x, 0);
+    tc->PlayTweener(m, [&] { done = true; });
+    Seconds(.6f);
+    EXPECT_TRUE(done);
+    EXPECT_FLOAT_EQ(m->anchoredPosition.x, 100);
+}
