@@ -5,8 +5,8 @@
 #include "engine/Node.h"
 #include "foundation/ConfigController.h"
 
-struct AdImpressionInfo;
-enum class AdsFormat;
+#include "online/AdsController.h"
+#include "platform/ads/AdNetwork.h"
 
 class AppMetricaController : public eng::Component {
 public:
@@ -18,7 +18,7 @@ public:
 
     void Init() {}
     void SendRevenueIAP(const std::string& /*product*/) {}
-    void SendAdRevenue(const AdImpressionInfo*, AdsFormat) {}
+    void SendAdRevenue(const plat::ads::AdInfo*, AdsFormat) {}
     bool IsFirstLaunch() const { return ConfigController::instance && ConfigController::instance->IsNewUser; }
 
 protected:

@@ -297,14 +297,13 @@ void FirebaseAnalyticsController::AdImpressionFromMax(const AdImpressionInfo* ad
         }
     }
     try {
-        if (adInfo->revenue > 0) {
-            int64_t install = CUtils::GetDateInstallApp();
-            bool within24h = false;
-            if (install > 0) {
-                double since = (eng::Clock::UtcNow() - eng::DateTime::FromTicks(install)).TotalSeconds();
-                within24h = since <= 86400;
-            }
-            if (services.addAdRevenue) services.addAdRevenue(adInfo->revenue, within24h);
+        if (adInfo->revenue > 0 && AdsController::instance) {
+            AdsController* ads = AdsController::instance;
+            ads->totalRevAds += adInfo->revenue;
+            // An unknown install moment (0) lies long past: the window never applies.
+            if (ads->DateTimeInstallApp.Ticks() > 0 &&
+                (eng::Clock::UtcNow() - ads->DateTimeInstallApp).TotalSeconds() <= 86400)
+                ads->totalRevAds24h += adInfo->revenue;
         }
     } catch (const std::exception& e) {
         MyLog::LogError(std::string("[Firebase] revenue totals failed: ") + e.what());

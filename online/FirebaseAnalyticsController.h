@@ -12,8 +12,8 @@
 #include "engine/Node.h"
 #include "foundation/ConfigController.h"
 #include "foundation/CurrencyTypes.h"
-
-enum class AdsFormat { NONE = -1, BANNER = 0, INTERSTITIAL = 1, REWARDED_VIDEO = 2, AOA = 3 };
+#include "online/AdsController.h"
+#include "platform/ads/AdNetwork.h"
 
 // One event parameter: text, an integer or a floating-point number.
 struct Parameter {
@@ -28,13 +28,7 @@ struct Parameter {
 using Parameters = std::vector<Parameter>;
 
 // The paid-impression record handed over by the ads SDK adapter.
-struct AdImpressionInfo {
-    std::string networkName;
-    std::string adUnitIdentifier;
-    std::string placement;
-    std::string format;
-    double revenue = 0;
-};
+using AdImpressionInfo = plat::ads::AdInfo;
 
 class FirebaseAnalyticsController : public eng::Component {
 public:
@@ -53,8 +47,6 @@ public:
         std::function<void()> fetchDeviceCrash;
         // MemoryManager.ActiveRemoteDeviceCrash() && MemoryManager.IsDeviceCash
         std::function<bool()> isRemoteCrashDevice;
-        // Adds paid ad revenue to the ads facade's totals; false when the facade is absent.
-        std::function<bool(double revenue, bool within24h)> addAdRevenue;
         std::function<bool()> vipWinDialogExists;
         std::function<bool()> hasInternet;
         std::function<bool()> rewardedVideoReady;

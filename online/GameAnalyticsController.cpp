@@ -10,6 +10,7 @@
 #include "foundation/MyLog.h"
 #include "foundation/Prefs.h"
 #include "online/ASA.h"
+#include "online/AdsController.h"
 #include "online/FirebaseAnalyticsController.h"
 #include "online/UserDetectController.h"
 
@@ -86,7 +87,8 @@ void GameAnalyticsController::InitTimeAndVersion() {
         CUtils::SetDateInstallApp(eng::Clock::UtcNow().Ticks());
         CUtils::SetVerInstallApp(AppVersion());
     }
-    // The ads facade reads the install moment from "date_install_app" (0: unknown).
+    if (AdsController::instance)
+        AdsController::instance->DateTimeInstallApp = eng::DateTime::FromTicks(CUtils::GetDateInstallApp());
 }
 
 int64_t GameAnalyticsController::UnixTimeNow() {

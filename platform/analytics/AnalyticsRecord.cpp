@@ -17,11 +17,11 @@ void Append(const nlohmann::ordered_json& line) {
 }
 }  // namespace
 
-void LogEvent(std::string_view name, const nlohmann::ordered_json& params) {
+void LogEventOrdered(std::string_view name, const nlohmann::ordered_json& params) {
     Append({{"event", name}, {"params", params.is_object() ? params : nlohmann::ordered_json::object()}});
 }
 
-void LogEvent(std::string_view name, const nlohmann::json& params) { LogEvent(name, nlohmann::ordered_json(params)); }
+void LogEvent(std::string_view name, const nlohmann::json& params) { LogEventOrdered(name, nlohmann::ordered_json(params)); }
 
 void LogUserProperty(std::string_view name, std::string_view value) {
     Append({{"user_property", name}, {"value", value}});

@@ -13,9 +13,9 @@ namespace plat::AnalyticsRecord {
 // The record file of the current data folder.
 std::filesystem::path File();
 // Appends one event; a failed write is logged and dropped (analytics never stops the game).
-// Parameters keep the order they were given in.
-void LogEvent(std::string_view name, const nlohmann::ordered_json& params = nlohmann::ordered_json::object());
-void LogEvent(std::string_view name, const nlohmann::json& params);
+void LogEvent(std::string_view name, const nlohmann::json& params = nlohmann::json::object());
+// The same, with the parameters kept in the order they were given in.
+void LogEventOrdered(std::string_view name, const nlohmann::ordered_json& params);
 // A user property, as its own line ({"user_property": name, "value": value}).
 void LogUserProperty(std::string_view name, std::string_view value);
 // Every readable event of the record, oldest first; unreadable lines are skipped.

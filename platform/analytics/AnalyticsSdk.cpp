@@ -36,7 +36,7 @@ void SetUserProperty(const std::string& name, const std::string& value) {
 void SetUserId(const std::string& id) { S().userId = id; }
 void SetSessionTimeout(int seconds) { S().sessionTimeout = seconds; }
 void SetCrashReporterUserId(const std::string& id) { S().crashUserId = id; }
-void LogEvent(std::string_view name, const nlohmann::ordered_json& params) { AnalyticsRecord::LogEvent(name, params); }
+void LogEvent(std::string_view name, const nlohmann::ordered_json& params) { AnalyticsRecord::LogEventOrdered(name, params); }
 
 std::string UserProperty(const std::string& name) {
     auto it = S().properties.find(name);

@@ -158,7 +158,7 @@ class ImpressionTest : public CatalogueTest {};
 TEST_F(ImpressionTest, ImpressionsLeaveBeforeTheSdkIsReadyAndInTestMode) {
     analytics->firebaseInitialized = false;
     config->FinalTestMode = true;
-    AdImpressionInfo info{"admob", "unit-1", "is_endlevel", "INTER", 0.02};
+    AdImpressionInfo info{"admob", "is_endlevel", "unit-1", "INTER", 0.02};
     analytics->AppInitiateInterstitial("is_endlevel", "ad_available");  // queued, remembers the context
     analytics->AdImpressionFromMax(&info, AdsFormat::INTERSTITIAL);
     auto expose = Last("ad_expose");
@@ -174,29 +174,25 @@ TEST_F(ImpressionTest, ImpressionsLeaveBeforeTheSdkIsReadyAndInTestMode) {
 }
 
 TEST_F(ImpressionTest, BannerWithoutNetworkSendsOnlyTheImpression) {
-    AdImpressionInfo info{"", "unit-2", "banner", "BANNER", 0.001};
+    AdImpressionInfo info{"", "banner", "unit-2", "BANNER", 0.001};
     analytics->AdImpressionFromMax(&info, AdsFormat::BANNER);
     EXPECT_EQ(Count("bn_impression"), 0u);
     EXPECT_EQ(Last("ad_impression")["ad_source"], "");
 }
 
 TEST_F(ImpressionTest, RevenueCountsTowardsTheDayTotalUpToExactly24Hours) {
-    std::vector<std::pair<double, bool>> added;
-    FirebaseAnalyticsController::services.addAdRevenue = [&](double r, bool in24) {
-        added.push_back({r, in24});
-        return true;
-    };
-    CUtils::SetDateInstallApp(eng::Clock::UtcNow().Ticks());
-    AdImpressionInfo info{"applovin", "u", "p", "REWARDED", 0.5};
+    auto* ads = game->AddComponent<AdsController>();
+    ASSERT_EQ(AdsController::instance, ads);
+    ads->DateTimeInstallApp = eng::Clock::UtcNow();
+    AdImpressionInfo info{"applovin", "p", "u", "REWARDED", 0.5};
     eng::Clock::Move(eng::TimeSpan::FromSeconds(86400));
     analytics->AdImpressionFromMax(&info, AdsFormat::REWARDED_VIDEO);
     eng::Clock::Move(eng::TimeSpan::FromSeconds(1));
     analytics->AdImpressionFromMax(&info, AdsFormat::REWARDED_VIDEO);
     info.revenue = 0;
     analytics->AdImpressionFromMax(&info, AdsFormat::REWARDED_VIDEO);
-    ASSERT_EQ(added.size(), 2u) << "revenue 0 adds nothing";
-    EXPECT_TRUE(added[0].second);
-    EXPECT_FALSE(added[1].second);
+    EXPECT_DOUBLE_EQ(ads->totalRevAds, 1.0) << "revenue 0 adds nothing";
+    EXPECT_DOUBLE_EQ(ads->totalRevAds24h, 0.5) << "86 400 s still counts, 86 401 s does not";
     EXPECT_EQ(Count("ad_impression"), 3u);
     EXPECT_EQ(Last("ad_expose")["ad_source"], "AppLovin");
 }

@@ -1,11 +1,16 @@
 // Remote configuration: local defaults, the segment chosen at fetch, the clamps and
 // truncation of fetched numbers, the values never fetched, and the install-version event.
+#include <chrono>
+#include <thread>
+
 #include "engine/Files.h"
+#include "engine/web/WebConfig.h"
 #include "foundation/CPlayerPrefs.h"
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CUtilsPrefsEvents.h"
 #include "foundation/Prefs.h"
 #include "tests/analytics/AnalyticsFixture.h"
+#include "tests/web/LoopbackServer.h"
 
 namespace {
 
@@ -15,7 +20,12 @@ protected:
     void StartAndFetch() {
         StartOnline();
         gameAnalytics->Init();
-        StepUntil([&] { return analytics->InitRemoteConfigDone(); });
+        // The server fetch completes on a worker thread in real time.
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!analytics->InitRemoteConfigDone() && std::chrono::steady_clock::now() < until) {
+            eng::Engine::Instance().Step(1.f / 60.f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         ASSERT_TRUE(analytics->InitRemoteConfigDone());
     }
 };
@@ -88,6 +98,25 @@ TEST_F(RemoteConfigTest, ActivatedValuesOutliveTheDocumentAndABrokenDocumentChan
     plat::RemoteConfig::ResetForTests();
     StartAndFetch();
     EXPECT_EQ(analytics->TimeBackHome(), 7) << "the service keeps what it activated";
+}
+
+TEST_F(RemoteConfigTest, ServerDocumentIsFetchedAndAFailedFetchKeepsTheActiveValues) {
+    LoopbackServer server;
+    int status = 200;
+    server.On("/config", [&](const LoopbackServer::Request&) {
+        return LoopbackServer::Reply{status, status == 200 ? "OK" : "Error", R"({"and_rw_ingame_gold": 33})", {}};
+    });
+    eng::WebConfig::Set("remote_config", server.Url("/config"));
+    Document({{"and_rw_ingame_gold", 1}});  // the local file counts only without a server
+    StartAndFetch();
+    EXPECT_EQ(analytics->RewardInGameGold(), 33);
+    QuitGame();
+
+    status = 500;
+    plat::RemoteConfig::ResetForTests();
+    StartAndFetch();
+    EXPECT_EQ(analytics->RewardInGameGold(), 33);
+    eng::WebConfig::Reset();
 }
 
 TEST_F(RemoteConfigTest, InstallVersionEventGoesOutOnceWithoutDots) {
