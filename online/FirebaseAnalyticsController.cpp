@@ -140,9 +140,14 @@ void FirebaseAnalyticsController::SendEvent(const std::string& eventName, const 
 
 // ---------------------------------------------------------------- user properties
 
+bool FirebaseAnalyticsController::RemoteCrashDevice() {
+    if (services.isRemoteCrashDevice) return services.isRemoteCrashDevice();
+    return AdsDevice::activeRemoteDeviceCrash && AdsDevice::isDeviceCash;
+}
+
 void FirebaseAnalyticsController::SetUserPropertyRemoveAds() {
     std::string value;
-    if (Call(services.isRemoteCrashDevice) || ApplyDetectAnr()) value = "removed_device";
+    if (RemoteCrashDevice() || ApplyDetectAnr()) value = "removed_device";
     else value = CUtils::IsAdsRemoved() ? "no_ad" : "ad";
     plat::AnalyticsSdk::SetUserProperty("removeAds", value);
 }

@@ -45,7 +45,8 @@ public:
         std::function<bool()> realtimeDBExists;
         std::function<void()> initRealtimeDB;
         std::function<void()> fetchDeviceCrash;
-        // MemoryManager.ActiveRemoteDeviceCrash() && MemoryManager.IsDeviceCash
+        // MemoryManager.ActiveRemoteDeviceCrash() && MemoryManager.IsDeviceCash; unset: the ads
+        // layer's device guards.
         std::function<bool()> isRemoteCrashDevice;
         std::function<bool()> vipWinDialogExists;
         std::function<bool()> hasInternet;
@@ -178,6 +179,7 @@ public:
     void InitRemoteConfig();
     void FetchComplete();
     void LogRemoteConfig() const;
+    void PublishToAds() const;
     bool InitRemoteConfigDone() const { return _initRemoteConfigDone; }
     eng::Event<> onInitRemoteConfigDone;
 
@@ -225,6 +227,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    static bool RemoteCrashDevice();
     void SendToSdk(const std::string& eventName, const Parameters* parameters);
     void StartDone();
     eng::Routine ReplayPending();

@@ -125,8 +125,7 @@ void FAC::LevelUp() {
 // ---------------------------------------------------------------- ads
 
 void FAC::AppInitiateInterstitial(const std::string& adPlacement, const std::string& adAvailability) {
-    auto& crash = services.isRemoteCrashDevice;
-    if ((crash && crash()) || ApplyDetectAnr()) return;
+    if (RemoteCrashDevice() || ApplyDetectAnr()) return;
     int level = GetCurrentLevelName();
     switch (Mode()) {
         case PlayMode::MAIN:

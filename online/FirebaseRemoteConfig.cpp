@@ -4,6 +4,7 @@
 #include "foundation/MyLog.h"
 #include "foundation/Prefs.h"
 #include "foundation/CUtilsPrefsEvents.h"
+#include "online/AdsController.h"
 #include "online/FirebaseAnalyticsController.h"
 #include "online/UserDetectController.h"
 #include "platform/remoteconfig/RemoteConfig.h"
@@ -68,6 +69,26 @@ int Apply(Fetch rule, double v) {
 
 }  // namespace
 
+// The ads layer reads its copies of the values.
+void FAC::PublishToAds() const {
+    levelStartShowBannerAds = _levelStartShowBannerAds;
+    AdsRemote::periodInterstitial = _periodInterstitial;
+    AdsRemote::levelStartShowAds = _levelStartShowAds;
+    AdsRemote::levelEnableReward = _levelEnableReward;
+    AdsRemote::enableRewardEndChapter = _enableRewardEndChapter;
+    AdsRemote::enableRewardExtraWord = _enableRewardExtraWord;
+    AdsRemote::enableRewardShop = _enableRewardShop;
+    AdsRemote::enableRewardInGame = _enableRewardInGame;
+    AdsRemote::rewardShopGold = _rewardShopGold;
+    AdsRemote::rewardShopCap = _rewardShopCap;
+    AdsRemote::rewardShopPace = _rewardShopPace;
+    AdsRemote::rewardInGameGold = _rewardInGameGold;
+    AdsRemote::rewardInGameCap = _rewardInGameCap;
+    AdsRemote::rewardInGamePace = _rewardInGamePace;
+    AdsRemote::rewardSpinPace = _rewardSpinPace;
+    AdsRemote::applyDetectAnr = _applyDetectAnr;
+}
+
 void FAC::InitDefaultConfigAds() {
     for (const IntKey& k : INT_KEYS) this->*k.field = k.local;
     _periodInterstitial = PERIOD_INTERSTITIAL_DEFAULT;
@@ -80,7 +101,7 @@ void FAC::InitDefaultConfigAds() {
     _numWordExtraCollect = 10;
     _rewardWelcomeBackDailyBonusCap = 5;
     _enableSubIap = true;
-    levelStartShowBannerAds = _levelStartShowBannerAds;
+    PublishToAds();
 }
 
 bool FAC::ApplyDetectAnr() const { return _applyDetectAnr && Prefs::AnrCountUser() > 0; }
@@ -127,7 +148,7 @@ void FAC::FetchComplete() {
     } catch (const std::exception& e) {
         MyLog::LogError(std::string("[RemoteConfig] reading the values failed: ") + e.what());
     }
-    levelStartShowBannerAds = _levelStartShowBannerAds;
+    PublishToAds();
     LogRemoteConfig();
     _initRemoteConfigDone = true;
     if (onInitRemoteConfigDone.HasListeners()) onInitRemoteConfigDone.Raise();

@@ -6,6 +6,7 @@
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "foundation/MyLog.h"
+#include "online/AdsController.h"
 #include "online/FirebaseAnalyticsController.h"
 #include "online/GameAnalyticsController.h"
 #include "platform/analytics/AnalyticsRecord.h"
@@ -28,6 +29,8 @@ protected:
         GameAnalyticsController::services = {};
         plat::AnalyticsSdk::ResetForTests();
         plat::RemoteConfig::ResetForTests();
+        AdsRemote::Reset();
+        FirebaseAnalyticsController::levelStartShowBannerAds = 2;
         eng::Clock::Reset();
         PrefsFixture::TearDown();
     }

@@ -68,6 +68,10 @@ TEST_F(RemoteConfigTest, FetchedNumbersAreClampedOrTruncatedByKey) {
     EXPECT_EQ(analytics->RewardSpinCap(), 3) << "never fetched";
     EXPECT_EQ(analytics->RewardSpinDailyFree(), 3) << "the registered default";
     EXPECT_EQ(analytics->PeriodInterstitial(), "1-2|3-4");
+    EXPECT_EQ(AdsRemote::levelStartShowAds, 1) << "the ads layer follows";
+    EXPECT_EQ(AdsRemote::periodInterstitial, "1-2|3-4");
+    EXPECT_TRUE(AdsRemote::applyDetectAnr);
+    EXPECT_EQ(FirebaseAnalyticsController::levelStartShowBannerAds, 50);
     EXPECT_FALSE(analytics->ApplyDetectAnr()) << "the rule needs an app-not-responding count too";
     Prefs::AnrCountUser(1);
     EXPECT_TRUE(analytics->ApplyDetectAnr());
