@@ -129,7 +129,10 @@ std::string DialogControllerNew::GetTimeLeftReward(VideoRewardType rwType) {
         case VideoRewardType::WATCH_VIDEO: pace = RemoteValuesSeam::rewardShopPace; break;
         default: return "";
     }
-    double since = CUtils::GetActionDeltaTime("show_reward" + std::to_string(int(rwType)));
+    std::string action = "show_reward" + std::to_string(int(rwType));
+    // A video never watched leaves nothing to wait for (else the button could never free up).
+    if (CUtils::GetActionTime(action) == 0) return "";
+    double since = CUtils::GetActionDeltaTime(action);
     int left = pace - int(std::floor(since));
     return FormatCoolDown(left);
 }

@@ -85,6 +85,7 @@ TEST_F(EventWindowsTest, EventsOnCountEachSource) {
 TEST_F(EventWindowsTest, VideoCoolDownsByPace) {
     StartGame();
     RemoteValuesSeam::rewardSpinPace = 60;
+    EXPECT_EQ(keeper->GetTimeLeftReward(VideoRewardType::SPIN), "");  // never watched: free
     CUtils::SetActionTime("show_reward1", CUtils::GetCurrentTime() - 59.5);
     EXPECT_EQ(keeper->GetTimeLeftReward(VideoRewardType::SPIN), "00:01");
     CUtils::SetActionTime("show_reward1", CUtils::GetCurrentTime() - 60);
