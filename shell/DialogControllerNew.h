@@ -12,6 +12,7 @@
 #include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Node.h"
+#include "engine/ui/CanvasGroup.h"
 #include "foundation/ConfigController.h"
 #include "foundation/DialogTypes.h"
 #include "foundation/MonoUtils.h"
@@ -139,6 +140,10 @@ public:
     // Fills the label text, the amount and the flying kind of box reward `id` (0 to 7).
     void ChangeItemToTextAndValue(int id, std::string& text, int& valueEarn, ItemFly& itemFly) const;
     void DeactivateButtonBonusGift();
+    // The endless-reward strip over the current dialog (faded out meanwhile), else under `parents`.
+    void OpenEndlessReward(eng::Node* parents, std::vector<TypeReward> typeRewards, std::vector<int> goldRewards,
+                           std::function<void()> callback);
+    void CloseEndLessReward(eng::Node* animEndless, eng::CanvasGroup* currentDialog, std::function<void()> callback);
     static inline eng::Event<> OnClaimAdsReward;
     static inline eng::Event<> OnHideGuideAdsReward;
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/anim/Animator.h"
+#include "engine/tween/NodeTweens.h"
 #include "events/EventsSeam.h"
 #include "foundation/CUtilsCollections.h"
 #include "foundation/CUtilsPrefs.h"
@@ -16,6 +17,7 @@
 #include "shell/DialogControllerNew.h"
 #include "shell/ShellAnalytics.h"
 #include "shell/ShellLinks.h"
+#include "shop/AnimEndless.h"
 
 namespace Clock = eng::Clock;
 using eng::DateTime;
@@ -202,4 +204,67 @@ void DialogControllerNew::DeactivateButtonBonusGift() {
     if (ShellLinks::hideHomeBonusGift) ShellLinks::hideHomeBonusGift();
     else if (ShellLinks::hideGameplayVideoReward) ShellLinks::hideGameplayVideoReward();
     else if (ShellLinks::hideVipVideoReward) ShellLinks::hideVipVideoReward();
+}
+
+// ---- Endless-reward strip ----
+
+namespace {
+void FadeGroup(eng::CanvasGroup* group, float from, float to, float seconds, std::function<void()> done) {
+    group->alpha = from;
+    eng::Handle<eng::CanvasGroup> h = eng::HandleOf(group);
+    auto tween = eng::Tweens::Float(
+        eng::TargetOf(group), [h] { return h ? h->alpha : 0.f; }, [h](float a) { if (h) h->alpha = a; }, to, seconds);
+    if (done) tween.OnComplete(std::move(done));
+}
+}  // namespace
+
+void DialogControllerNew::OpenEndlessReward(eng::Node* parents, std::vector<TypeReward> typeRewards,
+                                            std::vector<int> goldRewards, std::function<void()> callback) {
+    eng::Node* templ = MonoUtils::instance ? MonoUtils::instance->animEndless.get() : nullptr;
+    if (!templ) {
+        MyLog::LogError("[EndlessReward] no strip template");
+        return;
+    }
+    eng::Node* parent = parents;
+    eng::CanvasGroup* group = nullptr;
+    auto* dialogs = DialogController::instance;
+    if (dialogs && dialogs->current) {
+        Dialog* dialog = dialogs->current.get();
+        parent = dialog->node();
+        eng::Node* root = dialog->anim ? dialog->anim->node() : dialog->node();
+        group = root->GetComponent<eng::CanvasGroup>();
+        if (group) {
+            group->interactable = false;
+            FadeGroup(group, 1.f, 0.f, 0.3f, nullptr);
+        }
+    }
+    eng::Node* strip = templ->Clone(parent);
+    strip->SetActive(true);
+    strip->anchoredPosition = {0, 0};
+    strip->SetLocalPosition({0, 0, 0});
+    strip->localScale = {1, 1, 1};
+    if (auto* anim = strip->GetComponent<AnimEndless>()) {
+        anim->Init(std::move(typeRewards), std::move(goldRewards));
+        anim->currentDialog = eng::HandleOf(group);
+        anim->callback = std::move(callback);
+    }
+}
+
+void DialogControllerNew::CloseEndLessReward(eng::Node* animEndless, eng::CanvasGroup* currentDialog,
+                                             std::function<void()> callback) {
+    if (currentDialog) {
+        eng::Handle<eng::CanvasGroup> h = eng::HandleOf(currentDialog);
+        FadeGroup(currentDialog, 0.f, 1.f, 0.2f, [h, callback] {
+            if (h) h->interactable = true;
+            if (callback) callback();
+        });
+    } else if (callback) {
+        callback();
+    }
+    if (animEndless) {
+        eng::Handle<eng::Node> strip = animEndless->handle();
+        eng::Tweens::Scale(animEndless, 0.f, 0.2f).OnComplete([strip] {
+            if (strip) strip->Destroy();
+        });
+    }
 }

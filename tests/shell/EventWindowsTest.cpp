@@ -187,3 +187,42 @@ TEST_F(EventWindowsTest, RewardButtonOffGoesToTheFirstScreenThatExists) {
     keeper->DeactivateButtonBonusGift();
     EXPECT_EQ(hidden, "home");
 }
+
+#include "engine/anim/Animator.h"
+#include "shop/AnimEndless.h"
+
+TEST_F(EventWindowsTest, EndlessStripFadesTheDialogOutAndBackIn) {
+    StartGame();
+    auto* utils = game->AddComponent<MonoUtils>();
+    auto* templ = eng::Node::Create("AnimEndless", game);
+    templ->AddComponent<AnimEndless>();
+    templ->SetActive(false);
+    utils->animEndless = templ->handle();
+    Frames(1);
+
+    dc->ShowDialog(DialogType::Setting, DialogShow::REPLACE_CURRENT);
+    Seconds(0.5f);
+    Dialog* dialog = dc->current.get();
+    ASSERT_NE(dialog, nullptr);
+    eng::Node* root = dialog->anim ? dialog->anim->node() : dialog->node();
+    auto* group = root->GetComponent<eng::CanvasGroup>();
+    if (!group) group = root->AddComponent<eng::CanvasGroup>();
+
+    int closed = 0;
+    keeper->OpenEndlessReward(layer, {TypeReward::GOLD, TypeReward::HINT}, {20, 1}, [&] { ++closed; });
+    Seconds(0.4f);
+    EXPECT_FLOAT_EQ(group->alpha, 0.f);
+    EXPECT_FALSE(group->interactable);
+    auto strips = dialog->node()->GetComponentsInChildren<AnimEndless>();
+    ASSERT_EQ(strips.size(), 1u);
+    AnimEndless* strip = strips[0];
+    EXPECT_EQ(strip->golds, (std::vector<int>{20, 1}));
+    EXPECT_EQ(strip->currentDialog.get(), group);
+
+    keeper->CloseEndLessReward(strip->node(), strip->currentDialog.get(), strip->callback);
+    Seconds(0.3f);
+    EXPECT_FLOAT_EQ(group->alpha, 1.f);
+    EXPECT_TRUE(group->interactable);
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(dialog->node()->GetComponentsInChildren<AnimEndless>().empty());
+}
