@@ -226,3 +226,25 @@ TEST_F(EventWindowsTest, EndlessStripFadesTheDialogOutAndBackIn) {
     EXPECT_EQ(closed, 1);
     EXPECT_TRUE(dialog->node()->GetComponentsInChildren<AnimEndless>().empty());
 }
+
+#include "foundation/CurrencyController.h"
+
+TEST_F(EventWindowsTest, InGameVideoClaimPaysFortyCoinsThenRaisesItsEvent) {
+    StartGame();
+    game->AddComponent<MonoUtils>();
+    auto* panel = eng::Node::Create("ClaimAdsReward", game);
+    panel->SetActive(false);
+    keeper->claimAdsRewardDialog = panel->handle();
+    Frames(1);
+    int raised = 0;
+    DialogControllerNew::OnClaimAdsReward.Subscribe(keeper->lifetime(), [&] { ++raised; });
+    int coins = CurrencyController::GetBalance();
+    keeper->ShowClaimAdsRewardDialog();
+    EXPECT_TRUE(panel->activeSelf());
+    keeper->ClaimAdsReward();
+    Seconds(0.4f);
+    EXPECT_EQ(CurrencyController::GetBalance(), coins);
+    Seconds(5.f);
+    EXPECT_EQ(CurrencyController::GetBalance(), coins + 40);
+    EXPECT_EQ(raised, 1);
+}
