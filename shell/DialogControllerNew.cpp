@@ -3,8 +3,6 @@
 // daily reset list, the web UTC time, the logs and the install-day milestones.
 #include "shell/DialogControllerNew.h"
 
-#include <charconv>
-
 #include "engine/Json.h"
 #include "engine/web/WebConfig.h"
 #include "engine/web/WebRequest.h"
@@ -25,6 +23,7 @@
 #include "puzzle/WheelLinks.h"
 #include "shell/MemoryManager.h"
 #include "shell/ShellAnalytics.h"
+#include "shell/TextFields.h"
 #include "shop/SalesSeam.h"
 
 namespace Clock = eng::Clock;
@@ -32,23 +31,10 @@ using eng::DateTime;
 using eng::TimeSpan;
 
 namespace {
+using TextFields::Split;
+using TextFields::ToInt;
+
 DateTime Today() { return Clock::Now().Date(); }
-
-std::vector<std::string> Split(const std::string& s, char sep) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        size_t end = s.find(sep, start);
-        out.push_back(s.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) return out;
-        start = end + 1;
-    }
-}
-
-bool ToInt(const std::string& s, int& v) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
 
 // The "dateTime" day text as a date; nothing when it is not three numbers of a real date.
 std::optional<DateTime> ParseDay(const std::string& text) {

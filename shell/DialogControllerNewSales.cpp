@@ -1,7 +1,5 @@
 // Sale timers and offers: which sale runs with its countdown texts, when a sale may show again,
 // the out-of-hints offer, the Black Friday window, the special (banner) sale and the update prompt.
-#include <charconv>
-
 #include "engine/tween/NodeTweens.h"
 #include "engine/web/WebConfig.h"
 #include "foundation/CUtilsPrefs.h"
@@ -15,6 +13,7 @@
 #include "online/AdsSeam.h"
 #include "shell/DialogControllerNew.h"
 #include "shell/ShellAnalytics.h"
+#include "shell/TextFields.h"
 #include "shop/SalesSeam.h"
 
 namespace Clock = eng::Clock;
@@ -22,26 +21,9 @@ using eng::DateTime;
 using eng::TimeSpan;
 
 namespace {
-std::vector<std::string> Split(const std::string& s, char sep) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        size_t end = s.find(sep, start);
-        out.push_back(s.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) return out;
-        start = end + 1;
-    }
-}
-
-std::string Trim(const std::string& s) {
-    size_t b = s.find_first_not_of(" \t\r\n"), e = s.find_last_not_of(" \t\r\n");
-    return b == std::string::npos ? "" : s.substr(b, e - b + 1);
-}
-
-bool ToInt(const std::string& s, int& v) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
+using TextFields::Split;
+using TextFields::ToInt;
+using TextFields::Trim;
 
 // Six "-"-joined integers of a banner time; nothing when the count or a number is wrong.
 std::optional<DateTime> BannerTime(const std::string& text, bool& badCount) {
