@@ -7,6 +7,10 @@
 #include "localisation/LanguageDialogView.h"
 #include "localisation/NotifyView.h"
 #include "online/FirebaseAnalyticsController.h"
+#include "puzzle/BoardRewardDialog.h"
+#include "puzzle/DictionaryManager.h"
+#include "puzzle/WordListController.h"
+#include "puzzle/WordListViews.h"
 #include "shell/DialogControllerNew.h"
 
 namespace wv {
@@ -18,13 +22,18 @@ void EnsureAppObjects() {
     holder->AddComponent<ConfigController>();
     holder->AddComponent<FirebaseAnalyticsController>();
     holder->AddComponent<DialogControllerNew>();
+    auto* dictionary = holder->AddComponent<DictionaryManager>();
+    holder->AddComponent<WordListController>();
     eng::Node* game = holder.get();
     eng::Engine::Instance().AddRoot(std::move(holder));
     game->DontDestroyOnLoad();
-    if (ConfigController::instance) ConfigController::instance->LoadGameWithLanguageCurrent();
+    // Opens (and on first use copies) the dictionary; it sets the current language as it goes.
+    dictionary->Init();
 
     eng::Node* layer = DialogViews::EnsureDialogLayer();
     LanguageDialogView::RegisterTemplate();
+    WordListViews::RegisterTemplates();
+    ReawardInCellDialog::Register();
     NotifyView::Build(layer);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/world/LineRenderer.h"
 #include "engine/world/ParticleSystem.h"
 #include "app/AppObjects.h"
+#include "foundation/CUtilsScene.h"
 #include "foundation/DialogController.h"
 
 namespace wv {
@@ -173,6 +174,12 @@ void BuildDemoScene() {
     Panel(dialogButton, "panel_small", Color::FromRGBA8(92, 184, 92));
     dialogButton->AddComponent<eng::Button>()->onClick.Subscribe([] { ShowDemoDialog(); });
     Label(dialogButton, "Label", {0, 0}, {140, 56}, "Dialog", 28, Color::White(), true);
+
+    // The first playable levels: the board, the wheel and the dictionary.
+    Node* playButton = Box(canvas, "PlayButton", {0, -410}, {260, 84});
+    Panel(playButton, "panel_small", Color::FromRGBA8(92, 184, 92));
+    playButton->AddComponent<eng::Button>()->onClick.Subscribe([] { CUtils::LoadScene(2, true); });
+    Label(playButton, "Label", {0, 0}, {240, 70}, "Play", 40, Color::White(), true);
 
     demo->panel = panel;
     demo->button = button;

@@ -6,4 +6,5 @@
 class LuckySpinDialog : public Dialog {
 public:
     std::string TypeName() const override { return "LuckySpinDialog"; }
+    virtual void VideoRewarded() { ++videoRewarded; } int videoRewarded = 0;  // one spin paid by a video
 };

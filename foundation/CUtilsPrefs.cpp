@@ -1,6 +1,7 @@
 #include "foundation/CUtilsPrefs.h"
 
 #include "engine/PrefStore.h"
+#include "engine/Strings.h"
 #include "foundation/CPlayerPrefs.h"
 #include "foundation/Const.h"
 #include "foundation/DataBackupIOS.h"
@@ -13,22 +14,9 @@ namespace CUtils {
 
 namespace {
 
-std::vector<std::string> SplitAll(const std::string& text, char sep) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (true) {
-        size_t at = text.find(sep, start);
-        out.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) return out;
-        start = at + 1;
-    }
-}
+std::vector<std::string> SplitAll(const std::string& text, char sep) { return eng::Strings::Split(text, sep); }
 
-std::string JoinInts(const std::vector<int>& v, const char* sep) {
-    std::string out;
-    for (size_t i = 0; i < v.size(); ++i) out += (i ? sep : "") + std::to_string(v[i]);
-    return out;
-}
+std::string JoinInts(const std::vector<int>& v, const char* sep) { return eng::Strings::JoinInts(v, sep); }
 
 // The selected daily day, or none while the daily challenge is not up.
 DailyChallengeController* Daily() {

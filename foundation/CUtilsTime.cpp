@@ -6,20 +6,10 @@
 
 #include "foundation/CPlayerPrefs.h"
 #include "engine/Log.h"
+#include "engine/Strings.h"
 
 namespace CUtils {
 namespace {
-std::vector<std::string> SplitKeepEmpty(const std::string& s, char sep) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        size_t end = s.find(sep, start);
-        out.push_back(s.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return out;
-}
 
 bool ToInt(const std::string& s, int& v) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -45,7 +35,7 @@ eng::DateTime FromFields(const std::vector<std::string>& parts, const eng::DateT
 
 // A text of exactly `fields` pieces; anything else is `fallback`.
 eng::DateTime Parse(const std::string& text, size_t fields, const eng::DateTime& fallback) {
-    auto parts = SplitKeepEmpty(text, '|');
+    auto parts = eng::Strings::Split(text, '|');
     return parts.size() == fields ? FromFields(parts, fallback, text) : fallback;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "engine/Files.h"
 #include "engine/Time.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/world/SpriteRenderer.h"
 #include "foundation/CUtilsGeneral.h"
 #include "foundation/FileManager.h"
 #include "foundation/MyLog.h"
@@ -55,22 +57,20 @@ eng::Routine MonoUtils::Move(eng::Node* targetTrans, eng::Vec3 targetPos, float 
 }
 
 eng::Routine MonoUtils::MovePath(eng::Node* targetTrans, eng::Vec3 targetPos, float time, Callback callBack) {
-    // The bend point sits off the straight line; the path is two straight legs through it.
-    eng::Vec3 p = targetTrans->position();
+    // The bend point sits off the straight line; the path is two straight legs through it. A
+    // mover that is destroyed on the way is left alone (the callback still runs at the end).
+    auto h = HandleOfNode(targetTrans);
+    eng::Vec3 p = Alive(h) ? h->position() : eng::Vec3();
     eng::Vec3 bend = CUtils::GetMiddlePoint(p, targetPos, -1.3f, 1);
-    float t = 0;
-    do {
-        t += Step(time);
-        targetTrans->SetPosition(eng::Vec3::Lerp(p, bend, Clamp01(t)));
-        co_await eng::NextFrame{};
-    } while (t < 1);
-    t = 0;
-    do {
-        t += Step(time);
-        targetTrans->SetPosition(eng::Vec3::Lerp(bend, targetPos, Clamp01(t)));
-        co_await eng::NextFrame{};
-    } while (t < 1);
-    targetTrans->SetPosition(targetPos);
+    for (auto [from, to] : {std::pair{p, bend}, std::pair{bend, targetPos}}) {
+        float t = 0;
+        do {
+            t += Step(time);
+            if (Alive(h)) h->SetPosition(eng::Vec3::Lerp(from, to, Clamp01(t)));
+            co_await eng::NextFrame{};
+        } while (t < 1);
+    }
+    if (Alive(h)) h->SetPosition(targetPos);
     if (callBack) callBack();
 }
 
@@ -91,11 +91,13 @@ eng::Routine MonoUtils::Scale(eng::Node* targetObj, eng::Vec3 targetScale, float
     if (callBack) callBack();
 }
 
+// Rotations, fills and sliders skip a target destroyed while they run rather than touch it.
 eng::Routine MonoUtils::Rotate(eng::Node* obj, float startAngle, float endAndle, float time, Callback onDone) {
+    auto h = HandleOfNode(obj);
     float t = 0;
     do {
         t += Step(time);
-        obj->localRotation = startAngle + Clamp01(t) * (endAndle - startAngle);
+        if (Alive(h)) h->localRotation = startAngle + Clamp01(t) * (endAndle - startAngle);
         co_await eng::NextFrame{};
     } while (t < 1);
     if (onDone) onDone();
@@ -103,20 +105,22 @@ eng::Routine MonoUtils::Rotate(eng::Node* obj, float startAngle, float endAndle,
 
 eng::Routine MonoUtils::MoveFillAmount(eng::Image* myImage, float startPoint, float endPoint, float time,
                                        Callback onDone) {
+    eng::Handle<eng::Image> h = eng::HandleOf(myImage);
     float t = 0;
     do {
         t += Step(time);
-        myImage->fillAmount = startPoint + Clamp01(t) * (endPoint - startPoint);
+        if (h && !h->destroyed()) h->fillAmount = startPoint + Clamp01(t) * (endPoint - startPoint);
         co_await eng::NextFrame{};
     } while (t < 1);
     if (onDone) onDone();
 }
 
 eng::Routine MonoUtils::MoveSlider(eng::Slider* slider, float startPoint, float endPoint, float time, Callback onDone) {
+    eng::Handle<eng::Slider> h = eng::HandleOf(slider);
     float t = 0;
     do {
         t += Step(time);
-        slider->SetValue(startPoint + Clamp01(t) * (endPoint - startPoint));
+        if (h && !h->destroyed()) h->SetValue(startPoint + Clamp01(t) * (endPoint - startPoint));
         co_await eng::NextFrame{};
     } while (t < 1);
     if (onDone) onDone();
@@ -158,6 +162,23 @@ eng::Routine MonoUtils::MoveRect(eng::Node* rect, eng::Vec2 target, float time, 
     } while (t < 1);
     if (Alive(h)) h->anchoredPosition = target;
     if (onDone) onDone();
+}
+
+eng::Routine MonoUtils::IEFadeSpriteRenderer(eng::SpriteRenderer* sprite, float startPoint, float endPoint, float time,
+                                             Callback onDone) {
+    eng::Handle<eng::SpriteRenderer> h = eng::HandleOf(sprite);
+    float t = 0;
+    do {
+        t += Step(time);
+        if (h && !h->destroyed()) h->color.a = startPoint + Clamp01(t) * (endPoint - startPoint);
+        co_await eng::NextFrame{};
+    } while (t < 1);
+    if (onDone) onDone();
+}
+
+void MonoUtils::FadeSpriteRenderer(eng::SpriteRenderer* sprite, float startPoint, float endPoint, float time,
+                                   Callback onDone) {
+    StartRoutine(IEFadeSpriteRenderer(sprite, startPoint, endPoint, time, std::move(onDone)));
 }
 
 eng::Routine MonoUtils::WaitFame(Callback callBack) {

@@ -20,6 +20,7 @@ class Canvas;
 class CanvasGroup;
 class Image;
 class Slider;
+class SpriteRenderer;
 class Text;
 struct SpriteImage;
 }  // namespace eng
@@ -90,6 +91,10 @@ public:
                          Callback onDone = nullptr);
     void MoveRectLocal(eng::Node* rect, eng::Vec2 target, float time, Callback onDone);
     eng::Routine MoveRect(eng::Node* rect, eng::Vec2 target, float time, Callback onDone);
+    void FadeSpriteRenderer(eng::SpriteRenderer* sprite, float startPoint, float endPoint, float time,
+                            Callback onDone);
+    eng::Routine IEFadeSpriteRenderer(eng::SpriteRenderer* sprite, float startPoint, float endPoint, float time,
+                                      Callback onDone);
     void WaitEndFame(Callback callBack);
     eng::Routine WaitFame(Callback callBack);
     // Registered value tweens of a node (tests and tools).
@@ -149,6 +154,15 @@ public:
     eng::Routine MoveArcheryByPath(eng::Node* tartgetStart, eng::Vec3 tartGetEnd, float time, Callback callBack,
                                    int dir = 1);
     void MoveBTF(eng::Node* posStart, eng::Vec3 posEnd, float time, eng::Node* root, Callback callBack = nullptr);
+    // One coin icon that credits `goldValue` itself when it lands (MoveGold: the same, raising the
+    // indicator first and lowering it after).
+    void MoveOneGold(eng::Vec3 posBegin, int goldValue, Callback callBack, VirtualCurrencyFrom virtualCurrencyFrom,
+                     VirtualCurrencyValueType virtualCurrencyValueType);
+    void MoveGold(eng::Vec3 posBegin, int goldValue, Callback callBack, VirtualCurrencyFrom virtualCurrencyFrom,
+                  VirtualCurrencyValueType virtualCurrencyValueType);
+    // An existing object flies a curve at `speed` units a second.
+    void MoveCurveBySpeed(eng::Node* trans, eng::Vec3 endPost, float speed, Callback callBack, float deta = -.4f,
+                          int dir = 1);
 
     // The icon template of an item kind.
     eng::Node* IconTemplate(ItemFly itemFly) const;
@@ -169,7 +183,7 @@ private:
     void PulseShopStar();
     void LaunchIcon(eng::Node* tmpl, const std::string& sprite, eng::Vec2 scal, bool spriteIcon, eng::Vec3 from,
                     eng::Vec3 to, bool last, Callback callBack, bool setDownIndicator, VirtualCurrencyFrom from_,
-                    VirtualCurrencyValueType valueType);
+                    VirtualCurrencyValueType valueType, int valueGold = 0);
     eng::Routine CurveRoutine(eng::Node* trans, eng::Vec3 end, float time, Callback callBack, float offset, int dir);
     eng::Routine WriteBackgroundRoutine(std::string bytes, std::string path,
                                         std::function<void(bool, const std::string&)> callBack);

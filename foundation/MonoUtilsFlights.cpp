@@ -235,15 +235,15 @@ eng::Node* MonoUtils::IconTemplate(ItemFly itemFly) const {
 
 void MonoUtils::LaunchIcon(eng::Node* tmpl, const std::string& sprite, eng::Vec2 scal, bool spriteIcon, eng::Vec3 from,
                            eng::Vec3 to, bool last, Callback callBack, bool setDownIndicator,
-                           VirtualCurrencyFrom source, VirtualCurrencyValueType valueType) {
+                           VirtualCurrencyFrom source, VirtualCurrencyValueType valueType, int valueGold) {
     callBackGoldFly = last ? callBack : nullptr;
     eng::Vec3 bulge = CUtils::GetMiddlePoint(from, to, -.4f, 1);
     eng::Node* icon = Copy(tmpl, "ItemFly");
     auto* g = icon->GetComponent<GoldFly>();
     if (!g) g = icon->AddComponent<GoldFly>();
-    g->Init(0, last, last && setDownIndicator);
+    g->Init(valueGold, last, last && setDownIndicator);
     g->virtualCurrencyFrom = source;
-    if (!spriteIcon) g->virtualCurrencyValueType = valueType;
+    g->virtualCurrencyValueType = valueType;  // the sprite series passes the default
     if (last) g->callBack = std::move(callBack);
     icon->SetPosition(from);
     eng::Vec3 scale(1, 1, 1);
@@ -375,6 +375,40 @@ void MonoUtils::MoveCurve(eng::Node* trans, eng::Vec3 endPost, float time, Callb
 eng::Routine MonoUtils::MoveArcheryByPath(eng::Node* tartgetStart, eng::Vec3 tartGetEnd, float time,
                                           Callback callBack, int dir) {
     return CurveRoutine(tartgetStart, tartGetEnd, time, std::move(callBack), -2.f, dir);
+}
+
+void MonoUtils::MoveOneGold(eng::Vec3 posBegin, int goldValue, Callback callBack,
+                            VirtualCurrencyFrom virtualCurrencyFrom,
+                            VirtualCurrencyValueType virtualCurrencyValueType) {
+    eng::Vec3 to = posTargetGoldFly ? posTargetGoldFly->position() : eng::Vec3();
+    LaunchIcon(goldFly.get(), "coin", {1, 1}, true, posBegin, to, true, std::move(callBack), false, virtualCurrencyFrom,
+               virtualCurrencyValueType, goldValue);
+}
+
+void MonoUtils::MoveGold(eng::Vec3 posBegin, int goldValue, Callback callBack, VirtualCurrencyFrom virtualCurrencyFrom,
+                         VirtualCurrencyValueType virtualCurrencyValueType) {
+    SetIndicatorGold_PlayerUp(EndLevelDialogExists(), nullptr);
+    eng::Vec3 to = posTargetGoldFly ? posTargetGoldFly->position() : eng::Vec3();
+    LaunchIcon(goldFly.get(), "coin", {1, 1}, true, posBegin, to, true, std::move(callBack), true, virtualCurrencyFrom,
+               virtualCurrencyValueType, goldValue);
+}
+
+void MonoUtils::MoveCurveBySpeed(eng::Node* trans, eng::Vec3 endPost, float speed, Callback callBack, float deta,
+                                 int dir) {
+    if (!trans || trans->destroyed() || speed <= 0) {
+        if (callBack) callBack();
+        return;
+    }
+    eng::Vec3 p = trans->position();
+    auto points = eng::SmoothPath({p, CUtils::GetMiddlePoint(p, endPost, deta, dir), endPost}, 8);
+    auto t = eng::Tweens::PathBySpeed([n = trans->handle()] { return n ? n->position() : eng::Vec3(); },
+                                      [n = trans->handle()](eng::Vec3 v) {
+                                          if (n) n->SetPosition(v);
+                                      },
+                                      points, speed)
+                 .SetTarget(eng::TargetOf(trans))
+                 .SetEase(eng::Ease::OutSine);
+    if (callBack) t.OnComplete(std::move(callBack));
 }
 
 void MonoUtils::MoveBTF(eng::Node* posStart, eng::Vec3 posEnd, float time, eng::Node*, Callback callBack) {

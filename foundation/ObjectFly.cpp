@@ -2,6 +2,7 @@
 
 #include "engine/tween/NodeTweens.h"
 #include "foundation/Sound.h"
+#include "foundation/TweenControl.h"
 
 void ObjectFly::OnMoveComplete() {
     switch (objectFlyType) {
@@ -18,7 +19,12 @@ void ObjectFly::OnMoveComplete() {
             break;
         case ObjectFlyType::ACORN:
             if (onAcorns) onAcorns(Gold);
-            eng::Tweens::Scale(node(), node()->localScale * 1.1f, .1f);
+            {
+                eng::Node* n = node();
+                eng::Vec3 rest = n->localScale;
+                auto* tc = TweenControl::GetInstance();
+                tc->Scale(n, rest * 1.1f, .1f, [n, rest] { TweenControl::GetInstance()->Scale(n, rest, .1f); });
+            }
             break;
     }
 }

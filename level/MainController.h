@@ -29,8 +29,10 @@ public:
     eng::Handle<eng::Node> lockInputUI;
     eng::Handle<eng::Node> hintButton;
     eng::Handle<eng::Node> pointBeginPowup;  // where the flash booster's comet starts
-    // The daily first-swipe guide's text.
+    // The daily first-swipe guide: its text, the hint over the board and the notice after it.
     std::string letterSwipFirst;
+    eng::Handle<eng::Node> swipsSuggestFirtDaily;
+    eng::Handle<eng::Node> notificationDaily;
     // Words solved in this level, lower case, each once.
     std::vector<std::string> WordPass;
 
@@ -69,7 +71,15 @@ public:
     void HideIntroReward5s() {}
     void ShowIntroReward5S(Cell* /*cell*/) {}
     void ShowReward5SInCell(Cell* /*cell*/) {}
+    // The rewarded video of the hint-in-cell offer has paid.
+    void ShowHintRewardInCell() {}
+    bool HasOpenWord = false;  // a word of the level was found
     void NumHintChanging() {}
+    // The hint tutorial: open over the hint button until its first hint is used.
+    eng::Handle<eng::Node> guideHintDialog;
+    void CloseDialogGuideHint() {
+        if (guideHintDialog) guideHintDialog->SetActive(false);
+    }
     // The rewarded-letter cell shows the ad button that fits the "do not show again" choice.
     void ChangingStateCell();
     void OnDicInWordFirstClick() {}

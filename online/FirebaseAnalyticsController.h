@@ -10,6 +10,8 @@
 class FirebaseAnalyticsController : public eng::Component {
 public:
     static inline FirebaseAnalyticsController* instance = nullptr;
+    static inline int levelStartShowBannerAds = 2;  // remote "level_start_show_banner"
+    std::string SalePlacementIAP; void OpenShop();  // placement of the next shop events; FirebaseAnalyticsShop.cpp
 
     // A stored value could not be read: "game_data_error" with the key.
     void GameDataError(const std::string& keyName);

@@ -11,4 +11,6 @@ public:
     // Unix time in seconds followed by a random number from 1000 to 9999.
     static std::string GetAfUserId();
     static std::string AppVersion() { return APP_VERSION; }
+    static void CheckSendEventRewardCount();  // GameAnalyticsRewardCount.cpp
+    static void SendShareEvent(const std::string&) {}  // an empty stub in this build
 };

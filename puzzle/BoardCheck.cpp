@@ -7,6 +7,7 @@
 #include "engine/Random.h"
 #include "engine/tween/NodeTweens.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "foundation/ConfigController.h"
@@ -15,9 +16,11 @@
 #include "level/MainController.h"
 #include "localisation/DataMultiLanguageController.h"
 #include "localisation/LanguageControl.h"
-#include "puzzle/BoardPrefs.h"
+#include "foundation/CUtilsPrefs.h"
+#include "foundation/Prefs.h"
 #include "puzzle/BoardServices.h"
 #include "puzzle/LevelGrid.h"
+#include "puzzle/WheelLinks.h"
 #include "puzzle/WordRegion.h"
 
 namespace {
@@ -142,9 +145,9 @@ bool WordRegion::CheckAnswer(const std::string& checkWord) {
     // 2. Swipes of the level.
     if (len >= 2) {
         if (IsDaily())
-            BoardPrefs::SetInt(BoardPrefs::CountSwipeOnLevelDaily, BoardPrefs::GetInt(BoardPrefs::CountSwipeOnLevelDaily) + 1);
+            Prefs::CountSwipeOnLevelDaily(Prefs::CountSwipeOnLevelDaily() + 1);
         else if (IsMain())
-            BoardPrefs::SetInt(BoardPrefs::CountSwipeOnLevel, BoardPrefs::GetInt(BoardPrefs::CountSwipeOnLevel) + 1);
+            Prefs::CountSwipeOnLevel(Prefs::CountSwipeOnLevel() + 1);
     }
     // 3.
     if (w.empty()) return false;
@@ -199,12 +202,12 @@ bool WordRegion::CheckAnswer(const std::string& checkWord) {
             if (L >= 0 && L < int(lstAnserCurrent.size())) lstAnserCurrent[L] = answer[L];
             // 10. Events.
             svc.QuestFindWords();
-            int r = BoardPrefs::GetInt(BoardPrefs::NumKeyRemain, -1);
+            int r = Prefs::NumKeyRemain();
             if (r > 0 && !svc.IsCanCollectKey(L) && svc.HasKeyCell()) {
                 svc.CountDownKey(r, [self = eng::HandleOf(this)] {
                     auto& s = BoardServices::Get();
-                    if (BoardPrefs::GetInt(BoardPrefs::NumKeyRemain, -1) <= 0 && s.HasButterfly()) {
-                        BoardPrefs::SetBool(BoardPrefs::IsShowBTFInLevel, true);
+                    if (Prefs::NumKeyRemain() <= 0 && s.HasButterfly()) {
+                        Prefs::IsShowBTFInLevel(true);
                         s.MoveBtfToPosInActive();
                         if (self)
                             for (Cell* c : self->LevelCells())
@@ -212,7 +215,7 @@ bool WordRegion::CheckAnswer(const std::string& checkWord) {
                     }
                 });
             }
-            BoardPrefs::SetInt(BoardPrefs::NumKeyRemain, r - 1);
+            Prefs::NumKeyRemain(r - 1);
             MyLog::Log("Key remains: " + std::to_string(r - 1));
             if (IsDaily() && Lower(textFirstSwipe) == lw && svc.IsSwipeGuideShowing()) svc.StopSwipeGuide();
             if (MainController::instance) MainController::instance->OffGuideLevelOne();
@@ -304,9 +307,9 @@ void WordRegion::CheckShowSuggestVideoDialog() {
     int levelNumber = LevelIndex() + 1;
     bool poor = svc.GetBalance() < svc.GetCostHint();
     bool adsOk = svc.IsIntertitialsLoaded() && svc.CheckCappingDailyBonusComeback();
-    if (!BoardPrefs::GetBool(BoardPrefs::GuideSuggestVideo)) {
+    if (!CUtils::GetGuideSuggestVideo()) {
         if (poor && _countSwipeWrong >= 6 && levelNumber >= 20 && adsOk) {
-            BoardPrefs::SetBool(BoardPrefs::GuideSuggestVideo, true);
+            CUtils::SetGuideSuggestVideo(true);
             _countSwipeWrong = 0;
             Cell* pick = CellHasReward();
             if (MainController::instance) MainController::instance->ShowIntroReward5S(pick);
@@ -327,9 +330,10 @@ std::vector<eng::Node*> WordRegion::TakeTiles(const std::string& word, int n) {
     // Without a preview tile the letter starts from just below the board, in its place in the word,
     // so that every cell of the answer still fills and the completion check still runs.
     eng::Vec2 base = node()->anchoredPosition + eng::Vec2{0, -node()->size().y / 2 - 70};
+    std::vector<eng::Node*> preview = svc.PreviewTiles();
     std::vector<eng::Node*> tiles;
     for (int k = 0; k < n; ++k) {
-        eng::Node* tile = svc.PreviewTileCount() > 0 ? svc.TakePreviewTile() : nullptr;
+        eng::Node* tile = k < int(preview.size()) ? preview[k] : nullptr;
         if (!tile) {
             tile = eng::Node::Create("PreviewLetter", parent);
             tile->sizeDelta = {56, 56};
@@ -349,7 +353,7 @@ std::vector<eng::Node*> WordRegion::TakeTiles(const std::string& word, int n) {
 }
 
 void WordRegion::ShowAnswer(int indexLine, const std::string& checkWord) {
-    BoardPrefs::SetInt(BoardPrefs::NumberAnswerShowed, BoardPrefs::GetInt(BoardPrefs::NumberAnswerShowed) + 1);
+    Prefs::NumberAnswerShowed(Prefs::NumberAnswerShowed() + 1);
     auto it = cellMap.find(indexLine);
     std::vector<Cell*> cells = it != cellMap.end() ? it->second : std::vector<Cell*>{};
     int n = int(cells.size());
@@ -358,21 +362,35 @@ void WordRegion::ShowAnswer(int indexLine, const std::string& checkWord) {
     for (int k = 0; k < n; ++k) {
         TypeCell t = cells[k]->GetTypeCell();
         if (t != TypeCell::NONE && t != TypeCell::STAR && t != TypeCell::BEE) special = true;
-        ShowAnswerLeter(k, n, cells[k], 0.0125f + 0.05f * k, k == n - 1, k < int(tiles.size()) ? tiles[k] : nullptr);
+        ShowAnswerLeter(cells[k], 0.0125f + 0.05f * k, k == n - 1, k < int(tiles.size()) ? tiles[k] : nullptr);
     }
     Timer::Schedule(this, 0.175f, [self = eng::HandleOf(this), special, indexLine] {
         if (!self) return;
         if (eng::Random::Range(0, 100) < 10 || special ||
-            BoardPrefs::GetInt(BoardPrefs::NumberAnswerShowed) >= int(self->answer.size()))
+            Prefs::NumberAnswerShowed() >= int(self->answer.size()))
             BoardServices::Get().ShowCompliment();
         self->ShowAnimFinishAnswer(indexLine);
     });
-    if (IsDaily() && Lower(checkWord) == Lower(textFirstSwipe) && !BoardPrefs::GetBool(BoardPrefs::FirstPlayDaily))
-        BoardPrefs::SetBool(BoardPrefs::FirstPlayDaily, true);
+    MainController* mc = MainController::instance;
+    if (IsDaily() && mc && Lower(checkWord) == Lower(textFirstSwipe) && mc->swipsSuggestFirtDaily &&
+        mc->swipsSuggestFirtDaily->activeSelf()) {
+        mc->swipsSuggestFirtDaily->SetActive(false);
+        CUtils::SetFirstPlayDaily(true);
+        if (mc->lockInputUI) mc->lockInputUI->SetActive(true);
+        Timer::Schedule(this, 0.3f, [] {
+            MainController* m = MainController::instance;
+            if (!m) return;
+            if (m->lockInputUI) m->lockInputUI->SetActive(false);
+            if (m->notificationDaily) m->notificationDaily->SetActive(true);
+            BoardServices::Get().SetIsTouch(false);
+        });
+    }
+    // The tutorial's pointing finger leaves once a word is found.
+    if (eng::Node* finger = WheelLinks::guide.pointTouch.get())
+        for (auto* g : finger->GetComponentsInChildren<eng::Graphic>()) eng::Tweens::Fade(eng::TargetOf(g), [g] { return g->color; }, [g](eng::Color c) { g->color = c; }, 0.f, 1.f);
 }
 
-void WordRegion::ShowAnswerLeter(int k, int /*n*/, Cell* cell, float delay, bool last, eng::Node* tile) {
-    (void)k;
+void WordRegion::ShowAnswerLeter(Cell* cell, float delay, bool last, eng::Node* tile) {
     if (!tile) return;
     auto& svc = BoardServices::Get();
     float st = tile->localScale.x != 0 ? tile->localScale.x : 1.f;

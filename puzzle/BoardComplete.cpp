@@ -5,7 +5,8 @@
 #include "foundation/ConfigController.h"
 #include "foundation/MyLog.h"
 #include "level/MainController.h"
-#include "puzzle/BoardPrefs.h"
+#include "foundation/CUtilsPrefs.h"
+#include "foundation/Prefs.h"
 #include "puzzle/BoardServices.h"
 #include "puzzle/WordRegion.h"
 
@@ -30,24 +31,24 @@ void WordRegion::CheckGameComplete() {
     MainController* mc = MainController::instance;
     if (mc) mc->IsWin = true;
     if (IsMiniGame())
-        BoardPrefs::SetInt(BoardPrefs::LevelCurrentProcessMiniGame, BoardPrefs::GetInt(BoardPrefs::LevelCurrentProcessMiniGame) + 1);
+        CUtils::SetLevelCurrentProcessMiniGame(CUtils::GetLevelCurrentProcessMiniGame() + 1);
     svc.ClearExtraWordProcess(IsDaily());
     if (mc && mc->lockInputUI) mc->lockInputUI->SetActive(true);
     ClearLevelProgress();
     svc.SetIsTouch(false);
     Invoke("HideLetter", 0.5f, [this] { HideLetter(); });
     if (IsDaily()) {
-        BoardPrefs::SetBool(BoardPrefs::PushStartDaily, false);
-        svc.LevelEnd(BoardPrefs::GetInt(BoardPrefs::AttemptsPlayDaily), BoardPrefs::GetInt(BoardPrefs::CountSwipeOnLevelDaily),
+        Prefs::PushStartDaily(false);
+        svc.LevelEnd(Prefs::AttemptsPlayDaily(), Prefs::CountSwipeOnLevelDaily(),
                      int(answer.size()));
-        BoardPrefs::SetInt(BoardPrefs::CountSwipeOnLevelDaily, 0);
+        Prefs::CountSwipeOnLevelDaily(0);
         return;
     }
     if (!IsMain()) return;
-    svc.LevelEnd(BoardPrefs::GetInt(BoardPrefs::AttemptsPlayMain), BoardPrefs::GetInt(BoardPrefs::CountSwipeOnLevel), int(answer.size()));
-    BoardPrefs::SetInt(BoardPrefs::CountSwipeOnLevel, 0);
-    if (BoardPrefs::IsLastLevel()) {
-        BoardPrefs::SetBool(BoardPrefs::PushStartMain, false);
+    svc.LevelEnd(Prefs::AttemptsPlayMain(), Prefs::CountSwipeOnLevel(), int(answer.size()));
+    Prefs::CountSwipeOnLevel(0);
+    if (Prefs::IsLastLevel()) {
+        Prefs::PushStartMain(false);
         int number = LevelIndex() + 1;
         if (std::find(std::begin(MILESTONES), std::end(MILESTONES), number) != std::end(MILESTONES))
             svc.SendEvent("level_finish_" + std::to_string(number));

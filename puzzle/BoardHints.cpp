@@ -11,7 +11,8 @@
 #include "level/MainController.h"
 #include "localisation/DataMultiLanguageController.h"
 #include "localisation/LanguageControl.h"
-#include "puzzle/BoardPrefs.h"
+#include "foundation/CUtilsPrefs.h"
+#include "foundation/Prefs.h"
 #include "puzzle/BoardServices.h"
 #include "puzzle/LevelGrid.h"
 #include "puzzle/WordRegion.h"
@@ -35,11 +36,13 @@ int WordRegion::GetMinColNowShow() const {
 }
 
 void WordRegion::SetAchievementUseHint() {
-    BoardPrefs::SetInt(BoardPrefs::NumUseHintAchievement, BoardPrefs::GetInt(BoardPrefs::NumUseHintAchievement) + 1);
+    Prefs::NumUseHintAchievement(Prefs::NumUseHintAchievement() + 1);
 }
 
 void WordRegion::HintClick() {
     auto& svc = BoardServices::Get();
+    MainController* mc = MainController::instance;
+    if (mc && mc->guideHintDialog && mc->guideHintDialog->activeInHierarchy()) mc->CloseDialogGuideHint();
     int balance = svc.GetBalance();
     Cell* target = nullptr;
     int minCol = GetMinColNowShow();
@@ -52,14 +55,14 @@ void WordRegion::HintClick() {
                 break;
             }
     }
-    int hints = BoardPrefs::GetInt(BoardPrefs::NumHint), acorn = BoardPrefs::GetInt(BoardPrefs::AcornNumHintEarn);
+    int hints = Prefs::numHint(), acorn = Prefs::AcornNumHintEarn();
     if ((hints > 0 || acorn > 0) && target) {
         svc.PlaySound(Sound::Others::Hint);
         svc.Haptic();
         if (acorn > 0) {
-            BoardPrefs::SetInt(BoardPrefs::AcornNumHintEarn, acorn - 1);
+            Prefs::AcornNumHintEarn(acorn - 1);
         } else {
-            BoardPrefs::SetInt(BoardPrefs::NumHint, hints - 1);
+            Prefs::numHint(hints - 1);
             svc.SpendHintEvent();
         }
         svc.RefreshItemCounters();
@@ -82,6 +85,7 @@ void WordRegion::HintClick() {
         ShowAnimFinishAnswer(target->indexLineWord[0]);
         svc.AddAcorn(1);
     }
+    if (IsMiniGame()) svc.RunBackUpTime();
     SetAchievementUseHint();
     BuildDictionary();
     CheckGameComplete();
@@ -182,7 +186,7 @@ void WordRegion::BuildCocoon() {
     std::vector<Cell*> candidates;
     for (Cell* c : LevelCells())
         if (c->GetTypeCell() == TypeCell::NONE && !c->isShown) candidates.push_back(c);
-    int n = BoardPrefs::GetInt(BoardPrefs::NumMakeCocoon);
+    int n = Prefs::NumMakeCocoon();
     for (int i = 0; i < n && !candidates.empty(); ++i) {
         int pick = eng::Random::Range(0, int(candidates.size()));
         Cell* c = candidates[pick];

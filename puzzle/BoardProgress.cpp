@@ -10,7 +10,8 @@
 #include "foundation/CUtilsScene.h"
 #include "foundation/ConfigController.h"
 #include "foundation/MyLog.h"
-#include "puzzle/BoardPrefs.h"
+#include "foundation/CUtilsPrefs.h"
+#include "foundation/Prefs.h"
 #include "puzzle/BoardServices.h"
 #include "puzzle/LevelGrid.h"
 #include "puzzle/WordRegion.h"
@@ -28,7 +29,7 @@ std::string Join(const std::vector<std::string>& v) {
 }  // namespace
 
 void WordRegion::SaveLevelProgress() {
-    if (!BoardPrefs::IsLastLevel()) return;
+    if (!Prefs::IsLastLevel()) return;
     bool daily = IsDaily();
     if (!daily && !IsMain()) return;
     std::string s;
@@ -56,12 +57,12 @@ void WordRegion::SaveLevelProgress() {
     if (daily)
         BoardServices::Get().SetDailyProgress(s);
     else
-        BoardPrefs::SetDataLevelProgress(s);
+        CUtils::SetDataLevelProgress(s);
 }
 
 std::string WordRegion::GetLevelProgress() const {
     if (IsDaily()) return BoardServices::Get().GetDailyProgress();
-    if (IsMain() && BoardPrefs::IsLastLevel()) return BoardPrefs::GetDataLevelProgress();
+    if (IsMain() && Prefs::IsLastLevel()) return CUtils::GetDataLevelProgress();
     return {};
 }
 
@@ -75,7 +76,7 @@ bool WordRegion::BuildProcess() {
         return false;
     }
     if (std::any_of(s.begin(), s.end(), [](unsigned char c) { return !std::isspace(c); }))
-        BoardPrefs::SetBool(BoardPrefs::ShowGuideLevelOne, true);
+        CUtils::SetIsShowGuideLevelOne(true);
     auto& svc = BoardServices::Get();
     bool applied = false;
     for (size_t k = 0; k < cells.size(); ++k) {
@@ -108,7 +109,7 @@ bool WordRegion::BuildProcess() {
             case '4': c->InitState(TypeCell::STAR); applied = true; break;
             case '5': c->InitState(TypeCell::GOLD_SQUIRREL); applied = true; break;
             case '6': {
-                int kind = BoardPrefs::GetInt(BoardPrefs::TypeKeyInCell, -1);
+                int kind = Prefs::TypeKeyInCell();
                 if (kind >= 0) {
                     svc.InitShowKey(kind + 1, c);
                     svc.SetHasBtfInLevel(true);
@@ -129,9 +130,9 @@ bool WordRegion::BuildProcess() {
 }
 
 void WordRegion::ClearLevelProgress() {
-    if (IsMain() && BoardPrefs::IsLastLevel()) {
-        BoardPrefs::ClearDataLevelProgress();
-        BoardPrefs::SetAnswerProgress("");
+    if (IsMain() && Prefs::IsLastLevel()) {
+        CUtils::ClearDataLevelProgress();
+        CUtils::SetAnswerProgress("");
     }
 }
 
@@ -147,23 +148,23 @@ void WordRegion::ResetSavedGame() {
 }
 
 void WordRegion::UpdateListAnswer() {
-    std::vector<std::string> rec = BoardPrefs::GetAnswerProgress();
+    std::vector<std::string> rec = CUtils::GetAnswerProgress();
     for (int k = 0; k < int(answer.size()) && k < int(rec.size()); ++k)
         if (CheckLineWordIsShow(k)) rec[k] = Lower(answer[k]);
-    BoardPrefs::SetAnswerProgress(Join(rec));
+    CUtils::SetAnswerProgress(Join(rec));
 }
 
 void WordRegion::LoadProgessAnswer() {
     lstAnserCurrent.clear();
-    if (!BoardPrefs::IsLastLevel()) {
+    if (!Prefs::IsLastLevel()) {
         lstAnserCurrent.assign(answer.size(), "");
         return;
     }
-    std::vector<std::string> rec = BoardPrefs::GetAnswerProgress();
+    std::vector<std::string> rec = CUtils::GetAnswerProgress();
     if (rec.empty()) {
         for (int k = 0; k < int(answer.size()); ++k) rec.push_back(CheckLineWordIsShow(k) ? Lower(answer[k]) : "");
         lstAnserCurrent = rec;
-        BoardPrefs::SetAnswerProgress(Join(rec));
+        CUtils::SetAnswerProgress(Join(rec));
         return;
     }
     try {
@@ -184,7 +185,7 @@ void WordRegion::LoadProgessAnswer() {
             }
         }
     } catch (const std::exception& e) {
-        BoardPrefs::SetAnswerProgress("");
+        CUtils::SetAnswerProgress("");
         lstAnserCurrent.assign(answer.size(), "");
         MyLog::Log(std::string("Error LoadProgessAnswer ") + e.what());
     }
@@ -199,9 +200,9 @@ void WordRegion::SetProgressAnswer(int index, const std::string& ans) {
         std::vector<std::string> letters = LevelGrid::CodePoints(lw);
         for (size_t k = 0; k < it->second.size() && k < letters.size(); ++k) it->second[k]->letter = LevelGrid::ToUpper(letters[k]);
     }
-    if (!BoardPrefs::IsLastLevel()) return;
-    std::vector<std::string> rec = BoardPrefs::GetAnswerProgress();
+    if (!Prefs::IsLastLevel()) return;
+    std::vector<std::string> rec = CUtils::GetAnswerProgress();
     if (int(rec.size()) < int(answer.size())) rec.resize(answer.size());
     rec[index] = lw;
-    BoardPrefs::SetAnswerProgress(Join(rec));
+    CUtils::SetAnswerProgress(Join(rec));
 }

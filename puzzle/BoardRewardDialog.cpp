@@ -9,7 +9,8 @@
 #include "foundation/DialogViews.h"
 #include "foundation/UiKit.h"
 #include "level/MainController.h"
-#include "puzzle/BoardPrefs.h"
+#include "foundation/CUtilsPrefs.h"
+#include "foundation/Prefs.h"
 
 void ReawardInCellDialog::Start() {
     Dialog::Start();
@@ -18,7 +19,7 @@ void ReawardInCellDialog::Start() {
 
 void ReawardInCellDialog::Close() {
     if (toggleIsOn && toggleIsOn->isOn()) {
-        BoardPrefs::SetBool(BoardPrefs::IsDontShowAgainLetterInCell, true);
+        Prefs::IsDontShowAgainLetterInCell(true);
         if (MainController::instance) MainController::instance->ChangingStateCell();
     }
     Dialog::Close();

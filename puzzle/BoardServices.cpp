@@ -1,9 +1,22 @@
 #include "puzzle/BoardServices.h"
 
-#include "foundation/CPlayerPrefs.h"
+#include "foundation/CUtilsPrefs.h"
+#include "foundation/CurrencyController.h"
 #include "foundation/MyLog.h"
 #include "localisation/NotifyController.h"
+#include "modes/DailyChallengeController.h"
+#include "engine/Clock.h"
+#include "engine/tween/NodeTweens.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/world/LineRenderer.h"
+#include "puzzle/DictionaryManager.h"
+#include "puzzle/LineDrawer.h"
+#include "puzzle/Pan.h"
 #include "puzzle/TextPreview.h"
+#include "puzzle/WordListController.h"
+#include "puzzle/WordModel.h"
 
 namespace {
 std::unique_ptr<BoardServices>& Slot() {
@@ -18,14 +31,90 @@ void BoardServices::Install(std::unique_ptr<BoardServices> services) {
     Slot() = services ? std::move(services) : std::make_unique<BoardServices>();
 }
 
-bool BoardServices::InDictionary(const std::string&) { return false; }
-
-void BoardServices::AddToExtraWord(const std::string& word, bool isExtraWord, int world, int subWorld, int level) {
-    MyLog::Log("[Board] found word " + word + (isExtraWord ? " (extra) " : " ") + std::to_string(world) + "-" +
-               std::to_string(subWorld) + "-" + std::to_string(level));
+bool BoardServices::InDictionary(const std::string& word) {
+    return DictionaryManager::Instance && DictionaryManager::Instance->CheckContainDictionaryByLanguage(word);
 }
 
-void BoardServices::ClearExtraWordProcess(bool) {}
+void BoardServices::AddToExtraWord(const std::string& word, bool isExtraWord, int world, int subWorld, int level) {
+    if (WordListController::Instance)
+        WordListController::Instance->AddToExtraWord(WordModel(word, isExtraWord, level, subWorld, world));
+}
+
+void BoardServices::ClearExtraWordProcess(bool isDaily) {
+    if (WordListController::Instance) WordListController::Instance->ClearExtraWordProcess(isDaily);
+}
+
+bool BoardServices::GetTouch() { return LineDrawer::instance ? LineDrawer::instance->touch : touch; }
+
+void BoardServices::SetTouch(bool on) {
+    if (LineDrawer::instance) LineDrawer::instance->touch = on;
+    touch = on;
+}
+
+void BoardServices::SetIsTouch(bool on) {
+    if (LineDrawer::instance) LineDrawer::instance->isTouch = on;
+    isTouch = on;
+}
+
+bool BoardServices::HasDragInput() { return LineDrawer::instance != nullptr; }
+
+void BoardServices::ClearLine() {
+    if (LineDrawer::instance && LineDrawer::instance->lineRenderer) LineDrawer::instance->lineRenderer->SetPositionCount(0);
+}
+
+void BoardServices::ArmEndWordNudge() {
+    LineDrawer* ld = LineDrawer::instance;
+    if (!ld) return;
+    ld->DateTimeStartCountEndWord = eng::Clock::Now();
+    ld->DateTimeNoSwipe = ld->DateTimeStartCountEndWord.AddSeconds(ld->NumSeconShowEffectEndWord);
+}
+
+void BoardServices::EffectHideLetter() {
+    if (!Pan::instance) return;
+    for (auto& t : Pan::instance->letterTexts)
+        if (t) eng::Tweens::Scale(t->node(), 0.f, 0.2f);
+}
+
+void BoardServices::HideShuffleButton() {
+    if (!Pan::instance || !Pan::instance->shuffleBtn) return;
+    eng::Button* b = Pan::instance->shuffleBtn.get();
+    b->interactable = false;
+    auto* img = b->node()->GetComponent<eng::Image>();
+    if (img) eng::Tweens::KillTweensOf(img);
+    if (!img || !b->node()->activeInHierarchy()) return;
+    eng::Tweens::ColorTo(img, eng::Color(1, 1, 1, 0), 0.5f).OnComplete([h = b->node()->handle()] {
+        if (h) h->SetActive(false);
+    });
+}
+
+std::vector<eng::Node*> BoardServices::PreviewTiles() {
+    std::vector<eng::Node*> out;
+    if (TextPreview::instance)
+        for (eng::Text* t : TextPreview::instance->TileTexts()) out.push_back(t->node()->parent());
+    return out;
+}
+
+void BoardServices::PreviewFadeContent(float delay, bool isExtra) {
+    if (TextPreview::instance) TextPreview::instance->FadeContent(delay, isExtra);
+}
+void BoardServices::PreviewFadeOut() {
+    if (TextPreview::instance) TextPreview::instance->FadeOut();
+}
+void BoardServices::PreviewShowNotify(const std::string& text, bool isWordLength) {
+    if (TextPreview::instance) TextPreview::instance->ShowNotify(text, isWordLength);
+}
+void BoardServices::PreviewAnimScaleContent() {
+    if (TextPreview::instance) TextPreview::instance->AnimScaleContent();
+}
+void BoardServices::PreviewVibrate() {
+    if (TextPreview::instance) TextPreview::instance->VibratePreviewText();
+}
+void BoardServices::PreviewAnswerColor() {
+    if (TextPreview::instance) TextPreview::instance->SetAnswerColor();
+}
+void BoardServices::PreviewWrongColor() {
+    if (TextPreview::instance) TextPreview::instance->SetWrongColor();
+}
 
 void BoardServices::ProcessExtraWord(const std::string& word) { MyLog::Log("[Board] extra word " + word); }
 
@@ -45,19 +134,23 @@ void BoardServices::PlayButtonSound() {
     if (Sound::instance) Sound::instance->PlayButton();
 }
 
-// The wallet's stored balance until the wallet component lands: same key and default.
-int BoardServices::GetBalance() { return CPlayerPrefs::GetInt("coins", 100); }
+int BoardServices::GetBalance() { return CurrencyController::GetBalance(); }
 
-bool BoardServices::DebitBalance(int amount) {
-    int have = GetBalance();
-    if (have < amount) return false;
-    CPlayerPrefs::SetInt("coins", have - amount);
-    return true;
-}
+bool BoardServices::DebitBalance(int amount) { return CurrencyController::DebitBalance(ItemName::HINT, amount, VirtualCurrencyFrom::NONE); }
 
 void BoardServices::CreditBalance(int amount) {
-    CPlayerPrefs::SetInt("coins", GetBalance() + amount);
-    if (amount >= 0) CPlayerPrefs::SetInt("max_coins", CPlayerPrefs::GetInt("max_coins") + amount);
+    CurrencyController::CreditBalance(amount, VirtualCurrencyFrom::COIN_BEE, VirtualCurrencyValueType::GAME, "", false);
+}
+
+std::string BoardServices::GetDailyProgress() {
+    return DailyChallengeController::Instance ? CUtils::GetDataLevelProgressDaily() : dailyProgress;
+}
+
+void BoardServices::SetDailyProgress(const std::string& s) {
+    if (DailyChallengeController::Instance)
+        CUtils::SetDataLevelProgressDaily(s);
+    else
+        dailyProgress = s;
 }
 
 void BoardServices::LevelEnd(int attempts, int swipe, int puzzleWord) {

@@ -34,28 +34,29 @@ public:
     virtual void ProcessExtraWord(const std::string& word);
 
     // Drag input: `touch` (finger marked down) and `isTouch` (input enabled).
-    virtual bool GetTouch() { return touch; }
-    virtual void SetTouch(bool on) { touch = on; }
-    virtual void SetIsTouch(bool on) { isTouch = on; }
-    virtual bool HasDragInput() { return false; }
-    virtual void ClearLine() {}
+    virtual bool GetTouch();
+    virtual void SetTouch(bool on);
+    virtual void SetIsTouch(bool on);
+    virtual bool HasDragInput();
+    virtual void ClearLine();
     // The no-swipe pause before the last-word nudge starts now.
-    virtual void ArmEndWordNudge() {}
+    virtual void ArmEndWordNudge();
     // Wheel letters shrink away.
-    virtual void EffectHideLetter() {}
+    virtual void EffectHideLetter();
+    // A lost trivia question: the shuffle button stops and fades out.
+    virtual void HideShuffleButton();
 
     // Word preview. Tiles are the preview's letter objects, first remaining first; with no
     // preview the board makes its own.
-    virtual int PreviewTileCount() { return 0; }
-    virtual eng::Node* TakePreviewTile() { return nullptr; }
+    virtual std::vector<eng::Node*> PreviewTiles();
     virtual std::string PreviewText();
-    virtual void PreviewFadeContent(float /*delay*/, bool /*isExtra*/) {}
-    virtual void PreviewFadeOut() {}
-    virtual void PreviewShowNotify(const std::string& /*text*/, bool /*autoHide*/) {}
-    virtual void PreviewAnimScaleContent() {}
-    virtual void PreviewVibrate() {}
-    virtual void PreviewAnswerColor() {}
-    virtual void PreviewWrongColor() {}
+    virtual void PreviewFadeContent(float delay, bool isExtra);
+    virtual void PreviewFadeOut();
+    virtual void PreviewShowNotify(const std::string& text, bool isWordLength);
+    virtual void PreviewAnimScaleContent();
+    virtual void PreviewVibrate();
+    virtual void PreviewAnswerColor();
+    virtual void PreviewWrongColor();
     // Notice banner at the top of the screen.
     virtual bool NotifyShowing();
     virtual void ShowNotify(const std::string& text, float seconds);
@@ -64,7 +65,7 @@ public:
     virtual void PlayButtonSound();
     virtual void Haptic() {}
 
-    // Wallet.
+    // Wallet (hint payments; one coin from a star, bee or gold-squirrel cell).
     virtual int GetBalance();
     virtual bool DebitBalance(int amount);
     virtual void CreditBalance(int amount);
@@ -124,17 +125,20 @@ public:
     virtual void SendEvent(const std::string& name);
 
     // Daily puzzle: the opened day's progress string (current language) and collected gifts.
-    virtual std::string GetDailyProgress() { return dailyProgress; }
-    virtual void SetDailyProgress(const std::string& s) { dailyProgress = s; }
+    virtual std::string GetDailyProgress();
+    virtual void SetDailyProgress(const std::string& s);
     virtual int GetDailyItemCollected() { return dailyItemCollected; }
     virtual void SetDailyItemCollected(int n) { dailyItemCollected = n; }
     virtual bool IsSwipeGuideShowing() { return false; }
     virtual void StopSwipeGuide() {}
 
+    // Trivia: a reveal refills the question clock.
+    virtual void RunBackUpTime() {}
+
     // Developer auto-play.
     virtual void AutoplayPassLevel() {}
 
-    // State of the plain defaults.
+    // State of the plain defaults (the daily progress while no daily-challenge controller runs).
     bool touch = false;
     bool isTouch = true;
     bool hasBtfInLevel = false;

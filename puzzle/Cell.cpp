@@ -17,7 +17,8 @@
 #include "foundation/Timer.h"
 #include "level/MainController.h"
 #include "localisation/LanguageControl.h"
-#include "puzzle/BoardPrefs.h"
+#include "foundation/CUtilsPrefs.h"
+#include "foundation/Prefs.h"
 #include "puzzle/BoardServices.h"
 #include "puzzle/LevelGrid.h"
 #include "puzzle/WordRegion.h"
@@ -353,15 +354,21 @@ void Cell::AnimBTF() {
 
 void Cell::CreateEffectStar() {
     if (BoardServices::Get().IsDeviceLevelLow()) return;
+    // Four small sparks fly out from the corners and fade.
     eng::Node* burst = eng::Node::Create("EffectTrueAnswer", node());
-    burst->sizeDelta = {160, 160};
-    auto* img = burst->AddComponent<eng::Image>();
-    img->sprite = "star";
-    img->raycastTarget = false;
-    img->color = eng::Color(1, 0.95f, 0.6f, 0.9f);
-    burst->localScale = {0.3f, 0.3f, 1};
-    eng::Tweens::Scale(burst, 1.2f, 0.5f);
-    eng::Tweens::Fade(img, 0.f, 1.f);
+    burst->sizeDelta = {110, 110};
+    const eng::Vec2 dirs[] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+    for (eng::Vec2 d : dirs) {
+        eng::Node* spark = eng::Node::Create("Spark", burst);
+        spark->sizeDelta = {26, 26};
+        spark->anchoredPosition = d * 30.f;
+        auto* img = spark->AddComponent<eng::Image>();
+        img->sprite = "glow";
+        img->raycastTarget = false;
+        img->color = eng::Color(1, 0.96f, 0.7f, 1);
+        eng::Tweens::AnchorPos(spark, d * 75.f, 0.6f).SetEase(eng::Ease::OutCubic);
+        eng::Tweens::Fade(img, 0.f, 0.6f);
+    }
     eng::Tweens::DelayedCall(eng::TargetOf(burst), 1.f, [h = burst->handle()] {
         if (h) h->Destroy();
     });
@@ -485,7 +492,7 @@ void Cell::ToggleAdsInCell(bool isOffAll) {
         Show(buttonShowDialogAdsIncell, false);
         return;
     }
-    bool dontShow = BoardPrefs::GetBool(BoardPrefs::IsDontShowAgainLetterInCell);
+    bool dontShow = Prefs::IsDontShowAgainLetterInCell();
     Show(buttonShowAdsReady, dontShow);
     Show(buttonShowDialogAdsIncell, !dontShow);
 }

@@ -416,6 +416,13 @@ void LineDrawer::ShowShuffleButton() {
 }
 
 void LineDrawer::FingerLifted() {
+    std::string word = textPreview ? textPreview->GetText() : SelectedWord();
+    if (auto* mc = MainController::instance; mc && mc->guideLevelOneOverlay && !MainLevelPassed() && !mc->isGameComplete) {
+        eng::CanvasGroup* g = mc->guideLevelOneOverlay.get();
+        eng::Tweens::KillTweensOf(g);
+        g->alpha = 0;
+        eng::Tweens::Fade(g, 1, kOverlayFade);
+    }
     auto now = eng::Clock::Now();
     DateTimeStartCountEndWord = now;
     DateTimeNoSwipe = now.AddSeconds(NumSeconShowEffectEndWord);
@@ -435,7 +442,6 @@ void LineDrawer::FingerLifted() {
         for (auto& t : pan->letterTexts)
             if (t) t->fontSize = float(pan->FontSizeLetter());
 
-    std::string word = textPreview ? textPreview->GetText() : std::string();
     bool accepted = WheelLinks::board.CheckAnswer ? WheelLinks::board.CheckAnswer(word) : false;
     if (accepted) {
         if (textPreview) textPreview->SetAnswerColor();

@@ -74,8 +74,6 @@ public:
     void FixRadiusLetter(int letterCount) { RADIUS = RadiusFor(letterCount); }
     float GetScaleLetter(int letterCount) const;
 
-    // The level word as laid out (trimmed).
-    const std::string& LevelWord() const { return word_; }
     eng::Node* ComboBadge() const { return comboBadge_.get(); }
 
     std::string TypeName() const override { return "Pan"; }

@@ -1,5 +1,6 @@
 #include "puzzle/TextPreview.h"
 
+#include <algorithm>
 #include <cctype>
 #include <utility>
 
@@ -62,6 +63,7 @@ void TextPreview::SetIndexes(const std::vector<int>& places) {
 }
 
 void TextPreview::SetCellText(const std::string& cellWord) {
+    takenTiles_.clear();
     if (!blockBoder) return;
     for (auto& child : blockBoder->children()) child->Destroy();
     for (char ch : cellWord) {
@@ -88,6 +90,27 @@ std::vector<eng::Text*> TextPreview::TileTexts() const {
         if (!tile->destroyed() && tile->childCount() > 0)
             if (auto* t = tile->GetChild(0)->GetComponent<eng::Text>()) out.push_back(t);
     return out;
+}
+
+int TextPreview::TilesLeft() const {
+    if (!blockBoder) return 0;
+    int n = 0;
+    for (auto& tile : blockBoder->children())
+        if (!tile->destroyed() && tile->parent() == blockBoder.get() &&
+            std::find(takenTiles_.begin(), takenTiles_.end(), tile->handle()) == takenTiles_.end())
+            ++n;
+    return n;
+}
+
+eng::Node* TextPreview::TakeTile() {
+    if (!blockBoder) return nullptr;
+    for (auto& tile : blockBoder->children()) {
+        if (tile->destroyed() || std::find(takenTiles_.begin(), takenTiles_.end(), tile->handle()) != takenTiles_.end())
+            continue;
+        takenTiles_.push_back(tile->handle());
+        return tile.get();
+    }
+    return nullptr;
 }
 
 void TextPreview::SetActive(bool show) {

@@ -59,8 +59,11 @@ public:
     void OnUpdateNotifyDelay(float value);
 
     bool IsShown() const { return content && content->activeSelf(); }
-    // The tiles' letters, in order (the board flies them to the cells).
+    // The tiles' letters, in order.
     std::vector<eng::Text*> TileTexts() const;
+    // The board flies the tiles to the cells: each call hands over the next tile not yet taken.
+    int TilesLeft() const;
+    eng::Node* TakeTile();
 
     std::string TypeName() const override { return "TextPreview"; }
 
@@ -74,4 +77,6 @@ private:
     eng::CanvasGroup* ContentGroup() const;
     eng::CanvasGroup* NotifyGroup() const;
     eng::Routine Shake();
+
+    std::vector<eng::Handle<eng::Node>> takenTiles_;
 };

@@ -33,7 +33,6 @@ struct Guide {
     std::function<void()> InvokeGuide;
     std::function<bool()> isGuideToSwipeSquirrel;
     eng::Handle<eng::Node> pointTouch;  // the pointing finger
-    std::string lineMeterial;           // the line's material
 };
 
 // Developer auto-play: a simulated finger the drag input reads instead of the pointer.

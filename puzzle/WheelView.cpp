@@ -17,6 +17,7 @@
 #include "puzzle/LineDrawer.h"
 #include "puzzle/Pan.h"
 #include "puzzle/TextPreview.h"
+#include "puzzle/WheelBoard.h"
 
 namespace WheelView {
 namespace {
@@ -211,6 +212,7 @@ void RegisterTemplates() {
 
 Parts Build(eng::Node* canvas) {
     RegisterTemplates();
+    WheelBoard::Connect();
     Parts parts;
     if (eng::Node* p = eng::Templates::Instantiate("Game/WordPreview", canvas)) {
         p->anchoredPosition = kPreviewPos;

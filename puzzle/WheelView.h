@@ -22,7 +22,8 @@ struct Parts {
 };
 
 // The preview and the wheel under `canvas` (a camera-mode root canvas of the gameplay scene),
-// the drag line as a world object; each knows the preview.
+// the drag line as a world object; each knows the preview, and the drag input's board hooks call
+// the board (WordRegion).
 Parts Build(eng::Node* canvas);
 
 }  // namespace WheelView

@@ -21,9 +21,11 @@
 #include "foundation/Timer.h"
 #include "level/MainController.h"
 #include "puzzle/BoardCellView.h"
-#include "puzzle/BoardPrefs.h"
+#include "foundation/CUtilsPrefs.h"
+#include "foundation/Prefs.h"
 #include "puzzle/BoardServices.h"
 #include "puzzle/LevelGrid.h"
+#include "puzzle/WheelLinks.h"
 
 bool WordRegion::IsDaily() const { return ConfigController::instance && ConfigController::instance->playMode == PlayMode::DAILY; }
 bool WordRegion::IsMain() const { return !ConfigController::instance || ConfigController::instance->playMode == PlayMode::MAIN; }
@@ -68,6 +70,16 @@ float WordRegion::ScaleFor(eng::Vec2 board, int rows, int cols) {
 
 void WordRegion::Awake() {
     instance = this;
+    // The wheel and the drag input reach the board through these.
+    WheelLinks::board.CheckAnswer = [this](const std::string& w) { return CheckAnswer(w); };
+    WheelLinks::board.NumLineWordNotShow = [this] { return NumLineWordNotShow(); };
+    WheelLinks::board.CheckShowEffectEndWord = [this] { CheckShowEffectEndWord(); };
+    WheelLinks::board.Cheat = [this](const std::string& w) { Cheat(w); };
+    WheelLinks::board.CheckGameComplete = [this] { CheckGameComplete(); };
+    WheelLinks::board.CheckLevelComplete = [this] { return CheckLevelComplete(); };
+    WheelLinks::board.BuildDictionaryCheat = [this] { BuildDictionaryCheat(); };
+    WheelLinks::board.CallHintBySuffleFinalTestMob = [this] { CallHintBySuffleFinalTestMob(); };
+    WheelLinks::board.CellCount = [this] { return CellCount(); };
     maxSizeCell = 110;
     distanceCell = 5;
     BoardCellView::Register();
@@ -89,10 +101,16 @@ void WordRegion::OnDestroy() {
     for (auto it = listCell.rbegin(); it != listCell.rend(); ++it)
         if (*it) (*it)->node()->Destroy();
     listCell.clear();
-    if (instance == this) instance = nullptr;
+    if (instance == this) {
+        instance = nullptr;
+        WheelLinks::board = {};
+    }
 }
 
 void WordRegion::InitStart() {
+    // What is still running belongs to the level before (its hide, nudges, delayed feedback).
+    StopAllRoutines();
+    CancelInvoke();
     indexArrayCell.clear();
     lstAnserCurrent.clear();
     gameLevel.reset();
@@ -161,8 +179,7 @@ void WordRegion::HandleSizeCell() {
     cellSize = maxSizeCell;
 }
 
-void WordRegion::BuildCell(const std::vector<std::string>& rows) {
-    (void)rows;
+void WordRegion::BuildCell() {
     cellMap.clear();
     indexArrayCell.clear();
     bool isBGWhite = BoardServices::Get().IsBGWhiteNow();
@@ -188,6 +205,10 @@ void WordRegion::BuildCell(const std::vector<std::string>& rows) {
             fresh = true;
         }
         eng::Node* n = cell->node();
+        // A reused cell may still be shrinking from the level before; the pop-in skips busy cells.
+        eng::Tweens::KillTweensOf(n);
+        if (cell->image) eng::Tweens::KillTweensOf(cell->image.get());
+        cell->StopAllRoutines();
         n->SetActive(true);
         if (cell->letterText) cell->letterText->text.clear();
         cell->row = pc.row;
@@ -235,7 +256,7 @@ void WordRegion::Load(const GameLevel& level, bool hasBee, bool hasSquirrel) {
     dataShow = squares.dataShow;
     if (squares.Valid()) {
         HandleSizeCell();
-        BuildCell(level.dataGrid);
+        BuildCell();
     }
     if (CellCount() == 0) {
         // Nothing to play: report ready so the game never waits on a board that will not come.
@@ -248,12 +269,12 @@ void WordRegion::Load(const GameLevel& level, bool hasBee, bool hasSquirrel) {
     if (IsDaily()) SetGift();
 
     bool easy = ConfigController::instance && ConfigController::instance->IsModeEasy();
-    if (!BoardPrefs::IsLastLevel()) {
-        BoardPrefs::SetInt(BoardPrefs::NumberAnswerShowed, 0);
+    if (!Prefs::IsLastLevel()) {
+        Prefs::NumberAnswerShowed(0);
     } else if (!IsProgress) {
-        BoardPrefs::SetBool(BoardPrefs::IsShowBTFInLevel, false);
+        Prefs::IsShowBTFInLevel(false);
         if (easy) UpdateListAnswer();
-        BoardPrefs::SetInt(BoardPrefs::NumberAnswerShowed, 0);
+        Prefs::NumberAnswerShowed(0);
         if (IsMain() || IsDaily()) {
             _hasBee = hasBee;
             _hasSquirrel = hasSquirrel;
@@ -374,14 +395,12 @@ void WordRegion::ScaleAll(bool isShow, float totalTime, std::function<void()> ca
     StartRoutine(ScaleAllRoutine(totalTime, std::move(callBack)));
 }
 
-namespace {
-float HideTime(int cells) {
+float WordRegion::HideTime(int cells) {
     float h = 0.03f * cells;
     if (h >= 1) return 1.3f;
     if (h <= 0.5f) return 0.8f;
     return h;
 }
-}  // namespace
 
 void WordRegion::EffectHideLetter() { BoardServices::Get().EffectHideLetter(); }
 
@@ -415,10 +434,10 @@ void WordRegion::HideLetter() {
         StartRoutine(FadeBoard(0.6f, [self = eng::HandleOf(this)] {
             if (!self) return;
             bool won = MainController::instance && MainController::instance->IsWin;
-            if (!won && !BoardPrefs::GetBool(BoardPrefs::IsBackFromMiniGame)) {
-                BoardPrefs::SetInt(BoardPrefs::LevelCurrentProcessMiniGame, 0);
+            if (!won && !Prefs::IsBackFromMiniGame()) {
+                CUtils::SetLevelCurrentProcessMiniGame(0);
                 CUtils::LoadScene(1, true);
-                BoardPrefs::SetBool(BoardPrefs::IsBackFromMiniGame, true);
+                Prefs::IsBackFromMiniGame(true);
             } else if (won && MainController::instance) {
                 MainController::instance->OnComplete();
             }
@@ -429,9 +448,9 @@ void WordRegion::HideLetter() {
     MainController* mc = MainController::instance;
     if (svc.IsInterstitialsReady() && IsMain()) {
         if (mc) mc->IncreaseLevel();
-        if (!BoardPrefs::GetBool(BoardPrefs::IsFirstShowInterstitial)) {
+        if (!Prefs::IsFirstShowInterstitial()) {
             if (DialogController::instance) DialogController::instance->ShowDialog(DialogType::FirstShowInter, DialogShow::REPLACE_CURRENT);
-            BoardPrefs::SetBool(BoardPrefs::IsFirstShowInterstitial, true);
+            Prefs::IsFirstShowInterstitial(true);
             return;
         }
         if (mc) mc->OpenRewardInterstitialPanel();
@@ -462,6 +481,7 @@ void WordRegion::AnimLoseMiniGame() {
     if (MainController::instance && MainController::instance->lockInputUI) MainController::instance->lockInputUI->SetActive(true);
     ClearLevelProgress();
     svc.SetIsTouch(false);
+    svc.HideShuffleButton();
     if (MainController::instance) MainController::instance->EffectHideUI();
     HideLetter();
 }

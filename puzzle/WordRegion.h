@@ -87,6 +87,8 @@ public:
     std::vector<int> GetNumberCharacter() const;
     // The board rectangle for the screen.
     static eng::Vec2 BoardSizeFor(int ratio, int screenW, int screenH, eng::Vec2* position);
+    // How long the end-of-level hide takes for a board of `cells` cells.
+    static float HideTime(int cells);
     // Cell scale for a grid in a board of `board` size.
     static float ScaleFor(eng::Vec2 board, int numRow, int numCol);
 
@@ -151,9 +153,9 @@ protected:
 
 private:
     void HandleSizeCell();
-    void BuildCell(const std::vector<std::string>& rows);
+    void BuildCell();
     void LoadDone();
-    void ShowAnswerLeter(int k, int n, Cell* cell, float delay, bool last, eng::Node* tile);
+    void ShowAnswerLeter(Cell* cell, float delay, bool last, eng::Node* tile);
     std::vector<eng::Node*> TakeTiles(const std::string& word, int n);
     eng::Routine ScaleAllRoutine(float totalTime, std::function<void()> callBack);
     eng::Routine WordEndRoutine(std::vector<eng::Handle<Cell>> cells, float timeStep);

@@ -16,7 +16,7 @@
 #include "foundation/MyLog.h"
 #include "foundation/Prefs.h"
 #include "foundation/Timer.h"
-#include "online/AdsSeam.h"
+#include "online/AdsController.h"
 #include "online/FirebaseAnalyticsController.h"
 #include "online/RealtimeDBSeam.h"
 #include "online/RemoteValuesSeam.h"
@@ -54,6 +54,12 @@ std::string UtcDayText() {
 
 void ShowDialog(DialogType type) {
     if (DialogController::instance) DialogController::instance->ShowDialog(type, DialogShow::REPLACE_CURRENT);
+}
+
+// Today's reward cappings, read from the stored counts even before the ads facade exists.
+bool CappingLeft() {
+    AdsController probe;
+    return (AdsController::instance ? *AdsController::instance : probe).CheckCappingDailyBonusComeback();
 }
 
 bool DialogShowing() { return DialogController::instance && DialogController::instance->IsDialogShowing(); }
@@ -268,8 +274,10 @@ void DialogControllerNew::OnTimeChange() {
 void DialogControllerNew::ResetParametersForNewSession() {
     _isShowDailyRewardInsession = false;
     timeStartSession = Clock::UtcNow();
-    AdsSeam::removeAdsDialogShowedInThisSession = false;
-    AdsSeam::numWatchVideoOnSession = 0;
+    if (auto* ads = AdsController::instance) {
+        ads->removeAdsDialogShowedInThisSession = false;
+        ads->numWatchVideoOnSession = 0;
+    }
     if (auto* config = ConfigController::instance) {
         config->SessionId(ConfigController::RandomID(6));
         config->LevelPassThisSession = 0;
@@ -329,7 +337,7 @@ void DialogControllerNew::ShowDialogLater(DialogType type) {
 
 void DialogControllerNew::ShowDailyRewardLater(bool allowWelcomeBack) {
     Timer::Schedule(this, 0.5f, [this, allowWelcomeBack] {
-        if (DialogShowing() || !AdsSeam::CheckCappingDailyBonusComeback()) return;
+        if (DialogShowing() || !CappingLeft()) return;
         if (Prefs::IsClaimWelcomebackGift()) {
             _isShowDailyRewardInsession = true;
             ShowDialog(DialogType::DailyReward);
@@ -399,9 +407,9 @@ void DialogControllerNew::ResetParametersForNewDay() {
     Prefs::IsResetSpinVip(false);
     EventsSeam::ResetDataEventCollect();
     Prefs::numLevelInDayAchivement(0);
-    if (AdsSeam::exists) {
+    if (auto* ads = AdsController::instance) {
         CUtils::SetCountInterShowInDay(0);
-        AdsSeam::removeAdsDialogShowedInThisSession = CUtils::IsAdsRemoved();
+        ads->removeAdsDialogShowedInThisSession = CUtils::IsAdsRemoved();
     }
     if (CUtils::GetIsClaimAchivementDailyActiveUserSevenDay()) Prefs::numDailyActiveAchivement(0);
     Prefs::numDailyActiveAchivement(Prefs::numDailyActiveAchivement() + 1);

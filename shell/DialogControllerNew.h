@@ -65,6 +65,8 @@ public:
     void SendEventLevel();
     void CollectDailyEvent();
     void OpenSpinDialogEvent();
+    // The install-day rewarded-video count milestones (DialogControllerNewRewards.cpp).
+    void SendRewardCountEvent();
 
     // ---- "Something went wrong" panel ----
     void ShowDialogSomeThinkWrong();
@@ -170,6 +172,7 @@ public:
     eng::DateTime nextDay;
     bool IsShowFeedBackQuest = false;
     bool IsShowFeedBackRate = false;
+    bool claimAdsRewardDialogActive = false;
 
     bool onSaveData = false;
     bool dialogSomeThinkWrongActive = false;

@@ -153,10 +153,12 @@ std::string DialogControllerNew::GetTimeLeftRewardFullCap(VideoRewardType rwType
 // ---- In-game video claim and guide ----
 
 void DialogControllerNew::ShowClaimAdsRewardDialog() {
+    claimAdsRewardDialogActive = true;
     if (claimAdsRewardDialog) claimAdsRewardDialog->SetActive(true);
 }
 
 void DialogControllerNew::ClaimAdsReward() {
+    claimAdsRewardDialogActive = false;
     if (claimAdsRewardDialog) claimAdsRewardDialog->SetActive(false);
     Timer::Schedule(this, 0.5f, [this] {
         if (!MonoUtils::instance) {

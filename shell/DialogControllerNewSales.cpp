@@ -10,7 +10,8 @@
 #include "foundation/MyLog.h"
 #include "foundation/Prefs.h"
 #include "foundation/Timer.h"
-#include "online/AdsSeam.h"
+#include "online/AdsController.h"
+#include "online/FirebaseAnalyticsController.h"
 #include "shell/DialogControllerNew.h"
 #include "shell/ShellAnalytics.h"
 #include "shell/TextFields.h"
@@ -101,7 +102,7 @@ bool DialogControllerNew::IsSaleReady(DialogType dialogType) {
             std::string next = CUtils::GetTimeNextRemoveAdsSale();
             if (next.empty()) return true;
             return Left(next).TotalSeconds() <= 1 && CUtils::GetCountInterShowInDay() > 1 &&
-                   !AdsSeam::removeAdsDialogShowedInThisSession && LevelShown() > 12;
+                   !(AdsController::instance && AdsController::instance->removeAdsDialogShowedInThisSession) && LevelShown() > 12;
         }
         default: return true;
     }
@@ -120,7 +121,7 @@ void DialogControllerNew::CheckShowSaleHint() {
         ViewItem("out_of_hint");
         Open(DialogType::SaleDialog);
     } else {
-        SalesSeam::salePlacement = "out_of_hint";
+        if (auto* analytics = FirebaseAnalyticsController::instance) analytics->SalePlacementIAP = "out_of_hint";
         Open(DialogType::Shop);
         Timer::Schedule(this, 0.6f, [] {
             auto* d = DialogController::instance;

@@ -9,8 +9,6 @@ namespace SalesSeam {
 inline std::function<bool()> purchaserHasColectVipReward;
 // IAPSaleManager.CheckTimeSaleOffer: a repeating store-sale pack runs.
 inline std::function<bool()> checkTimeSaleOffer;
-// The analytics sale placement (FirebaseAnalyticsController.salePlacement).
-inline std::string salePlacement;
 // ShopDialog.ScrollToPack3 on the open shop.
 inline std::function<void()> scrollToPack3;
 
@@ -21,6 +19,5 @@ inline void Reset() {
     purchaserHasColectVipReward = nullptr;
     checkTimeSaleOffer = nullptr;
     scrollToPack3 = nullptr;
-    salePlacement.clear();
 }
 }  // namespace SalesSeam

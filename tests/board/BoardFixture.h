@@ -49,13 +49,7 @@ struct FakeServices : BoardServices {
     void SpendHintEvent() override { calls.push_back("SpendHintEvent"); }
     // Preview tiles handed to the letter flight, first first.
     std::vector<eng::Node*> tiles;
-    int PreviewTileCount() override { return int(tiles.size()); }
-    eng::Node* TakePreviewTile() override {
-        if (tiles.empty()) return nullptr;
-        eng::Node* t = tiles.front();
-        tiles.erase(tiles.begin());
-        return t;
-    }
+    std::vector<eng::Node*> PreviewTiles() override { return tiles; }
     int Count(const std::string& call) const { return int(std::count(calls.begin(), calls.end(), call)); }
 };
 

@@ -136,3 +136,22 @@ TEST_F(BoardTest, RewardedLetterMarksExactlyOneOpenPlainCell) {
     pick->isShown = true;
     EXPECT_EQ(board->CellHasReward(), nullptr);
 }
+
+TEST_F(BoardTest, DailyFirstSwipeGuideAsksForAGiftWordAndEndsWhenItIsFound) {
+    GameLevel two{false, "abc", "abc|cab", {"A0|B0|C0", "C1|A1|B1"}};
+    config->playMode = PlayMode::DAILY;
+    svc->dailyItemCollected = 1;  // one gift left
+    LoadAndWait(two);
+    ASSERT_EQ(board->GetCountGift(), 1);
+    board->HandleIntroDaily();
+    ASSERT_FALSE(board->textFirstSwipe.empty());
+    main->swipsSuggestFirtDaily = eng::Node::Create("SwipeHint")->handle();
+    main->notificationDaily = eng::Node::Create("Notice")->handle();
+    main->notificationDaily->SetActive(false);
+
+    EXPECT_TRUE(board->CheckAnswer(board->textFirstSwipe));
+    EXPECT_FALSE(main->swipsSuggestFirtDaily->activeSelf());
+    EXPECT_TRUE(CPlayerPrefs::GetBool("first_playDaily"));
+    Seconds(0.4f);
+    EXPECT_TRUE(main->notificationDaily->activeSelf());
+}

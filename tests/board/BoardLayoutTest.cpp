@@ -19,6 +19,14 @@ TEST(BoardSize, CellScaleFollowsTheTighterSideAndIsClamped) {
     for (auto& c : cases) EXPECT_NEAR(WordRegion::ScaleFor(c.board, c.rows, c.cols), c.scale, 1e-4f) << c.rows << "x" << c.cols;
 }
 
+TEST(BoardSize, HideTimeSnapsAtBothEnds) {
+    struct Case {
+        int cells;
+        float seconds;
+    } cases[] = {{5, 0.8f}, {16, 0.8f}, {17, 0.51f}, {33, 0.99f}, {34, 1.3f}, {200, 1.3f}};
+    for (auto& c : cases) EXPECT_NEAR(WordRegion::HideTime(c.cells), c.seconds, 1e-4f) << c.cells;
+}
+
 TEST(BoardSize, RectangleByScreenClass) {
     using R = ResolutionFixed3D::Ratio;
     struct Case {
@@ -105,4 +113,13 @@ TEST_F(BoardTest, BrokenGridGivesNoCellsButStillReportsReady) {
     board->Load(GameLevel{false, "ab", "ab", {"A0|B0", "A0"}}, false, false);
     EXPECT_EQ(board->CellCount(), 0);
     EXPECT_EQ(ready, 1);
+}
+
+TEST_F(BoardTest, ANewLevelRightAfterTheHideStillPopsEveryCellIn) {
+    LoadAndWait(CatAct());
+    board->ScaleAll(false, 1.3f, nullptr);
+    Seconds(0.2f);
+    LoadAndWait(CatAct());
+    Seconds(1);
+    for (Cell* c : board->LevelCells()) EXPECT_NEAR(c->node()->localScale.x, board->scaleCell, 1e-3f);
 }

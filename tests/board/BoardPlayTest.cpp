@@ -1,4 +1,5 @@
 #include "BoardFixture.h"
+#include "engine/ui/CanvasGroup.h"
 #include "foundation/CPlayerPrefs.h"
 #include "engine/ui/Text.h"
 #include "puzzle/LevelPacks.h"
@@ -198,4 +199,68 @@ TEST_F(BoardTest, LastWordNudgeBouncesTheOpenWordOnceALevelWasPassed) {
     // Only crossing cells left open: nothing to nudge.
     for (Cell* x : board->LevelCells()) x->isShown = x != board->cellMap[0][1];
     EXPECT_EQ(board->indexWordEnd(), -1);
+}
+
+struct AdsReady : FakeServices {
+    bool IsInterstitialsReady() override { return true; }
+    bool ShowInterstitialAd(const std::string& placement) override {
+        calls.push_back("inter:" + placement);
+        return true;
+    }
+};
+
+TEST_F(BoardTest, WithAnInterstitialDueTheFirstWinShowsTheNoticeThenLaterWinsTheBreak) {
+    auto owned = std::make_unique<AdsReady>();
+    AdsReady* ads = owned.get();
+    BoardServices::Install(std::move(owned));
+    config->IsModeEasy(false);
+    int increased = 0;
+    main->onIncreaseLevel.Subscribe([&] { ++increased; });
+    for (int round = 0; round < 2; ++round) {
+        LoadAndWait(CatAct());
+        for (Cell* c : board->LevelCells()) c->isShown = true;
+        board->CheckGameComplete();
+        Seconds(2);
+    }
+    EXPECT_EQ(increased, 2);
+    EXPECT_TRUE(CPlayerPrefs::GetBool("IsFirstShowInterstitial"));
+    EXPECT_EQ(ads->Count("inter:is_endlevel"), 1) << "only the second win shows the ad";
+    EXPECT_TRUE(main->OnInterstitialShowed);
+    EXPECT_EQ(completed, 0) << "the board waits for the ad to close";
+}
+
+TEST_F(BoardTest, WithoutAdsTheBoardShrinksAwayAndTheWinFlowStarts) {
+    config->IsModeEasy(false);
+    int increased = 0;
+    main->onIncreaseLevel.Subscribe([&] { ++increased; });
+    LoadAndWait(CatAct());
+    for (Cell* c : board->LevelCells()) c->isShown = true;
+    board->CheckGameComplete();
+    Seconds(0.4f);
+    EXPECT_EQ(increased, 0) << "the hide starts 0.5 s after the last cell";
+    Seconds(0.7f);
+    EXPECT_EQ(increased, 1);
+    EXPECT_EQ(completed, 1);
+    Seconds(1);
+    for (Cell* c : board->LevelCells()) EXPECT_NEAR(c->node()->localScale.x, 0.f, 1e-3f);
+}
+
+TEST_F(BoardTest, ALostTriviaQuestionFadesTheBoardAndGoesHomeOnce) {
+    int homes = 0;
+    eng::SceneManager::Register(1, "Home", [&] { ++homes; });
+    config->playMode = PlayMode::MINIGAME;
+    CPlayerPrefs::SetInt("level_current_process_minigame", 2);
+    LoadAndWait(CatAct());
+    board->AnimLoseMiniGame();
+    EXPECT_EQ(svc->Count("ClearExtraWordProcess"), 1);
+    Seconds(0.3f);
+    auto* group = board->node()->GetComponent<eng::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_GT(group->alpha, 0.3f);
+    EXPECT_LT(group->alpha, 0.7f);
+    Seconds(2);
+    EXPECT_EQ(homes, 1);
+    EXPECT_EQ(CPlayerPrefs::GetInt("level_current_process_minigame"), 0) << "the trivia run starts over";
+    EXPECT_TRUE(CPlayerPrefs::GetBool("back_minigame"));
+    EXPECT_EQ(completed, 0);
 }

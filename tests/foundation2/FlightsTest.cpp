@@ -328,3 +328,26 @@ TEST_F(Flights, MissingHeaderOnlyRecordsTheSlideRequest) {
     Seconds(.6f);
     EXPECT_FALSE(block->activeSelf());
 }
+
+TEST_F(Flights, SingleCoinCreditsItsOwnValueOnLanding) {
+    int before = CurrencyController::GetBalance();
+    bool called = false;
+    utils->MoveGold({0, 0, 0}, 15, [&] { called = true; }, VirtualCurrencyFrom::COIN_IN_CELL,
+                    VirtualCurrencyValueType::GAME);
+    EXPECT_TRUE(Raised());
+    Seconds(.5f);
+    EXPECT_EQ(CurrencyController::GetBalance(), before);
+    Seconds(.3f);
+    EXPECT_EQ(CurrencyController::GetBalance(), before + 15);
+    EXPECT_TRUE(called);
+    EXPECT_FALSE(Raised());
+}
+
+TEST_F(Flights, CurveBySpeedArrives) {
+    eng::Node* n = eng::Node::Create("Flyer");
+    bool done = false;
+    utils->MoveCurveBySpeed(n, {3, 0, 0}, 10, [&] { done = true; });
+    Seconds(1);
+    EXPECT_TRUE(done);
+    EXPECT_NEAR(n->position().x, 3, 1e-3f);
+}

@@ -225,3 +225,16 @@ TEST_F(TweenRoutines, NoTextureReportsFailureAndTouchesNoFile) {
     std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(kept, "old");
 }
+
+TEST_F(TweenRoutines, TargetsDestroyedMidwayAreLeftAlone) {
+    eng::Node* n = eng::Node::Create("Doomed");
+    auto* img = n->AddComponent<eng::Image>();
+    int done = 0;
+    utils->MoveByPathAndTime(n, {4, 0, 0}, 1, [&] { ++done; });
+    utils->RotateLocal(n, 0, 90, 1, [&] { ++done; });
+    utils->ChangingFillAmount(img, 0, 1, 1, [&] { ++done; });
+    Frames(2);
+    n->Destroy();
+    Seconds(1.5f);
+    EXPECT_EQ(done, 3);
+}

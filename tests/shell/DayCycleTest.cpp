@@ -6,6 +6,7 @@
 #include "foundation/CUtilsPrefsEvents.h"
 #include "foundation/CUtilsTime.h"
 #include "foundation/Prefs.h"
+#include "online/AdsController.h"
 #include "tests/shell/ShellFixture.h"
 
 using eng::DateTime;
@@ -277,4 +278,28 @@ TEST_F(DayCycleTest, BlackFridayPicksResetOnceALaterDayByTheTimeService) {
     keeper->CheckAndResetDataForNewDayUtc(false);
     Frames(3);
     EXPECT_EQ(Prefs::DailyBlackFridayItemDiscountIndex(), 2);  // same day: kept
+}
+
+TEST_F(DayCycleTest, ANewSessionAndANewDayResetTheAdsFacadesSessionState) {
+    StartGame();
+    AdsController ads;
+    AdsController::instance = &ads;
+    ads.removeAdsDialogShowedInThisSession = true;
+    ads.numWatchVideoOnSession = 4;
+    config->LevelPassThisSession = 6;
+    config->IsNewUser = true;
+    std::string session = config->SessionId();
+    keeper->ResetParametersForNewSession();
+    EXPECT_FALSE(ads.removeAdsDialogShowedInThisSession);
+    EXPECT_EQ(ads.numWatchVideoOnSession, 0);
+    EXPECT_EQ(config->LevelPassThisSession, 0);
+    EXPECT_FALSE(config->IsNewUser);
+    EXPECT_NE(config->SessionId(), session);
+    EXPECT_EQ(config->SessionId().size(), 6u);
+
+    CUtils::SetCountInterShowInDay(3);
+    CUtils::SetRemoveAds(true);
+    keeper->ResetParametersForNewDay();
+    EXPECT_EQ(CUtils::GetCountInterShowInDay(), 0);
+    EXPECT_TRUE(ads.removeAdsDialogShowedInThisSession);  // nothing to offer once ads are removed
 }

@@ -75,7 +75,9 @@ TEST_F(SaleTimersTest, ReadinessForTheNextShowing) {
     config->levelMaxReached = 11;
     EXPECT_FALSE(keeper->IsSaleReady(DialogType::SaleRemoveAds));
     config->levelMaxReached = 12;
-    AdsSeam::removeAdsDialogShowedInThisSession = true;
+    AdsController ads;
+    AdsController::instance = &ads;
+    ads.removeAdsDialogShowedInThisSession = true;
     EXPECT_FALSE(keeper->IsSaleReady(DialogType::SaleRemoveAds));
     EXPECT_TRUE(keeper->IsSaleReady(DialogType::Shop));
 }
@@ -101,7 +103,7 @@ TEST_F(SaleTimersTest, OutOfHintsPrefersTheSpecialSaleThenStoreSalesThenTheShop)
     storeSale = false;
     keeper->CheckShowSaleHint();
     EXPECT_TRUE(Showing(DialogType::Shop));
-    EXPECT_EQ(SalesSeam::salePlacement, "out_of_hint");
+    EXPECT_EQ(analytics->SalePlacementIAP, "out_of_hint");
     Seconds(0.7f);
     EXPECT_EQ(scrolled, 1);
 }

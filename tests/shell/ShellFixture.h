@@ -22,7 +22,7 @@
 #include "foundation/ConfigController.h"
 #include "foundation/DialogController.h"
 #include "foundation/DialogViews.h"
-#include "online/AdsSeam.h"
+#include "online/AdsController.h"
 #include "online/FirebaseAnalyticsController.h"
 #include "online/RealtimeDBSeam.h"
 #include "online/RemoteValuesSeam.h"
@@ -51,7 +51,7 @@ protected:
         eng::WebConfig::Reset();
         eng::WebConfig::SetReachable(false);
         RemoteValuesSeam::Reset();
-        AdsSeam::Reset();
+        AdsController::instance = nullptr;
         RealtimeDBSeam::Reset();
         EventsSeam::Reset();
         ModesSeam::Reset();
@@ -69,6 +69,7 @@ protected:
             dc->baseDialogs[int(t)] = "Dialog/OkDialog";
     }
     void TearDown() override {
+        AdsController::instance = nullptr;
         eng::Engine::Reset();
         eng::Tweens::Clear();
         eng::PrefStore::ResetForTests();

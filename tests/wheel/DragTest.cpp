@@ -1,8 +1,10 @@
 #include <algorithm>
 
 #include "WheelFixture.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/world/LineRenderer.h"
 #include "foundation/CPlayerPrefs.h"
+#include "foundation/DialogController.h"
 #include "foundation/PluginExtension.h"
 
 TEST_F(WheelTest, DragSpellsCatAndHandsTheWordToTheBoard) {
@@ -90,6 +92,8 @@ TEST_F(WheelTest, AWrongWordShakesItsLettersBackOntoTheirPlaces) {
 }
 
 TEST_F(WheelTest, LocksIgnoreTheFingerAndKeepThePreview) {
+    auto* dialogs = eng::Node::Create("Dialogs")->AddComponent<DialogController>();
+    auto* dialog = eng::Node::Create("SomeDialog")->AddComponent<Dialog>();
     LoadWord("atc");
     preview->SetText("OLD");
     struct Case {
@@ -97,6 +101,7 @@ TEST_F(WheelTest, LocksIgnoreTheFingerAndKeepThePreview) {
         std::function<void(bool)> set;
     };
     const Case cases[] = {
+        {"dialog open", [&](bool on) { dialogs->current = on ? eng::HandleOf(dialog) : eng::Handle<Dialog>(); }},
         {"input closed", [this](bool on) { drawer->isTouch = !on; }},
         {"won", [this](bool on) { drawer->win = on; }},
         {"pick-up target", [this](bool on) { main->isShowPickUp = on; }},
@@ -297,4 +302,22 @@ TEST_F(WheelTest, AutoPlayDrivesTheDragWithItsSimulatedFinger) {
     Frames();
     EXPECT_EQ(handed, std::vector<std::string>{"CA"});
     EXPECT_FALSE(drawer->isUpAuto) << "the simulated release is consumed";
+}
+
+TEST_F(WheelTest, TheFirstLevelOverlayStepsAsideWhileTheFingerIsDown) {
+    auto* overlay = eng::Node::Create("GuideOverlay")->AddComponent<eng::CanvasGroup>();
+    main->guideLevelOneOverlay = eng::HandleOf(overlay);
+    LoadWord("atc");
+    DragOver("ca");
+    for (int i = 0; i < 40; ++i) MoveTo(ScreenOfPlace(PlaceOf('a')) + eng::Vec2{float(i % 3), 0});
+    EXPECT_FLOAT_EQ(overlay->alpha, 0.f) << "faded once, not held up by every frame of the drag";
+    Release();
+    Seconds(0.6f);
+    EXPECT_FLOAT_EQ(overlay->alpha, 1.f);
+
+    config->levelMaxReached = 1;
+    DragOver("c");
+    Seconds(0.6f);
+    EXPECT_FLOAT_EQ(overlay->alpha, 1.f) << "only on the very first level";
+    Release();
 }

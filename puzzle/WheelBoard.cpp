@@ -1,0 +1,106 @@
+#include "puzzle/WheelBoard.h"
+
+#include "engine/Clock.h"
+#include "engine/Node.h"
+#include "engine/tween/NodeTweens.h"
+#include "engine/tween/Tweens.h"
+#include "puzzle/LineDrawer.h"
+#include "puzzle/Pan.h"
+#include "puzzle/TextPreview.h"
+#include "puzzle/WheelLinks.h"
+#include "puzzle/WordRegion.h"
+
+bool WheelBoardServices::GetTouch() { return LineDrawer::instance ? LineDrawer::instance->touch : touch; }
+
+void WheelBoardServices::SetTouch(bool on) {
+    touch = on;
+    if (LineDrawer::instance) LineDrawer::instance->touch = on;
+}
+
+void WheelBoardServices::SetIsTouch(bool on) {
+    isTouch = on;
+    if (LineDrawer::instance) LineDrawer::instance->isTouch = on;
+}
+
+bool WheelBoardServices::HasDragInput() { return LineDrawer::instance != nullptr; }
+
+void WheelBoardServices::ClearLine() {
+    if (auto* d = LineDrawer::instance) {
+        d->points.clear();
+        d->positions.clear();
+        if (d->lineRenderer) d->lineRenderer->SetPositionCount(0);
+    }
+}
+
+void WheelBoardServices::ArmEndWordNudge() {
+    auto* d = LineDrawer::instance;
+    if (!d) return;
+    auto now = eng::Clock::Now();
+    d->DateTimeStartCountEndWord = now;
+    d->DateTimeNoSwipe = now.AddSeconds(d->NumSeconShowEffectEndWord);
+}
+
+void WheelBoardServices::EffectHideLetter() {
+    if (!Pan::instance) return;
+    for (auto& letter : Pan::instance->letterTexts)
+        if (letter) eng::Tweens::Scale(letter->node(), 0.f, 0.2f);
+}
+
+void WheelBoardServices::PreviewFadeContent(float delay, bool isExtra) {
+    if (TextPreview::instance) TextPreview::instance->FadeContent(delay, isExtra);
+}
+
+void WheelBoardServices::PreviewFadeOut() {
+    if (TextPreview::instance) TextPreview::instance->FadeOut();
+}
+
+void WheelBoardServices::PreviewShowNotify(const std::string& text, bool isWordLength) {
+    if (TextPreview::instance) TextPreview::instance->ShowNotify(text, isWordLength);
+}
+
+void WheelBoardServices::PreviewAnimScaleContent() {
+    if (TextPreview::instance) TextPreview::instance->AnimScaleContent();
+}
+
+void WheelBoardServices::PreviewVibrate() {
+    if (TextPreview::instance) TextPreview::instance->VibratePreviewText();
+}
+
+void WheelBoardServices::PreviewAnswerColor() {
+    if (TextPreview::instance) TextPreview::instance->SetAnswerColor();
+}
+
+void WheelBoardServices::PreviewWrongColor() {
+    if (TextPreview::instance) TextPreview::instance->SetWrongColor();
+}
+
+void WheelBoardServices::Haptic() {
+    if (WheelLinks::UseHaptic) WheelLinks::UseHaptic();
+}
+
+namespace WheelBoard {
+
+void Connect() {
+    auto& b = WheelLinks::board;
+    b.CheckAnswer = [](const std::string& w) { return WordRegion::instance && WordRegion::instance->CheckAnswer(w); };
+    b.NumLineWordNotShow = [] { return WordRegion::instance ? WordRegion::instance->NumLineWordNotShow() : 0; };
+    b.CheckShowEffectEndWord = [] {
+        if (WordRegion::instance) WordRegion::instance->CheckShowEffectEndWord();
+    };
+    b.Cheat = [](const std::string& w) {
+        if (WordRegion::instance) WordRegion::instance->Cheat(w);
+    };
+    b.CheckGameComplete = [] {
+        if (WordRegion::instance) WordRegion::instance->CheckGameComplete();
+    };
+    b.CheckLevelComplete = [] { return !WordRegion::instance || WordRegion::instance->CheckLevelComplete(); };
+    b.BuildDictionaryCheat = [] {
+        if (WordRegion::instance) WordRegion::instance->BuildDictionaryCheat();
+    };
+    b.CallHintBySuffleFinalTestMob = [] {
+        if (WordRegion::instance) WordRegion::instance->CallHintBySuffleFinalTestMob();
+    };
+    b.CellCount = [] { return WordRegion::instance ? WordRegion::instance->CellCount() : 0; };
+}
+
+}  // namespace WheelBoard
