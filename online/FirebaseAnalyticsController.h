@@ -13,7 +13,7 @@
 #include "foundation/ConfigController.h"
 #include "foundation/CurrencyTypes.h"
 
-enum class AdsFormat { NONE = -1, BANNER = 0, INTERSTITIAL = 1, REWARDED_VIDEO = 2, AOA = 3 };
+#include "online/AdsFormat.h"
 
 // One event parameter: text, an integer or a floating-point number.
 struct Parameter {
