@@ -1,7 +1,10 @@
 #include "app/AppObjects.h"
 
 #include "engine/Engine.h"
+#include "engine/audio/Audio.h"
+#include "foundation/BaseController.h"
 #include "foundation/ConfigController.h"
+#include "foundation/Music.h"
 #include "foundation/DialogViews.h"
 #include "localisation/LanguageControl.h"
 #include "localisation/LanguageDialogView.h"
@@ -13,6 +16,8 @@
 #include "puzzle/WordListController.h"
 #include "puzzle/WordListViews.h"
 #include "shell/DialogControllerNew.h"
+#include "shop/PendingPurchase.h"
+#include "shop/Purchaser.h"
 
 namespace wv {
 
@@ -26,6 +31,11 @@ void EnsureAppObjects() {
     holder->AddComponent<DialogControllerNew>();
     auto* dictionary = holder->AddComponent<DictionaryManager>();
     holder->AddComponent<WordListController>();
+    holder->AddComponent<DonotDestroyOnLoad>();
+    auto* music = holder->AddComponent<Music>();
+    music->musicClips[0] = eng::Audio::LoadClip("sounds/music_home");
+    holder->AddComponent<PurchaseNotices>();
+    holder->AddComponent<Purchaser>();
     eng::Node* game = holder.get();
     eng::Engine::Instance().AddRoot(std::move(holder));
     game->DontDestroyOnLoad();
