@@ -1,5 +1,6 @@
 #include "online/AdsController.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -144,9 +145,10 @@ std::array<int, 7> AdsController::ParsePeriodInterstitial(const std::string& raw
         return out;
     };
     auto number = [](const std::string& s) {
-        size_t used = 0;
-        int n = std::stoi(s, &used);  // throws on a non-number
-        if (used != s.size()) throw std::invalid_argument("not a number: \"" + s + "\"");
+        int n = 0;
+        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+        if (ec != std::errc() || end != s.data() + s.size() || s.empty())
+            throw std::invalid_argument("not a number: \"" + s + "\"");
         return n;
     };
     try {

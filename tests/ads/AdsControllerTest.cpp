@@ -24,6 +24,7 @@ TEST(PeriodInterstitial, ParsesWhatItCanAndKeepsBuiltInValuesForTheRest) {
         {"10-20-30", {10, 20, 30, 90, 60, 60, 60}, true},
         {"10-x-30|1-2-3-4", {10, 50, 75, 90, 60, 60, 60}, true},
     };
+    eng::Log::SetEcho(false);
     bool wasOn = MyLog::EnableLog();
     MyLog::EnableLog(true);
     for (const auto& c : cases) {
@@ -32,6 +33,7 @@ TEST(PeriodInterstitial, ParsesWhatItCanAndKeepsBuiltInValuesForTheRest) {
         EXPECT_EQ(log.Contains(std::string("PeriodInterstitial invalid: ") + c.text + " error: "), c.logs) << c.text;
     }
     MyLog::EnableLog(wasOn);
+    eng::Log::SetEcho(true);
 }
 
 using AdsFacade = AdsFixture;
