@@ -268,3 +268,19 @@ TEST_F(AdsFacade, InitAdsRunsOnceAndLoadsTheRevenueTotals) {
 }
 
 }  // namespace
+
+#include "engine/render/Renderer.h"
+#include "engine/ui/UiRenderer.h"
+
+namespace {
+TEST_F(AdsFacade, PlaceholderCoversTheScreenWhileTheAdRuns) {
+    StartAds();
+    ads->ShowRewardBasedVideo("rw_shop", false);
+    Seconds(1.f);
+    ASSERT_NE(net->Placeholder(), nullptr);
+    eng::DrawList list;
+    eng::UiRenderer::BuildFrame(list);
+    std::string path = std::string(WV_BINARY_DIR) + "/ad_placeholder.png";
+    EXPECT_TRUE(eng::RenderToPng(list, 720, 1280, path, eng::UiRenderer::ClearColor()));
+}
+}  // namespace
