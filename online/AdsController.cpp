@@ -9,6 +9,7 @@
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CUtilsTime.h"
 #include "foundation/DialogController.h"
+#include "foundation/Music.h"
 #include "foundation/MyLog.h"
 #include "foundation/ScreenFader.h"
 #include "foundation/Sound.h"
@@ -18,10 +19,6 @@
 #include "online/FirebaseAnalyticsController.h"
 #include "online/FirstShowInterDialog.h"
 #include "online/MaxAdsController.h"
-#if __has_include("foundation/Music.h")
-#include "foundation/Music.h"
-#define WV_ADS_HAS_MUSIC 1
-#endif
 
 std::string AdsFormatName(AdsFormat format) {
     switch (format) {
@@ -257,9 +254,7 @@ void AdsController::HideBanner() {
 
 void AdsController::OnOffAllSound(bool isOn) {
     if (Sound::instance) Sound::instance->SetMute(!isOn);
-#ifdef WV_ADS_HAS_MUSIC
     if (Music::instance) Music::instance->SetMute(!isOn);
-#endif
 }
 
 bool AdsController::CheckCappingDailyBonusComeback() const {

@@ -4,6 +4,7 @@
 #include "foundation/CUtilsTime.h"
 #include "foundation/MyLog.h"
 #include "foundation/ScreenFader.h"
+#include "foundation/Sound.h"
 #include "online/FirstShowInterDialog.h"
 #include "shop/ShopDialog.h"
 
@@ -148,15 +149,18 @@ TEST_F(AdsFacade, NoLoadedInterstitialReportsNoAdOrNoInternet) {
 
 TEST_F(AdsFacade, RewardedVideoPaysAndClosesBehindThePlaceholderWithSoundOff) {
     RecordEvents();
+    auto* sound = game->AddComponent<Sound>();
     StartAds();
     ads->ShowRewardBasedVideo("rw_shop", false);
     Seconds(0.5f);
     ASSERT_NE(net->Placeholder(), nullptr);
+    EXPECT_TRUE(sound->audioSource->Mute());
     EXPECT_EQ(events, std::vector<std::string>{"opened"});
     EXPECT_EQ(CPlayerPrefs::GetString("AdPlacement", ""), "rw_shop");
     Seconds(net->settings.showSeconds);
     EXPECT_EQ(events, (std::vector<std::string>{"opened", "rewarded", "closed"}));
     EXPECT_EQ(net->Placeholder(), nullptr);
+    EXPECT_FALSE(sound->audioSource->Mute());
     EXPECT_FALSE(ads->IsActionAvaiable());  // a rewarded video postpones the next interstitial
     Seconds(0.5f);
     auto closes = plat::AnalyticsRecord::Read("ad_close");
