@@ -1,5 +1,7 @@
 #include "foundation/ScreenFader.h"
 
+#include <memory>
+
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Image.h"
@@ -62,9 +64,11 @@ void ScreenFader::OnSceneLoaded(int) {
 
 eng::Routine ScreenFader::WaitToFadeIn() {
     if (!transitioning) co_return;
-    bool gaveUp = false;
-    Timer::Schedule(this, 1.f, [&gaveUp] { gaveUp = true; });
-    co_await eng::WaitUntil{[this, &gaveUp] { return fader || gaveUp; }};
+    // The give-up task can outlive this routine: it flags a shared value, not a local.
+    auto gaveUp = std::make_shared<bool>(false);
+    Timer::Schedule(this, 1.f, [gaveUp] { *gaveUp = true; });
+    eng::WaitUntil covered{[this, gaveUp] { return fader || *gaveUp; }};
+    co_await covered;
     FadeIn();
 }
 

@@ -15,7 +15,7 @@
 
 class MaxAdsController;
 
-enum class AdsFormat { NONE = -1, BANNER = 0, INTERSTITIAL = 1, REWARDED_VIDEO = 2, AOA = 3 };
+#include "online/AdsFormat.h"
 // "banner", "interstitial", "rewarded_video", "aoa", "none".
 std::string AdsFormatName(AdsFormat format);
 
