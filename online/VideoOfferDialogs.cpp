@@ -2,7 +2,9 @@
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CUtilsTime.h"
 #include "foundation/DialogController.h"
+#include "foundation/MonoUtils.h"
 #include "foundation/Sound.h"
+#include "foundation/Timer.h"
 #include "localisation/DataMultiLanguage.h"
 #include "localisation/LanguageControl.h"
 #include "localisation/TextFormat.h"
@@ -43,6 +45,13 @@ void VideoOfferDialog::Start() {
     if (auto* m = message.get()) messageFormat_ = m->text;
     Dialog::Start();
     UpdateUI();
+    // The coin header comes up once the dialog has fully shown.
+    if (MonoUtils::instance) {
+        eng::Handle<VideoOfferDialog> self(this);
+        Timer::Schedule(this, showAnimation, [self] {
+            if (self && MonoUtils::instance) MonoUtils::instance->SetIndicatorGold_PlayerUp();
+        });
+    }
 }
 
 void VideoOfferDialog::OnDestroy() { CancelInvoke(); }
@@ -96,6 +105,7 @@ void WatchDialog::Start() {
         dc->IsWatchVideoX2 = false;
     }
     VideoOfferDialog::Start();
+    if (MonoUtils::instance) MonoUtils::instance->HideCloseButton();
 }
 
 bool WatchDialog::Offered() const {
@@ -133,6 +143,7 @@ void WatchDialog::ShowOffer() {
 void WatchDialog::Close() {
     CancelInvoke("CountDown");
     Dialog::Close();
+    if (MonoUtils::instance) MonoUtils::instance->SetIndicatorGold_PlayerDown();
 }
 
 // --- in-game offer ---
@@ -170,4 +181,5 @@ void OutOfVideoDialog::OnVideoClick() {
 void OutOfVideoDialog::Close() {
     CancelInvoke("CountDown");
     Dialog::Close();
+    if (MonoUtils::instance) MonoUtils::instance->SetIndicatorGold_PlayerDown();
 }
