@@ -1,5 +1,7 @@
 #include "foundation/ScreenFader.h"
 
+#include <memory>
+
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Image.h"
@@ -62,9 +64,11 @@ void ScreenFader::OnSceneLoaded(int) {
 
 eng::Routine ScreenFader::WaitToFadeIn() {
     if (!transitioning) co_return;
-    bool gaveUp = false;
-    Timer::Schedule(this, 1.f, [&gaveUp] { gaveUp = true; });
-    co_await eng::WaitUntil{[this, &gaveUp] { return fader || gaveUp; }};
+    // Shared: the one-second task can outlive this routine when the fader answers first.
+    auto gaveUp = std::make_shared<bool>(false);
+    Timer::Schedule(this, 1.f, [gaveUp] { *gaveUp = true; });
+    eng::WaitUntil ready{[this, gaveUp] { return fader || *gaveUp; }};
+    co_await std::move(ready);
     FadeIn();
 }
 
