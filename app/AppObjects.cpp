@@ -1,17 +1,23 @@
 #include "app/AppObjects.h"
 
 #include "engine/Engine.h"
+#include "engine/audio/Audio.h"
+#include "foundation/BaseController.h"
 #include "foundation/ConfigController.h"
+#include "foundation/Music.h"
 #include "foundation/DialogViews.h"
 #include "localisation/LanguageControl.h"
 #include "localisation/LanguageDialogView.h"
 #include "localisation/NotifyView.h"
 #include "online/FirebaseAnalyticsController.h"
+#include "online/GameAnalyticsController.h"
 #include "puzzle/BoardRewardDialog.h"
 #include "puzzle/DictionaryManager.h"
 #include "puzzle/WordListController.h"
 #include "puzzle/WordListViews.h"
 #include "shell/DialogControllerNew.h"
+#include "shop/PendingPurchase.h"
+#include "shop/Purchaser.h"
 
 namespace wv {
 
@@ -21,14 +27,22 @@ void EnsureAppObjects() {
     holder->AddComponent<LanguageControl>();
     holder->AddComponent<ConfigController>();
     holder->AddComponent<FirebaseAnalyticsController>();
+    holder->AddComponent<GameAnalyticsController>();
     holder->AddComponent<DialogControllerNew>();
     auto* dictionary = holder->AddComponent<DictionaryManager>();
     holder->AddComponent<WordListController>();
+    holder->AddComponent<DonotDestroyOnLoad>();
+    auto* music = holder->AddComponent<Music>();
+    music->musicClips[0] = eng::Audio::LoadClip("sounds/music_home");
+    holder->AddComponent<PurchaseNotices>();
+    holder->AddComponent<Purchaser>();
     eng::Node* game = holder.get();
     eng::Engine::Instance().AddRoot(std::move(holder));
     game->DontDestroyOnLoad();
     // Opens (and on first use copies) the dictionary; it sets the current language as it goes.
     dictionary->Init();
+    // The analytics chain starts here until the loading scene's load sequence starts it.
+    if (GameAnalyticsController::instance) GameAnalyticsController::instance->Init();
 
     eng::Node* layer = DialogViews::EnsureDialogLayer();
     LanguageDialogView::RegisterTemplate();

@@ -49,12 +49,12 @@ RoutinePromise::Awaiter RoutinePromise::await_transform(WaitForEndOfFrame) {
     wait.kind = WaitState::EndOfFrame;
     return {this, false};
 }
-RoutinePromise::Awaiter RoutinePromise::await_transform(WaitUntil w) {
+RoutinePromise::Awaiter RoutinePromise::await_transform(const WaitUntil& w) {
     wait = {};
     if (w.condition && w.condition()) return {this, true};
     wait.kind = WaitState::Until;
     wait.startFrame = Time::frameCount;
-    wait.condition = std::move(w.condition);
+    wait.condition = w.condition;
     wait.until = w.giveUpAfter > 0 ? Time::unscaledTime + w.giveUpAfter : 0;
     return {this, false};
 }

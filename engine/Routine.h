@@ -22,6 +22,8 @@ struct WaitFrames { int frames; };                 // 0 continues at once
 struct NextFrame {};
 struct WaitForEndOfFrame {};
 // Resumes once `condition` holds; with giveUpAfter > 0 (unscaled seconds) it also resumes then.
+// Await it as a named value (`eng::WaitUntil until{...}; co_await until;`): GCC 12 destroys a
+// lambda captured in a temporary of a co_await expression twice.
 struct WaitUntil {
     std::function<bool()> condition;
     float giveUpAfter = 0.f;
@@ -64,7 +66,7 @@ struct RoutinePromise {
     Awaiter await_transform(WaitFrames w);
     Awaiter await_transform(NextFrame);
     Awaiter await_transform(WaitForEndOfFrame);
-    Awaiter await_transform(WaitUntil w);
+    Awaiter await_transform(const WaitUntil& w);
     Awaiter await_transform(Routine&& child);
 };
 }  // namespace detail

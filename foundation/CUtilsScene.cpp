@@ -24,9 +24,10 @@ void ReloadScene(bool useScreenFader) {
 }
 
 eng::Routine ShowDialogAfterSceneLoad(int sceneIndex, DialogType dialogType) {
-    co_await eng::WaitUntil{[sceneIndex] {
+    eng::WaitUntil loaded{[sceneIndex] {
         return eng::SceneManager::GetActiveSceneIndex() == sceneIndex && !eng::SceneManager::IsLoading();
     }};
+    co_await loaded;
     if (DialogController::instance) DialogController::instance->ShowDialog(dialogType, DialogShow::REPLACE_CURRENT);
 }
 

@@ -1,6 +1,6 @@
 // Whole-file reads and writes by path for the few files the game keeps (custom background,
 // downloaded backgrounds, promotion banners). The asynchronous forms run on a worker and complete
-// on the main thread; a caller waits inside a routine (co_await WaitUntil{[t] { return t->done; }}).
+// on the main thread; a caller waits inside a routine (eng::WaitUntil done{[t] { return t->done; }}; co_await done;).
 #pragma once
 #include <memory>
 #include <optional>

@@ -3,6 +3,12 @@
 #include <climits>
 #include <cstdlib>
 
+namespace {
+// The generator's arithmetic wraps around in 32 bits, as the reference implementation's does.
+inline int32_t WrapSub(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
+inline int32_t WrapAdd(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
+}  // namespace
+
 SubtractiveRandom::SubtractiveRandom(int32_t seed) {
     constexpr int32_t M = INT32_MAX;
     int32_t t = seed == INT32_MIN ? M : std::abs(seed);
@@ -13,15 +19,15 @@ SubtractiveRandom::SubtractiveRandom(int32_t seed) {
     for (int i = 1; i < 55; ++i) {
         int m = (21 * i) % 55;
         s_[m] = k;
-        int32_t next = j - k;
-        if (next < 0) next += M;
+        int32_t next = WrapSub(j, k);
+        if (next < 0) next = WrapAdd(next, M);
         j = s_[m];
         k = next;
     }
     for (int round = 0; round < 4; ++round)
         for (int i = 1; i < 56; ++i) {
-            s_[i] -= s_[1 + (i + 30) % 55];
-            if (s_[i] < 0) s_[i] += M;
+            s_[i] = WrapSub(s_[i], s_[1 + (i + 30) % 55]);
+            if (s_[i] < 0) s_[i] = WrapAdd(s_[i], M);
         }
     p_ = 0;
     q_ = 21;
@@ -31,9 +37,9 @@ int32_t SubtractiveRandom::NextRaw() {
     constexpr int32_t M = INT32_MAX;
     if (++p_ >= 56) p_ = 1;
     if (++q_ >= 56) q_ = 1;
-    int32_t v = s_[p_] - s_[q_];
+    int32_t v = WrapSub(s_[p_], s_[q_]);
     if (v == M) v = M - 1;
-    if (v < 0) v += M;
+    if (v < 0) v = WrapAdd(v, M);
     s_[p_] = v;
     return v;
 }

@@ -64,11 +64,11 @@ void ScreenFader::OnSceneLoaded(int) {
 
 eng::Routine ScreenFader::WaitToFadeIn() {
     if (!transitioning) co_return;
-    // Shared: the one-second task can outlive this routine when the fader answers first.
+    // The give-up task can outlive this routine: it flags a shared value, not a local.
     auto gaveUp = std::make_shared<bool>(false);
     Timer::Schedule(this, 1.f, [gaveUp] { *gaveUp = true; });
-    eng::WaitUntil ready{[this, gaveUp] { return fader || *gaveUp; }};
-    co_await std::move(ready);
+    eng::WaitUntil covered{[this, gaveUp] { return fader || *gaveUp; }};
+    co_await covered;
     FadeIn();
 }
 

@@ -127,7 +127,7 @@ void SettingDialog::OnChangeBackgroundClick() {
 void SettingDialog::ShowDialogPromotion() { Open(DialogType::Promotion); }
 
 void SettingDialog::OnShareClick() {
-    GameAnalyticsController::SendShareEvent("ShareInPauseDialog");
+    if (GameAnalyticsController::instance) GameAnalyticsController::instance->SendShareEvent("ShareInPauseDialog");
     KVSocial::ShareOneLink();
     Click();
     Close();

@@ -6,7 +6,6 @@
 #include "foundation/MyLog.h"
 #include "foundation/Prefs.h"
 #include "online/FirebaseAnalyticsController.h"
-#include "platform/analytics/AnalyticsRecord.h"
 
 namespace {
 
@@ -44,27 +43,27 @@ void FirebaseAnalyticsController::EarnVirtualCurrency(VirtualCurrencyNameType ty
     MyLog::Log("[Event FB] earn_virtual_currency : virtual_currency_name=" + name + " value=" + std::to_string(value) +
                " balance=" + std::to_string(balance) + " placement=" + placement + " puzzle_name=" + puzzleName +
                " level_name=" + std::to_string(levelName));
-    plat::AnalyticsRecord::LogEvent("earn_virtual_currency", {{"virtual_currency_name", name},
-                                                              {"value", value},
-                                                              {"balance", balance},
-                                                              {"placement", placement},
-                                                              {"puzzle_name", puzzleName},
-                                                              {"level_name", levelName}});
+    SendEvent("earn_virtual_currency", {{"virtual_currency_name", name},
+                                        {"value", value},
+                                        {"balance", balance},
+                                        {"placement", placement},
+                                        {"puzzle_name", puzzleName},
+                                        {"level_name", levelName}});
 }
 
 void FirebaseAnalyticsController::SpendVirtualCurrency(ItemName itemName, VirtualCurrencyNameType type, int value,
                                                        VirtualCurrencyFrom from, const std::string& extend) {
     if (int(type) <= int(VirtualCurrencyNameType::FLASH))
         Prefs::SetCurrencyUsedThisLevel(type, Prefs::GetCurrencyUsedThisLevel(type) + value);
-    nlohmann::json params = {{"item_name", Lower(NameOf(itemName))},
-                             {"virtual_currency_name", Lower(NameOf(type))},
-                             {"value", value},
-                             {"balance", BalanceOf(type)},
-                             {"puzzle_name", GetCurrentPuzzleName()},
-                             {"level_name", GetCurrentLevelName()}};
-    if (from != VirtualCurrencyFrom::NONE && !extend.empty()) params["placement"] = Placement(from, extend);
-    MyLog::Log("[Event FB] spend_virtual_currency : " + params.dump());
-    plat::AnalyticsRecord::LogEvent("spend_virtual_currency", params);
+    Parameters params = {{"item_name", Lower(NameOf(itemName))},
+                         {"virtual_currency_name", Lower(NameOf(type))},
+                         {"value", value},
+                         {"balance", BalanceOf(type)},
+                         {"puzzle_name", GetCurrentPuzzleName()},
+                         {"level_name", GetCurrentLevelName()}};
+    if (from != VirtualCurrencyFrom::NONE && !extend.empty()) params.push_back({"placement", Placement(from, extend)});
+    MyLog::Log(std::string("[Event FB] spend_virtual_currency : ") + NameOf(itemName));
+    SendEvent("spend_virtual_currency", params);
 }
 
 // Reported once per run of empty boosters with fewer than 100 coins; rockets do not count.
@@ -88,18 +87,12 @@ void FirebaseAnalyticsController::CheckOutOfHint() {
         case PlayMode::DAILY: level = Prefs::currentLevelDaily() + 1; break;
         case PlayMode::MINIGAME: level = CUtils::GetProcessMiniGame() + 1; break;
         case PlayMode::VIP_PUZZLE: level = (c ? c->GetLevelMaxReachedVip() : 0) + 1; break;
+        default: Prefs::OnOutOfHint(true); return;
     }
-    plat::AnalyticsRecord::LogEvent("out_of_hint", {{"puzzle_name", GetPuzzleName(mode)}, {"level_name", level}});
+    OutOfHint(GetPuzzleName(mode), level);
     Prefs::OnOutOfHint(true);
 }
 
-int FirebaseAnalyticsController::GetLevelNamePlayingAfterWin() {
-    ConfigController* c = ConfigController::instance;
-    if (!c) return 0;
-    switch (c->playMode) {
-        case PlayMode::DAILY: return Prefs::currentLevelDaily();
-        case PlayMode::MINIGAME: return CUtils::GetProcessMiniGame() + 1;
-        case PlayMode::VIP_PUZZLE: return c->GetLevelMaxReachedVip();
-        default: return c->levelMaxReached;
-    }
+void FirebaseAnalyticsController::OutOfHint(const std::string& puzzleName, int levelName) {
+    SendEvent("out_of_hint", {{"puzzle_name", puzzleName}, {"level_name", levelName}});
 }

@@ -1,14 +1,24 @@
-// The watch-video dialog. Its screen arrives with its subsystem; the settlement refreshes it.
+// The shop's coins-for-a-video offer; it turns into a count-down while no video may be offered.
 #pragma once
-#include "foundation/DialogController.h"
+#include "online/VideoOfferDialog.h"
 
-class WatchDialog : public Dialog {
+class RewardedButton;
+
+class WatchDialog : public VideoOfferDialog {
 public:
-    virtual void UpdateUI() {
-        ++updates;
-        sawX2 = DialogController::instance && DialogController::instance->IsWatchVideoX2;
-    }
-    int updates = 0;
-    bool sawX2 = false;
+    eng::Handle<RewardedButton> rewardedButton;
+    eng::Handle<eng::Node> messageX2;
+    eng::Handle<eng::Text> goldBaseText, goldX2Text;
+    bool isX2 = false;
+
+    int GetCoinReward() const;
+    void Close() override;
     std::string TypeName() const override { return "WatchDialog"; }
+
+protected:
+    void Start() override;
+    VideoRewardType OfferType() const override { return VideoRewardType::WATCH_VIDEO; }
+    bool Offered() const override;
+    bool PaceCountDown() const override;
+    void ShowOffer() override;
 };

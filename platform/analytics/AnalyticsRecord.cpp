@@ -9,11 +9,22 @@ namespace plat::AnalyticsRecord {
 
 std::filesystem::path File() { return eng::Files::DataDir() / "analytics.jsonl"; }
 
-void LogEvent(std::string_view name, const nlohmann::json& params) {
-    nlohmann::json line = {{"event", name}, {"params", params.is_object() ? params : nlohmann::json::object()}};
+namespace {
+void Append(const nlohmann::ordered_json& line) {
     std::ofstream out(File(), std::ios::binary | std::ios::app);
     if (out) out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     if (!out) eng::Log::Warning("[Analytics] cannot append to " + File().string());
+}
+}  // namespace
+
+void LogEvent(std::string_view name, const nlohmann::ordered_json& params) {
+    Append({{"event", name}, {"params", params.is_object() ? params : nlohmann::ordered_json::object()}});
+}
+
+void LogEvent(std::string_view name, const nlohmann::json& params) { LogEvent(name, nlohmann::ordered_json(params)); }
+
+void LogUserProperty(std::string_view name, std::string_view value) {
+    Append({{"user_property", name}, {"value", value}});
 }
 
 std::vector<nlohmann::json> ReadAll() {

@@ -73,9 +73,11 @@ TEST_F(EngineTest, RoutineWaitKinds) {
         log.push_back("next");
         co_await child();
         log.push_back("after-child");
-        co_await eng::WaitUntil{[&] { return gate; }};
+        eng::WaitUntil gateOpen{[&] { return gate; }};
+        co_await gateOpen;
         log.push_back("gate");
-        co_await eng::WaitUntil{[] { return false; }, 0.5f};
+        eng::WaitUntil never{[] { return false; }, 0.5f};
+        co_await never;
         log.push_back("gave-up");
         co_await eng::WaitForEndOfFrame{};
         log.push_back("eof");
@@ -94,6 +96,23 @@ TEST_F(EngineTest, RoutineWaitKinds) {
     engine().StepSeconds(0.6f);
     EXPECT_EQ(log.back(), "eof");
     EXPECT_EQ(h->RunningRoutines(), 0);
+}
+
+TEST_F(EngineTest, WaitUntilKeepsWhatItsConditionOwns) {
+    auto* h = Node::Create("h")->AddComponent<Host>();
+    auto owned = std::make_shared<int>(1);
+    bool open = false;
+    auto body = [&](std::shared_ptr<int> p) -> eng::Routine {
+        eng::WaitUntil ready{[p, &open] { return open && *p == 1; }};
+        co_await ready;
+    };
+    h->StartRoutine(body(owned));
+    Frames(2);
+    EXPECT_GT(owned.use_count(), 1);
+    open = true;
+    Frames(2);
+    EXPECT_EQ(h->RunningRoutines(), 0);
+    EXPECT_EQ(owned.use_count(), 1) << "released once, not twice";
 }
 
 TEST_F(EngineTest, StopByHandleAndStopAll) {

@@ -226,3 +226,14 @@ TEST(ScreenClass, ComponentClassifiesTheScreenAndReadsTheCanvas) {
     eng::Engine::Reset();
     eng::Log::SetEcho(true);
 }
+
+TEST(SeededShuffle, LargeSeedsWrapLikeTheReferenceAndStayInRange) {
+    for (int32_t seed : {INT32_MAX, INT32_MIN, 2000000000, -123456789}) {
+        SubtractiveRandom rng(seed);
+        for (int i = 0; i < 1000; ++i) {
+            int v = rng.Next(7);
+            ASSERT_GE(v, 0);
+            ASSERT_LT(v, 7);
+        }
+    }
+}

@@ -41,6 +41,7 @@ protected:
         game->DontDestroyOnLoad();
         config = game->AddComponent<ConfigController>();
         analytics = game->AddComponent<FirebaseAnalyticsController>();
+        analytics->firebaseInitialized = true;  // as once the analytics SDK has started
         dialogs = game->AddComponent<DialogControllerNew>();
     }
     void QuitGame() {

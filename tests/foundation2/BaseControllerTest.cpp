@@ -21,6 +21,29 @@
 #include "shop/SpecialDealItem.h"
 #include "tests/foundation2/Fixture.h"
 
+// Dialog doubles that count what the settlement asks of them.
+class CountingGift : public BonusGiftDialog {
+public:
+    void OpenRewardClaim() override { ++rewardClaims; }
+    int rewardClaims = 0;
+
+protected:
+    void Start() override {}
+};
+
+class CountingWatch : public WatchDialog {
+public:
+    void UpdateUI() override {
+        ++updates;
+        sawX2 = DialogController::instance && DialogController::instance->IsWatchVideoX2;
+    }
+    int updates = 0;
+    bool sawX2 = false;
+
+protected:
+    void Start() override {}
+};
+
 // A scene with the game state, the dialog manager (rewarded-video dialog template in its slot),
 // the ads facade and one started scene controller.
 class Settlement : public World {
@@ -75,7 +98,7 @@ protected:
 };
 
 TEST_F(Settlement, RewardThenCloseIsPaidOnceAtTheClose) {
-    auto* gift = MakeCurrent<BonusGiftDialog>();
+    auto* gift = MakeCurrent<CountingGift>();
     config->videoRewardType = VideoRewardType::BONUS_GIFT;
     AdsController::RewardedVideoAdsOpened.Raise();
     AdsController::RewardedVideoAdsRewardedUser.Raise();
@@ -109,7 +132,7 @@ TEST_F(Settlement, CloseWithoutRewardTakesTheNoRewardPathAndCountsNothing) {
 }
 
 TEST_F(Settlement, InterstitialStandInPaysLikeAVideo) {
-    auto* gift = MakeCurrent<BonusGiftDialog>();
+    auto* gift = MakeCurrent<CountingGift>();
     config->videoRewardType = VideoRewardType::BONUS_GIFT;
     AdsController::RewardedVideoAdsRewardedUserByInterBackUp.Raise();
     AdsController::RewardedVideoAdsClosed.Raise();
@@ -117,7 +140,7 @@ TEST_F(Settlement, InterstitialStandInPaysLikeAVideo) {
 }
 
 TEST_F(Settlement, SpinWithoutItsDialogCountsButGrantsNothing) {
-    auto* other = MakeCurrent<BonusGiftDialog>();
+    auto* other = MakeCurrent<CountingGift>();
     Video(VideoRewardType::SPIN);
     EXPECT_EQ(other->rewardClaims, 0);
     EXPECT_EQ(CUtils::GetRewardCapping(VideoRewardType::SPIN), 1);
@@ -152,7 +175,7 @@ TEST_F(Settlement, DoubledWatchVideoOpensTheRewardDialogEvenWhenTheWatchDialogIs
     EXPECT_EQ(dc->current->dialogType, DialogType::RewardedVideo);
     EXPECT_TRUE(Stamped(VideoRewardType::WATCH_VIDEO_X2));
 
-    auto* watch = MakeCurrent<WatchDialog>();
+    auto* watch = MakeCurrent<CountingWatch>();
     Video(VideoRewardType::WATCH_VIDEO_X2, false);
     EXPECT_EQ(watch->updates, 1);
     EXPECT_TRUE(watch->sawX2);
@@ -189,7 +212,7 @@ TEST_F(Settlement, SpecialDealFliesItsCoinsAndRebuildsTheCard) {
 }
 
 TEST_F(Settlement, OnlyTheLatestStartedControllerSettlesAndResets) {
-    auto* gift = MakeCurrent<BonusGiftDialog>();
+    auto* gift = MakeCurrent<CountingGift>();
     controller->node()->Destroy();
     Frames(1);
     BaseController* next = MakeController("Main");

@@ -139,6 +139,7 @@ TEST_F(Buttons, ShopButtonSetsThePlacementAndSendsTheShopEvent) {
     eng::Node* game = eng::Node::Create("Game");
     game->AddComponent<ConfigController>();
     auto* analytics = game->AddComponent<FirebaseAnalyticsController>();
+    analytics->firebaseInitialized = true;  // as once the analytics SDK has started
     DialogViews::EnsureDialogLayer();
     DialogController::instance->baseDialogs[int(DialogType::Shop)] = "Dialog/OkDialog";
     auto* b = Make<ButtonOpenDialog>();

@@ -1,0 +1,27 @@
+#include "online/FirstShowInterDialog.h"
+
+#include "foundation/CUtilsPrefs.h"
+#include "foundation/MyLog.h"
+#include "foundation/Timer.h"
+#include "foundation/Toast.h"
+#include "level/MainController.h"
+#include "localisation/DataMultiLanguage.h"
+#include "localisation/LanguageControl.h"
+
+void FirstShowInterDialog::ClickBuyProduct() {
+    if (CUtils::IsAdsRemoved()) {
+        if (Toast::instance)
+            Toast::instance->ShowMessage(DataMultiLanguage::Get("iap_removeAds_success", LanguageControl::CurrentId()), 1.5f);
+        return;
+    }
+    if (BuyRemoveAdsInDialog) BuyRemoveAdsInDialog();
+    else MyLog::LogWarning("[ADS] remove-ads purchase is not available");
+}
+
+void FirstShowInterDialog::Close() {
+    Dialog::Close();
+    auto* main = MainController::instance;
+    if (!main) return;
+    // Bound to the gameplay controller: this dialog is destroyed when its clip ends.
+    Timer::Schedule(main, hidingAnimation, [] { OnNoticeClosed.Raise(); });
+}

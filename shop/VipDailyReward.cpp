@@ -1,0 +1,75 @@
+#include "shop/VipDailyReward.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Clock.h"
+#include "foundation/CUtilsPrefs.h"
+#include "foundation/CUtilsTime.h"
+#include "foundation/MyLog.h"
+#include "shop/Purchaser.h"
+
+std::string IAPSubscriptionData::ToJson() const { return nlohmann::json{{"dateCollectDone", dateCollectDone}}.dump(); }
+
+bool IAPSubscriptionData::FromJson(const std::string& text, IAPSubscriptionData& out) {
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (!j.is_object()) return false;
+    IAPSubscriptionData data;
+    if (j.contains("dateCollectDone")) {
+        const auto& days = j["dateCollectDone"];
+        if (!days.is_array()) return false;
+        for (const auto& d : days)
+            if (d.is_string()) data.dateCollectDone.push_back(d.get<std::string>());
+    }
+    out = std::move(data);
+    return true;
+}
+
+void Purchaser::InitSubscription() {
+    if (_initSubscription) return;
+    MyLog::Log("[IAP] InitSubscription");
+    std::string text = CUtils::GetDataIAPSubcription();
+    IAPSubscriptionData data;
+    if (!text.empty() && IAPSubscriptionData::FromJson(text, data)) {
+        _iapSubscriptionData = std::move(data);
+    } else {
+        if (!text.empty()) MyLog::Log("[IAP] InitSubscription error: not a record: " + text);
+        NewIAPSubscription();
+    }
+    if (HasColectVipReward() && hooks.offerVipReward) hooks.offerVipReward();
+    _initSubscription = true;
+}
+
+void Purchaser::NewIAPSubscription() {
+    _iapSubscriptionData = IAPSubscriptionData{};
+    SaveIAPSubscription();
+}
+
+void Purchaser::SaveIAPSubscription() {
+    if (!_iapSubscriptionData) return;
+    std::string text = _iapSubscriptionData->ToJson();
+    CUtils::SetDataIAPSubcription(text);
+    MyLog::Log("[IAP] SaveIAPSubscription: " + text);
+    if (hooks.refreshHomeVip) hooks.refreshHomeVip();
+}
+
+void Purchaser::SubscriptionCollectDone() {
+    if (!_iapSubscriptionData) _iapSubscriptionData = IAPSubscriptionData{};
+    _iapSubscriptionData->dateCollectDone.push_back(CUtils::ConvertDateToString(eng::Clock::Now()));
+    SaveIAPSubscription();
+}
+
+bool Purchaser::IAPSubscriptionIsCollect(const eng::DateTime&) {
+    if (!_iapSubscriptionData) return false;
+    // Callers pass the current time; the local calendar day of now is what counts.
+    eng::DateTime now = eng::Clock::Now();
+    for (const auto& entry : _iapSubscriptionData->dateCollectDone) {
+        eng::DateTime day = CUtils::ConvertStringToDate(entry);
+        if (day.Year() == now.Year() && day.Month() == now.Month() && day.Day() == now.Day()) return true;
+    }
+    return false;
+}
+
+bool Purchaser::HasColectVipReward() {
+    if (!_iapSubscriptionData) return false;
+    return !IAPSubscriptionIsCollect(eng::Clock::Now());
+}

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "engine/Systems.h"
+#include "engine/Time.h"
+#include "engine/audio/Audio.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/UiSystem.h"
+#include "foundation/CUtilsPrefs.h"
+#include "foundation/CurrencyController.h"
+#include "foundation/DialogController.h"
+#include "foundation/MonoUtils.h"
+#include "foundation/Prefs.h"
+#include "shop/SaleIAPDialog.h"
+#include "shop/ShopDialog.h"
+#include "ShopFixture.h"
+
+namespace {
+
+// The shop fixture with the engine systems and the coin-flight service, as in a running scene.
+class ShopScene : public ShopFixture {
+protected:
+    void SetUp() override {
+        eng::Tweens::Clear();
+        eng::UiSystem::Reset();
+        eng::InstallSystems();
+        eng::Audio::Init(eng::AudioMode::Silent);
+        eng::Time::timeScale = 1.f;
+        ShopFixture::SetUp();
+        utils = eng::Node::Create("MonoUtils")->AddComponent<MonoUtils>();
+        card = eng::Node::Create("Card");
+    }
+    void TearDown() override {
+        ShopFixture::TearDown();
+        eng::Tweens::Clear();
+    }
+    MonoUtils* utils = nullptr;
+    eng::Node* card = nullptr;
+};
+
+TEST_F(ShopScene, DailyDealWithAStartPointAddsItsItemsWhenTheFlightLands) {
+    int raised = 0;
+    Purchaser::OnDailyDealPurchase.Subscribe([&] { ++raised; });
+    purchaser->posMoveGold = eng::Handle<eng::Node>(card);
+    int hints = Prefs::numHint();
+    purchaser->ProductPurchased(ProductFor("dailydeal3"), false);
+    EXPECT_EQ(Prefs::numHint(), hints);
+    EXPECT_EQ(raised, 0);
+    StepSeconds(3.f);
+    EXPECT_EQ(Prefs::numHint() - hints, 4);
+    EXPECT_EQ(raised, 1);
+    EXPECT_TRUE(CUtils::IsBuyIAPDeal());
+}
+
+// Coins go through the flight service when the start point lives, straight to the wallet when it
+// does not; either way they are paid once.
+TEST_F(ShopScene, CoinsArePaidOnceWithOrWithoutAStartPoint) {
+    purchaser->posMoveGold = eng::Handle<eng::Node>(card);
+    int before = CurrencyController::GetBalance();
+    purchaser->BuyProduct(PlacementIAP::LV3);
+    StepSeconds(4.f);
+    EXPECT_EQ(CurrencyController::GetBalance() - before, 3600);
+
+    card->Destroy();
+    Step();
+    purchaser->BuyProduct(PlacementIAP::LV1);
+    StepSeconds(1.f);
+    EXPECT_EQ(CurrencyController::GetBalance() - before, 3900);
+}
+
+TEST_F(ShopScene, AnOpenSaleDialogClosesLaterOnlyForGoldPurchasers) {
+    auto* dialogs = game->AddComponent<DialogController>();
+    auto openSale = [&] {
+        auto* sale = eng::Node::Create("SaleIAPDialog")->AddComponent<SaleIAPDialog>();
+        dialogs->current = eng::Handle<Dialog>(static_cast<Dialog*>(sale));
+        sale->isShowing = true;
+        return sale;
+    };
+    // Closed: not showing any more, or already gone.
+    auto closed = [](const eng::Handle<eng::Component>& h) {
+        auto* d = dynamic_cast<Dialog*>(h.get());
+        return !d || !d->IsShowing();
+    };
+    eng::Handle<eng::Component> sale(static_cast<eng::Component*>(openSale()));
+    purchaser->ProductPurchased(ProductFor("doublegold"), false);
+    StepSeconds(1.9f);
+    EXPECT_FALSE(closed(sale));
+    StepSeconds(0.3f);
+    EXPECT_TRUE(closed(sale));
+
+    sale = eng::Handle<eng::Component>(static_cast<eng::Component*>(openSale()));
+    purchaser->ProductPurchased(ProductFor("lv1"), false);
+    EXPECT_TRUE(closed(sale));
+}
+
+TEST_F(ShopScene, AnOpenShopIsRefreshed) {
+    auto* dialogs = game->AddComponent<DialogController>();
+    int refreshed = 0;
+    Purchaser::hooks.refreshShop = [&] { ++refreshed; };
+    purchaser->ProductPurchased(ProductFor("lv1"), false);
+    EXPECT_EQ(refreshed, 0);
+    auto* shop = eng::Node::Create("ShopDialog")->AddComponent<ShopDialog>();
+    dialogs->current = eng::Handle<Dialog>(static_cast<Dialog*>(shop));
+    purchaser->ProductPurchased(ProductFor("lv1"), false);
+    EXPECT_GE(refreshed, 1);
+}
+
+}  // namespace
