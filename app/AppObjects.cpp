@@ -16,6 +16,7 @@
 #include "puzzle/WordListController.h"
 #include "puzzle/WordListViews.h"
 #include "shell/DialogControllerNew.h"
+#include "shell/MemoryManager.h"
 #include "shop/PendingPurchase.h"
 #include "shop/Purchaser.h"
 
@@ -32,6 +33,7 @@ void EnsureAppObjects() {
     auto* dictionary = holder->AddComponent<DictionaryManager>();
     holder->AddComponent<WordListController>();
     holder->AddComponent<DonotDestroyOnLoad>();
+    auto* memory = holder->AddComponent<MemoryManager>();
     auto* music = holder->AddComponent<Music>();
     music->musicClips[0] = eng::Audio::LoadClip("sounds/music_home");
     holder->AddComponent<PurchaseNotices>();
@@ -39,6 +41,7 @@ void EnsureAppObjects() {
     eng::Node* game = holder.get();
     eng::Engine::Instance().AddRoot(std::move(holder));
     game->DontDestroyOnLoad();
+    memory->Init();
     // Opens (and on first use copies) the dictionary; it sets the current language as it goes.
     dictionary->Init();
     // The analytics chain starts here until the loading scene's load sequence starts it.
