@@ -64,11 +64,8 @@ void AdsRemote::Reset() {
     enableRewardEndChapter = enableRewardExtraWord = enableRewardShop = enableRewardInGame = true;
     rewardShopGold = 25;
     rewardShopCap = 5;
-    rewardShopPace = 0;
     rewardInGameGold = 25;
     rewardInGameCap = 99;
-    rewardInGamePace = 0;
-    rewardSpinPace = 0;
     applyDetectAnr = false;
 }
 

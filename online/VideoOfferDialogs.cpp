@@ -9,6 +9,7 @@
 #include "localisation/LanguageControl.h"
 #include "localisation/TextFormat.h"
 #include "online/AdsController.h"
+#include "online/RemoteValuesSeam.h"
 #include "online/AdsControllerAnalytics.h"
 #include "online/OutOfVideoDialog.h"
 #include "online/RewardedButton.h"
@@ -110,7 +111,7 @@ void WatchDialog::Start() {
 
 bool WatchDialog::Offered() const {
     if (DialogController::instance && DialogController::instance->IsWatchVideoX2) return true;
-    return PaceOver(VideoRewardType::WATCH_VIDEO, AdsRemote::rewardShopPace) && AdsRemote::enableRewardShop &&
+    return PaceOver(VideoRewardType::WATCH_VIDEO, RemoteValuesSeam::rewardShopPace) && AdsRemote::enableRewardShop &&
            CUtils::GetRewardCapping(VideoRewardType::WATCH_VIDEO) < AdsRemote::rewardShopCap;
 }
 
@@ -149,7 +150,7 @@ void WatchDialog::Close() {
 // --- in-game offer ---
 
 bool OutOfVideoDialog::Offered() const {
-    return PaceOver(VideoRewardType::BONUS_GIFT, AdsRemote::rewardInGamePace) && AdsRemote::enableRewardInGame &&
+    return PaceOver(VideoRewardType::BONUS_GIFT, RemoteValuesSeam::rewardInGamePace) && AdsRemote::enableRewardInGame &&
            CUtils::GetRewardCapping(VideoRewardType::BONUS_GIFT) < AdsRemote::rewardInGameCap;
 }
 
