@@ -5,12 +5,16 @@
 #include "foundation/BaseController.h"
 #include "foundation/ConfigController.h"
 #include "foundation/Music.h"
+#include "foundation/DialogController.h"
 #include "foundation/DialogViews.h"
 #include "localisation/LanguageControl.h"
 #include "localisation/LanguageDialogView.h"
 #include "localisation/NotifyView.h"
 #include "online/FirebaseAnalyticsController.h"
 #include "online/GameAnalyticsController.h"
+#include "online/AdDialogViews.h"
+#include "online/AdsController.h"
+#include "online/MaxAdsController.h"
 #include "puzzle/BoardRewardDialog.h"
 #include "puzzle/DictionaryManager.h"
 #include "puzzle/WordListController.h"
@@ -34,6 +38,8 @@ void EnsureAppObjects() {
     holder->AddComponent<WordListController>();
     holder->AddComponent<DonotDestroyOnLoad>();
     auto* memory = holder->AddComponent<MemoryManager>();
+    holder->AddComponent<MaxAdsController>();
+    auto* ads = holder->AddComponent<AdsController>();
     auto* music = holder->AddComponent<Music>();
     music->musicClips[0] = eng::Audio::LoadClip("sounds/music_home");
     holder->AddComponent<PurchaseNotices>();
@@ -51,6 +57,9 @@ void EnsureAppObjects() {
     LanguageDialogView::RegisterTemplate();
     WordListViews::RegisterTemplates();
     ReawardInCellDialog::Register();
+    AdDialogViews::RegisterTemplates();
+    if (DialogController::instance) AdDialogViews::AssignSlots(*DialogController::instance);
+    ads->InitAds();
     NotifyView::Build(layer);
 }
 
