@@ -1,18 +1,28 @@
 #include "app/AppObjects.h"
 
 #include "engine/Engine.h"
+#include "engine/audio/Audio.h"
+#include "foundation/BaseController.h"
 #include "foundation/ConfigController.h"
+#include "foundation/Music.h"
+#include "foundation/DialogController.h"
 #include "foundation/DialogViews.h"
 #include "localisation/LanguageControl.h"
 #include "localisation/LanguageDialogView.h"
 #include "localisation/NotifyView.h"
 #include "online/FirebaseAnalyticsController.h"
 #include "online/GameAnalyticsController.h"
+#include "online/AdDialogViews.h"
+#include "online/AdsController.h"
+#include "online/MaxAdsController.h"
 #include "puzzle/BoardRewardDialog.h"
 #include "puzzle/DictionaryManager.h"
 #include "puzzle/WordListController.h"
 #include "puzzle/WordListViews.h"
 #include "shell/DialogControllerNew.h"
+#include "shell/MemoryManager.h"
+#include "shop/PendingPurchase.h"
+#include "shop/Purchaser.h"
 
 namespace wv {
 
@@ -26,9 +36,18 @@ void EnsureAppObjects() {
     holder->AddComponent<DialogControllerNew>();
     auto* dictionary = holder->AddComponent<DictionaryManager>();
     holder->AddComponent<WordListController>();
+    holder->AddComponent<DonotDestroyOnLoad>();
+    auto* memory = holder->AddComponent<MemoryManager>();
+    holder->AddComponent<MaxAdsController>();
+    auto* ads = holder->AddComponent<AdsController>();
+    auto* music = holder->AddComponent<Music>();
+    music->musicClips[0] = eng::Audio::LoadClip("sounds/music_home");
+    holder->AddComponent<PurchaseNotices>();
+    holder->AddComponent<Purchaser>();
     eng::Node* game = holder.get();
     eng::Engine::Instance().AddRoot(std::move(holder));
     game->DontDestroyOnLoad();
+    memory->Init();
     // Opens (and on first use copies) the dictionary; it sets the current language as it goes.
     dictionary->Init();
     // The analytics chain starts here until the loading scene's load sequence starts it.
@@ -38,6 +57,9 @@ void EnsureAppObjects() {
     LanguageDialogView::RegisterTemplate();
     WordListViews::RegisterTemplates();
     ReawardInCellDialog::Register();
+    AdDialogViews::RegisterTemplates();
+    if (DialogController::instance) AdDialogViews::AssignSlots(*DialogController::instance);
+    ads->InitAds();
     NotifyView::Build(layer);
 }
 

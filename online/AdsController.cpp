@@ -1,5 +1,6 @@
 #include "online/AdsController.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -8,6 +9,7 @@
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CUtilsTime.h"
 #include "foundation/DialogController.h"
+#include "foundation/Music.h"
 #include "foundation/MyLog.h"
 #include "foundation/ScreenFader.h"
 #include "foundation/Sound.h"
@@ -17,10 +19,6 @@
 #include "online/FirebaseAnalyticsController.h"
 #include "online/FirstShowInterDialog.h"
 #include "online/MaxAdsController.h"
-#if __has_include("foundation/Music.h")
-#include "foundation/Music.h"
-#define WV_ADS_HAS_MUSIC 1
-#endif
 
 std::string AdsFormatName(AdsFormat format) {
     switch (format) {
@@ -66,11 +64,8 @@ void AdsRemote::Reset() {
     enableRewardEndChapter = enableRewardExtraWord = enableRewardShop = enableRewardInGame = true;
     rewardShopGold = 25;
     rewardShopCap = 5;
-    rewardShopPace = 0;
     rewardInGameGold = 25;
     rewardInGameCap = 99;
-    rewardInGamePace = 0;
-    rewardSpinPace = 0;
     applyDetectAnr = false;
 }
 
@@ -144,9 +139,10 @@ std::array<int, 7> AdsController::ParsePeriodInterstitial(const std::string& raw
         return out;
     };
     auto number = [](const std::string& s) {
-        size_t used = 0;
-        int n = std::stoi(s, &used);  // throws on a non-number
-        if (used != s.size()) throw std::invalid_argument("not a number: \"" + s + "\"");
+        int n = 0;
+        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+        if (ec != std::errc() || end != s.data() + s.size() || s.empty())
+            throw std::invalid_argument("not a number: \"" + s + "\"");
         return n;
     };
     try {
@@ -255,9 +251,7 @@ void AdsController::HideBanner() {
 
 void AdsController::OnOffAllSound(bool isOn) {
     if (Sound::instance) Sound::instance->SetMute(!isOn);
-#ifdef WV_ADS_HAS_MUSIC
     if (Music::instance) Music::instance->SetMute(!isOn);
-#endif
 }
 
 bool AdsController::CheckCappingDailyBonusComeback() const {

@@ -15,7 +15,7 @@
 
 class MaxAdsController;
 
-enum class AdsFormat { NONE = -1, BANNER = 0, INTERSTITIAL = 1, REWARDED_VIDEO = 2, AOA = 3 };
+#include "online/AdsFormat.h"
 // "banner", "interstitial", "rewarded_video", "aoa", "none".
 std::string AdsFormatName(AdsFormat format);
 
@@ -57,7 +57,8 @@ const std::string& RewardedAdUnit();
 }  // namespace ConstMax
 
 // Remote values the ads read, with their local defaults, until the remote configuration holds them
-// (the banner's level gate is FirebaseAnalyticsController::levelStartShowBannerAds).
+// (the banner's level gate is FirebaseAnalyticsController::levelStartShowBannerAds, the paces are
+// RemoteValuesSeam's, shared with the day cycle).
 struct AdsRemote {
     static inline std::string periodInterstitial = "25-50-75|90-60-60-60";
     static inline int levelStartShowAds = 11;
@@ -68,11 +69,8 @@ struct AdsRemote {
     static inline bool enableRewardInGame = true;
     static inline int rewardShopGold = 25;
     static inline int rewardShopCap = 5;
-    static inline int rewardShopPace = 0;
     static inline int rewardInGameGold = 25;
     static inline int rewardInGameCap = 99;
-    static inline int rewardInGamePace = 0;
-    static inline int rewardSpinPace = 0;
     static inline bool applyDetectAnr = false;
     // Back to the local defaults (tests).
     static void Reset();

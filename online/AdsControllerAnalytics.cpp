@@ -85,7 +85,7 @@ void AdImpressionFromMax(const plat::ads::AdInfo& info, AdsFormat format) {
         auto since = eng::Clock::UtcNow() - ads->DateTimeInstallApp;
         if (since.TotalSeconds() <= 86400) ads->totalRevAds24h += info.revenue;
     }
-    plat::AnalyticsRecord::LogEvent("ad_impression", {{"ad_platform", "AppLovin"},
+    plat::AnalyticsRecord::LogEvent("ad_impression", nlohmann::ordered_json{{"ad_platform", "AppLovin"},
                                                       {"ad_source", source},
                                                       {"ad_unit_name", info.adUnitIdentifier},
                                                       {"ad_format", info.format},

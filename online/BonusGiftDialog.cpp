@@ -15,6 +15,7 @@
 #include "online/AdsController.h"
 #include "online/FirebaseAnalyticsController.h"
 #include "online/RewardedButton.h"
+#include "shell/DialogControllerNew.h"
 
 namespace {
 std::vector<int> g_bag;
@@ -131,7 +132,9 @@ void BonusGiftDialog::OpenRewardClaim() {
 }
 
 void BonusGiftDialog::OpenGift() {
-    int id = GetRandomItemReward();
+    // The day cycle keeps the session's bag when it runs; the local bag serves without it.
+    auto* day = DialogControllerNew::instance;
+    int id = day ? day->GetRandomItemReward() : GetRandomItemReward();
     lastGiftId = id;
     ShowGiftIcons(id);
     std::string text;
@@ -203,6 +206,7 @@ void BonusGiftDialog::HandleReWatchButton() {
     if (auto* c = closeRewardClaim.get()) c->interactable = true;
     auto* ads = AdsController::instance;
     if (ads && ads->CheckCappingDailyBonusComeback()) return;  // the player may watch again
+    if (DialogControllerNew::instance) DialogControllerNew::instance->DeactivateButtonBonusGift();
     if (MainController::instance) MainController::instance->HideIntrolRewardInCell();
     if (!b) return;
     if (auto* rb = b->node()->GetComponent<RewardedButton>()) eng::Node::Destroy(rb);

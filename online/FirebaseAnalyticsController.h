@@ -13,6 +13,7 @@
 #include "foundation/ConfigController.h"
 #include "foundation/CurrencyTypes.h"
 #include "online/AdsController.h"
+#include "online/AdsFormat.h"
 #include "platform/ads/AdNetwork.h"
 
 // One event parameter: text, an integer or a floating-point number.

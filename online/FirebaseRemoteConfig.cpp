@@ -6,6 +6,7 @@
 #include "foundation/CUtilsPrefsEvents.h"
 #include "online/AdsController.h"
 #include "online/FirebaseAnalyticsController.h"
+#include "online/RemoteValuesSeam.h"
 #include "online/UserDetectController.h"
 #include "platform/remoteconfig/RemoteConfig.h"
 
@@ -69,7 +70,7 @@ int Apply(Fetch rule, double v) {
 
 }  // namespace
 
-// The ads layer reads its copies of the values.
+// The ads layer and the session keeper read their copies of the values.
 void FAC::PublishToAds() const {
     levelStartShowBannerAds = _levelStartShowBannerAds;
     AdsRemote::periodInterstitial = _periodInterstitial;
@@ -81,12 +82,14 @@ void FAC::PublishToAds() const {
     AdsRemote::enableRewardInGame = _enableRewardInGame;
     AdsRemote::rewardShopGold = _rewardShopGold;
     AdsRemote::rewardShopCap = _rewardShopCap;
-    AdsRemote::rewardShopPace = _rewardShopPace;
     AdsRemote::rewardInGameGold = _rewardInGameGold;
     AdsRemote::rewardInGameCap = _rewardInGameCap;
-    AdsRemote::rewardInGamePace = _rewardInGamePace;
-    AdsRemote::rewardSpinPace = _rewardSpinPace;
     AdsRemote::applyDetectAnr = _applyDetectAnr;
+    RemoteValuesSeam::timeBackHome = _timeBackHome;
+    RemoteValuesSeam::periodIntertitialsActive = _periodIntertitialsActive;
+    RemoteValuesSeam::rewardInGamePace = _rewardInGamePace;
+    RemoteValuesSeam::rewardSpinPace = _rewardSpinPace;
+    RemoteValuesSeam::rewardShopPace = _rewardShopPace;
 }
 
 void FAC::InitDefaultConfigAds() {

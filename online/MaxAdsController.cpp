@@ -384,6 +384,8 @@ void MaxAdsController::OnRewardReceived(const AdInfo&) {
 }
 
 void MaxAdsController::OnRewardHidden(const AdInfo&) {
+    // Unmuted here too, so a video closed where no scene controller settles it leaves no silence.
+    Sound(_adsController, true);
     CUtils::SetActionTime("show_ads");
     if (_adsController) _adsController->CallEventRewardedVideoAdsClosed();
     RequestRewardedVideo();

@@ -16,6 +16,7 @@
 #include "localisation/DataMultiLanguage.h"
 #include "localisation/LanguageControl.h"
 #include "online/AdsController.h"
+#include "online/RemoteValuesSeam.h"
 #include "online/AdsControllerAnalytics.h"
 
 namespace {
@@ -60,10 +61,10 @@ const TapRow* RowOf(VideoRewardType type) {
 // The remote pace a type waits before it is offered again, or -1 for none.
 int PaceOf(VideoRewardType type) {
     switch (type) {
-        case VideoRewardType::BONUS_GIFT: return AdsRemote::rewardInGamePace;
-        case VideoRewardType::SPIN: return AdsRemote::rewardSpinPace;
+        case VideoRewardType::BONUS_GIFT: return RemoteValuesSeam::rewardInGamePace;
+        case VideoRewardType::SPIN: return RemoteValuesSeam::rewardSpinPace;
         case VideoRewardType::WATCH_VIDEO:
-        case VideoRewardType::SPECIAL_DEAL: return AdsRemote::rewardShopPace;
+        case VideoRewardType::SPECIAL_DEAL: return RemoteValuesSeam::rewardShopPace;
         default: return -1;
     }
 }

@@ -15,6 +15,7 @@
 #include "level/MainController.h"
 #include "online/AdsController.h"
 #include "online/RewardedButton.h"
+#include "shell/DialogControllerNew.h"
 
 std::string CountdownAdsRewardButton::FormatTime(int seconds) {
     char buf[16];
@@ -35,13 +36,13 @@ void CountdownAdsRewardButton::OnDestroy() {
 void CountdownAdsRewardButton::Register(bool on) {
     if (on == _registerEvent) return;
     if (on) {
-        tokens_[0] = OnClaimAdsReward.Subscribe(lifetime(), [this] { HideButton(); });
-        tokens_[1] = OnHideGuideAdsReward.Subscribe(lifetime(), [this] { HideGuide(); });
+        tokens_[0] = DialogControllerNew::OnClaimAdsReward.Subscribe(lifetime(), [this] { HideButton(); });
+        tokens_[1] = DialogControllerNew::OnHideGuideAdsReward.Subscribe(lifetime(), [this] { HideGuide(); });
         tokens_[2] = AdsController::RewardedVideoAdsReady.Subscribe(lifetime(), [this] { OnAdsRewardReady(); });
         tokens_[3] = AdsController::RewardedVideoAdsNotReady.Subscribe(lifetime(), [this] { OnAdsRewardNotReady(); });
     } else {
-        OnClaimAdsReward.Unsubscribe(tokens_[0]);
-        OnHideGuideAdsReward.Unsubscribe(tokens_[1]);
+        DialogControllerNew::OnClaimAdsReward.Unsubscribe(tokens_[0]);
+        DialogControllerNew::OnHideGuideAdsReward.Unsubscribe(tokens_[1]);
         AdsController::RewardedVideoAdsReady.Unsubscribe(tokens_[2]);
         AdsController::RewardedVideoAdsNotReady.Unsubscribe(tokens_[3]);
     }
@@ -73,7 +74,10 @@ void CountdownAdsRewardButton::StartShowing() {
 void CountdownAdsRewardButton::Show() {
     isShowing = false;
     if (waitShowing) return;  // waits for a loaded video
-    if (isGuide) ShowGuide();
+    if (isGuide) {
+        ShowGuide();
+        if (auto* day = DialogControllerNew::instance) day->ShowGuideAdsReward();
+    }
     isShowing = true;
     if (auto* b = button.get()) b->interactable = false;
     if (auto* t = timerText.get()) t->text = FormatTime(COUNTDOWN_SECONDS);
@@ -107,7 +111,11 @@ void CountdownAdsRewardButton::Pulse() {
 void CountdownAdsRewardButton::Hide() {
     if (auto* b = button.get()) b->interactable = false;
     if (auto* a = animator.get()) a->SetTrigger("hide");
-    if (isGuide) HideGuide();
+    if (isGuide) {
+        // The guide panel's hiding raises OnHideGuideAdsReward, which lands in HideGuide.
+        if (auto* day = DialogControllerNew::instance) day->HideGuideAdsReward();
+        else HideGuide();
+    }
     Invoke("Show", 5.f, [this] { Show(); });
 }
 
@@ -140,7 +148,10 @@ void CountdownAdsRewardButton::HideGuide() {
 }
 
 void CountdownAdsRewardButton::HideButton() {
-    if (isGuide) HideGuide();
+    if (isGuide) {
+        if (auto* day = DialogControllerNew::instance) day->HideGuideAdsReward();
+        HideGuide();
+    }
     if (counting_) StopRoutine(countdown_);
     counting_ = false;
     if (auto* a = animator.get()) a->SetTrigger("hide");

@@ -20,9 +20,6 @@ class RewardedButton;
 class CountdownAdsRewardButton : public eng::Component {
 public:
     static constexpr int COUNTDOWN_SECONDS = 45;
-    // Raised by the in-level ad reward's claim panel and by the hiding of its guide panel.
-    static inline eng::Event<> OnClaimAdsReward;
-    static inline eng::Event<> OnHideGuideAdsReward;
 
     eng::Handle<eng::Animator> animator;
     eng::Handle<eng::Text> timerText;

@@ -2,11 +2,14 @@
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CUtilsTime.h"
 #include "foundation/DialogController.h"
+#include "foundation/MonoUtils.h"
 #include "foundation/Sound.h"
+#include "foundation/Timer.h"
 #include "localisation/DataMultiLanguage.h"
 #include "localisation/LanguageControl.h"
 #include "localisation/TextFormat.h"
 #include "online/AdsController.h"
+#include "online/RemoteValuesSeam.h"
 #include "online/AdsControllerAnalytics.h"
 #include "online/OutOfVideoDialog.h"
 #include "online/RewardedButton.h"
@@ -43,6 +46,13 @@ void VideoOfferDialog::Start() {
     if (auto* m = message.get()) messageFormat_ = m->text;
     Dialog::Start();
     UpdateUI();
+    // The coin header comes up once the dialog has fully shown.
+    if (MonoUtils::instance) {
+        eng::Handle<VideoOfferDialog> self(this);
+        Timer::Schedule(this, showAnimation, [self] {
+            if (self && MonoUtils::instance) MonoUtils::instance->SetIndicatorGold_PlayerUp();
+        });
+    }
 }
 
 void VideoOfferDialog::OnDestroy() { CancelInvoke(); }
@@ -96,11 +106,12 @@ void WatchDialog::Start() {
         dc->IsWatchVideoX2 = false;
     }
     VideoOfferDialog::Start();
+    if (MonoUtils::instance) MonoUtils::instance->HideCloseButton();
 }
 
 bool WatchDialog::Offered() const {
     if (DialogController::instance && DialogController::instance->IsWatchVideoX2) return true;
-    return PaceOver(VideoRewardType::WATCH_VIDEO, AdsRemote::rewardShopPace) && AdsRemote::enableRewardShop &&
+    return PaceOver(VideoRewardType::WATCH_VIDEO, RemoteValuesSeam::rewardShopPace) && AdsRemote::enableRewardShop &&
            CUtils::GetRewardCapping(VideoRewardType::WATCH_VIDEO) < AdsRemote::rewardShopCap;
 }
 
@@ -133,12 +144,13 @@ void WatchDialog::ShowOffer() {
 void WatchDialog::Close() {
     CancelInvoke("CountDown");
     Dialog::Close();
+    if (MonoUtils::instance) MonoUtils::instance->SetIndicatorGold_PlayerDown();
 }
 
 // --- in-game offer ---
 
 bool OutOfVideoDialog::Offered() const {
-    return PaceOver(VideoRewardType::BONUS_GIFT, AdsRemote::rewardInGamePace) && AdsRemote::enableRewardInGame &&
+    return PaceOver(VideoRewardType::BONUS_GIFT, RemoteValuesSeam::rewardInGamePace) && AdsRemote::enableRewardInGame &&
            CUtils::GetRewardCapping(VideoRewardType::BONUS_GIFT) < AdsRemote::rewardInGameCap;
 }
 
@@ -170,4 +182,5 @@ void OutOfVideoDialog::OnVideoClick() {
 void OutOfVideoDialog::Close() {
     CancelInvoke("CountDown");
     Dialog::Close();
+    if (MonoUtils::instance) MonoUtils::instance->SetIndicatorGold_PlayerDown();
 }

@@ -1,4 +1,4 @@
-// Day-cycle keeper: the install-day rewarded-video milestones and the claim-ad-reward panel.
+// Day-cycle keeper: the install-day rewarded-video milestones.
 #include "engine/Clock.h"
 #include "foundation/CUtilsPrefsEvents.h"
 #include "online/UserDetectController.h"
@@ -16,5 +16,3 @@ void DialogControllerNew::SendRewardCountEvent() {
     CUtils::SetEventTracking(record);
     plat::AnalyticsRecord::LogEvent(name);
 }
-
-void DialogControllerNew::ShowClaimAdsRewardDialog() { claimAdsRewardDialogActive = true; }

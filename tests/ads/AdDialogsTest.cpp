@@ -1,5 +1,7 @@
 #include "tests/ads/AdsFixture.h"
 
+#include "online/RemoteValuesSeam.h"
+
 #include "engine/ui/Text.h"
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CUtilsTime.h"
@@ -83,7 +85,7 @@ TEST_F(AdDialogs, InstallingTextSwitchesOnAtLevelNinetyNine) {
 }
 
 TEST_F(AdDialogs, RunningPaceShowsTheCountDownThenTheOfferComesBack) {
-    AdsRemote::rewardShopPace = 300;
+    RemoteValuesSeam::rewardShopPace = 300;
     CUtils::SetActionTime("show_reward7", CUtils::GetCurrentTime() - 10);
     auto* d = Make<WatchDialog>(10);
     Frames(2);

@@ -4,6 +4,7 @@
 #include "foundation/CUtilsTime.h"
 #include "foundation/MyLog.h"
 #include "foundation/ScreenFader.h"
+#include "foundation/Sound.h"
 #include "online/FirstShowInterDialog.h"
 #include "shop/ShopDialog.h"
 
@@ -24,6 +25,7 @@ TEST(PeriodInterstitial, ParsesWhatItCanAndKeepsBuiltInValuesForTheRest) {
         {"10-20-30", {10, 20, 30, 90, 60, 60, 60}, true},
         {"10-x-30|1-2-3-4", {10, 50, 75, 90, 60, 60, 60}, true},
     };
+    eng::Log::SetEcho(false);
     bool wasOn = MyLog::EnableLog();
     MyLog::EnableLog(true);
     for (const auto& c : cases) {
@@ -32,6 +34,7 @@ TEST(PeriodInterstitial, ParsesWhatItCanAndKeepsBuiltInValuesForTheRest) {
         EXPECT_EQ(log.Contains(std::string("PeriodInterstitial invalid: ") + c.text + " error: "), c.logs) << c.text;
     }
     MyLog::EnableLog(wasOn);
+    eng::Log::SetEcho(true);
 }
 
 using AdsFacade = AdsFixture;
@@ -146,15 +149,18 @@ TEST_F(AdsFacade, NoLoadedInterstitialReportsNoAdOrNoInternet) {
 
 TEST_F(AdsFacade, RewardedVideoPaysAndClosesBehindThePlaceholderWithSoundOff) {
     RecordEvents();
+    auto* sound = game->AddComponent<Sound>();
     StartAds();
     ads->ShowRewardBasedVideo("rw_shop", false);
     Seconds(0.5f);
     ASSERT_NE(net->Placeholder(), nullptr);
+    EXPECT_TRUE(sound->audioSource->Mute());
     EXPECT_EQ(events, std::vector<std::string>{"opened"});
     EXPECT_EQ(CPlayerPrefs::GetString("AdPlacement", ""), "rw_shop");
     Seconds(net->settings.showSeconds);
     EXPECT_EQ(events, (std::vector<std::string>{"opened", "rewarded", "closed"}));
     EXPECT_EQ(net->Placeholder(), nullptr);
+    EXPECT_FALSE(sound->audioSource->Mute());
     EXPECT_FALSE(ads->IsActionAvaiable());  // a rewarded video postpones the next interstitial
     Seconds(0.5f);
     auto closes = plat::AnalyticsRecord::Read("ad_close");
@@ -265,4 +271,20 @@ TEST_F(AdsFacade, InitAdsRunsOnceAndLoadsTheRevenueTotals) {
     EXPECT_EQ(net->BannerCreations(), 1);
 }
 
+}  // namespace
+
+#include "engine/render/Renderer.h"
+#include "engine/ui/UiRenderer.h"
+
+namespace {
+TEST_F(AdsFacade, PlaceholderCoversTheScreenWhileTheAdRuns) {
+    StartAds();
+    ads->ShowRewardBasedVideo("rw_shop", false);
+    Seconds(1.f);
+    ASSERT_NE(net->Placeholder(), nullptr);
+    eng::DrawList list;
+    eng::UiRenderer::BuildFrame(list);
+    std::string path = std::string(WV_BINARY_DIR) + "/ad_placeholder.png";
+    EXPECT_TRUE(eng::RenderToPng(list, 720, 1280, path, eng::UiRenderer::ClearColor()));
+}
 }  // namespace

@@ -24,6 +24,7 @@
 #include "foundation/Toast.h"
 #include "online/AdsController.h"
 #include "online/MaxAdsController.h"
+#include "online/RemoteValuesSeam.h"
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/analytics/AnalyticsRecord.h"
 
@@ -44,6 +45,7 @@ protected:
         eng::Audio::Init(eng::AudioMode::Silent);
         eng::WebConfig::SetReachable(true);
         AdsRemote::Reset();
+        RemoteValuesSeam::Reset();
         AdsDevice::isDeviceCash = AdsDevice::activeRemoteDeviceCrash = false;
         plat::ads::SetNetwork(nullptr);
         net = plat::ads::Simulated();

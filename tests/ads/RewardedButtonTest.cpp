@@ -1,5 +1,7 @@
 #include "tests/ads/AdsFixture.h"
 
+#include "online/RemoteValuesSeam.h"
+
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/CUtilsPrefs.h"
@@ -70,7 +72,7 @@ TEST_F(RewardedButtons, SpinButtonIsGreyedOutNotHiddenAfterTheTenthVideo) {
 
 TEST_F(RewardedButtons, ShopTapInsideThePaceToastsTheTimeLeftAndRequestsNothing) {
     StartAds();
-    AdsRemote::rewardShopPace = 300;
+    RemoteValuesSeam::rewardShopPace = 300;
     CUtils::SetActionTime("show_reward7", CUtils::GetCurrentTime() - 10);
     auto* b = Make(VideoRewardType::WATCH_VIDEO);
     b->OnClick();

@@ -9,6 +9,7 @@
 #include "online/AdsController.h"
 #include "online/FirebaseAnalyticsController.h"
 #include "online/GameAnalyticsController.h"
+#include "online/RemoteValuesSeam.h"
 #include "platform/analytics/AnalyticsRecord.h"
 #include "platform/analytics/AnalyticsSdk.h"
 #include "platform/remoteconfig/RemoteConfig.h"
@@ -30,6 +31,7 @@ protected:
         plat::AnalyticsSdk::ResetForTests();
         plat::RemoteConfig::ResetForTests();
         AdsRemote::Reset();
+        RemoteValuesSeam::Reset();
         FirebaseAnalyticsController::levelStartShowBannerAds = 2;
         eng::Clock::Reset();
         PrefsFixture::TearDown();

@@ -55,6 +55,7 @@ TEST_F(AnalyticsFixture, ReadySdkStartsRemoteConfigAfterOneSecondAndDeclaresDone
     float applied = StepUntil([&] { return analytics->InitRemoteConfigDone(); });
     EXPECT_NEAR(applied, 1.f, 0.1f);
     EXPECT_EQ(analytics->TimeBackHome(), 30) << "the service default once fetched";
+    EXPECT_EQ(RemoteValuesSeam::timeBackHome, 30) << "the session keeper follows";
     EXPECT_FALSE(analytics->OnTaskInit());
     StepUntil([&] { return analytics->OnTaskInit(); });
     EXPECT_TRUE(analytics->OnTaskInit());
