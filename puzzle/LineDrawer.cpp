@@ -432,15 +432,7 @@ void LineDrawer::FingerLifted() {
             if (auto* t = LetterText(i)) t->color = LetterRestColor();
         }
     }
-    isDragging = false;
-    currentIndexes.clear();
-    letterDeselects.clear();
-    points.clear();
-    positions.clear();
-    if (lineRenderer) lineRenderer->SetPositionCount(0);
-    if (Pan* pan = Pan::instance)
-        for (auto& t : pan->letterTexts)
-            if (t) t->fontSize = float(pan->FontSizeLetter());
+    ResetDrag();
 
     bool accepted = WheelLinks::board.CheckAnswer ? WheelLinks::board.CheckAnswer(word) : false;
     if (accepted) {
@@ -500,13 +492,8 @@ void LineDrawer::VibratePan() {
     if (textPreview) textPreview->SetWrongColor();
 }
 
-void LineDrawer::ClearInput() {
-    for (int i = 0; i < int(cycleLetters.size()); ++i) {
-        if (cycleLetters[size_t(i)]) cycleLetters[size_t(i)]->SetActive(false);
-        // The rest colour, not plain white: white letters vanish on the white dish.
-        if (auto* t = LetterText(i)) t->color = LetterRestColor();
-    }
-    isUpAuto = false;
+// Forgets the selection and the drawn line; the letters go back to their resting size.
+void LineDrawer::ResetDrag() {
     isDragging = false;
     currentIndexes.clear();
     letterDeselects.clear();
@@ -516,6 +503,16 @@ void LineDrawer::ClearInput() {
     if (Pan* pan = Pan::instance)
         for (auto& t : pan->letterTexts)
             if (t) t->fontSize = float(pan->FontSizeLetter());
+}
+
+void LineDrawer::ClearInput() {
+    for (int i = 0; i < int(cycleLetters.size()); ++i) {
+        if (cycleLetters[size_t(i)]) cycleLetters[size_t(i)]->SetActive(false);
+        // The rest colour, not plain white: white letters vanish on the white dish.
+        if (auto* t = LetterText(i)) t->color = LetterRestColor();
+    }
+    isUpAuto = false;
+    ResetDrag();
     indexLetter.clear();
     ShowShuffleButton();
     if (textPreview) {

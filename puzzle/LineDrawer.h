@@ -94,6 +94,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void ResetDrag();
     bool InputLocked() const;
     void FingerDown();
     void FingerHeld();
