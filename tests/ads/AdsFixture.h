@@ -3,6 +3,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "common/TestWorld.h"
+
 #include <filesystem>
 #include <random>
 #include <string>
@@ -31,18 +33,8 @@
 class AdsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::Log::SetEcho(false);
-        eng::Engine::Reset();
-        dir = std::filesystem::temp_directory_path() /
-              ("wv_ads_" + std::to_string(std::random_device{}()) + "_" + std::to_string(counter++));
-        std::filesystem::create_directories(dir);
-        eng::Files::SetDataDir(dir);
-        eng::PrefStore::ResetForTests();
-        ConfigController::ResetCursorCache();
-        eng::Tweens::Clear();
-        eng::UiSystem::Reset();
-        eng::InstallSystems();
-        eng::Audio::Init(eng::AudioMode::Silent);
+        testkit::ResetWorld();
+        dir = testkit::FreshDataDir("wv_ads");
         eng::WebConfig::SetReachable(true);
         AdsRemote::Reset();
         RemoteValuesSeam::Reset();
@@ -102,5 +94,4 @@ protected:
     MaxAdsController* max = nullptr;
     AdsController* ads = nullptr;
     std::vector<std::string> events;
-    static inline int counter = 0;
 };

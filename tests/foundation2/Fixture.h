@@ -3,6 +3,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "common/TestWorld.h"
+
 #include <filesystem>
 #include <random>
 
@@ -22,20 +24,9 @@
 class World : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::Log::SetEcho(false);
-        eng::Engine::Reset();
-        eng::Tweens::Clear();
-        eng::UiSystem::Reset();
-        eng::InstallSystems();
-        eng::Audio::Init(eng::AudioMode::Silent);
-        static int counter = 0;
-        dir = std::filesystem::temp_directory_path() /
-              ("wv_foundation2_" + std::to_string(std::random_device{}()) + "_" + std::to_string(counter++));
-        std::filesystem::create_directories(dir);
-        eng::Files::SetDataDir(dir);
-        eng::PrefStore::ResetForTests();
+        testkit::ResetWorld();
+        dir = testkit::FreshDataDir("wv_foundation2");
         PrefsSettings::ReloadForTests();
-        ConfigController::ResetCursorCache();
         eng::Time::timeScale = 1.f;
         utilsNode = eng::Node::Create("MonoUtils");
         utils = utilsNode->AddComponent<MonoUtils>();
