@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace e2e {
 
@@ -41,10 +42,22 @@ inline GameRun RunGame(const std::string& args, const std::string& env = "", boo
     return r;
 }
 
+// The folders TempDir made; removed when the test program exits (each holds a copy of the
+// dictionary database, so leaving them behind fills a small disk within a few runs).
+struct TempDirs {
+    std::vector<std::filesystem::path> made;
+    ~TempDirs() {
+        std::error_code ec;
+        for (auto& d : made) std::filesystem::remove_all(d, ec);
+    }
+};
+
 inline std::string TempDir(const char* name) {
+    static TempDirs dirs;
     auto d = std::filesystem::temp_directory_path() / (std::string("wv-e2e-") + name + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(d);
     std::filesystem::create_directories(d);
+    dirs.made.push_back(d);
     return d.string();
 }
 
