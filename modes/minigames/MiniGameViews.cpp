@@ -18,6 +18,8 @@
 #include "modes/MiniGameDialog.h"
 #include "modes/minigames/MiniGameParts.h"
 #include "modes/minigames/MiniGameProgressItem.h"
+#include "modes/minigames/WordSpelling.h"
+#include "modes/minigames/WordSpellingQuestions.h"
 #include "online/RewardedButton.h"
 
 namespace MiniGameViews {
@@ -160,9 +162,67 @@ void BuildGuide(Node& root) {
     CloseX(shell.panel, size, [d] { d->Close(); });
 }
 
+// ---- Word-spelling quiz ----
+
+void BuildCard(Node& root) {
+    root.SetSize({560, 560});
+    auto* card = root.AddComponent<WordSpellingMain>();
+    card->canvasGroup = eng::HandleOf(root.AddComponent<eng::CanvasGroup>());
+    card->titleText = Text(&root, "Title", "", 28, {520, 40}, {0, 240});
+    card->questionTxt = Text(&root, "Question", "", 30, {520, 140}, {0, 140});
+    for (int i = 0; i < 3; ++i) {
+        float y = 20.f - 110.f * float(i);
+        eng::Button* b = UiKit::MakeButton("Answer" + std::to_string(i), &root, "", {420, 90}, {0, y}, Orange);
+        card->answerBtns.push_back(eng::HandleOf(b));
+        card->answerTexts.push_back(Text(b->node(), "Label", "", 30, {400, 80}, {}));
+        Node* wrong = UiKit::Box("Wrong", b->node(), {44, 44}, {180, 0});
+        UiKit::AddImage(wrong, "cross", Red)->raycastTarget = false;
+        wrong->SetActive(false);
+        card->wrongIcons.push_back(wrong->handle());
+        Node* right = UiKit::Box("Right", b->node(), {44, 44}, {180, 0});
+        UiKit::AddImage(right, "check", Green)->raycastTarget = false;
+        right->SetActive(false);
+        card->correctIcons.push_back(right->handle());
+    }
+    auto* anim = root.AddComponent<eng::Animator>();
+    anim->AddState("Idle");
+    eng::Handle<Node> h = root.handle();
+    auto group = card->canvasGroup;
+    eng::AnimationClip hide("hide", .5f);
+    hide.AddFloat([group](float a) {
+        if (auto* g = group.get()) g->alpha = a;
+    }, {{0, 1}, {.5f, 0}});
+    eng::AnimationClip show("show", .5f);
+    show.AddVec2([h](Vec2 p) {
+        if (auto* n = h.get()) n->anchoredPosition = p;
+    }, {{0, {600, 0}, eng::Ease::OutQuad}, {.5f, {0, 0}}});
+    anim->AddState("hide", hide);
+    anim->AddState("show", show);
+    anim->AddTriggerTransition("", "hide", "hide");
+    anim->AddTriggerTransition("", "show", "show");
+    card->animator = eng::HandleOf(anim);
+}
+
+void BuildWordSpelling(Node& root) {
+    auto* d = root.AddComponent<WordSpellingHomeDialog>();
+    Vec2 size{620, 820};
+    auto shell = DialogViews::BuildShell(root, *d, size, "GRAMMAR QUIZ", "");
+    if (auto* m = d->message.get()) m->node()->SetActive(false);
+    d->mainHolder = UiKit::Box("Cards", shell.panel, {560, 560}, {0, -40})->handle();
+    Node* guide = UiKit::Box("Guide", shell.panel, {540, 300}, {0, 0});
+    guide->SetActive(false);
+    d->guilde = guide->handle();
+    d->guideTxt = Text(guide, "Message", "", 32, {520, 200}, {0, 40});
+    eng::Button* ok = UiKit::MakeButton("Ok", guide, "OK", {220, 80}, {0, -110}, Green, [d] { d->Close(); });
+    d->btnCloseText = eng::HandleOf(ok->node()->GetComponentInChildren<eng::Text>(true));
+    CloseX(shell.panel, size, [d] { d->Close(); });
+}
+
 }  // namespace
 
 void RegisterTemplates() {
+    WordSpellingQuestions::Register();
+    WordSpellingHomeDialog::Register();
     auto reg = [](const char* path, eng::Templates::Builder b) {
         if (!eng::Templates::Has(path)) eng::Templates::Register(path, std::move(b));
     };
@@ -170,12 +230,15 @@ void RegisterTemplates() {
     reg(LoseMiniGameDialog::TEMPLATE, BuildLose);
     reg(GuideMiniGameDialog::TEMPLATE, BuildGuide);
     reg("MiniGame/ProgressItem", BuildProgressItem);
+    reg(WordSpellingHomeDialog::CARD_TEMPLATE, BuildCard);
+    reg(WordSpellingHomeDialog::TEMPLATE, BuildWordSpelling);
 }
 
 void AssignSlots(DialogController& dialogs) {
     dialogs.baseDialogs[int(DialogType::MiniGame)] = MiniGameDialog::TEMPLATE;
     dialogs.baseDialogs[int(DialogType::LoseMiniGame)] = LoseMiniGameDialog::TEMPLATE;
     dialogs.baseDialogs[int(DialogType::GuildeMiniGame)] = GuideMiniGameDialog::TEMPLATE;
+    dialogs.baseDialogs[int(DialogType::MiniGameWordSpellingHomeDialog)] = WordSpellingHomeDialog::TEMPLATE;
 }
 
 }  // namespace MiniGameViews
