@@ -19,6 +19,7 @@
 #include "modes/minigames/MiniGameParts.h"
 #include "modes/minigames/MiniGameProgressItem.h"
 #include "modes/minigames/WordSpelling.h"
+#include "modes/minigames/TriviaQuestions.h"
 #include "modes/minigames/WordSpellingQuestions.h"
 #include "online/RewardedButton.h"
 
@@ -222,6 +223,7 @@ void BuildWordSpelling(Node& root) {
 
 void RegisterTemplates() {
     WordSpellingQuestions::Register();
+    TriviaQuestions::Register();
     WordSpellingHomeDialog::Register();
     auto reg = [](const char* path, eng::Templates::Builder b) {
         if (!eng::Templates::Has(path)) eng::Templates::Register(path, std::move(b));

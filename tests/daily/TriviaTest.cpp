@@ -16,6 +16,7 @@
 #include "modes/minigames/MiniGameParts.h"
 #include "modes/minigames/MiniGameProgressItem.h"
 #include "modes/minigames/MiniGameViews.h"
+#include "modes/minigames/TriviaQuestions.h"
 
 class TriviaTest : public DailyFixture {
 protected:
@@ -260,4 +261,20 @@ TEST_F(TriviaTest, QuestionsBuildTheirOneRowGrid) {
     EXPECT_EQ(q->question, "Which pet purrs?");
     EXPECT_EQ(q->GridRow(), "c0|a0|t0");
     EXPECT_EQ(MiniGameQuestion::PathOf(2, 17), "MiniGame/Questions/Stage_2/Level_17");
+}
+
+TEST_F(TriviaTest, EveryStageHasItsBuiltInQuestions) {
+    for (int stage = 0; stage < 3; ++stage)
+        for (int n = 0; n < TriviaQuestions::QUESTIONS_PER_STAGE; ++n) {
+            auto q = MiniGameQuestion::Load(stage, n);
+            ASSERT_TRUE(q) << stage << "/" << n;
+            EXPECT_FALSE(q->question.empty());
+            std::string letters = q->word, answer = q->answers;
+            std::sort(letters.begin(), letters.end());
+            std::sort(answer.begin(), answer.end());
+            EXPECT_EQ(letters, answer) << "the wheel holds the answer's letters";
+            EXPECT_LE(q->answers.size(), 8u) << q->answers;
+        }
+    EXPECT_FALSE(MiniGameQuestion::Load(3, 0));
+    EXPECT_FALSE(MiniGameQuestion::Load(0, TriviaQuestions::QUESTIONS_PER_STAGE));
 }
