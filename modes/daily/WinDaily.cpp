@@ -145,4 +145,5 @@ void WinDailyV2::Start() {
                 if (auto* a = g->GetComponent<eng::Animator>()) a->SetEnabled(true);
         });
     });
+    if (onRestoreHeaders) onRestoreHeaders();
 }

@@ -2,6 +2,7 @@
 // today: the daily win goes home to the calendar. They pay 10 coins per unit of the butterfly
 // counter, then ask for an interstitial, then go home.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "foundation/CurrencyTypes.h"
@@ -51,6 +52,9 @@ protected:
 
 class WinDailyV2 : public WinDailyBase {
 public:
+    // The gameplay header back and the daily header hidden (MainController.ShowHeaderUI and
+    // HideHeaderDailyEndGame).
+    static inline std::function<void()> onRestoreHeaders;
     eng::Handle<eng::Text> textMessager;  // its text holds "{0}"
     eng::Handle<eng::Node> GiftAnim;
     std::string TypeName() const override { return "WinDailyV2"; }
