@@ -90,7 +90,7 @@ void DailyRewardDialogV2::InitWhenClaimRewardNewDay() {
 
 
 void DailyRewardDialogV2::Close() {
-    if (!allowClose) return;
+    if (!allowClose || !isShowing) return;
     float delay = hidingAnimation;
     Dialog::Close();
     DailyPay::ChainAfterGiftDialog(delay);

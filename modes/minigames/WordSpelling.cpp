@@ -206,23 +206,21 @@ void WordSpellingHomeDialog::Fill(WordSpellingMain* card, bool counted) {
     }
 }
 
+bool WordSpellingHomeDialog::CanFill() {
+    if (_close) return false;
+    if (questionData) return true;
+    // A missing question ends the quiz; no counter moves.
+    MyLog::LogWarning("[WordSpelling] no question " + std::to_string(Prefs::CurrentWordSpellingLevel()));
+    Close();
+    return false;
+}
+
 void WordSpellingHomeDialog::SetUI() {
-    if (_close) return;
-    if (!questionData) {
-        MyLog::LogWarning("[WordSpelling] no question " + std::to_string(Prefs::CurrentWordSpellingLevel()));
-        Close();
-        return;
-    }
-    Fill(main.get(), false);
+    if (CanFill()) Fill(main.get(), false);
 }
 
 void WordSpellingHomeDialog::ResetDefaultUI() {
-    if (_close) return;
-    if (!questionData) {
-        MyLog::LogWarning("[WordSpelling] no question " + std::to_string(Prefs::CurrentWordSpellingLevel()));
-        Close();
-        return;
-    }
+    if (!CanFill()) return;
     WordSpellingMain* next = mainNext.get();
     if (!next) {
         Fill(main.get(), true);

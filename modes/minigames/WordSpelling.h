@@ -90,6 +90,8 @@ protected:
 private:
     void SetUI();
     void ResetDefaultUI();
+    // Not closing and a question to show (else the dialog closes).
+    bool CanFill();
     // Fills a card with the question; `counted` taps add to countPlay.
     void Fill(WordSpellingMain* card, bool counted);
     void UseQuestion();
