@@ -164,6 +164,10 @@ bool DailyChallengeController::CanClaimGiftDaily(int year, int month, int id) {
     return false;
 }
 
+int DailyChallengeController::TotalLevelCompletedOf(const std::string& text) {
+    return text.empty() ? 0 : DailyChallengeJson::Parse(text).GetTotalLevelCompleted();
+}
+
 int DailyChallengeController::GetDateIndex(const eng::DateTime& date) {
     return int((date - Const::DATE_START_DAILY_CHALLENGE).Ticks() / eng::TimeSpan::TicksPerDay);
 }

@@ -47,6 +47,9 @@ public:
     // Whether month gift `id` (0..3) can be claimed now; -1: any of them.
     bool CanClaimGiftDaily(int year, int month, int id);
 
+    // Completed days in a stored daily text (the cloud save compares these).
+    static int TotalLevelCompletedOf(const std::string& text);
+
     // Whole days from 1 January 2025 to the date, toward zero.
     static int GetDateIndex(const eng::DateTime& date);
     // The number of the date's daily puzzle and its level asset path.

@@ -25,6 +25,8 @@ TEST_F(DailyStoreTest, CompactCompletedDayReadsBackPlainAndIsRewrittenUnchanged)
     EXPECT_EQ(Prefs::DailyChallengeData(), text);
     EXPECT_EQ(daily->DailyChallengeData().GetTotalLevelCompleted(), 1);
     EXPECT_EQ(daily->DailyChallengeData().GetTotalItemCollected(), 4);
+    EXPECT_EQ(DailyChallengeController::TotalLevelCompletedOf(text), 1);
+    EXPECT_EQ(DailyChallengeController::TotalLevelCompletedOf(""), 0);
 }
 
 TEST_F(DailyStoreTest, LoadCompletesSolvedBoardsAndStripsCompletedDays) {
