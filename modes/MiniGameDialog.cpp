@@ -167,14 +167,22 @@ void MiniGameDialog::RunAnimSlide(int startValue, int endValue, float timeRunAni
     });
 }
 
-void MiniGameDialog::FlyBadgeAndSpin(int badge) {
+void MiniGameDialog::FlyBadgeAndSpin(int badge, bool viaUnlock) {
     if (auto* fa = Analytics()) fa->UnlockTriviaPrize(currentLandmark());
     eng::Image* source = badge >= 0 && badge < int(processImgs.size()) ? processImgs[size_t(badge)].get() : nullptr;
     auto* mono = MonoUtils::instance;
-    if (!source || !mono || !spinObj) {
-        Timer::Schedule(this, .8f, [this] {
-            if (!isClose) RunAnimSpin();
+    auto arrived = [viaUnlock](MiniGameDialog* d) {
+        if (!d || d->isClose) return;
+        if (!viaUnlock) {
+            d->RunAnimSpin();
+            return;
+        }
+        Timer::Schedule(d, .2f, [d] {
+            if (auto* a = d->animLock.get()) a->SetTrigger("unlock");
         });
+    };
+    if (!source || !mono || !spinObj) {
+        Timer::Schedule(this, .8f, [this, arrived] { arrived(this); });
         return;
     }
     eng::Node* copy = source->node()->Clone(source->node()->parent());
@@ -183,9 +191,9 @@ void MiniGameDialog::FlyBadgeAndSpin(int badge) {
     eng::Handle<eng::Node> copyH = copy->handle();
     eng::Handle<MiniGameDialog> self(this);
     int dir = eng::Random::Range(-1, 2);
-    mono->StartRoutine(mono->MoveArcheryByPath(copy, spinObj->position(), .8f, [copyH, self] {
+    mono->StartRoutine(mono->MoveArcheryByPath(copy, spinObj->position(), .8f, [copyH, self, arrived] {
         if (auto* c = copyH.get()) c->Destroy();
-        if (auto* d = self.get(); d && !d->isClose) d->RunAnimSpin();
+        arrived(self.get());
     }, dir));
 }
 
@@ -420,5 +428,5 @@ void MiniGameDialog::Close() {
 void MiniGameDialog::Test_1() {
     if (currentLandmark() < 1) return;
     isClose = false;
-    FlyBadgeAndSpin(currentLandmark() - 1);
+    FlyBadgeAndSpin(currentLandmark() - 1, true);
 }

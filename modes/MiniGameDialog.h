@@ -90,7 +90,9 @@ protected:
 private:
     enum class Outcome { None, Wheel, Final };
     void RunOutcome(Outcome outcome, int shown, int won);
-    void FlyBadgeAndSpin(int badge);
+    // The finished landmark's badge flies to the wheel; then it spins, or with `viaUnlock` the lock
+    // plays "unlock" 0.2 s later and its animation spins the wheel (AnimUnlockRay).
+    void FlyBadgeAndSpin(int badge, bool viaUnlock = false);
     void FinalGift();
     void SetPlayInteractable(bool on);
     bool _hasSound = false;

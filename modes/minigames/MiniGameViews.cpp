@@ -71,10 +71,16 @@ void BuildHub(Node& root) {
     lockGroup->blocksRaycasts = false;
     auto* lockAnim = lock->AddComponent<eng::Animator>();
     lockAnim->AddState("Idle");
-    for (const char* s : {"lock", "unlock"}) {
-        lockAnim->AddState(s);
-        lockAnim->AddTriggerTransition("", s, s);
-    }
+    auto* ray = lock->AddComponent<AnimUnlockRay>();
+    ray->miniGame = eng::HandleOf(d);
+    lockAnim->AddState("lock");
+    lockAnim->AddTriggerTransition("", "lock", "lock");
+    eng::AnimationClip unlock("unlock", .4f);
+    unlock.AddEvent(.4f, [r = eng::HandleOf(ray)] {
+        if (auto* u = r.get()) u->RunAnimSpin();
+    });
+    lockAnim->AddState("unlock", unlock);
+    lockAnim->AddTriggerTransition("", "unlock", "unlock");
     d->animLock = eng::HandleOf(lockAnim);
     d->blockSpinCanvasGroup = eng::HandleOf(lockGroup);
     Node* info = UiKit::Box("RewardPanel", panel, {360, 90}, {0, -120});

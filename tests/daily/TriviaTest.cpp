@@ -278,3 +278,18 @@ TEST_F(TriviaTest, EveryStageHasItsBuiltInQuestions) {
     EXPECT_FALSE(MiniGameQuestion::Load(3, 0));
     EXPECT_FALSE(MiniGameQuestion::Load(0, TriviaQuestions::QUESTIONS_PER_STAGE));
 }
+
+TEST_F(TriviaTest, TheTestEntrySpinsThroughTheUnlockAnimation) {
+    RunningEvent(eng::TimeSpan(1, 0, 0, 0));
+    CUtils::SetCurrentLandmarkMiniGame(1);
+    auto* d = Open<MiniGameDialog>(DialogType::MiniGame);
+    ASSERT_TRUE(d);
+    d->currentSpin = 1;
+    d->Test_1();
+    Seconds(1.2f);
+    EXPECT_EQ(d->currentSpin, 1) << "the wheel waits for the unlock animation";
+    Seconds(.6f);
+    EXPECT_EQ(d->currentSpin, 0) << "the unlock animation's event spun it";
+    Seconds(8.f);
+    EXPECT_EQ(Events("claim_event_prize"), 1u);
+}
