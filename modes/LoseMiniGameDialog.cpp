@@ -18,6 +18,7 @@
 #include "modes/minigames/MiniGameController.h"
 #include "modes/minigames/MiniGameProgressItem.h"
 #include "online/RewardedButton.h"
+#include "shell/iOSHapticFeedback.h"
 
 namespace {
 std::string Ui(const char* key) { return DataMultiLanguage::Get(key, LanguageControl::CurrentId()); }
@@ -91,6 +92,7 @@ void LoseMiniGameDialog::PayToContinue() {
     }
     PlayButton();
     if (auto* dc = DialogController::instance) dc->ShowDialog(DialogType::Shop, DialogShow::OVER_CURRENT);
+    if (auto* haptic = iOSHapticFeedback::Instance()) haptic->UseHaptic();
 }
 
 void LoseMiniGameDialog::VideoRewarded() {

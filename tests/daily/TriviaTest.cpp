@@ -17,6 +17,7 @@
 #include "modes/minigames/MiniGameProgressItem.h"
 #include "modes/minigames/MiniGameViews.h"
 #include "modes/minigames/TriviaQuestions.h"
+#include "shell/iOSHapticFeedback.h"
 
 class TriviaTest : public DailyFixture {
 protected:
@@ -129,6 +130,7 @@ TEST_F(TriviaTest, TheTimeOutDialogShowsTheRoundAndContinuesForCoins) {
     EXPECT_EQ(CurrencyController::GetBalance(), 30);
     ASSERT_TRUE(dc->current);
     EXPECT_EQ(dc->current->dialogType, DialogType::Shop) << "too few coins open the shop over it";
+    EXPECT_EQ(iOSHapticFeedback::Instance()->taps, 1);
     dc->CloseCurrentDialog();
     Frames(2);
     CurrencyController::SetBalance(80);
