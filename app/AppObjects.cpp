@@ -7,6 +7,7 @@
 #include "foundation/Music.h"
 #include "foundation/DialogController.h"
 #include "foundation/DialogViews.h"
+#include "foundation/SettingDialogView.h"
 #include "localisation/LanguageControl.h"
 #include "localisation/LanguageDialogView.h"
 #include "localisation/NotifyView.h"
@@ -21,12 +22,14 @@
 #include "puzzle/WordListViews.h"
 #include "shell/DialogControllerNew.h"
 #include "shell/MemoryManager.h"
+#include "shell/PlatformPrompts.h"
+#include "shell/RateDialog.h"
 #include "shop/PendingPurchase.h"
 #include "shop/Purchaser.h"
 
 namespace wv {
 
-void EnsureAppObjects() {
+void EnsureAppObjects(bool startedByLoading) {
     if (eng::Engine::Instance().FindRoot("GameManager")) return;
     auto holder = eng::Node::CreateDetached("GameManager");
     holder->AddComponent<LanguageControl>();
@@ -44,14 +47,18 @@ void EnsureAppObjects() {
     music->musicClips[0] = eng::Audio::LoadClip("sounds/music_home");
     holder->AddComponent<PurchaseNotices>();
     holder->AddComponent<Purchaser>();
+    holder->AddComponent<RequestATTracking>();
+    holder->AddComponent<RateRequestAPI>();
+    holder->AddComponent<UpdateManager>();
     eng::Node* game = holder.get();
     eng::Engine::Instance().AddRoot(std::move(holder));
     game->DontDestroyOnLoad();
     memory->Init();
     // Opens (and on first use copies) the dictionary; it sets the current language as it goes.
     dictionary->Init();
-    // The analytics chain starts here until the loading scene's load sequence starts it.
-    if (GameAnalyticsController::instance) GameAnalyticsController::instance->Init();
+    // The loading scene starts the analytics and the ads on its own schedule; a run that
+    // starts elsewhere (tests, tools) starts them here.
+    if (!startedByLoading && GameAnalyticsController::instance) GameAnalyticsController::instance->Init();
 
     eng::Node* layer = DialogViews::EnsureDialogLayer();
     LanguageDialogView::RegisterTemplate();
@@ -59,7 +66,13 @@ void EnsureAppObjects() {
     ReawardInCellDialog::Register();
     AdDialogViews::RegisterTemplates();
     if (DialogController::instance) AdDialogViews::AssignSlots(*DialogController::instance);
-    ads->InitAds();
+    SettingDialogView::Register();
+    RateDialogView::Register();
+    if (auto* dc = DialogController::instance) {
+        dc->baseDialogs[int(DialogType::Setting)] = SettingDialogView::PATH;
+        dc->baseDialogs[int(DialogType::Rate)] = RateDialogView::PATH;
+    }
+    if (!startedByLoading) ads->InitAds();
     NotifyView::Build(layer);
 }
 
