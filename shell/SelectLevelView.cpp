@@ -78,7 +78,7 @@ void SelectLevelView::Build() {
     marker->SetActive(false);
     select->avata = marker->handle();
 
-    Node* top = UiKit::Box("Top", root, {640, 110}, {0, 505});
+    Node* top = UiKit::Box("Top", root, {640, 120}, {0, 510});
     UiKit::AddImage(top, "white", Color::FromRGBA8(24, 38, 84));
     eng::Handle<SelectLevelController> h = eng::HandleOf(select);
     UiKit::MakeButton("BackButton", top, "Back", {140, 70}, {-230, 0}, UiKit::Palette::Orange, [h] {
