@@ -11,6 +11,7 @@
 #include "foundation/ConfigController.h"
 #include "foundation/Sound.h"
 #include "online/AdsController.h"
+#include "shell/iOSHapticFeedback.h"
 
 namespace {
 constexpr int kHomeScene = 1, kGameplayScene = 2;
@@ -22,24 +23,57 @@ eng::Node* ViewOf(const ScrollViewController& list) {
 }
 }  // namespace
 
-void ChapterBlock::Load() {
+bool ChapterBlock::IsLevelLock(int idChapter, int idLevel) {
     auto* select = SelectLevelController::Instance;
-    int unlock = select ? select->GetLevelUnlock() : 0;
+    return idChapter * 10 + idLevel > (select ? select->GetLevelUnlock() : 0);
+}
+
+bool ChapterBlock::IsLevelEndChapter(int idChapter, int idLevel) {
+    int g = idChapter * 10 + idLevel;
+    return g == 3 || g == 7 || g == 11 || (g > 11 && (g - 9) % 10 == 0);
+}
+
+void ChapterBlock::Load() {
+    _idLevelChapter.clear();
     int total = ConfigController::instance ? ConfigController::instance->TotalLevelInGame() : 0;
     for (size_t i = 0; i < _levelButton.size(); ++i) {
-        int global = id * SelectLevelController::NUM_LEVELS + int(i);
         auto* b = _levelButton[i].get();
         if (!b) continue;
-        b->node()->SetActive(global < total);
-        b->interactable = global <= unlock;
-        if (auto* img = b->node()->GetComponent<eng::Image>())
-            img->color = global < unlock ? eng::Color::FromRGBA8(92, 184, 92)
-                       : global == unlock ? eng::Color::FromRGBA8(255, 170, 60)
-                                          : eng::Color::FromRGBA8(110, 116, 140);
-        if (i < _levelText.size() && _levelText[i]) _levelText[i]->text = std::to_string(global + 1);
+        int level = int(i), g = id * SelectLevelController::NUM_LEVELS + level;
+        b->node()->SetActive(g < total);
+        bool locked = IsLevelLock(id, level);
+        auto* img = b->node()->GetComponent<eng::Image>();
+        eng::Text* number = i < _levelText.size() ? _levelText[i].get() : nullptr;
+        if (number) number->text = std::to_string(g + 1);
+        bool end = IsLevelEndChapter(id, level);
+        if (end) _idLevelChapter.push_back(level);
+        b->interactable = !locked;
+        if (img) {
+            img->sprite = end ? levelEndChapterSpr : levelSpr;
+            img->color = locked ? colorLevelLocked : colorLevelOpen;
+        }
+        if (number) number->color = end ? colorNumEndChapter : locked ? colorNumDisable : colorNumNormal;
     }
-    if (auto* t = title.get()) t->text = "Chapter " + std::to_string(id + 1);
-    if (select) select->CheckShowAvata(this);
+    SetFlipLine();
+    if (auto* select = SelectLevelController::Instance) select->CheckShowAvata(this);
+}
+
+void ChapterBlock::SetFlipLine() {
+    // Half a turn about the vertical axis, seen flat: a mirror; the buttons turn back so that
+    // their numbers read normally.
+    float flip = id % 2 == 1 ? -1.f : 1.f;
+    node()->localScale.x = flip;
+    for (auto& h : _levelButton)
+        if (auto* b = h.get()) b->node()->localScale.x = flip;
+}
+
+void ChapterBlock::OnLevelClick(int idChapter, int idLevel) {
+    ConfigController::CurrentWorld(idChapter / SelectLevelController::NUM_SUB_WORLD);
+    ConfigController::CurrentSubWorld(idChapter % SelectLevelController::NUM_SUB_WORLD);
+    ConfigController::CurrentLevel(idLevel);
+    if (Sound::instance) Sound::instance->PlayButton(Sound::Button::Default);
+    CUtils::LoadScene(kGameplayScene, true);
+    if (auto* haptic = iOSHapticFeedback::Instance()) haptic->UseHaptic();
 }
 
 void ScrollViewLevelSelect::OnToCurrentBlock(int idBlock, int level) {
@@ -73,14 +107,41 @@ void ScrollViewLevelSelect::OnChangeValue() {
         if (s != row->state) {
             row->state = s;
             OnChangeStateItemBlock(row);
-            if (s == StateItemBlock::VIEW && SelectLevelController::Instance)
-                SelectLevelController::Instance->CheckShowAvata(row);
+            if (SelectLevelController::Instance) SelectLevelController::Instance->CheckShowAvata(row);
         }
     }
+    CheckTitleChapter();
 }
 
-void ScrollViewLevelSelect::OnChangeItemCenter(ItemBlock* row) {
-    if (auto* t = chapterText.get()) t->text = "Chapter " + std::to_string(row->id + 1);
+void ScrollViewLevelSelect::CheckTitleChapter() {
+    eng::Node* view = ViewOf(*this);
+    if (!view) return;
+    eng::Vec2 centre = view->WorldRect().Center();
+    int a = 0;
+    float best = -1;
+    for (auto& h : itemBlock) {
+        auto* block = dynamic_cast<ChapterBlock*>(h.get());
+        if (!block || block->state != StateItemBlock::VIEW) continue;
+        for (int i : block->_idLevelChapter) {
+            auto* b = block->_levelButton[size_t(i)].get();
+            if (!b) continue;
+            eng::Vec3 p = b->node()->position();
+            float d = (eng::Vec2{p.x, p.y} - centre).Length();
+            if (best < 0 || d < best) {
+                best = d;
+                a = block->id * SelectLevelController::NUM_LEVELS + i;
+            }
+        }
+    }
+    int t = TitleEntry(a);
+    std::string title = textChapter ? textChapter(t) : "Chapter " + std::to_string(t);
+    if (auto* text = chapterText.get()) text->text = title;
+}
+
+int ScrollViewLevelSelect::ConvertToChapter_2(int levelEndChapterNear) {
+    if (levelEndChapterNear == 4) return 1;
+    if (levelEndChapterNear == 9) return 2;
+    return (levelEndChapterNear - 9) / 10 + 2;
 }
 
 void SelectLevelController::Awake() {
@@ -165,17 +226,6 @@ void SelectLevelController::CheckShowAvata(ItemBlock* itemBlock) {
     auto* list = scrollViewLevelSelect.get();
     ItemBlock* live = list ? list->FindItemBlock(idUnlock) : nullptr;
     if ((!live || live->state != StateItemBlock::VIEW) && avata) avata->SetActive(false);
-}
-
-void SelectLevelController::OnLevelClick(int globalLevel) {
-    if (globalLevel > GetLevelUnlock() || globalLevel < 0) return;
-    if (Sound::instance) Sound::instance->PlayButton(Sound::Button::Default);
-    constexpr int perWorld = NUM_SUB_WORLD * NUM_LEVELS;
-    ConfigController::CurrentWorld(globalLevel / perWorld);
-    ConfigController::CurrentSubWorld(globalLevel % perWorld / NUM_LEVELS);
-    ConfigController::CurrentLevel(globalLevel % NUM_LEVELS);
-    if (ConfigController::instance) ConfigController::instance->playMode = PlayMode::MAIN;
-    CUtils::LoadScene(kGameplayScene, true);
 }
 
 void SelectLevelController::OnBackClick() {

@@ -31,13 +31,11 @@ ItemBlock* MakeChapterRow(Node& content) {
     Node* row = Node::Create("ChapterBlock", &content);
     auto* block = row->AddComponent<ChapterBlock>();
     UiKit::AddImage(UiKit::Box("Path", row, {24, 860}), "white", Color{1, 1, 1, .08f})->raycastTarget = false;
-    block->title = eng::HandleOf(UiKit::Label("Title", row, "", 30, {400, 44}, {0, 455}, kGold));
     for (int k = 0; k < SelectLevelController::NUM_LEVELS; ++k) {
         eng::Handle<ChapterBlock> h = eng::HandleOf(block);
         eng::Button* b = UiKit::MakeButton("Level" + std::to_string(k + 1), row, "", {84, 84}, LevelSpot(k),
                                            Color::FromRGBA8(110, 116, 140), [h, k] {
-                                               auto* select = SelectLevelController::Instance;
-                                               if (h && select) select->OnLevelClick(h->id * SelectLevelController::NUM_LEVELS + k);
+                                               if (h) h->OnLevelClick(h->id, k);
                                            });
         b->node()->GetComponent<eng::Image>()->sprite = "circle";
         block->_levelButton.push_back(eng::HandleOf(b));

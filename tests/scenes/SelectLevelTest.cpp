@@ -7,6 +7,8 @@
 #include "scenes/ScenesFixture.h"
 #include "shell/SelectLevelController.h"
 #include "shell/SelectLevelView.h"
+#include "shell/iOSHapticFeedback.h"
+#include "engine/ui/Text.h"
 
 class SelectLevelTest : public ScenesTest {
 protected:
@@ -76,11 +78,64 @@ TEST_F(SelectLevelTest, TheMarkerHidesWhenItsBlockScrollsAwayAndTheJumpBringsItB
     EXPECT_TRUE(select->avata->activeInHierarchy());
 }
 
-TEST_F(SelectLevelTest, OnlyUnlockedLevelsStartPlay) {
+TEST_F(SelectLevelTest, ALevelButtonStartsItsLevelThroughTheCursor) {
     SelectLevelController* select = Open(0, 3, 7);
-    select->OnLevelClick(38);
-    EXPECT_EQ(ConfigController::CurrentLevel(), 7);
-    select->OnLevelClick(12);
-    EXPECT_EQ(ConfigController::CurrentSubWorld(), 1);
+    auto* block = dynamic_cast<ChapterBlock*>(select->scrollViewLevelSelect->FindItemBlock(3));
+    ASSERT_NE(block, nullptr);
+    ConfigController::CurrentLevel(0);
+    block->_levelButton[2]->Press();
+    EXPECT_EQ(ConfigController::CurrentSubWorld(), 3);
     EXPECT_EQ(ConfigController::CurrentLevel(), 2);
+    EXPECT_EQ(iOSHapticFeedback::Instance()->taps, 1);
+    block->OnLevelClick(17, 4);
+    EXPECT_EQ(ConfigController::CurrentWorld(), 1);
+    EXPECT_EQ(ConfigController::CurrentSubWorld(), 2);
+}
+
+TEST(ChapterEnds, ThreeSevenElevenThenEveryTenthFromNineteen) {
+    const std::pair<int, bool> cases[] = {{3, true}, {4, false}, {7, true}, {11, true}, {12, false},
+                                          {19, true}, {29, true}, {20, false}, {0, false}, {39, true}};
+    for (auto [g, end] : cases) EXPECT_EQ(ChapterBlock::IsLevelEndChapter(g / 10, g % 10), end) << g;
+    EXPECT_EQ(ChapterBlock::GetLevel(3, 7), 38);
+}
+
+TEST(ChapterEnds, TitleEntriesOfTheChapterEnds) {
+    const std::pair<int, int> cases[] = {{0, 1}, {3, 1}, {7, 1}, {11, 1}, {19, 2}, {29, 3}, {39, 4}, {4, 0}};
+    for (auto [a, t] : cases) EXPECT_EQ(ScrollViewLevelSelect::TitleEntry(a), t) << a;
+    EXPECT_EQ(ScrollViewLevelSelect::ConvertToChapter_2(4), 1);
+    EXPECT_EQ(ScrollViewLevelSelect::ConvertToChapter_2(9), 2);
+    EXPECT_EQ(ScrollViewLevelSelect::ConvertToChapter_2(29), 4);
+}
+
+TEST_F(SelectLevelTest, ALockedChapterEndKeepsItsColourButCannotBeClicked) {
+    SelectLevelController* select = Open(0, 0, 2);
+    auto* block = dynamic_cast<ChapterBlock*>(select->scrollViewLevelSelect->FindItemBlock(0));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->_idLevelChapter, (std::vector<int>{3, 7}));
+    EXPECT_FALSE(block->_levelButton[3]->interactable);
+    EXPECT_EQ(block->_levelText[3]->color, block->colorNumEndChapter);
+    EXPECT_EQ(block->_levelText[4]->color, block->colorNumDisable);
+    EXPECT_EQ(block->_levelText[1]->color, block->colorNumNormal);
+}
+
+TEST_F(SelectLevelTest, OddBlocksAreMirroredWithReadableNumbers) {
+    SelectLevelController* select = Open(0, 3, 7);
+    ChapterBlock *odd = nullptr, *even = nullptr;
+    for (auto& h : select->scrollViewLevelSelect->itemBlock)
+        if (auto* b = dynamic_cast<ChapterBlock*>(h.get())) (b->id % 2 ? odd : even) = b;
+    ASSERT_TRUE(odd && even);
+    EXPECT_EQ(odd->node()->localScale.x, -1);
+    EXPECT_GT(odd->_levelButton[0]->node()->lossyScale().x, 0) << "the button turns back";
+    EXPECT_EQ(even->node()->localScale.x, 1);
+}
+
+TEST_F(SelectLevelTest, TheTitleFollowsTheChapterEndNearestTheMiddle) {
+    std::vector<int> asked;
+    ScrollViewLevelSelect::textChapter = [&](int t) {
+        asked.push_back(t);
+        return "T" + std::to_string(t);
+    };
+    SelectLevelController* select = Open(0, 1, 9);  // level 20: chapter 13-20 ends at index 19
+    EXPECT_EQ(select->chapterText->text, "T2");
+    ScrollViewLevelSelect::textChapter = nullptr;
 }
