@@ -13,6 +13,8 @@
 #include "localisation/NotifyView.h"
 #include "online/FirebaseAnalyticsController.h"
 #include "online/GameAnalyticsController.h"
+#include "online/KVSocial.h"
+#include "online/UserDetectController.h"
 #include "online/AdDialogViews.h"
 #include "online/AdsController.h"
 #include "online/MaxAdsController.h"
@@ -21,6 +23,7 @@
 #include "puzzle/WordListController.h"
 #include "puzzle/WordListViews.h"
 #include "shell/DialogControllerNew.h"
+#include "shell/Loading.h"
 #include "shell/MemoryManager.h"
 #include "shell/PlatformPrompts.h"
 #include "shell/RateDialog.h"
@@ -36,6 +39,19 @@ void EnsureAppObjects(bool startedByLoading) {
     holder->AddComponent<ConfigController>();
     holder->AddComponent<FirebaseAnalyticsController>();
     holder->AddComponent<GameAnalyticsController>();
+    holder->AddComponent<UserDetectController>();
+    holder->AddComponent<KVSocial>();
+    GameAnalyticsController::services.getCountry = [] {
+        if (auto* users = UserDetectController::Instance()) users->GetCountry();
+    };
+    // The loading scene and the analytics start meet here: on small devices the ads wait for both.
+    GameAnalyticsController::services.loadingSceneExists = [] { return Loading::Instance != nullptr; };
+    FirebaseAnalyticsController::services.isDeviceLevelMedium = [] {
+        return MemoryManager::Instance && MemoryManager::Instance->IsDeviceLevelMedium();
+    };
+    FirebaseAnalyticsController::services.initAds = [] {
+        if (AdsController::instance) AdsController::instance->InitAds();
+    };
     holder->AddComponent<DialogControllerNew>();
     auto* dictionary = holder->AddComponent<DictionaryManager>();
     holder->AddComponent<WordListController>();

@@ -1,9 +1,24 @@
 #include "shell/ApplicationExitInfo.h"
 
-#include "foundation/MyLog.h"
+#include <utility>
+
 
 namespace {
-constexpr int kFirstSupportedApi = 30;
+ApplicationExitInfo::Bridge& TheBridge() {
+    static ApplicationExitInfo::Bridge b;
+    return b;
+}
+}  // namespace
+
+void ApplicationExitInfo::SetBridge(Bridge bridge) { TheBridge() = std::move(bridge); }
+
+bool ApplicationExitInfo::IsSupported() { return static_cast<bool>(TheBridge()); }
+
+std::optional<std::vector<ApplicationExitInfo::ExitInfo>> ApplicationExitInfo::GetExitReasons(int maxNum) {
+    if (!IsSupported()) return std::vector<ExitInfo>{{-1, -1, "Not support Android < 11"}};
+    auto records = TheBridge()(maxNum);
+    if (records && maxNum >= 0 && int(records->size()) > maxNum) records->resize(size_t(maxNum));
+    return records;
 }
 
 eng::DateTime ApplicationExitInfo::ExitInfo::GetTime() const {
@@ -12,23 +27,4 @@ eng::DateTime ApplicationExitInfo::ExitInfo::GetTime() const {
 
 std::string ApplicationExitInfo::ExitInfo::ToString() const {
     return "Reason: " + std::to_string(Reason) + ", TimeStamp: " + GetTime().ToString() + ", Description: " + Description;
-}
-
-bool ApplicationExitInfo::IsSupported() {
-    std::optional<int> api = sdkInt ? sdkInt() : std::nullopt;
-    return api && *api >= kFirstSupportedApi;
-}
-
-std::vector<ApplicationExitInfo::ExitInfo> ApplicationExitInfo::GetExitReasons(int maxNum, bool* bridgeFailed) {
-    if (bridgeFailed) *bridgeFailed = false;
-    if (!IsSupported()) return {ExitInfo{-1, -1, "Not support Android < 11"}};
-    std::optional<std::vector<ExitInfo>> records =
-        historicalExitReasons ? historicalExitReasons(maxNum) : std::optional<std::vector<ExitInfo>>(std::vector<ExitInfo>{});
-    if (!records) {
-        MyLog::LogError("[ExitInfo] the system's exit records cannot be read");
-        if (bridgeFailed) *bridgeFailed = true;
-        return {};
-    }
-    if (maxNum >= 0 && int(records->size()) > maxNum) records->resize(size_t(maxNum));
-    return *records;
 }

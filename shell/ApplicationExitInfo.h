@@ -1,6 +1,6 @@
-// Why earlier runs of the app ended, as the system records it (crashes, kills for not
-// responding, user exits). Read only; the system bridge is a hook, and without one (every
-// platform but a recent Android) the answer is the single "not supported" record.
+// Why earlier runs of the app ended, as the system records it. Only Android 11 and later keep
+// such records; everywhere else the answer is the single "unsupported" record. The class reads
+// and keeps no state.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -12,28 +12,23 @@
 
 class ApplicationExitInfo {
 public:
-    static constexpr int REASON_ANR = 6;  // killed for not responding
-
     struct ExitInfo {
-        int Reason = -1;
-        int64_t TimeStamp = -1;  // Unix milliseconds
-        std::string Description;
-        eng::DateTime GetTime() const;  // local time
+        int Reason = -1;          // the system's reason code; 6 = killed for not responding
+        int64_t TimeStamp = -1;   // Unix milliseconds
+        std::string Description;  // may be empty
+
+        // TimeStamp as the device's local time.
+        eng::DateTime GetTime() const;
         std::string ToString() const;
     };
+    static constexpr int REASON_ANR = 6;
 
-    // The system bridge: the API level, and the package's historical exit records (at most n);
-    // nothing when the bridge fails.
-    static inline std::function<std::optional<int>()> sdkInt;
-    static inline std::function<std::optional<std::vector<ExitInfo>>(int maxNum)> historicalExitReasons;
+    // The system side: the package's exit records, newest first, at most maxNum; nullopt when the
+    // system call failed. Unset on platforms without such records.
+    using Bridge = std::function<std::optional<std::vector<ExitInfo>>(int maxNum)>;
+    static void SetBridge(Bridge bridge);
 
     static bool IsSupported();
-    // At most maxNum records in the system's order. A failing bridge gives no records and sets
-    // `bridgeFailed` (when given), with one log line.
-    static std::vector<ExitInfo> GetExitReasons(int maxNum, bool* bridgeFailed = nullptr);
-
-    static void ResetForTests() {
-        sdkInt = nullptr;
-        historicalExitReasons = nullptr;
-    }
+    // The records in the order the system gives them; nullopt when the system call failed.
+    static std::optional<std::vector<ExitInfo>> GetExitReasons(int maxNum);
 };

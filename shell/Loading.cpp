@@ -25,7 +25,6 @@
 #include "online/FirebaseAnalyticsController.h"
 #include "online/GameAnalyticsController.h"
 #include "online/UserManager.h"
-#include "puzzle/DictionaryManager.h"
 #include "shell/ExternalLinks.h"
 #include "shell/LoadingStartup.h"
 #include "shell/MemoryManager.h"
@@ -65,6 +64,10 @@ void DontDestroyInLoading::Awake() { node()->DontDestroyOnLoad(); }
 
 void Loading::Awake() {
     if (!Instance) Instance = this;
+    // The user manager of this scene opens the dictionary and then starts the load sequence.
+    UserManager::startLoading = [] {
+        if (Instance) Instance->Load();
+    };
     CPlayerPrefs::useRijndael(true);
     SetBar(0);
     if (auto* s = slider.get()) s->node()->SetActive(false);
@@ -77,7 +80,9 @@ void Loading::Awake() {
 }
 
 void Loading::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    if (Instance != this) return;
+    Instance = nullptr;
+    UserManager::startLoading = nullptr;
 }
 
 void Loading::Start() {
@@ -284,14 +289,4 @@ void Loading::DumpInfo(nlohmann::json& out) const {
     out["progress"] = BarValue();
     out["logoShowed"] = logoShowed_;
     out["indexLoadScene"] = indexLoadScene;
-}
-
-void LoadingStarter::Start() {
-    Timer::WaitFrame(this, 1, [this] {
-        UserManager::LoadRatioCanvas();
-        Timer::Schedule(this, 0.3f, [] {
-            if (DictionaryManager::Instance) DictionaryManager::Instance->Init();
-            if (Loading::Instance) Loading::Instance->Load();
-        });
-    });
 }

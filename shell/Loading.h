@@ -104,13 +104,3 @@ private:
     void SetBar(float v);
     bool logoShowed_ = true;
 };
-
-// Starts the load sequence the way the user manager does: one frame after start the canvas ratio,
-// 0.3 s later the dictionary and `Loading.Load`.
-class LoadingStarter : public eng::Component {
-public:
-    std::string TypeName() const override { return "LoadingStarter"; }
-
-protected:
-    void Start() override;
-};

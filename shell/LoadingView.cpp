@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "engine/world/Camera.h"
 #include "foundation/UiKit.h"
+#include "online/UserManager.h"
 #include "shell/Loading.h"
 
 namespace {
@@ -43,7 +44,7 @@ void LoadingView::Build() {
     UiKit::MakeCanvas(*root, "UI", 0);
     auto* group = root->AddComponent<eng::CanvasGroup>();
     auto* loading = root->AddComponent<Loading>();
-    root->AddComponent<LoadingStarter>();
+    root->AddComponent<UserManager>();
     loading->canvasScaler = eng::HandleOf(root->GetComponent<eng::CanvasScaler>());
     loading->canvasGroupLoading = eng::HandleOf(group);
 
