@@ -4,6 +4,7 @@
 
 #include "engine/Clock.h"
 #include "engine/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -92,6 +93,16 @@ void TextInput::SetText(const std::string& t) {
     if (auto* l = label.get()) l->text = t;
 }
 
+void TextInput::Update() {
+    if (focused.get() != this) return;
+    std::string t = text;
+    for (const char* k : {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "-"})
+        if (eng::Input::GetKeyDown(k)) t += k;
+    if (eng::Input::GetKeyDown("Space")) t += ' ';
+    if (eng::Input::GetKeyDown("Backspace") && !t.empty()) t.pop_back();
+    if (t != text) SetText(t);
+}
+
 void EntrySelect::SetValue(int v) {
     value = v;
     if (auto* l = label.get()) l->text = v >= 0 && v < int(options.size()) ? options[size_t(v)] : "";
@@ -99,9 +110,8 @@ void EntrySelect::SetValue(int v) {
 
 void LogConfig::Start() { WireButtons(); }
 
+// Idempotent: each wiring replaces the button's listeners.
 void LogConfig::WireButtons() {
-    if (wired_) return;
-    wired_ = true;
     auto wire = [this](const eng::Handle<eng::Button>& b, void (LogConfig::*fn)()) {
         if (auto* p = b.get()) {
             p->onClick.Clear();
@@ -118,8 +128,10 @@ void LogConfig::WireButtons() {
 
 void LogConfig::Show() {
     ++shown;
-    if (!passCodePanel) LogConfigView::Build(*this);
-    WireButtons();
+    if (!passCodePanel) {
+        LogConfigView::Build(*this);
+        WireButtons();
+    }
     if (auto* c = codeIpf.get()) c->SetText("");
     node()->SetActive(true);
     if (ConfigController::instance && ConfigController::instance->PassCodeDone) {

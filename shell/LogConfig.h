@@ -16,13 +16,19 @@ class Text;
 class Toggle;
 }  // namespace eng
 
-// A one-line text entry: the typed text and the label that shows it.
+// A one-line text entry: the typed text and the label that shows it. A tap gives it the keys
+// (digits, minus, space and backspace) until another entry takes them.
 class TextInput : public eng::Component {
 public:
     std::string text;
     eng::Handle<eng::Text> label;
+    static inline eng::Handle<TextInput> focused;
     void SetText(const std::string& t);
+    void Focus() { focused = eng::HandleOf(this); }
     std::string TypeName() const override { return "TextInput"; }
+
+protected:
+    void Update() override;
 };
 
 // A drop-down's chosen entry.
@@ -92,5 +98,4 @@ private:
     void WireButtons();
     void OpenContent();
     void ReloadHome();
-    bool wired_ = false;
 };

@@ -21,6 +21,7 @@ eng::Handle<TextInput> Input(Node* parent, const char* name, Vec2 pos) {
     UiKit::AddImage(n, "panel_small", kField);
     auto* input = n->AddComponent<TextInput>();
     input->label = eng::HandleOf(UiKit::Label("Text", n, "", 26, {210, 50}, {}, Color::White()));
+    n->AddComponent<eng::Button>()->onClick.Subscribe(input->lifetime(), [input] { input->Focus(); });
     return eng::HandleOf(input);
 }
 

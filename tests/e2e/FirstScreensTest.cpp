@@ -82,6 +82,20 @@ TEST(FirstScreens, SettingsOpenOverTheDimLayerAndEscapeClosesThem) {
     EXPECT_EQ(FindNode(closed, "SettingDialog"), nullptr) << "the back key closed and removed it";
 }
 
+TEST(FirstScreens, ThirtyOneTapsOnTheUserIdAndTheCodeOpenTheDeveloperPanel) {
+    auto dir = ReturningPlayer("devpanel");
+    std::string script = std::string(kPastLoading) + "tap " + kSettings + "\nwait 1\n";
+    for (int i = 0; i < 31; ++i) script += "tap " + At(130, -434) + "\nframes 2\n";
+    script += "wait 1\ntap " + At(0, 40) + "\n";
+    for (char k : std::string("318274")) script += std::string("key ") + k + "\nframes 1\n";
+    script += "tap " + At(0, -50) + "\nwait 1\n";
+    nlohmann::json tree = DumpAfterScript(dir, script);
+    const nlohmann::json* content = FindNode(tree, "SettingDialog/LogConfig/DevPanel/ContentPanel");
+    ASSERT_NE(content, nullptr);
+    EXPECT_NE(TextAt(tree, "SettingDialog/LogConfig/DevPanel/ContentPanel/LogText").find("- Group A/B Test: NONE"),
+              std::string::npos);
+}
+
 TEST(FirstScreens, ChaptersOpenTheLevelSelectOnThePlayersChapter) {
     auto dir = ReturningPlayer("select");
     nlohmann::json select = DumpAfterScript(dir, std::string(kPastLoading) + "tap " + kChapters + "\nwait 2\n");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "foundation/CUtilsPrefs.h"
@@ -24,11 +25,11 @@ protected:
         eng::Time::timeScale = 1;
         ScenesTest::TearDown();
     }
-    // Opens the panel past its code.
+    // Opens the panel past its code, through its own widgets.
     void Unlock() {
         panel->Show();
         panel->codeIpf->SetText(LogConfig::accessCode);
-        panel->OkPassClick();
+        panel->codeOkButton->Press();
     }
     static std::string LastToast() {
         auto* t = Toast::instance;
@@ -60,6 +61,18 @@ TEST_F(DevPanelTest, TheCodeIsComparedExactlyAndAskedOncePerRun) {
     EXPECT_FALSE(panel->canvasGroup->blocksRaycasts);
     Step(1.1f);
     EXPECT_TRUE(panel->canvasGroup->blocksRaycasts);
+}
+
+TEST_F(DevPanelTest, TheFocusedEntryTakesDigitsAndBackspace) {
+    panel->Show();
+    panel->codeIpf->Focus();
+    for (const char* k : {"3", "1", "x", "8", "Backspace", "2"}) {
+        eng::Input::InjectKey(k);
+        eng::Engine::Instance().StepFrames(1);
+    }
+    EXPECT_EQ(panel->codeIpf->text, "312");
+    EXPECT_EQ(panel->codeIpf->label->text, "312");
+    EXPECT_EQ(panel->goldIpf->text, "") << "only the focused entry types";
 }
 
 TEST_F(DevPanelTest, NumberInputsRefuseNegativesAndLetters) {
