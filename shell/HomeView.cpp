@@ -11,6 +11,7 @@
 #include "foundation/DialogController.h"
 #include "foundation/UiKit.h"
 #include "shell/HomeController.h"
+#include "shell/ShellViews.h"
 
 namespace {
 using eng::Color;
@@ -18,8 +19,6 @@ using eng::Node;
 using eng::Vec2;
 
 const Color kSky = Color::FromRGBA8(46, 70, 140);
-const Color kGold = Color::FromRGBA8(255, 214, 102);
-const Color kSoft = Color::FromRGBA8(200, 212, 248);
 const Color kTile = Color::FromRGBA8(70, 98, 178);
 const Color kPurple = Color::FromRGBA8(150, 92, 200);
 
@@ -49,23 +48,16 @@ eng::Text* Badge(Node* tile, const char* text) {
 Node* Lock(Node* parent, const char* name, Vec2 pos) {
     Node* n = UiKit::Box(name, parent, {130, 130}, pos);
     UiKit::AddImage(n, "panel_small", Color::FromRGBA8(60, 64, 90));
-    UiKit::AddImage(UiKit::Box("Icon", n, {56, 56}, {0, 18}), "lock", kSoft)->raycastTarget = false;
+    UiKit::AddImage(UiKit::Box("Icon", n, {56, 56}, {0, 18}), "lock", ShellViews::Soft)->raycastTarget = false;
     return n;
 }
 }  // namespace
 
 void HomeView::Build() {
-    Node* camNode = Node::Create("Main Camera");
-    camNode->tag = "MainCamera";
-    camNode->AddComponent<eng::Camera>()->backgroundColor = kSky;
-
-    // Built detached so that the controller wakes with its references wired.
-    auto holder = Node::CreateDetached("HomeCanvas");
-    Node* root = holder.get();
-    UiKit::MakeCanvas(*root, "UI", 0);
+    auto scene = ShellViews::BeginScene("HomeCanvas", kSky);
+    Node* root = scene.root;
     auto* home = root->AddComponent<HomeController>();
     home->sceneName = "Home";
-    UiKit::AddImage(UiKit::Stretch("Background", root), "white", kSky);
 
     // Header.
     Node* header = UiKit::Box("Header", root, {640, 110}, {0, 505});
@@ -73,18 +65,18 @@ void HomeView::Build() {
     setting->sizeDelta = {100, 100};
     home->newSetting = UiKit::Box("New", setting, {24, 24}, {40, 40})->handle();
     UiKit::AddImage(home->newSetting.get(), "circle", UiKit::Palette::Red);
-    UiKit::Label("ScoreCaption", header, "SCORE", 22, {200, 30}, {0, 22}, kSoft);
-    home->score = eng::HandleOf(UiKit::Label("Score", header, "0", 38, {200, 48}, {0, -14}, kGold));
+    UiKit::Label("ScoreCaption", header, "SCORE", 22, {200, 30}, {0, 22}, ShellViews::Soft);
+    home->score = eng::HandleOf(UiKit::Label("Score", header, "0", 38, {200, 48}, {0, -14}, ShellViews::Gold));
     home->profileButton =
         Tile(header, "ProfileButton", "heart", "Profile", {245, 0}, home, &HomeController::OnProfileButtonClick)->handle();
     home->profileButton->sizeDelta = {100, 100};
     Node* quests = UiKit::Box("AchievementInHeader", root, {300, 50}, {0, 430});
     UiKit::AddImage(quests, "panel_small", kPurple);
     UiKit::Label("Caption", quests, "Quests", 24, {140, 40}, {-60, 0}, Color::White());
-    home->textAchievementCountDown = eng::HandleOf(UiKit::Label("CountDown", quests, "", 22, {150, 40}, {70, 0}, kGold));
+    home->textAchievementCountDown = eng::HandleOf(UiKit::Label("CountDown", quests, "", 22, {150, 40}, {70, 0}, ShellViews::Gold));
     home->achievementInHearder = quests->handle();
     Node* guideQuest = UiKit::Box("GuideQuest", quests, {300, 60}, {0, -60});
-    UiKit::AddImage(guideQuest, "panel_small", kGold);
+    UiKit::AddImage(guideQuest, "panel_small", ShellViews::Gold);
     UiKit::Label("Text", guideQuest, "Daily quests are here!", 22, {290, 50}, {}, UiKit::Palette::Body);
     guideQuest->AddComponent<eng::Button>();
     home->guideQuest = eng::HandleOf(guideQuest->AddComponent<eng::CanvasGroup>());
@@ -93,12 +85,12 @@ void HomeView::Build() {
     // Middle: the date, the quotation.
     Node* middle = UiKit::Box("MiddleUI", root, {640, 420}, {0, 140});
     home->middleUI = eng::HandleOf(middle->AddComponent<eng::CanvasGroup>());
-    UiKit::Label("Title", middle, "Word Vesko", 64, {420, 90}, {0, 170}, kGold)->fontStyle = eng::Text::FontStyle::Bold;
+    UiKit::Label("Title", middle, "Word Vesko", 64, {420, 90}, {0, 170}, ShellViews::Gold)->fontStyle = eng::Text::FontStyle::Bold;
     Node* quote = UiKit::Box("Quotes", middle, {320, 210}, {0, 10});
     UiKit::AddImage(quote, "panel", Color{1, 1, 1, .12f});
     home->quotesText = eng::HandleOf(UiKit::Label("Text", quote, "", 24, {300, 140}, {0, 20}, Color::White()));
     home->quotesAuthor =
-        eng::HandleOf(UiKit::Label("Author", quote, "", 20, {300, 36}, {0, -75}, kSoft, eng::TextAnchor::MiddleRight));
+        eng::HandleOf(UiKit::Label("Author", quote, "", 20, {300, 36}, {0, -75}, ShellViews::Soft, eng::TextAnchor::MiddleRight));
     home->quotesTransform = quote->handle();
 
     // Left column: daily puzzle, VIP puzzle, lucky spin.
@@ -106,11 +98,11 @@ void HomeView::Build() {
     home->leftUI = left->handle();
     Node* daily = Tile(left, "DailyButton", "star", "Daily", {0, 160}, home, &HomeController::OnDailyPuzzleClick);
     daily->AddComponent<eng::Canvas>();
-    home->monthText = eng::HandleOf(UiKit::Label("Month", daily, "", 20, {100, 26}, {0, 46}, kGold));
+    home->monthText = eng::HandleOf(UiKit::Label("Month", daily, "", 20, {100, 26}, {0, 46}, ShellViews::Gold));
     home->dayText = eng::HandleOf(UiKit::Label("Day", daily, "", 26, {60, 30}, {0, 16}, Color::White()));
     home->btnDaily = daily->handle();
     Node* guide = UiKit::Box("GuideDaily", left, {220, 60}, {150, 210});
-    UiKit::AddImage(guide, "panel_small", kGold);
+    UiKit::AddImage(guide, "panel_small", ShellViews::Gold);
     UiKit::Label("Text", guide, "Play today's puzzle!", 20, {210, 50}, {}, UiKit::Palette::Body);
     guide->AddComponent<eng::Button>()->onClick.Subscribe([h = eng::HandleOf(home)] {
         if (h) h->CloseGuideDaily();
@@ -118,12 +110,12 @@ void HomeView::Build() {
     guide->SetActive(false);
     home->guideDaily = guide->handle();
     Node* arrow = UiKit::Box("ArrowGuideDaily", left, {50, 50}, {80, 160});
-    UiKit::AddImage(arrow, "arrow", kGold)->raycastTarget = false;
+    UiKit::AddImage(arrow, "arrow", ShellViews::Gold)->raycastTarget = false;
     arrow->SetActive(false);
     home->arrowGuideDaily = arrow->handle();
     Node* dailyLock = Lock(left, "DailyLock", {0, 160});
-    home->lockMonthText = eng::HandleOf(UiKit::Label("Month", dailyLock, "", 20, {120, 26}, {0, -24}, kSoft));
-    home->lockDayText = eng::HandleOf(UiKit::Label("Day", dailyLock, "", 22, {120, 26}, {0, -48}, kSoft));
+    home->lockMonthText = eng::HandleOf(UiKit::Label("Month", dailyLock, "", 20, {120, 26}, {0, -24}, ShellViews::Soft));
+    home->lockDayText = eng::HandleOf(UiKit::Label("Day", dailyLock, "", 22, {120, 26}, {0, -48}, ShellViews::Soft));
     home->dailyLock = dailyLock->handle();
 
     eng::Handle<HomeController> h = eng::HandleOf(home);
@@ -148,7 +140,7 @@ void HomeView::Build() {
     home->numQuizText = eng::HandleOf(Badge(spelling, "5"));
     home->buttonSpellingHome = spelling->handle();
     home->newGrammarQuiz = UiKit::Box("New", spelling, {20, 20}, {-52, 52})->handle();
-    UiKit::AddImage(home->newGrammarQuiz.get(), "circle", kGold);
+    UiKit::AddImage(home->newGrammarQuiz.get(), "circle", ShellViews::Gold);
 
     // Bottom: play.
     Node* bottom = UiKit::Box("BottomUI", root, {640, 300}, {0, -390});
@@ -157,7 +149,7 @@ void HomeView::Build() {
         if (h) h->OnPlayClick();
     });
     UiKit::Label("Caption", play->node(), "PLAY", 52, {340, 70}, {0, 14}, Color::White())->fontStyle = eng::Text::FontStyle::Bold;
-    home->_textNumLevel = eng::HandleOf(UiKit::Label("Level", play->node(), "", 26, {340, 36}, {0, -38}, kSoft));
+    home->_textNumLevel = eng::HandleOf(UiKit::Label("Level", play->node(), "", 26, {340, 36}, {0, -38}, ShellViews::Soft));
     home->buttonPlayMain = play->node()->handle();
     home->btnContactUs = UiKit::MakeButton("ContactUs", bottom, "Contact us", {200, 56}, {-150, -90}, kTile, [h] {
         if (h) h->ContactUs();
@@ -166,5 +158,5 @@ void HomeView::Build() {
         if (h) h->ButtonReview();
     });
 
-    eng::Engine::Instance().AddRoot(std::move(holder));
+    eng::Engine::Instance().AddRoot(std::move(scene.holder));
 }

@@ -253,24 +253,22 @@ void Loading::OnShowATT() {
     SetActive(allowTrackingDialog, false);
     Timer::Schedule(this, 0.1f, [this] {
         MyLog::Log("ShowATT OnShowATT");
-        if (!RequestATTracking::Instance) return;
-        std::weak_ptr<const void> alive = lifetime();
-        RequestATTracking::Instance->ShowATT([this, alive](bool allow) {
-            if (alive.expired()) return;
-            SaveDataATT(allow);
-            MyLog::Log(std::string("CallBack OnShowATT allow = ") + (allow ? "True" : "False"));
-            LoadGame();
-        });
+        AskTrackingPrompt(true);
     });
 }
 
 void Loading::ShowATTGroup1Done() {
     MyLog::Log("ATT ShowATTGroup1Done");
+    AskTrackingPrompt(false);
+}
+
+void Loading::AskTrackingPrompt(bool logAnswer) {
     if (!RequestATTracking::Instance) return;
     std::weak_ptr<const void> alive = lifetime();
-    RequestATTracking::Instance->ShowATT([this, alive](bool allow) {
+    RequestATTracking::Instance->ShowATT([this, alive, logAnswer](bool allow) {
         if (alive.expired()) return;
         SaveDataATT(allow);
+        if (logAnswer) MyLog::Log(std::string("CallBack OnShowATT allow = ") + (allow ? "True" : "False"));
         LoadGame();
     });
 }

@@ -97,6 +97,7 @@ protected:
 
 private:
     void CheckInitGroup();
+    void AskTrackingPrompt(bool logAnswer);
     void ShowTitle();
     eng::Routine FirstPhase();
     eng::Routine Activation();

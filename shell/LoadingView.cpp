@@ -12,6 +12,7 @@
 #include "foundation/UiKit.h"
 #include "online/UserManager.h"
 #include "shell/Loading.h"
+#include "shell/ShellViews.h"
 
 namespace {
 using eng::Color;
@@ -19,8 +20,6 @@ using eng::Node;
 using eng::Vec2;
 
 const Color kSky = Color::FromRGBA8(38, 52, 110);
-const Color kGold = Color::FromRGBA8(255, 214, 102);
-const Color kSoft = Color::FromRGBA8(190, 204, 245);
 
 // One consent layout: a message and its allow and close buttons.
 Node* ConsentLayout(Node* panel, const char* name, const char* message, eng::Handle<eng::Button>& allow,
@@ -34,49 +33,42 @@ Node* ConsentLayout(Node* panel, const char* name, const char* message, eng::Han
 }  // namespace
 
 void LoadingView::Build() {
-    Node* camNode = Node::Create("Main Camera");
-    camNode->tag = "MainCamera";
-    camNode->AddComponent<eng::Camera>()->backgroundColor = kSky;
-
-    // Built detached so that the controller wakes with its references wired.
-    auto holder = Node::CreateDetached("LoadingCanvas");
-    Node* root = holder.get();
-    UiKit::MakeCanvas(*root, "UI", 0);
+    auto scene = ShellViews::BeginScene("LoadingCanvas", kSky);
+    Node* root = scene.root;
     auto* group = root->AddComponent<eng::CanvasGroup>();
     auto* loading = root->AddComponent<Loading>();
     root->AddComponent<UserManager>();
     loading->canvasScaler = eng::HandleOf(root->GetComponent<eng::CanvasScaler>());
     loading->canvasGroupLoading = eng::HandleOf(group);
 
-    Node* bg = UiKit::Stretch("Background", root);
-    loading->loadingBackground = eng::HandleOf(UiKit::AddImage(bg, "white", kSky));
+    loading->loadingBackground = eng::HandleOf(scene.background);
 
     Node* logo = UiKit::Box("LogoBlock", root, {420, 300}, {0, 80});
-    UiKit::AddImage(UiKit::Box("Mark", logo, {180, 180}, {0, 50}), "star", kGold);
-    UiKit::Label("Studio", logo, "Korvana Games", 36, {420, 60}, {0, -90}, kSoft);
+    UiKit::AddImage(UiKit::Box("Mark", logo, {180, 180}, {0, 50}), "star", ShellViews::Gold);
+    UiKit::Label("Studio", logo, "Korvana Games", 36, {420, 60}, {0, -90}, ShellViews::Soft);
     loading->logoBlock = logo->handle();
 
     Node* title = UiKit::Box("TitleGame", root, {560, 200}, {0, 220});
-    auto* t = UiKit::Label("Title", title, "Word Vesko", 76, {560, 110}, {0, 20}, kGold);
+    auto* t = UiKit::Label("Title", title, "Word Vesko", 76, {560, 110}, {0, 20}, ShellViews::Gold);
     t->fontStyle = eng::Text::FontStyle::Bold;
-    UiKit::Label("Tagline", title, "Swipe letters, find words", 30, {560, 50}, {0, -60}, kSoft);
+    UiKit::Label("Tagline", title, "Swipe letters, find words", 30, {560, 50}, {0, -60}, ShellViews::Soft);
     loading->titleGame = title->handle();
 
     Node* anim = UiKit::Box("AnimLoading", root, {120, 120}, {0, -200});
-    UiKit::AddImage(anim, "ring", kSoft);
+    UiKit::AddImage(anim, "ring", ShellViews::Soft);
     loading->animLoading = anim->handle();
 
     Node* bar = UiKit::Box("Slider", root, {440, 28}, {0, -330});
     UiKit::AddImage(bar, "panel_small", Color::FromRGBA8(20, 28, 64));
     Node* fill = UiKit::Stretch("Fill", bar);
-    UiKit::AddImage(fill, "panel_small", kGold);
+    UiKit::AddImage(fill, "panel_small", ShellViews::Gold);
     auto* slider = bar->AddComponent<eng::Slider>();
     slider->fillRect = fill->handle();
     slider->interactable = false;
     loading->slider = eng::HandleOf(slider);
 
-    loading->userIdText = eng::HandleOf(UiKit::Label("UserId", root, "", 20, {600, 30}, {0, -520}, kSoft));
-    loading->versionText = eng::HandleOf(UiKit::Label("Version", root, "", 20, {600, 30}, {0, -548}, kSoft));
+    loading->userIdText = eng::HandleOf(UiKit::Label("UserId", root, "", 20, {600, 30}, {0, -520}, ShellViews::Soft));
+    loading->versionText = eng::HandleOf(UiKit::Label("Version", root, "", 20, {600, 30}, {0, -548}, ShellViews::Soft));
 
     Node* consent = UiKit::Stretch("AllowTrackingDialog", root);
     UiKit::AddImage(consent, "white", Color{0, 0, 0, .6f});
@@ -92,5 +84,5 @@ void LoadingView::Build() {
     loading->contentGroupC->SetActive(false);
     consent->SetActive(false);
     loading->allowTrackingDialog = consent->handle();
-    eng::Engine::Instance().AddRoot(std::move(holder));
+    eng::Engine::Instance().AddRoot(std::move(scene.holder));
 }

@@ -11,6 +11,7 @@
 #include "engine/world/Camera.h"
 #include "foundation/UiKit.h"
 #include "shell/SelectLevelController.h"
+#include "shell/ShellViews.h"
 
 namespace {
 using eng::Color;
@@ -18,7 +19,6 @@ using eng::Node;
 using eng::Vec2;
 
 const Color kSky = Color::FromRGBA8(34, 56, 112);
-const Color kGold = Color::FromRGBA8(255, 214, 102);
 
 // Level k of a block on a winding path from the bottom (first level) to the top.
 Vec2 LevelSpot(int k) {
@@ -46,16 +46,10 @@ ItemBlock* MakeChapterRow(Node& content) {
 }  // namespace
 
 void SelectLevelView::Build() {
-    Node* camNode = Node::Create("Main Camera");
-    camNode->tag = "MainCamera";
-    camNode->AddComponent<eng::Camera>()->backgroundColor = kSky;
-
-    auto holder = Node::CreateDetached("SelectLevelCanvas");
-    Node* root = holder.get();
-    UiKit::MakeCanvas(*root, "UI", 0);
+    auto scene = ShellViews::BeginScene("SelectLevelCanvas", kSky);
+    Node* root = scene.root;
     auto* select = root->AddComponent<SelectLevelController>();
     select->sceneName = "LevelSelect";
-    UiKit::AddImage(UiKit::Stretch("Background", root), "white", kSky);
 
     Node* view = UiKit::Stretch("ScrollView", root);
     view->sizeDelta = {0, -200};
@@ -72,7 +66,7 @@ void SelectLevelView::Build() {
     select->scrollViewLevelSelect = eng::HandleOf(list);
 
     Node* marker = UiKit::Box("Avata", content, {110, 110});
-    UiKit::AddImage(marker, "ring", kGold)->raycastTarget = false;
+    UiKit::AddImage(marker, "ring", ShellViews::Gold)->raycastTarget = false;
     marker->SetActive(false);
     select->avata = marker->handle();
 
@@ -82,9 +76,9 @@ void SelectLevelView::Build() {
     UiKit::MakeButton("BackButton", top, "Back", {140, 70}, {-230, 0}, UiKit::Palette::Orange, [h] {
         if (h) h->OnBackClick();
     });
-    select->chapterText = eng::HandleOf(UiKit::Label("ChapterText", top, "", 34, {300, 60}, {0, 0}, kGold));
+    select->chapterText = eng::HandleOf(UiKit::Label("ChapterText", top, "", 34, {300, 60}, {0, 0}, ShellViews::Gold));
     select->levelCurrentButton =
         eng::HandleOf(UiKit::MakeButton("LevelCurrentButton", top, "My level", {160, 70}, {220, 0}, UiKit::Palette::Green));
 
-    eng::Engine::Instance().AddRoot(std::move(holder));
+    eng::Engine::Instance().AddRoot(std::move(scene.holder));
 }
