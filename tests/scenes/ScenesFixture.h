@@ -26,8 +26,10 @@
 
 class ScenesTest : public ::testing::Test {
 protected:
+    // Table tests call SetUp again for each row: the previous row's folder goes first.
     void SetUp() override {
         testkit::ResetWorld();
+        RemoveDir();
         dir = testkit::FreshDataDir("wv_scenes");
         eng::WebConfig::Reset();
         DeviceInfo::ResetForTests();
@@ -60,8 +62,13 @@ protected:
         eng::Engine::Reset();
         eng::Clock::Reset();
         eng::WebConfig::Reset();
+        RemoveDir();
+    }
+    void RemoveDir() {
+        if (dir.empty()) return;
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
+        dir.clear();
     }
 
     // Steps until `pred` holds or `seconds` pass; the seconds that passed.
