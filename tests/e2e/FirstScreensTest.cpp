@@ -101,6 +101,9 @@ TEST(FirstScreens, ChaptersOpenTheLevelSelectOnThePlayersChapter) {
     nlohmann::json select = DumpAfterScript(dir, std::string(kPastLoading) + "tap " + kChapters + "\nwait 2\n");
     ASSERT_TRUE(HasRoot(select, "SelectLevelCanvas"));
     EXPECT_EQ(TextAt(select, "SelectLevelCanvas/Top/ChapterText"), "Chapter 1");
+    // Level 3's button, below the player's marker on level 5.
+    nlohmann::json play = DumpAfterScript(dir, std::string(kPastLoading) + "tap " + kChapters + "\nwait 2\ntap 546 911\nwait 2\n");
+    EXPECT_EQ(TextAt(play, "Header/Level"), "Level 3");
 }
 
 TEST(FirstScreens, HeadlessScreenshotIsAFullFramePng) {
