@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Clock.h"
+#include "engine/Engine.h"
 #include "engine/Json.h"
 #include "engine/Random.h"
 #include "engine/anim/Animator.h"
@@ -503,6 +504,12 @@ void HomeController::OnClickSelectLevelVipPuzzle(bool isLoadScene) {
     if (btnVipPuzzle)
         if (auto* c = btnVipPuzzle->GetComponent<eng::Canvas>()) c->overrideSorting = false;
     if (!isLoadScene) return;
+    // The fader would cover the screen for good in front of a scene this build does not have.
+    if (!eng::SceneManager::IsRegistered(kVipLevelSelectScene)) {
+        MyLog::LogWarning("[Home] the VIP level select is not in this build");
+        ShowToast("Coming soon!");
+        return;
+    }
     ShellHooks::Call(ShellHooks::setBGLevelSelectVip);
     if (DialogController::instance) DialogController::instance->CloseCurrentDialog();
     CUtils::LoadScene(kVipLevelSelectScene, true);

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CUtilsPrefsEvents.h"
+#include "foundation/ScreenFader.h"
 #include "foundation/Toast.h"
 #include "scenes/ScenesFixture.h"
 #include "shell/HomeController.h"
@@ -193,4 +194,19 @@ TEST_F(HomeTest, TheSlideInRunsOnlyOnTheWayInFromLoading) {
     Step(0.6f);
     EXPECT_FLOAT_EQ(home->middleUI->alpha, 1.f);
     EXPECT_GT(home->leftUI->anchoredPosition.x, leftX);
+}
+
+TEST_F(HomeTest, TheVipLevelSelectOpensFromLevelEightyOneAndOnlyWhenTheSceneExists) {
+    HomeController* home = Enter(40);
+    home->OnClickSelectLevelVipPuzzle(true);
+    EXPECT_EQ(Toast::instance->queue.empty() ? Toast::instance->lastMsg : Toast::instance->queue.back().msg,
+              "Vip Puzzle unlocks at level 81!");
+    TearDown();
+    SetUp();
+    config = nullptr;
+    home = Enter(90);
+    home->OnClickSelectLevelVipPuzzle(true);
+    Step(1);
+    EXPECT_FALSE(ScreenFader::instance->transitioning) << "no fade into a scene this build lacks";
+    EXPECT_EQ(HomeController::instance, home);
 }
