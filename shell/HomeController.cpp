@@ -33,6 +33,7 @@
 #include "online/AdsController.h"
 #include "online/FirebaseAnalyticsController.h"
 #include "online/GameAnalyticsController.h"
+#include "online/RealtimeDBController.h"
 #include "puzzle/WordListController.h"
 #include "shell/DialogControllerNew.h"
 #include "shell/ExternalLinks.h"
@@ -178,8 +179,13 @@ void HomeController::Start() {
                                                      auto* d = DialogController::instance;
                                                      if (d && !d->GetAchievementDialog()) Open(DialogType::AchivementDialog);
                                                  }, 5.f);
-    // 20. The retention push and the tracking post are empty on this platform.
-    if (config && config->HasShowATT) config->HasShowATT = false;
+    // 20.
+    auto* db = RealtimeDBController::Instance;
+    if (db) db->PushRetention();
+    if (config && config->HasShowATT) {
+        if (db) db->PostATTTracking();
+        config->HasShowATT = false;
+    }
     // 21.-23.
     CheckUnlockEvent();
     if (Music::instance) Music::instance->PlayVipMussic();
@@ -231,6 +237,7 @@ void HomeController::SaveDataATT(bool allowed) {
     if (!data) return;  // a broken record stays as it is
     data->allowInSetting = allowed;
     CUtils::SetDataATT(data->ToJson());
+    if (RealtimeDBController::Instance) RealtimeDBController::Instance->PostATTTracking();
 }
 
 bool HomeController::PriorityDialogOpen() const {

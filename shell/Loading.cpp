@@ -24,6 +24,7 @@
 #include "online/AppMetricaController.h"
 #include "online/FirebaseAnalyticsController.h"
 #include "online/GameAnalyticsController.h"
+#include "online/RealtimeDBController.h"
 #include "online/UserManager.h"
 #include "shell/ExternalLinks.h"
 #include "shell/LoadingStartup.h"
@@ -121,6 +122,7 @@ void Loading::Start() {
 void Loading::CheckInitGroup() {
     ConfigController* config = ConfigController::instance;
     bool isNew = config && config->IsNewUser;
+    if (!isNew && RealtimeDBController::Instance) RealtimeDBController::Instance->InitGroup();
     if (config) LoadingStartup::CheckInitGroup(*config, isNew);
     // A new player's draw would start the load once the bar's step has run; the bar's step
     // comes later in every run, so it is the one that starts it.

@@ -198,10 +198,11 @@ void LogConfig::UpdateAllUI() {
                    " Enable ABTest = " + (config && config->EnableABTest ? "True" : "False") + "\n";
     // Whether a token is stored, never the token.
     _logMessage += std::string("- InstallationsToken: ") + (CPlayerPrefs::HasKey("InstallationsToken") ? "True" : "False") + "\n";
-    _logMessage += "- User profile " + GameAnalyticsController::GetAfUserId() + ": level " +
-                   std::to_string((config ? config->levelMaxReached : 0) + 1) + "\n";
+    if (auto* db = RealtimeDBController::Instance)
+        _logMessage += RealtimeDBController::LogUserProfile(db->GetUserProfile(GameAnalyticsController::GetAfUserId())) + "\n";
     _logMessage += "- End Level RW Type: " + Lower(rewardType) + "\n";
-    _logMessage += "- IDFA Device Test: False\n";
+    bool deviceTest = RealtimeDBController::Instance && RealtimeDBController::Instance->DeviceTest;
+    _logMessage += std::string("- IDFA Device Test: ") + (deviceTest ? "True" : "False") + "\n";
     _logMessage += "- List Day Retention: " + CUtils::GetDataRetention() + "\n";
     if (auto* t = logText.get()) t->text = _logMessage;
 }
