@@ -26,6 +26,7 @@
 #include "shell/DialogControllerNew.h"
 #include "shell/Loading.h"
 #include "shell/MemoryManager.h"
+#include "shell/ShellViews.h"
 #include "shell/PlatformPrompts.h"
 #include "shell/RateDialog.h"
 #include "shop/PendingPurchase.h"
@@ -97,6 +98,7 @@ void EnsureAppObjects(bool startedByLoading) {
     }
     if (!startedByLoading) ads->InitAds();
     NotifyView::Build(layer);
+    ShellViews::BuildFpsCounter();
 }
 
 }  // namespace wv

@@ -23,4 +23,7 @@ struct SceneRoot {
     eng::Image* background = nullptr;
 };
 SceneRoot BeginScene(const std::string& rootName, eng::Color background);
+// The frame counter in the top-left corner above everything, shown while the developer
+// panel's switch is on; a persistent root of its own.
+void BuildFpsCounter();
 }  // namespace ShellViews

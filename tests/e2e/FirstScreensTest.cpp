@@ -89,7 +89,9 @@ TEST(FirstScreens, ThirtyOneTapsOnTheUserIdAndTheCodeOpenTheDeveloperPanel) {
     script += "wait 1\ntap " + At(0, 40) + "\n";
     for (char k : std::string("318274")) script += std::string("key ") + k + "\nframes 1\n";
     script += "tap " + At(0, -50) + "\nwait 1\n";
+    script += "tap " + At(-40, 20) + "\nwait 1\n";  // the frame-counter switch
     nlohmann::json tree = DumpAfterScript(dir, script);
+    EXPECT_NE(TextAt(tree, "FpsCounter/Text").find(" FPS"), std::string::npos);
     const nlohmann::json* content = FindNode(tree, "SettingDialog/LogConfig/DevPanel/ContentPanel");
     ASSERT_NE(content, nullptr);
     EXPECT_NE(TextAt(tree, "SettingDialog/LogConfig/DevPanel/ContentPanel/LogText").find("- Group A/B Test: NONE"),
