@@ -98,6 +98,24 @@ TEST(FirstScreens, ThirtyOneTapsOnTheUserIdAndTheCodeOpenTheDeveloperPanel) {
               std::string::npos);
 }
 
+TEST(FirstScreens, RatingFromTheSettingsWithFiveStarsMarksTheGameRated) {
+    auto dir = ReturningPlayer("rate");
+    std::string open = std::string(kPastLoading) + "tap " + kSettings + "\nwait 1\ntap 292 713\nwait 1\n";
+    nlohmann::json rate = DumpAfterScript(dir, open);
+    ASSERT_NE(FindNode(rate, "RateDialog"), nullptr);
+    EXPECT_EQ(FindNode(rate, "RateDialog/Panel/RateButton"), nullptr) << "hidden until a star is chosen";
+
+    nlohmann::json rated = DumpAfterScript(dir, open + "tap " + At(184, -30) + "\nframes 5\ntap " + At(0, -180) + "\nwait 1\n");
+    EXPECT_EQ(FindNode(rated, "RateDialog"), nullptr) << "five stars close the dialog";
+    std::string tool = std::string(WV_BINARY_DIR) + "/tools/prefs/wordvesko-prefs --data-dir " + dir + " get-int rate_game";
+    FILE* p = popen(tool.c_str(), "r");
+    char buf[32] = {};
+    ASSERT_NE(p, nullptr);
+    size_t n = fread(buf, 1, sizeof buf - 1, p);
+    pclose(p);
+    EXPECT_EQ(std::string(buf, n).substr(0, 1), "1");
+}
+
 TEST(FirstScreens, ChaptersOpenTheLevelSelectOnThePlayersChapter) {
     auto dir = ReturningPlayer("select");
     nlohmann::json select = DumpAfterScript(dir, std::string(kPastLoading) + "tap " + kChapters + "\nwait 2\n");
