@@ -63,6 +63,7 @@ void SelectLevelView::Build() {
     auto* list = view->AddComponent<ScrollViewLevelSelect>();
     list->scrollRect = eng::HandleOf(scroll);
     list->makeRow = MakeChapterRow;
+    list->numBlockShow = 5;
     select->scrollViewLevelSelect = eng::HandleOf(list);
 
     Node* marker = UiKit::Box("Avata", content, {110, 110});

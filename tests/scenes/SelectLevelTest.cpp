@@ -2,6 +2,8 @@
 // highest unlocked level as blocks are recycled, and the jump back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "scenes/ScenesFixture.h"
@@ -138,4 +140,46 @@ TEST_F(SelectLevelTest, TheTitleFollowsTheChapterEndNearestTheMiddle) {
     SelectLevelController* select = Open(0, 1, 9);  // level 20: chapter 13-20 ends at index 19
     EXPECT_EQ(select->chapterText->text, "T2");
     ScrollViewLevelSelect::textChapter = nullptr;
+}
+
+namespace {
+// A bare recycling list of `blocks` rows of 100 x 100 in a 300-high view.
+ScrollViewController* BareList(int blocks, int show) {
+    eng::Node* view = eng::Node::Create("View");
+    view->sizeDelta = {300, 300};
+    auto* scroll = view->AddComponent<eng::ScrollRect>();
+    scroll->content = eng::Node::Create("Content", view)->handle();
+    auto* list = view->AddComponent<ScrollViewController>();
+    list->scrollRect = eng::HandleOf(scroll);
+    list->numBlockShow = show;
+    list->makeRow = [](eng::Node& parent) { return eng::Node::Create("Row", &parent)->AddComponent<ItemBlock>(); };
+    list->ConfigAndInit(blocks, {100, 100});
+    return list;
+}
+std::vector<int> Ids(const ScrollViewController* list) {
+    std::vector<int> ids;
+    for (auto& h : list->itemBlock) ids.push_back(h->id);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+}  // namespace
+
+TEST_F(SelectLevelTest, AnEvenLiveCountBecomesOddAndNeverExceedsTheBlocks) {
+    EXPECT_EQ(BareList(40, 4)->itemBlock.size(), 5u);
+    EXPECT_EQ(BareList(3, 5)->itemBlock.size(), 3u);
+    SelectLevelController* select = Open(0, 3, 7);
+    EXPECT_EQ(select->scrollViewLevelSelect->itemBlock.size(), 5u);
+}
+
+TEST_F(SelectLevelTest, RelabellingKeepsTheLiveRowsInsideTheList) {
+    ScrollViewController* list = BareList(40, 5);
+    list->SetListIdByBlockView(0);
+    EXPECT_EQ(Ids(list), (std::vector<int>{0, 1, 2, 3, 4}));
+    list->SetListIdByBlockView(39);
+    EXPECT_EQ(Ids(list), (std::vector<int>{35, 36, 37, 38, 39}));
+    list->SetListIdByBlockView(20);
+    EXPECT_EQ(Ids(list), (std::vector<int>{18, 19, 20, 21, 22}));
+    ScrollViewController* small = BareList(3, 5);
+    small->SetListIdByBlockView(2);
+    EXPECT_EQ(Ids(small), (std::vector<int>{0, 1, 2}));
 }
