@@ -195,7 +195,7 @@ void HomeController::Start() {
     ShellHooks::Call(ShellHooks::cleanMemoryVipBG);
     ShellHooks::Call(ShellHooks::fetchBannerSale);
     // 25.
-    ShellHooks::Call(ShellHooks::initEventButtons, false, 0);
+    ShellHooks::Call(ShellHooks::initEventButtons);
     // 26.
     if (config && config->AddSpinFreeNewDay && CUtils::IsFirstShowSpin()) {
         config->AddSpinFreeNewDay = false;
@@ -560,7 +560,7 @@ void HomeController::AnimationShowUIHome(float duration) {
     slide(bottomUI, {0, -500});
 }
 
-void HomeController::UpdateEventButton(TypeEvent typeEvent) { ShellHooks::Call(ShellHooks::initEventButtons, false, int(typeEvent)); }
+void HomeController::UpdateEventButton(TypeEvent typeEvent) { ShellHooks::Call(ShellHooks::updateEventButton, int(typeEvent)); }
 
 void HomeController::UpdateButtonDaily() {
     if (!IsDailyUnlocked()) return;

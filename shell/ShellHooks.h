@@ -38,7 +38,8 @@ inline std::function<void()> iconPiggyBankCheckShow;                // IconPiggy
 inline std::function<bool()> vipCheckForNewDayVip;                  // VipPuzzleController.CheckForNewDayVip
 inline std::function<void()> vipSetNewDayUnlock;                    // VipPuzzleController.SetNewDayUnlock
 inline std::function<void()> luckySpinUpLabel;                      // LuckySpinDialog.UpLabelSpin(false)
-inline std::function<void(bool, int)> initEventButtons;             // EventButton.Init on the home buttons
+inline std::function<void()> initEventButtons;      // EventButton.Init(false, 0) on every home event button, then the trivia one
+inline std::function<void(int)> updateEventButton;  // the home buttons of that TypeEvent: activated, Init(false, 0)
 inline std::function<std::string(int)> monthName;                   // DailyChallengeController.GetMonthName
 
 inline void Reset() {
@@ -55,6 +56,7 @@ inline void Reset() {
     piggyGoldStart = nullptr;
     vipSetNewDayUnlock = luckySpinUpLabel = nullptr;
     initEventButtons = nullptr;
+    updateEventButton = nullptr;
     monthName = nullptr;
 }
 
