@@ -17,6 +17,7 @@
 #include "online/UserDetectController.h"
 #include "online/AdDialogViews.h"
 #include "online/AdsController.h"
+#include "online/CloudSaveViews.h"
 #include "online/MaxAdsController.h"
 #include "online/RealtimeDBController.h"
 #include "puzzle/BoardRewardDialog.h"
@@ -90,6 +91,8 @@ void EnsureAppObjects(bool startedByLoading) {
     ReawardInCellDialog::Register();
     AdDialogViews::RegisterTemplates();
     if (DialogController::instance) AdDialogViews::AssignSlots(*DialogController::instance);
+    CloudSaveViews::RegisterTemplates();
+    if (DialogController::instance) CloudSaveViews::AssignSlots(*DialogController::instance);
     SettingDialogView::Register();
     RateDialogView::Register();
     if (auto* dc = DialogController::instance) {
