@@ -1,0 +1,78 @@
+// What the event screens ask of the gameplay, VIP, home and end-of-level screens that are built
+// elsewhere. Each hook is set by the screen that owns the work; an unset hook means "that screen
+// is not there" and the call does nothing (or answers false).
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "engine/Event.h"
+#include "events/TypeEvent.h"
+
+class EventButton;
+enum class AcornItemEarn;
+
+namespace EventLinks {
+
+// Gameplay screen (MainController).
+struct Main {
+    std::function<void()> HidePiggybankAndRemoveAds;
+    std::function<void()> CheckShowIconPiggyBankAndRemoveAds;
+    std::function<void()> RefreshNumberAllItem;
+    std::function<void()> ShowAllTimeAcornByEvent;
+    std::function<void()> NumHintChanging;
+    std::function<void()> NumPickUpChanging;
+    std::function<void()> NumPowUpChanging;
+    std::function<void()> ShowNumberSpins;
+    std::function<bool()> LevelHasBee;
+    // The bee booster button is showing; hiding it.
+    std::function<bool()> BeeButtonShowing;
+    std::function<void()> HideBeeButton;
+};
+// VIP gameplay screen (MainVipPuzzleController).
+struct Vip {
+    std::function<void()> RefreshNumberAllItem;
+    std::function<void()> ShowAllTimeAcornByEvent;
+    std::function<void()> NumHintChanging;
+    std::function<void()> NumPickUpChanging;
+    std::function<void()> NumPowUpChanging;
+    std::function<void()> ShowNumberSpins;
+};
+// Home screen (HomeController).
+struct Home {
+    std::function<void(TypeEvent)> UpdateEventButton;
+    std::function<std::vector<EventButton*>()> eventButtons;
+    std::function<void()> OnPlayClick;
+};
+// End-of-level dialog (WinVeskoDialog).
+struct EndLevel {
+    // WinVeskoDialog.OnStart: raised first when the end-of-level dialog starts.
+    eng::Event<> OnStart;
+    std::function<void()> UpdateWeekdayEventButton;
+    std::function<std::vector<EventButton*>()> eventButtons;
+};
+// Board (WordRegion) of the gameplay screen: its saved mid-level progress.
+struct Board {
+    std::function<void()> SaveLevelProgress;
+};
+
+inline Main main;
+inline Vip vip;
+inline Home home;
+inline EndLevel endLevel;
+inline Board board;
+
+inline void Call(const std::function<void()>& fn) {
+    if (fn) fn();
+}
+
+inline void Reset() {
+    main = {};
+    vip = {};
+    home = {};
+    endLevel.OnStart.Clear();
+    endLevel.UpdateWeekdayEventButton = nullptr;
+    endLevel.eventButtons = nullptr;
+    board = {};
+}
+
+}  // namespace EventLinks
