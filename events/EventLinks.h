@@ -49,6 +49,9 @@ struct EndLevel {
     eng::Event<> OnStart;
     std::function<void()> UpdateWeekdayEventButton;
     std::function<std::vector<EventButton*>()> eventButtons;
+    // The dialog is going to open the piggy-bank dialog, and does so because the bank just filled.
+    std::function<bool()> HasShowDialogPiggyBank;
+    std::function<bool()> IsFirstShowFullPiggyBank;
 };
 // Board (WordRegion) of the gameplay screen: its saved mid-level progress.
 struct Board {
@@ -72,6 +75,8 @@ inline void Reset() {
     endLevel.OnStart.Clear();
     endLevel.UpdateWeekdayEventButton = nullptr;
     endLevel.eventButtons = nullptr;
+    endLevel.HasShowDialogPiggyBank = nullptr;
+    endLevel.IsFirstShowFullPiggyBank = nullptr;
     board = {};
 }
 

@@ -12,6 +12,7 @@
 #include "events/CollectEventButton.h"
 #include "events/EventButton.h"
 #include "events/IconEvent.h"
+#include "events/PiggyBankDialog.h"
 #include "events/WeekdayEvent.h"
 #include "foundation/DialogController.h"
 #include "foundation/DialogViews.h"
@@ -146,6 +147,36 @@ void BuildWeekday(Node& root, const WeekdayLook& look) {
     d->letGoButton = H(go->node());
 }
 
+void BuildPiggy(Node& root) {
+    auto* d = root.AddComponent<PiggyBankDialog>();
+    Vec2 size{580, 680};
+    auto shell = DialogViews::BuildShell(root, *d, size, "Piggy Bank", "Win levels to fill the bank, then break it!");
+    Node* p = shell.panel;
+    UiKit::MakeButton("Close", p, "X", {64, 64}, {size.x / 2 - 40, size.y / 2 - 40}, Red, [d] { d->Close(); });
+    d->normalPiggy = Icon(p, "Piggy", "piggy", {220, 220}, {0, 90}, true);
+    d->iconPig = Icon(p, "IconPig", "piggy", {60, 60}, {-230, -90}, true);
+    d->full = Icon(p, "PiggyFull", "piggy_full", {220, 220}, {0, 90});
+    d->iconPigFull = Icon(p, "IconPigFull", "piggy_full", {60, 60}, {-230, -90});
+    d->isFullPiggy = Icon(p, "FullLabel", "panel_small", {160, 44}, {0, -20});
+    auto* a = root.AddComponent<eng::Animator>();
+    States(a, {"Idle", "intro"});
+    d->animPiggyBank = eng::HandleOf(a);
+    Node* bar = UiKit::Box("Progress", p, {420, 30}, {0, -90});
+    UiKit::AddImage(bar, "", eng::Color(0.85f, 0.82f, 0.9f, 1));
+    auto* slider = bar->AddComponent<eng::Slider>();
+    slider->interactable = false;
+    d->_sliderProgress = eng::HandleOf(slider);
+    d->tick1 = Icon(bar, "Tick1", "tick", {30, 30}, {-210, 30});
+    d->tick2 = Icon(bar, "Tick2", "tick", {30, 30}, {0, 30});
+    d->note1Text = eng::HandleOf(UiKit::Label("Note1", bar, "", 22, {90, 30}, {-210, -30}));
+    d->note2Text = eng::HandleOf(UiKit::Label("Note2", bar, "", 22, {90, 30}, {0, -30}));
+    d->note3Text = eng::HandleOf(UiKit::Label("Note3", bar, "", 22, {90, 30}, {210, -30}));
+    d->goldEarnText = eng::HandleOf(UiKit::Label("Gold", p, "", 40, {240, 60}, {0, -160}));
+    auto* buy = UiKit::MakeButton("Buy", p, "BUY", {300, 90}, {0, -size.y / 2 + 80}, Green, [d] { d->ClickBuyProduct(false); });
+    d->buyButton = H(buy->node());
+    d->posMoveGold = H(UiKit::Box("PosMoveGold", p, {10, 10}, {0, 90}));
+}
+
 void BuildKey(Node& root) {
     root.sizeDelta = {80, 80};
     auto* key = root.AddComponent<BtfKey>();
@@ -174,6 +205,7 @@ void RegisterTemplates() {
     eng::Templates::Register("Dialog/CollectLetterDialog", [](Node& r) { BuildWeekday(r, {"", "Mystery Wednesday", "bamboo"}); });
     eng::Templates::Register("Dialog/CollectKeyDialog", [](Node& r) { BuildWeekday(r, {"", "Wonderful Tuesday", "key"}); });
     eng::Templates::Register("Dialog/CollectLeafDialog", [](Node& r) { BuildWeekday(r, {"", "Lucky Monday", "leaf"}); });
+    eng::Templates::Register("Dialog/PiggyBankDialog", BuildPiggy);
     eng::Templates::Register(BTFEventController::KEY_TEMPLATE, BuildKey);
     eng::Templates::Register(BTFEventController::BREAK_TEMPLATE, BuildBreak);
 }
@@ -181,6 +213,7 @@ void RegisterTemplates() {
 void AssignSlots(DialogController& dialogs) {
     // The four weekday slots find their templates on first use.
     dialogs.baseDialogs[int(DialogType::CollectEvent)] = CollectEventDialog::TEMPLATE;
+    dialogs.baseDialogs[int(DialogType::piggyBankDialog)] = "Dialog/PiggyBankDialog";
 }
 
 CollectEventButton* BuildCollectEventButton(Node* parent) {
@@ -238,6 +271,21 @@ EventButton* BuildEventButton(Node* parent, TypeEvent type) {
     b->animator = eng::HandleOf(a);
     b->giftFullAnimator = Icon(root, "GiftFull", "gift", {90, 90}, {0, 20});
     return b;
+}
+
+IconPiggyBank* BuildIconPiggyBank(Node* parent) {
+    Node* root = UiKit::Box("IconPiggyBank", parent, {120, 120});
+    auto* icon = root->AddComponent<IconPiggyBank>();
+    icon->piggyBankButton = eng::HandleOf(root->AddComponent<eng::Button>());
+    auto* ring = UiKit::AddImage(UiKit::Box("Ring", root, {120, 120}), "ring", Green);
+    icon->sliderImg = eng::HandleOf(ring);
+    icon->normal = Icon(root, "Normal", "piggy", {80, 80}, {}, true);
+    icon->full = Icon(root, "Full", "piggy_full", {80, 80}, {});
+    icon->starText = eng::HandleOf(UiKit::Label("Coins", root, "", 22, {120, 30}, {0, -70}));
+    auto* a = root->AddComponent<eng::Animator>();
+    States(a, {"Idle", "show_add", "show_full"});
+    icon->animator = eng::HandleOf(a);
+    return icon;
 }
 
 IconEvent* BuildIconEvent(Node* parent, bool left) {
