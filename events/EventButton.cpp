@@ -89,7 +89,7 @@ void EventButton::Start() {
         return;
     }
     int lastLevel = Hub() ? Hub()->WeekdayEventItemCollectThisLevel : 0;
-    if (onHomeScreen && Hub()) Hub()->WeekdayEventItemCollectThisLevel = 0;
+    if (onHomeScreen && !WinVeskoDialog::instance && Hub()) Hub()->WeekdayEventItemCollectThisLevel = 0;
     int step = Prefs::WeekdayEventStepCollected();
     int need = (*eventData.VALUE_COLLECT_NEED_EARN_BY_STEP)[step];
     if (slider) slider->fillAmount = RingFill(float(Prefs::WeekdayEventNumCollectedItem() - lastLevel) / float(need));

@@ -33,7 +33,8 @@ public:
     eng::Handle<eng::Animator> animator;
     eng::Handle<eng::Node> giftFullAnimator;
     WeekdayEventData eventData{TypeEvent::COLLECT_WORD};
-    // Set up by the end-of-level dialog (its start raises InitStart on every button).
+    // False on the end-of-level dialog's buttons (which also never count as home while that
+    // dialog exists): only the home screen clears the count of the last level's items.
     bool onHomeScreen = true;
 
     void InitStart();

@@ -172,6 +172,8 @@ void WeekdayEvent::Start() {
     UpdateTime();
     InvokeRepeating("UpdateTime", 1.f, 1.f, [this] { UpdateTime(); });
     if (earnGoldAnimator) earnGoldAnimator->SetEnabled(true);
+    for (auto& c : overrideSortingComponents)
+        if (c) c->sortingLayerName = "Dialog";
     if (auto* c = node()->GetComponent<eng::Canvas>()) c->sortingOrder = 6;
 }
 

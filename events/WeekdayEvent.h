@@ -12,6 +12,7 @@
 
 namespace eng {
 class Animator;
+class Canvas;
 class CanvasGroup;
 class Image;
 class Slider;
@@ -41,6 +42,7 @@ public:
     std::vector<std::string> boxTopSprites, boxBottomSprites;
     eng::Handle<eng::Animator> earnGoldAnimator;
     eng::Handle<eng::Node> goldObject, spinObject, hintObject, pickUpObject, powUpObject, beeObject, rocketObject;
+    std::vector<eng::Handle<eng::Canvas>> overrideSortingComponents;
     eng::Handle<eng::Node> letterShowRect;
     eng::Vec2 posLetterScreen[2];
     WeekdayEventData eventData{TypeEvent::COLLECT_WORD};
