@@ -1,5 +1,6 @@
 #include "events/EventsBoardServices.h"
 
+#include "events/AchievementController.h"
 #include "events/BTFEventController.h"
 #include "events/CollectEventManager.h"
 #include "level/MainController.h"
@@ -9,6 +10,7 @@ CollectEventManager* Hub() { return CollectEventManager::Instance; }
 BTFEventController* Key() { return BTFEventController::Instance; }
 }  // namespace
 
+void EventsBoardServices::QuestFindWords() { AchievementController::UpdateProgressQuestDaily(QuestEventDaily::FindWords); }
 bool EventsBoardServices::CanClaimWordItem() { return Hub() && Hub()->CanClaimItemWeekdayEvent(TypeEvent::COLLECT_WORD); }
 void EventsBoardServices::AddItemCollectWord(const std::vector<eng::Vec2>& p) { if (Hub()) Hub()->AddItemCollectWord(p); }
 bool EventsBoardServices::HasMoveLeaf() { return Hub() && Hub()->HasMoveLeaf(); }

@@ -5,6 +5,7 @@
 
 class EventsBoardServices : public BoardServices {
 public:
+    void QuestFindWords() override;
     bool CanClaimWordItem() override;
     void AddItemCollectWord(const std::vector<eng::Vec2>& positions) override;
     bool HasMoveLeaf() override;

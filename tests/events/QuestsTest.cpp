@@ -3,6 +3,7 @@
 #include "EventsFixture.h"
 #include "events/AchievementController.h"
 #include "foundation/CUtilsPrefsEvents.h"
+#include "events/EventsBoardServices.h"
 #include "foundation/CurrencyController.h"
 
 namespace {
@@ -84,6 +85,10 @@ TEST_F(QuestsTest, ProgressCountsOnlyActiveKindsPastLevelTwentyFive) {
     EXPECT_TRUE(Prefs::CanMoveItemQuest());
     AchievementController::UpdateProgressQuestDaily(Q::FindWords);
     EXPECT_EQ(CUtils::GetProgressItemQuest(Q::FindWords), 0) << "not active today";
+    Activate({Q::FindWords, Q::PassLevel, Q::SpendTime});
+    EventsBoardServices board;
+    board.QuestFindWords();
+    EXPECT_EQ(CUtils::GetProgressItemQuest(Q::FindWords), 1) << "the board's answers reach the quest";
 }
 
 TEST_F(QuestsTest, FirstPassLevelStepAsksForThreeUntilItsFirstClaim) {
