@@ -100,6 +100,13 @@ void EventButton::OnDisable() { Active(giftFullAnimator, false); }
 
 void EventButton::OnDestroy() { EventLinks::endLevel.OnStart.UnsubscribeOwner(lifetime()); }
 
+bool EventButton::ShowIfOn() {
+    Active(pointRotate, false);
+    bool on = Hub() && Hub()->IsOnEventCollect(typeEvent);
+    node()->SetActive(on);
+    return on;
+}
+
 void EventButton::InitStart() {
     _isFull = false;
     _timeSpan = {};
@@ -155,14 +162,8 @@ void EventButton::Init(bool isEndGame, int numItemCollect) {
             break;
         }
         default: {
-            if (!IsWeekdayEvent(typeEvent)) return;
-            if (!BuildData()) return;
-            Active(pointRotate, false);
-            if (!Hub() || !Hub()->IsOnEventCollect(typeEvent)) {
-                node()->SetActive(false);
-                break;
-            }
-            node()->SetActive(true);
+            if (!IsWeekdayEvent(typeEvent) || !BuildData()) return;
+            if (!ShowIfOn()) break;
             int current = Prefs::WeekdayEventNumCollectedItem();
             int step = Prefs::WeekdayEventStepCollected();
             if (step > 5) {
@@ -208,14 +209,7 @@ void EventButton::Init(bool isEndGame, int numItemCollect) {
 }
 
 void EventButton::InitEndLevel() {
-    if (!IsWeekdayEvent(typeEvent)) return;
-    if (!BuildData()) return;
-    Active(pointRotate, false);
-    if (!Hub() || !Hub()->IsOnEventCollect(typeEvent)) {
-        node()->SetActive(false);
-        return;
-    }
-    node()->SetActive(true);
+    if (!IsWeekdayEvent(typeEvent) || !BuildData() || !ShowIfOn()) return;
     int n = Hub()->WeekdayEventItemCollectThisLevel;
     int step = Prefs::WeekdayEventStepCollected();
     const auto& needs = *eventData.VALUE_COLLECT_NEED_EARN_BY_STEP;

@@ -71,6 +71,8 @@ private:
     void RestartTick();
     void StopTick();
     bool BuildData();
+    // Hides the ring's dot and shows the weekday button only while its event is on.
+    bool ShowIfOn();
     void Follow();
 
     bool _isFull = false;

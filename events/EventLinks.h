@@ -13,30 +13,26 @@ enum class AcornItemEarn;
 
 namespace EventLinks {
 
-// Gameplay screen (MainController).
-struct Main {
-    std::function<void()> HidePiggybankAndRemoveAds;
-    std::function<void()> CheckShowIconPiggyBankAndRemoveAds;
+// The item-button refreshes the gameplay and VIP screens share.
+struct ItemScreen {
     std::function<void()> RefreshNumberAllItem;
     std::function<void()> ShowAllTimeAcornByEvent;
     std::function<void()> NumHintChanging;
     std::function<void()> NumPickUpChanging;
     std::function<void()> NumPowUpChanging;
     std::function<void()> ShowNumberSpins;
+};
+// Gameplay screen (MainController).
+struct Main : ItemScreen {
+    std::function<void()> HidePiggybankAndRemoveAds;
+    std::function<void()> CheckShowIconPiggyBankAndRemoveAds;
     std::function<bool()> LevelHasBee;
     // The bee booster button is showing; hiding it.
     std::function<bool()> BeeButtonShowing;
     std::function<void()> HideBeeButton;
 };
 // VIP gameplay screen (MainVipPuzzleController).
-struct Vip {
-    std::function<void()> RefreshNumberAllItem;
-    std::function<void()> ShowAllTimeAcornByEvent;
-    std::function<void()> NumHintChanging;
-    std::function<void()> NumPickUpChanging;
-    std::function<void()> NumPowUpChanging;
-    std::function<void()> ShowNumberSpins;
-};
+using Vip = ItemScreen;
 // Home screen (HomeController).
 struct Home {
     std::function<void(TypeEvent)> UpdateEventButton;

@@ -27,38 +27,38 @@
 
 // ------------------------------------------------------------------ step tables
 
+namespace {
+struct WeekdayTables {
+    TypeEvent type;
+    const std::vector<VirtualCurrencyNameType>* kinds;
+    const std::vector<int>* amounts;
+    const std::vector<int>* needs;
+    int (*day)();
+};
+const WeekdayTables kWeekdayTables[] = {
+    {TypeEvent::COLLECT_WORD, &Const::COLLECT_WORD_TYPES_BONUS, &Const::COLLECT_WORD_COIN_BONUS,
+     &Const::VALUE_COLLECT_WORD_NEED_EARN_BY_STEP, [] { return Prefs::IndexDayInWeekShowCollectWord(); }},
+    {TypeEvent::COLLECT_LETTER, &Const::COLLECT_LETTER_TYPES_BONUS, &Const::COLLECT_LETTER_COIN_BONUS,
+     &Const::VALUE_COLLECT_LETTER_NEED_EARN_BY_STEP, [] { return Prefs::IndexDayInWeekShowCollectLetter(); }},
+    {TypeEvent::COLLECT_KEY, &Const::COLLECT_KEY_TYPES_BONUS, &Const::COLLECT_KEY_COIN_BONUS,
+     &Const::VALUE_COLLECT_KEY_NEED_EARN_BY_STEP, [] { return Prefs::IndexDayInWeekShowCollectKey(); }},
+    {TypeEvent::COLLECT_LEAF, &Const::COLLECT_LEAF_TYPES_BONUS, &Const::COLLECT_LEAF_COIN_BONUS,
+     &Const::VALUE_LEAF_NEED_EARN_BY_STEP, [] { return Prefs::IndexDayInWeekShowCollectLeaf(); }},
+};
+}  // namespace
+
 WeekdayEventData::WeekdayEventData(TypeEvent type) {
-    switch (type) {
-        case TypeEvent::COLLECT_WORD:
-            COLLECT_TYPE_BONUS = &Const::COLLECT_WORD_TYPES_BONUS;
-            COLLECT_COIN_BONUS = &Const::COLLECT_WORD_COIN_BONUS;
-            VALUE_COLLECT_NEED_EARN_BY_STEP = &Const::VALUE_COLLECT_WORD_NEED_EARN_BY_STEP;
-            INDEX_DAY_IN_WEEK_START = Prefs::IndexDayInWeekShowCollectWord();
-            break;
-        case TypeEvent::COLLECT_LETTER:
-            COLLECT_TYPE_BONUS = &Const::COLLECT_LETTER_TYPES_BONUS;
-            COLLECT_COIN_BONUS = &Const::COLLECT_LETTER_COIN_BONUS;
-            VALUE_COLLECT_NEED_EARN_BY_STEP = &Const::VALUE_COLLECT_LETTER_NEED_EARN_BY_STEP;
-            INDEX_DAY_IN_WEEK_START = Prefs::IndexDayInWeekShowCollectLetter();
-            break;
-        case TypeEvent::COLLECT_KEY:
-            COLLECT_TYPE_BONUS = &Const::COLLECT_KEY_TYPES_BONUS;
-            COLLECT_COIN_BONUS = &Const::COLLECT_KEY_COIN_BONUS;
-            VALUE_COLLECT_NEED_EARN_BY_STEP = &Const::VALUE_COLLECT_KEY_NEED_EARN_BY_STEP;
-            INDEX_DAY_IN_WEEK_START = Prefs::IndexDayInWeekShowCollectKey();
-            break;
-        case TypeEvent::COLLECT_LEAF:
-            COLLECT_TYPE_BONUS = &Const::COLLECT_LEAF_TYPES_BONUS;
-            COLLECT_COIN_BONUS = &Const::COLLECT_LEAF_COIN_BONUS;
-            VALUE_COLLECT_NEED_EARN_BY_STEP = &Const::VALUE_LEAF_NEED_EARN_BY_STEP;
-            INDEX_DAY_IN_WEEK_START = Prefs::IndexDayInWeekShowCollectLeaf();
-            break;
-        default:
-            MyLog::LogError("WEEKDAY EVENT BUTTON TYPE NOT SET");
-            return;
+    for (const auto& t : kWeekdayTables) {
+        if (t.type != type) continue;
+        IS_VALID = true;
+        TYPE_EVENT = type;
+        COLLECT_TYPE_BONUS = t.kinds;
+        COLLECT_COIN_BONUS = t.amounts;
+        VALUE_COLLECT_NEED_EARN_BY_STEP = t.needs;
+        INDEX_DAY_IN_WEEK_START = t.day();
+        return;
     }
-    IS_VALID = true;
-    TYPE_EVENT = type;
+    MyLog::LogError("WEEKDAY EVENT BUTTON TYPE NOT SET");
 }
 
 namespace {
