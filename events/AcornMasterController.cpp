@@ -115,8 +115,8 @@ void AcornMasterController::CheckRefreshItem(AcornItemEarn kind) {
         default: return;
     }
     RefreshCount(kind, true);
-    EventLinks::Call(EventLinks::main.ShowAllTimeAcornByEvent);
-    EventLinks::Call(EventLinks::vip.ShowAllTimeAcornByEvent);
+    for (auto* screen : {static_cast<EventLinks::ItemScreen*>(&EventLinks::main), &EventLinks::vip})
+        if (screen->ShowTimeAcornByEvent) screen->ShowTimeAcornByEvent(kind);
 }
 
 void AcornMasterController::CheckRefreshAllItem() {

@@ -17,6 +17,7 @@ namespace EventLinks {
 struct ItemScreen {
     std::function<void()> RefreshNumberAllItem;
     std::function<void()> ShowAllTimeAcornByEvent;
+    std::function<void(AcornItemEarn)> ShowTimeAcornByEvent;
     std::function<void()> NumHintChanging;
     std::function<void()> NumPickUpChanging;
     std::function<void()> NumPowUpChanging;

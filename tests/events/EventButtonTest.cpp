@@ -50,10 +50,10 @@ TEST_F(EventButtonTest, WeekdayButtonFollowsTheEvent) {
 TEST_F(EventButtonTest, AllStepsClaimedRemovesTheButton) {
     NewestLevel(40);
     Prefs::WeekdayEventStepCollected(6);
-    auto* b = Make(TypeEvent::COLLECT_KEY);
-    eng::Handle<eng::Node> h = b->node()->handle();
+    eng::Node* home = eng::Node::Create("Home");
+    eng::Handle<eng::Node> h = EventViews::BuildEventButton(home, TypeEvent::COLLECT_KEY)->node()->handle();
     Frames(2);
-    EXPECT_TRUE(!h || h->destroyed());
+    EXPECT_FALSE(h) << "removed when it starts";
 }
 
 TEST_F(EventButtonTest, EndOfLevelFullBeforeTheLevelsItems) {
