@@ -1,7 +1,9 @@
 // Daily quests (choice of the day's kinds, progress, the step ladder, claims, the firefly hour,
 // the midnight reset) and the lifetime achievements' key string and badge terms.
 #include "EventsFixture.h"
+#include "engine/ui/Text.h"
 #include "events/AchievementController.h"
+#include "events/CheckNumItemclaimInAchievement.h"
 #include "foundation/CUtilsPrefsEvents.h"
 #include "events/EventsBoardServices.h"
 #include "foundation/CurrencyController.h"
@@ -192,6 +194,21 @@ TEST_F(QuestsTest, ClaimableCountIsPublished) {
     CUtils::SetIsClaimAchievementInstallQEK(true);
     ctrl->UpdateNumAchievement();
     EXPECT_EQ(published.back(), 2);
+}
+
+TEST_F(QuestsTest, BadgeFollowsTheClaimableCount) {
+    eng::Node* n = eng::Node::Create("Badge");
+    auto* badge = n->AddComponent<CheckNumItemclaimInAchievement>();
+    eng::Node* dot = eng::Node::Create("Dot", n);
+    badge->parrent = dot->handle();
+    badge->textNumBerItemHasClaim = eng::HandleOf(dot->AddComponent<eng::Text>());
+    Frames(2);
+    EXPECT_FALSE(dot->activeSelf()) << "asks for the count when it starts";
+    AchievementController::UpdateProgressQuestDaily(Q::CollectCalmness, 100);
+    Prefs::NumPurchaseAchievement(1);
+    ctrl->UpdateNumAchievement();
+    EXPECT_TRUE(dot->activeSelf());
+    EXPECT_EQ(badge->textNumBerItemHasClaim->text, "2");
 }
 
 TEST_F(QuestsTest, SecondControllerRemovesItself) {
