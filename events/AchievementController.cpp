@@ -321,12 +321,12 @@ void AchievementController::CountTimePlay() {
     TimeRefreshQuest = buf;
     if (left.Ticks() <= 0) {
         ResetAllDailyQuests();
-        if (resetBrainMaster) resetBrainMaster();
+        ResetBrainMaster();
         if (onHomeNewDay) onHomeNewDay();
         if (onDialogNewDay && DialogController::instance && DialogController::instance->GetAchievementDialog())
             onDialogNewDay();
     }
-    if (brainMasterTick) brainMasterTick();
+    UpdateTimeBrainX2();
 }
 
 void AchievementController::ResetAllDailyQuests() {
@@ -350,6 +350,60 @@ void AchievementController::ResetAllDailyQuests() {
     if (Newest() > 25) Prefs::CountResetDailyQuest(Prefs::CountResetDailyQuest() + 1);
     InitQuestDaily();
     UpdateNumAchievement();
+}
+
+// ------------------------------------------------------------------ brain master
+
+void AchievementController::UpdateWordsGetBrainMaster() {
+    bool main = !ConfigController::instance || ConfigController::instance->playMode == PlayMode::MAIN;
+    if (Newest() > 20 && main) Prefs::WordsGetBrainMasterInLevel(Prefs::WordsGetBrainMasterInLevel() + 1);
+}
+
+int AchievementController::CurrentTargetBrainMaster() {
+    int step = Prefs::CurrentStepBrainMaster();
+    return step >= 0 && step < AllPointBrainMaster ? targetBrainMaster[size_t(step)] : 0;
+}
+
+int AchievementController::GetNumBrainMasterCanClaim(int& remainingWords) {
+    int balance = Prefs::TotalWordsBrainMaster();
+    int step = std::max(0, Prefs::CurrentStepBrainMaster());
+    remainingWords = 0;
+    int n = 0;
+    while (step + n < AllPointBrainMaster) {
+        int t = targetBrainMaster[size_t(step + n)];
+        if (balance < t) {
+            remainingWords = t - balance;
+            break;
+        }
+        remainingWords = balance;
+        balance -= t;
+        ++n;
+    }
+    if (step + n >= AllPointBrainMaster) remainingWords = 0;
+    return n;
+}
+
+void AchievementController::UpdateWordBrainMasterAfterClaim() {
+    Prefs::TotalWordsBrainMaster(Prefs::TotalWordsBrainMaster() - CurrentTargetBrainMaster());
+}
+
+void AchievementController::ResetBrainMaster() {
+    Prefs::TotalWordsBrainMaster(0);
+    Prefs::CurrentStepBrainMaster(0);
+    Prefs::WordsGetBrainMasterInLevel(0);
+    Prefs::BrainMasterLevelRemaining(2);
+    Prefs::TimeBrainX2(0);
+}
+
+void AchievementController::AddLevelWordsToBrainMaster() {
+    Prefs::TotalWordsBrainMaster(Prefs::TotalWordsBrainMaster() + Prefs::WordsGetBrainMasterInLevel());
+    Prefs::WordsGetBrainMasterInLevel(0);
+}
+
+void AchievementController::UpdateTimeBrainX2() {
+    int64_t end = Prefs::TimeBrainX2();
+    TimeBrainX2 = end == 0 ? eng::TimeSpan() : eng::DateTime::FromTicks(end) - eng::Clock::Now();
+    if (TimeBrainX2.Ticks() <= 0) Prefs::TimeBrainX2(0);
 }
 
 // ------------------------------------------------------------------ lifetime achievements

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Clock.h"
 #include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Node.h"
@@ -23,9 +24,9 @@ public:
     static inline eng::Event<bool, int> onNumAchievemntUpdate;
     // Whether the promoted app with this code is installed (the cross-promotion sets it).
     static inline std::function<bool(GameID)> hasInstall;
-    // The day's turnover also restarts brain master, its home button and an open achievement
+    // The day's turnover also restarts the home brain-master button and an open achievement
     // dialog's cards; those screens set these.
-    static inline std::function<void()> resetBrainMaster, onHomeNewDay, onDialogNewDay, brainMasterTick;
+    static inline std::function<void()> onHomeNewDay, onDialogNewDay;
 
     static constexpr int MAX_CLAIM_IN_DAY = 8;
 
@@ -57,6 +58,21 @@ public:
     // The active target table (the test table in the final-test mode).
     const std::vector<int>& QuestTarget(QuestEventDaily q);
     int Target(QuestEventDaily q, int stepIndex);
+
+    // ---- brain master: a daily ladder of word targets ----
+    static inline const std::array<int, 10> targetBrainMaster{2, 5, 10, 15, 20, 25, 35, 50, 70, 95};
+    static constexpr int AllPointBrainMaster = 10;
+    // Time left of the double-reward window (at most zero once it has run out).
+    eng::TimeSpan TimeBrainX2;
+
+    static void UpdateWordsGetBrainMaster();
+    static int CurrentTargetBrainMaster();
+    static int GetNumBrainMasterCanClaim(int& remainingWords);
+    static void UpdateWordBrainMasterAfterClaim();
+    static void ResetBrainMaster();
+    // Moves the words counted in the level into the ladder's balance (the end of a level calls it).
+    static void AddLevelWordsToBrainMaster();
+    void UpdateTimeBrainX2();
 
     // ---- lifetime achievements ----
     static std::string GetAchievementString();

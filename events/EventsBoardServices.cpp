@@ -11,6 +11,7 @@ BTFEventController* Key() { return BTFEventController::Instance; }
 }  // namespace
 
 void EventsBoardServices::QuestFindWords() { AchievementController::UpdateProgressQuestDaily(QuestEventDaily::FindWords); }
+void EventsBoardServices::UpdateWordsGetBrainMaster() { AchievementController::UpdateWordsGetBrainMaster(); }
 bool EventsBoardServices::CanClaimWordItem() { return Hub() && Hub()->CanClaimItemWeekdayEvent(TypeEvent::COLLECT_WORD); }
 void EventsBoardServices::AddItemCollectWord(const std::vector<eng::Vec2>& p) { if (Hub()) Hub()->AddItemCollectWord(p); }
 bool EventsBoardServices::HasMoveLeaf() { return Hub() && Hub()->HasMoveLeaf(); }

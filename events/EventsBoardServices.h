@@ -6,6 +6,7 @@
 class EventsBoardServices : public BoardServices {
 public:
     void QuestFindWords() override;
+    void UpdateWordsGetBrainMaster() override;
     bool CanClaimWordItem() override;
     void AddItemCollectWord(const std::vector<eng::Vec2>& positions) override;
     bool HasMoveLeaf() override;

@@ -246,3 +246,66 @@ TEST(LifetimeAchievements, KeyStringBothWays) {
 }
 
 }  // namespace
+
+namespace {
+
+class BrainMasterTest : public QuestsTest {};
+
+TEST_F(BrainMasterTest, WordsCountOnlyInTheMainModePastLevelTwenty) {
+    NewestLevel(20);
+    AchievementController::UpdateWordsGetBrainMaster();
+    EXPECT_EQ(Prefs::WordsGetBrainMasterInLevel(), 0);
+    NewestLevel(21);
+    config->playMode = PlayMode::DAILY;
+    AchievementController::UpdateWordsGetBrainMaster();
+    EXPECT_EQ(Prefs::WordsGetBrainMasterInLevel(), 0);
+    config->playMode = PlayMode::MAIN;
+    EventsBoardServices board;
+    board.UpdateWordsGetBrainMaster();
+    EXPECT_EQ(Prefs::WordsGetBrainMasterInLevel(), 1);
+    AchievementController::AddLevelWordsToBrainMaster();
+    EXPECT_EQ(Prefs::TotalWordsBrainMaster(), 1);
+    EXPECT_EQ(Prefs::WordsGetBrainMasterInLevel(), 0);
+}
+
+TEST_F(BrainMasterTest, TargetsCoveredByTheBalance) {
+    struct Case { int balance, step, covered, remaining; };
+    for (Case c : {Case{20, 0, 3, 12}, Case{1, 0, 0, 1}, Case{400, 0, 10, 0}, Case{0, 10, 0, 0}, Case{95, 9, 1, 0},
+                   Case{7, 0, 2, 10}}) {
+        Prefs::TotalWordsBrainMaster(c.balance);
+        Prefs::CurrentStepBrainMaster(c.step);
+        int remaining = -1;
+        EXPECT_EQ(AchievementController::GetNumBrainMasterCanClaim(remaining), c.covered) << c.balance << "@" << c.step;
+        EXPECT_EQ(remaining, c.remaining) << c.balance << "@" << c.step;
+    }
+    Prefs::TotalWordsBrainMaster(20);
+    Prefs::CurrentStepBrainMaster(2);
+    AchievementController::UpdateWordBrainMasterAfterClaim();
+    EXPECT_EQ(Prefs::TotalWordsBrainMaster(), 10);
+}
+
+TEST_F(BrainMasterTest, MidnightResetsTheLadderAndClosesTheDoubleWindow) {
+    Prefs::TotalWordsBrainMaster(33);
+    Prefs::CurrentStepBrainMaster(4);
+    Prefs::BrainMasterLevelRemaining(0);
+    Prefs::TimeBrainX2(eng::DateTime(2026, 3, 11, 0, 30, 0).Ticks());
+    Seconds(1.5f);
+    EXPECT_GT(ctrl->TimeBrainX2.TotalSeconds(), 0);
+    eng::Clock::Set(eng::DateTime(2026, 3, 10, 23, 59, 59));
+    Seconds(2.f);
+    EXPECT_EQ(Prefs::TotalWordsBrainMaster(), 0);
+    EXPECT_EQ(Prefs::CurrentStepBrainMaster(), 0);
+    EXPECT_EQ(Prefs::BrainMasterLevelRemaining(), 2);
+    EXPECT_EQ(Prefs::TimeBrainX2(), 0);
+}
+
+TEST_F(BrainMasterTest, DoubleWindowEndsByItself) {
+    Prefs::TimeBrainX2(eng::Clock::Now().AddSeconds(2).Ticks());
+    Seconds(1.f);
+    EXPECT_GT(Prefs::TimeBrainX2(), 0);
+    Seconds(2.5f);
+    EXPECT_EQ(Prefs::TimeBrainX2(), 0);
+    EXPECT_LE(ctrl->TimeBrainX2.Ticks(), 0);
+}
+
+}  // namespace
