@@ -35,6 +35,14 @@ void Active(const eng::Handle<eng::Node>& n, bool on) {
 int L() { return ConfigController::instance ? ConfigController::instance->GetLevelMaxReached() : 0; }
 bool English() { return !LanguageControl::instance || LanguageControl::instance->idLanguage == 0; }
 CollectEventManager* Hub() { return CollectEventManager::Instance; }
+
+// The stored step index; a damaged (negative) value reads as the first step.
+int Step() {
+    int step = Prefs::WeekdayEventStepCollected();
+    if (step >= 0) return step;
+    MyLog::LogError("[Event] weekday step index " + std::to_string(step) + " read as 0");
+    return 0;
+}
 }  // namespace
 
 int EventButton::ClaimableSteps(const std::vector<int>& needs, int step, int collected) {
@@ -59,7 +67,7 @@ bool EventButton::BuildData() {
 
 bool EventButton::IsFullWeekday() const {
     if (!eventData.IS_VALID) return false;
-    int step = Prefs::WeekdayEventStepCollected();
+    int step = Step();
     const auto& needs = *eventData.VALUE_COLLECT_NEED_EARN_BY_STEP;
     int need = step >= 0 && step < int(needs.size()) ? needs[step] : 1000;
     return Prefs::WeekdayEventNumCollectedItem() - need >= 0;
@@ -84,13 +92,13 @@ void EventButton::Start() {
     if (!IsWeekdayEvent(typeEvent)) return;
     bindClick();
     if (!BuildData()) return;
-    if (Prefs::WeekdayEventStepCollected() > 5) {
+    if (Step() > 5) {
         node()->Destroy();
         return;
     }
     int lastLevel = Hub() ? Hub()->WeekdayEventItemCollectThisLevel : 0;
     if (onHomeScreen && !WinVeskoDialog::instance && Hub()) Hub()->WeekdayEventItemCollectThisLevel = 0;
-    int step = Prefs::WeekdayEventStepCollected();
+    int step = Step();
     int need = (*eventData.VALUE_COLLECT_NEED_EARN_BY_STEP)[step];
     if (slider) slider->fillAmount = RingFill(float(Prefs::WeekdayEventNumCollectedItem() - lastLevel) / float(need));
     subscribe();
@@ -165,7 +173,7 @@ void EventButton::Init(bool isEndGame, int numItemCollect) {
             if (!IsWeekdayEvent(typeEvent) || !BuildData()) return;
             if (!ShowIfOn()) break;
             int current = Prefs::WeekdayEventNumCollectedItem();
-            int step = Prefs::WeekdayEventStepCollected();
+            int step = Step();
             if (step > 5) {
                 node()->Destroy();
                 return;
@@ -211,7 +219,7 @@ void EventButton::Init(bool isEndGame, int numItemCollect) {
 void EventButton::InitEndLevel() {
     if (!IsWeekdayEvent(typeEvent) || !BuildData() || !ShowIfOn()) return;
     int n = Hub()->WeekdayEventItemCollectThisLevel;
-    int step = Prefs::WeekdayEventStepCollected();
+    int step = Step();
     const auto& needs = *eventData.VALUE_COLLECT_NEED_EARN_BY_STEP;
     int need = step >= 0 && step < int(needs.size()) ? needs[step] : 1000;
     int collected = Prefs::WeekdayEventNumCollectedItem();

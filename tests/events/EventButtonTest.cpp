@@ -56,6 +56,16 @@ TEST_F(EventButtonTest, AllStepsClaimedRemovesTheButton) {
     EXPECT_FALSE(h) << "removed when it starts";
 }
 
+TEST_F(EventButtonTest, DamagedStepIndexReadsAsTheFirstStep) {
+    NewestLevel(40);
+    Prefs::WeekdayEventStepCollected(-3);
+    Prefs::WeekdayEventNumCollectedItem(1);
+    auto* b = Make(TypeEvent::COLLECT_KEY);
+    b->Init(false, 0);
+    EXPECT_EQ(b->textClaim->text, "1");
+    EXPECT_FLOAT_EQ(b->SliderFill(), 0.96f);
+}
+
 TEST_F(EventButtonTest, EndOfLevelFullBeforeTheLevelsItems) {
     NewestLevel(40);
     auto* b = Make(TypeEvent::COLLECT_KEY);
