@@ -61,6 +61,9 @@ std::vector<int> ToInts(const std::vector<Q>& v) {
     return out;
 }
 
+// A kind's step index; a damaged negative value reads as the first step (it would pay for nothing).
+int StepIndex(QuestEventDaily q) { return std::max(0, CUtils::GetIndexItemQuest(q)); }
+
 std::string TwoDigits(int a, int b) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%02d:%02d", a, b);
@@ -122,14 +125,14 @@ int AchievementController::RewardOfStep(QuestEventDaily q, int stepIndex) {
 }
 
 bool AchievementController::CheckFullTaskDaily(QuestEventDaily q) {
-    return CUtils::GetIndexItemQuest(q) >= int(QuestTarget(q).size());
+    return StepIndex(q) >= int(QuestTarget(q).size());
 }
 
 bool AchievementController::CheckDoneTaskDaily(QuestEventDaily q) {
     if (CheckFullTaskDaily(q)) return false;
     int progress = CUtils::GetProgressItemQuest(q);
     if (q == Q::SpendTime) progress /= 60;
-    return progress >= Target(q, CUtils::GetIndexItemQuest(q));
+    return progress >= Target(q, StepIndex(q));
 }
 
 bool AchievementController::IsActive(QuestEventDaily q) const {
@@ -159,7 +162,7 @@ bool AchievementController::AddProgress(QuestEventDaily q, int amount) {
     Prefs::CanMoveItemQuest(true);
     if (Prefs::QuestClaimInDay() > MAX_CLAIM_IN_DAY) return true;
     const auto& ladder = QuestTarget(q);
-    int index = CUtils::GetIndexItemQuest(q);
+    int index = StepIndex(q);
     int p = CUtils::GetProgressItemQuest(q);
     if (q == Q::SpendTime) p /= 60;
     for (int i = 0; i < index && i < int(ladder.size()); ++i) p += ladder[size_t(i)];
@@ -177,7 +180,7 @@ bool AchievementController::AddProgress(QuestEventDaily q, int amount) {
 }
 
 void AchievementController::UpdateTargetTask(QuestEventDaily q) {
-    int index = CUtils::GetIndexItemQuest(q);
+    int index = StepIndex(q);
     int target = Target(q, index) * (q == Q::SpendTime ? 60 : 1);
     CUtils::SetProgressItemQuest(q, CUtils::GetProgressItemQuest(q) - target);
     CUtils::SetIndexItemQuest(q, index + 1);
@@ -258,7 +261,7 @@ void AchievementController::ClaimQuest(QuestEventDaily q, eng::Vec3 from, std::f
     Prefs::QuestClaimInDay(Prefs::QuestClaimInDay() + 1);
     bool completing = Prefs::QuestClaimInDay() == MAX_CLAIM_IN_DAY;
     if (q == Q::PassLevel && !Prefs::IsCompleteGuideAchievement()) Prefs::IsCompleteGuideAchievement(true);
-    int step = CUtils::GetIndexItemQuest(q);
+    int step = StepIndex(q);
     UpdateTargetTask(q);
     int coins = RewardOfStep(q, step);
     eng::Handle<AchievementController> self = eng::HandleOf(this);

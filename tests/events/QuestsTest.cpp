@@ -122,6 +122,14 @@ TEST_F(QuestsTest, PlayTimeCountsInMinutesAndCarriesOver) {
     EXPECT_EQ(CUtils::GetProgressItemQuest(Q::SpendTime), before) << "the tick stops on pause";
 }
 
+TEST_F(QuestsTest, DamagedStepIndexPaysNothingExtra) {
+    CUtils::SetIndexItemQuest(Q::CollectCalmness, -4);
+    EXPECT_FALSE(ctrl->CheckDoneTaskDaily(Q::CollectCalmness));
+    int coins = CurrencyController::GetBalance();
+    ctrl->ClaimQuest(Q::CollectCalmness, {});
+    EXPECT_EQ(CurrencyController::GetBalance(), coins);
+}
+
 TEST_F(QuestsTest, ScoreReportCanReachTwoSteps) {
     AchievementController::UpdateProgressQuestDaily(Q::CollectCalmness, 260);
     EXPECT_EQ(CUtils::GetIndexQuestUnlock(Q::CollectCalmness), 1);
