@@ -15,6 +15,8 @@
 #include "foundation/MonoUtils.h"
 #include "foundation/PluginExtension.h"
 #include "foundation/Prefs.h"
+#include "online/KVSocial.h"
+#include "online/RealtimeDBController.h"
 
 namespace {
 using Q = QuestEventDaily;
@@ -88,6 +90,18 @@ void AchievementController::Awake() {
     EventsSeam::stopCountTime = [] {
         if (Instance) Instance->StopCountTime();
     };
+    // The cloud save carries the lifetime claims; a share refreshes the badge and may open the quests.
+    RealtimeDBController::sources.achievementString = [] { return GetAchievementString(); };
+    KVSocial::achievements.updateNumAchievement = [] {
+        if (Instance) Instance->UpdateNumAchievement();
+    };
+    KVSocial::achievements.isDialogOpen = [] {
+        return DialogController::instance && DialogController::instance->GetAchievementDialog() != nullptr;
+    };
+    KVSocial::achievements.openDialog = [] {
+        if (DialogController::instance)
+            DialogController::instance->ShowDialog(DialogType::AchivementDialog, DialogShow::REPLACE_CURRENT);
+    };
 }
 
 void AchievementController::Start() {
@@ -102,6 +116,8 @@ void AchievementController::OnDestroy() {
     Instance = nullptr;
     EventsSeam::startCountTime = nullptr;
     EventsSeam::stopCountTime = nullptr;
+    RealtimeDBController::sources.achievementString = nullptr;
+    KVSocial::achievements = {};
 }
 
 // ------------------------------------------------------------------ targets

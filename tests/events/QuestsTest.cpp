@@ -6,6 +6,8 @@
 #include "events/CheckNumItemclaimInAchievement.h"
 #include "foundation/CUtilsPrefsEvents.h"
 #include "events/EventsBoardServices.h"
+#include "online/KVSocial.h"
+#include "online/RealtimeDBController.h"
 #include "foundation/CurrencyController.h"
 
 namespace {
@@ -217,6 +219,17 @@ TEST_F(QuestsTest, BadgeFollowsTheClaimableCount) {
     ctrl->UpdateNumAchievement();
     EXPECT_TRUE(dot->activeSelf());
     EXPECT_EQ(badge->textNumBerItemHasClaim->text, "2");
+}
+
+TEST_F(QuestsTest, CloudSaveAndSharingReachTheController) {
+    CUtils::SetIsClaimAchievementPurchase(true);
+    ASSERT_TRUE(RealtimeDBController::sources.achievementString);
+    EXPECT_EQ(RealtimeDBController::sources.achievementString(), "purchase");
+    ASSERT_TRUE(KVSocial::achievements.isDialogOpen);
+    EXPECT_FALSE(KVSocial::achievements.isDialogOpen());
+    node->DestroyImmediate();
+    node = nullptr;
+    EXPECT_FALSE(RealtimeDBController::sources.achievementString) << "gone with the controller";
 }
 
 TEST_F(QuestsTest, SecondControllerRemovesItself) {
