@@ -17,6 +17,7 @@
 #include "foundation/Prefs.h"
 #include "online/KVSocial.h"
 #include "online/RealtimeDBController.h"
+#include "shop/Purchaser.h"
 
 namespace {
 using Q = QuestEventDaily;
@@ -90,7 +91,8 @@ void AchievementController::Awake() {
     EventsSeam::stopCountTime = [] {
         if (Instance) Instance->StopCountTime();
     };
-    // The cloud save carries the lifetime claims; a share refreshes the badge and may open the quests.
+    // The cloud save carries the lifetime claims; a share or a purchase refreshes the badge, a
+    // purchase counts for its quest, and a share may open the quests.
     RealtimeDBController::sources.achievementString = [] { return GetAchievementString(); };
     KVSocial::achievements.updateNumAchievement = [] {
         if (Instance) Instance->UpdateNumAchievement();
@@ -98,6 +100,8 @@ void AchievementController::Awake() {
     KVSocial::achievements.isDialogOpen = [] {
         return DialogController::instance && DialogController::instance->GetAchievementDialog() != nullptr;
     };
+    Purchaser::hooks.questPurchase = [] { UpdateProgressQuestDaily(QuestEventDaily::Purchase); };
+    Purchaser::hooks.updateNumAchievement = KVSocial::achievements.updateNumAchievement;
     KVSocial::achievements.openDialog = [] {
         if (DialogController::instance)
             DialogController::instance->ShowDialog(DialogType::AchivementDialog, DialogShow::REPLACE_CURRENT);
@@ -118,6 +122,8 @@ void AchievementController::OnDestroy() {
     EventsSeam::stopCountTime = nullptr;
     RealtimeDBController::sources.achievementString = nullptr;
     KVSocial::achievements = {};
+    Purchaser::hooks.questPurchase = nullptr;
+    Purchaser::hooks.updateNumAchievement = nullptr;
 }
 
 // ------------------------------------------------------------------ targets

@@ -8,6 +8,7 @@
 #include "events/EventsBoardServices.h"
 #include "online/KVSocial.h"
 #include "online/RealtimeDBController.h"
+#include "shop/Purchaser.h"
 #include "foundation/CurrencyController.h"
 
 namespace {
@@ -227,6 +228,10 @@ TEST_F(QuestsTest, CloudSaveAndSharingReachTheController) {
     EXPECT_EQ(RealtimeDBController::sources.achievementString(), "purchase");
     ASSERT_TRUE(KVSocial::achievements.isDialogOpen);
     EXPECT_FALSE(KVSocial::achievements.isDialogOpen());
+    Activate({Q::Purchase, Q::PassLevel, Q::SpendTime});
+    ASSERT_TRUE(Purchaser::hooks.questPurchase);
+    Purchaser::hooks.questPurchase();
+    EXPECT_TRUE(ctrl->CheckDoneTaskDaily(Q::Purchase));
     node->DestroyImmediate();
     node = nullptr;
     EXPECT_FALSE(RealtimeDBController::sources.achievementString) << "gone with the controller";
