@@ -484,12 +484,11 @@ char CollectEventManager::FindLeastCommonCharacterInAnswers(const std::string& a
     return best;
 }
 
-bool CollectEventManager::CheckAddCollectLetter() const {
-    auto* self = const_cast<CollectEventManager*>(this);
-    return Prefs::IsLastLevel() && self->IsOnEventCollect(TypeEvent::COLLECT_LETTER) && MainMode();
+bool CollectEventManager::CheckAddCollectLetter() {
+    return Prefs::IsLastLevel() && IsOnEventCollect(TypeEvent::COLLECT_LETTER) && MainMode();
 }
 
-std::string CollectEventManager::LetterHightLight() const {
+std::string CollectEventManager::LetterHightLight() {
     if (!CheckAddCollectLetter()) return "";
     auto parts = Split(Prefs::LetterHightLightInLevel(), '-');
     if (parts.size() != 2) return "";

@@ -89,8 +89,9 @@ public:
     bool HasMoveLeaf();
     bool CheckAddLeaf() { return HasMoveLeaf(); }
     bool CheckAddLetterWord(const std::string& word);
-    bool CheckAddCollectLetter() const;
-    std::string LetterHightLight() const;
+    // Both may report the day's event start, as every "is it on" question does.
+    bool CheckAddCollectLetter();
+    std::string LetterHightLight();
     void SetLetterHightLight(const GameLevel& level, int levelIndex);
     void SetLetterHightLight(const std::string& answers, int levelIndex);
     static char FindLeastCommonCharacterInAnswers(const std::string& answers);
