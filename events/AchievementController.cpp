@@ -17,6 +17,7 @@
 #include "foundation/Prefs.h"
 #include "online/KVSocial.h"
 #include "online/RealtimeDBController.h"
+#include "online/SaveYourProgressDialog.h"
 #include "shop/Purchaser.h"
 
 namespace {
@@ -91,9 +92,10 @@ void AchievementController::Awake() {
     EventsSeam::stopCountTime = [] {
         if (Instance) Instance->StopCountTime();
     };
-    // The cloud save carries the lifetime claims; a share or a purchase refreshes the badge, a
+    // The cloud save carries and restores the lifetime claims; a share or a purchase refreshes the badge, a
     // purchase counts for its quest, and a share may open the quests.
     RealtimeDBController::sources.achievementString = [] { return GetAchievementString(); };
+    SaveYourProgressDialog::services.setAchievement = [](const std::string& text) { SetAchievement(text); };
     KVSocial::achievements.updateNumAchievement = [] {
         if (Instance) Instance->UpdateNumAchievement();
     };
@@ -121,6 +123,7 @@ void AchievementController::OnDestroy() {
     EventsSeam::startCountTime = nullptr;
     EventsSeam::stopCountTime = nullptr;
     RealtimeDBController::sources.achievementString = nullptr;
+    SaveYourProgressDialog::services.setAchievement = nullptr;
     KVSocial::achievements = {};
     Purchaser::hooks.questPurchase = nullptr;
     Purchaser::hooks.updateNumAchievement = nullptr;

@@ -404,8 +404,8 @@ void EventButton::OnClick() {
 
 void EventButton::ShowMiniGame() {
     bool ready = CheckLevelReadyPlayWordSpelling(false) || Prefs::NumBerPassNotCollectMiniGame() > 0;
-    // Word-spelling states: MAIN 1 plays the next question, GUILDE 2 explains the next unlock.
-    if (auto* keeper = DialogControllerNew::instance) keeper->ShowDialogWordSpelling(WordSpellingDialogStatus(ready ? 1 : 2), true);
+    if (auto* keeper = DialogControllerNew::instance)
+        keeper->ShowDialogWordSpelling(ready ? WordSpellingDialogStatus::MAIN : WordSpellingDialogStatus::GUILDE, true);
 }
 
 void LetterTextKey::Start() {

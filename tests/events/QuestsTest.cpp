@@ -8,6 +8,7 @@
 #include "events/EventsBoardServices.h"
 #include "online/KVSocial.h"
 #include "online/RealtimeDBController.h"
+#include "online/SaveYourProgressDialog.h"
 #include "shop/Purchaser.h"
 #include "foundation/CurrencyController.h"
 
@@ -226,6 +227,9 @@ TEST_F(QuestsTest, CloudSaveAndSharingReachTheController) {
     CUtils::SetIsClaimAchievementPurchase(true);
     ASSERT_TRUE(RealtimeDBController::sources.achievementString);
     EXPECT_EQ(RealtimeDBController::sources.achievementString(), "purchase");
+    ASSERT_TRUE(SaveYourProgressDialog::services.setAchievement);
+    SaveYourProgressDialog::services.setAchievement("tracking");
+    EXPECT_EQ(RealtimeDBController::sources.achievementString(), "purchase_tracking") << "a restore merges its claims";
     ASSERT_TRUE(KVSocial::achievements.isDialogOpen);
     EXPECT_FALSE(KVSocial::achievements.isDialogOpen());
     Activate({Q::Purchase, Q::PassLevel, Q::SpendTime});
