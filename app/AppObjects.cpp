@@ -21,6 +21,8 @@
 #include "online/ProfileInfoDialog.h"
 #include "online/SaveYourProgressDialog.h"
 #include "modes/DailyChallengeController.h"
+#include "events/EventsBoardServices.h"
+#include "events/EventsSetup.h"
 #include "modes/daily/DailyViews.h"
 #include "modes/minigames/MiniGameViews.h"
 #include "online/MaxAdsController.h"
@@ -99,6 +101,8 @@ void EnsureAppObjects(bool startedByLoading) {
     holder->AddComponent<RequestATTracking>();
     holder->AddComponent<RateRequestAPI>();
     holder->AddComponent<UpdateManager>();
+    EventsSetup::AddPersistent(*holder);
+    BoardServices::Install(std::make_unique<EventsBoardServices>());  // found words feed the events
     eng::Node* game = holder.get();
     eng::Engine::Instance().AddRoot(std::move(holder));
     game->DontDestroyOnLoad();
@@ -129,6 +133,7 @@ void EnsureAppObjects(bool startedByLoading) {
         dialogs->baseDialogs[int(DialogType::Rate)] = RateDialogView::PATH;
     }
     WireCloudSave();
+    EventsSetup::RegisterViews(DialogController::instance);
     if (!startedByLoading) ads->InitAds();
     NotifyView::Build(layer);
     ShellViews::BuildFpsCounter();
