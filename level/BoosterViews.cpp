@@ -1,0 +1,174 @@
+#include "level/BoosterViews.h"
+
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/anim/Animator.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "foundation/UiKit.h"
+#include "level/BoosterWidgets.h"
+#include "level/Boosters.h"
+#include "level/MainController.h"
+#include "puzzle/WordRegion.h"
+
+namespace {
+
+constexpr eng::Vec2 kButtonSize{96, 96};
+constexpr eng::Color kBadge{0.88f, 0.30f, 0.30f, 1};
+constexpr eng::Color kGold{0.98f, 0.78f, 0.22f, 1};
+
+struct ButtonParts {
+    eng::Node* root;
+    eng::Text* count;
+    eng::Node* badge;
+    eng::Node* price;
+    eng::Node* item;
+    eng::Node* gold;
+    eng::Node* freeLabel;
+    eng::Node* lockLook;
+    eng::Text* lockCount;
+    eng::Canvas* canvas;
+};
+
+// One round booster button: the item icon, a red count badge, a gold price badge and a free label.
+ButtonParts BoosterButton(const std::string& name, eng::Node* parent, eng::Vec2 pos, const std::string& glyph,
+                          int price, std::function<void()> onClick) {
+    ButtonParts p{};
+    eng::Button* b = UiKit::MakeButton(name, parent, "", kButtonSize, pos, UiKit::Palette::Green, std::move(onClick));
+    p.root = b->node();
+    p.canvas = p.root->AddComponent<eng::Canvas>();
+    p.item = UiKit::Box("ImageItem", p.root, {64, 64});
+    UiKit::Label("Glyph", p.item, glyph, 40, {64, 64}, {}, eng::Color::White());
+    p.gold = UiKit::Box("ImageGold", p.root, {64, 64});
+    UiKit::AddImage(p.gold, "circle", kGold);
+    p.badge = UiKit::Box("NumSuggest", p.root, {40, 40}, {36, 36});
+    UiKit::AddImage(p.badge, "circle", kBadge);
+    p.count = UiKit::Label("Count", p.badge, "0", 26, {40, 40}, {}, eng::Color::White());
+    p.price = UiKit::Box("NumGoldSuggest", p.root, {80, 32}, {0, -46});
+    UiKit::AddImage(p.price, "panel_small", kGold);
+    UiKit::Label("Price", p.price, std::to_string(price), 24, {80, 32}, {}, UiKit::Palette::Body);
+    p.freeLabel = UiKit::Box("TextFree", p.root, {80, 32}, {0, -46});
+    UiKit::AddImage(p.freeLabel, "panel_small", UiKit::Palette::Orange);
+    UiKit::Label("Free", p.freeLabel, "FREE", 24, {80, 32}, {}, eng::Color::White());
+    p.freeLabel->SetActive(false);
+    p.lockLook = UiKit::Box("NumLock", p.root, {40, 40}, {-36, 36});
+    p.lockCount = UiKit::Label("Count", p.lockLook, "0", 22, {40, 40}, {}, eng::Color::White());
+    p.lockLook->SetActive(false);
+    return p;
+}
+
+}  // namespace
+
+void BoosterViews::RegisterTemplates() {
+    if (eng::Templates::Has(Boosters::CELL_TARGET_TEMPLATE)) return;
+    eng::Templates::Register(Boosters::CELL_TARGET_TEMPLATE, [](eng::Node& root) {
+        root.sizeDelta = {100, 100};
+        UiKit::AddImage(&root, "panel_small", eng::Color::FromRGBA8(40, 40, 60, 200));
+        root.AddComponent<eng::Button>();
+    });
+}
+
+void BoosterViews::Build(eng::Node* canvas, Boosters* b) {
+    if (!canvas || !b) return;
+    RegisterTemplates();
+    auto H = [](auto* p) { return eng::HandleOf(p); };
+    auto N = [](eng::Node* n) { return n ? n->handle() : eng::Handle<eng::Node>(); };
+    MainController* mc = MainController::instance;
+
+    // The pick-up panel lies under the buttons so that its close button stays reachable.
+    eng::Node* panel = UiKit::Stretch("TargetPanel", canvas);
+    UiKit::AddImage(panel, "", eng::Color{0, 0, 0, 0.6f});
+    panel->AddComponent<eng::Button>()->transition = eng::Selectable::Transition::None;
+    panel->SetActive(false);
+    b->targetPanel = N(panel);
+    eng::Node* block = UiKit::Stretch("CellTargetBlock", canvas);
+    auto* blockImg = UiKit::AddImage(block, "", eng::Color{0, 0, 0, 0});
+    blockImg->SetEnabled(false);
+    b->cellTargetBlock = N(block);
+    eng::Node* pick = UiKit::Box("PickOneLetter", canvas, {520, 70}, {0, 40});
+    UiKit::AddImage(pick, "panel_small", UiKit::Palette::Panel);
+    b->textPickOneLetter = H(UiKit::Label("Text", pick, "", 30, {500, 60}));
+    pick->SetActive(false);
+    b->pickUpOneLetterContainer = N(pick);
+
+    // Left group: the pick-up; right group: the power-up and the hint.
+    eng::Node* left = UiKit::Box("LeftBlock", canvas, {120, 120}, {-255, -160});
+    b->leftBlock = H(left->AddComponent<eng::Animator>());
+    eng::Node* right = UiKit::Box("RightBlock", canvas, {120, 120}, {255, -160});
+    b->rightBlock = H(right->AddComponent<eng::Animator>());
+
+    ButtonParts pu = BoosterButton("PickUpButton", left, {}, "+", Boosters::COST_PICK_UP, [] {
+        if (Boosters::instance) Boosters::instance->OnTargetClick();
+    });
+    b->targetButton = N(pu.root);
+    b->_textNumPickUp = H(pu.count);
+    b->_textNumPickUpLock = H(pu.lockCount);
+    b->_numPickUpSugesst = N(pu.badge);
+    b->_numGoldPickUpSugesst = N(pu.price);
+    b->numpickupLock = N(pu.lockLook);
+    b->imagePickUpItem = N(pu.item);
+    b->imagePickUpGold = N(pu.gold);
+    b->textFreePickUp = N(pu.freeLabel);
+    b->canvaspickUp = H(pu.canvas);
+    eng::Button* close = UiKit::MakeButton("CloseTargetButton", left, "X", kButtonSize, {}, UiKit::Palette::Red, [] {
+        if (Boosters::instance) Boosters::instance->OnCloseTargetPanelClick();
+    });
+    close->node()->SetActive(false);
+    b->closeTargetButton = N(close->node());
+    b->pointBeginTarget = N(UiKit::Box("PointBeginTarget", left, {0, 0}));
+
+    ButtonParts pw = BoosterButton("PowerUpButton", right, {}, "*", Boosters::COST_POWER_UP, [] {
+        if (Boosters::instance) Boosters::instance->OnRocketClick();
+    });
+    b->_textNumPowUp = H(pw.count);
+    b->_textNumPowerLock = H(pw.lockCount);
+    b->_numPowUpSugesst = N(pw.badge);
+    b->_numGoldPowUpSugesst = N(pw.price);
+    b->numpowerLock = N(pw.lockLook);
+    b->imagePowupItem = N(pw.item);
+    b->imagePowupGold = N(pw.gold);
+    b->textFreePowup = N(pw.freeLabel);
+    b->canvaspowup = H(pw.canvas);
+    if (mc && !mc->pointBeginPowup) mc->pointBeginPowup = N(UiKit::Box("PointBeginPowup", right, {0, 0}));
+
+    ButtonParts hint = BoosterButton("HintButton", canvas, {255, -450}, "?", 100, [] {
+        if (WordRegion::instance) WordRegion::instance->HintClick();
+    });
+    b->_textNumHint = H(hint.count);
+    b->_numHintSugesst = N(hint.badge);
+    b->_numGoldHintSugesst = N(hint.price);
+    b->imageHintItem = N(hint.item);
+    b->imageHintGold = N(hint.gold);
+    eng::Node* sale = UiKit::Box("ImageSale", hint.root, {48, 28}, {-30, 40});
+    UiKit::AddImage(sale, "panel_small", kBadge);
+    UiKit::Label("Sale", sale, "SALE", 18, {48, 28}, {}, eng::Color::White());
+    b->imageHintSale = N(sale);
+    if (mc && !mc->hintButton) mc->hintButton = N(hint.root);
+
+    // The comet of the pick-up.
+    eng::Node* comet = UiKit::Box("EffectTarget", canvas, {70, 70});
+    UiKit::AddImage(comet, "glow", kGold)->raycastTarget = false;
+    b->effectTarget = H(comet->AddComponent<CometEffectController>());
+    comet->SetActive(false);
+
+    // Tutorial marks: the dimming overlay, two hands and the shared message bubble.
+    eng::Node* dim = UiKit::Stretch("ImageWhenShowRocketUnlock", canvas);
+    auto* dimImg = UiKit::AddImage(dim, "", eng::Color{0, 0, 0, 0});
+    dim->SetActive(false);
+    b->imageWhenShowRocketUnlock = H(dimImg);
+    dim->SetSiblingIndex(left->GetSiblingIndex());
+    eng::Node* handPick = UiKit::Box("HandPickUp", left, {60, 60}, {40, -60});
+    b->imageHandlePickUp = H(UiKit::AddImage(handPick, "circle", eng::Color::White()));
+    handPick->SetActive(false);
+    eng::Node* handPow = UiKit::Box("HandPowUp", right, {60, 60}, {-40, -60});
+    b->imageHandlePowup = H(UiKit::AddImage(handPow, "circle", eng::Color::White()));
+    handPow->SetActive(false);
+    eng::Node* msg = UiKit::Box("MessagerPowUp", canvas, {560, 110}, {0, 40});
+    UiKit::AddImage(msg, "panel_small", UiKit::Palette::Panel);
+    b->textmessageUnlockPowup = H(UiKit::Label("Text", msg, "", 28, {540, 100}));
+    msg->SetActive(false);
+    b->messagerPowUp = N(msg);
+}
