@@ -12,6 +12,8 @@
 #include "level/BoosterWidgets.h"
 #include "level/Boosters.h"
 #include "level/MainController.h"
+#include "level/RewardInCell.h"
+#include "level/Rockets.h"
 #include "puzzle/WordRegion.h"
 
 namespace {
@@ -68,6 +70,14 @@ void BoosterViews::RegisterTemplates() {
         root.sizeDelta = {100, 100};
         UiKit::AddImage(&root, "panel_small", eng::Color::FromRGBA8(40, 40, 60, 200));
         root.AddComponent<eng::Button>();
+    });
+    eng::Templates::Register(Rockets::ROCKET_TEMPLATE, [](eng::Node& root) {
+        root.sizeDelta = {36, 64};
+        UiKit::AddImage(&root, "panel_small", UiKit::Palette::Red)->raycastTarget = false;
+    });
+    eng::Templates::Register(Rockets::FIREWORK_TEMPLATE, [](eng::Node& root) {
+        root.sizeDelta = {120, 120};
+        UiKit::AddImage(&root, "glow", kGold)->raycastTarget = false;
     });
 }
 
@@ -171,4 +181,32 @@ void BoosterViews::Build(eng::Node* canvas, Boosters* b) {
     b->textmessageUnlockPowup = H(UiKit::Label("Text", msg, "", 28, {540, 100}));
     msg->SetActive(false);
     b->messagerPowUp = N(msg);
+}
+
+void BoosterViews::BuildRockets(eng::Node* canvas, Rockets* r) {
+    if (!canvas || !r) return;
+    RegisterTemplates();
+    eng::Node* panel = UiKit::Stretch("RocketPanel", canvas);
+    panel->SetActive(false);
+    r->rocketPanel = panel->handle();
+    r->beginPointRocket = UiKit::Box("BeginPointRocket", canvas, {0, 0}, {0, -560})->handle();
+    r->poolFireWork = UiKit::Box("PoolFireWork", canvas, {0, 0})->handle();
+    eng::Node* label = UiKit::Box("RocketLabel", canvas, {160, 64}, {0, 420});
+    UiKit::AddImage(label, "panel_small", UiKit::Palette::Panel);
+    r->textNumRocket = eng::HandleOf(UiKit::Label("Count", label, "0", 34, {150, 60}));
+    label->SetActive(false);
+    r->rocketLabel = label->handle();
+}
+
+void BoosterViews::BuildRewardInCell(eng::Node* canvas, RewardInCell* reward) {
+    if (!canvas || !reward) return;
+    eng::Node* overlay = UiKit::Stretch("GuideRewardInCell", canvas);
+    UiKit::AddImage(overlay, "", eng::Color{0, 0, 0, 0.6f});
+    overlay->AddComponent<eng::Button>()->transition = eng::Selectable::Transition::None;
+    overlay->SetActive(false);
+    reward->objGuildeRewradInCell = overlay->handle();
+    eng::Node* arrow = UiKit::Box("ArrowRewardInCell", canvas, {60, 60});
+    UiKit::AddImage(arrow, "arrow", eng::Color::White())->raycastTarget = false;
+    arrow->SetActive(false);
+    reward->rtArrowRewardInCell = arrow->handle();
 }

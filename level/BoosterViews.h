@@ -6,6 +6,8 @@ namespace eng {
 class Node;
 }
 class Boosters;
+class RewardInCell;
+class Rockets;
 
 namespace BoosterViews {
 // Registers the target-overlay template (idempotent).
@@ -13,4 +15,8 @@ void RegisterTemplates();
 // Builds the three buttons (hint in the middle, pick-up left, power-up right), the pick-up panel,
 // the comet and the tutorial marks under `canvas`, and wires them into `boosters`.
 void Build(eng::Node* canvas, Boosters* boosters);
+// The rocket layer with its count label and start point.
+void BuildRockets(eng::Node* canvas, Rockets* rockets);
+// The rewarded-letter introduction: a dark overlay and an arrow.
+void BuildRewardInCell(eng::Node* canvas, RewardInCell* reward);
 }  // namespace BoosterViews
