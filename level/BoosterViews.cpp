@@ -4,12 +4,15 @@
 
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
+#include "engine/tween/NodeTweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/UiKit.h"
 #include "level/BoosterWidgets.h"
+#include "level/Compliment.h"
+#include "level/LevelFigures.h"
 #include "level/Boosters.h"
 #include "level/MainController.h"
 #include "level/RewardInCell.h"
@@ -209,4 +212,48 @@ void BoosterViews::BuildRewardInCell(eng::Node* canvas, RewardInCell* reward) {
     UiKit::AddImage(arrow, "arrow", eng::Color::White())->raycastTarget = false;
     arrow->SetActive(false);
     reward->rtArrowRewardInCell = arrow->handle();
+}
+
+void BoosterViews::BuildFigures(eng::Node* canvas, LevelFigures* f) {
+    if (!canvas || !f) return;
+    eng::Button* bee = UiKit::MakeButton("BeeButton", canvas, "", {90, 90}, {-255, 330}, UiKit::Palette::Orange);
+    f->beeButton = bee->node()->handle();
+    f->iconBee = UiKit::Box("IconBee", bee->node(), {60, 60})->handle();
+    f->numbeeText = eng::HandleOf(UiKit::Label("NumBee", bee->node(), "0", 28, {40, 40}, {30, -30}, eng::Color::White()));
+    bee->node()->SetActive(false);
+    eng::Node* overlay = UiKit::Stretch("GuideSquirrel", canvas);
+    UiKit::AddImage(overlay, "", eng::Color{0, 0, 0, 0.6f});
+    // Tapping anywhere ends the first step of the guide.
+    overlay->AddComponent<eng::Button>()->onClick.Subscribe(f->lifetime(), [f] { f->HideGuildeSquirrel(); });
+    overlay->SetActive(false);
+    f->objGuildeSquirrel = overlay->handle();
+    eng::Node* arrow = UiKit::Box("ArrowSquirrel", canvas, {60, 60});
+    UiKit::AddImage(arrow, "arrow", eng::Color::White())->raycastTarget = false;
+    arrow->SetActive(false);
+    f->rtArrow = arrow->handle();
+    eng::Node* panel = UiKit::Box("PanelShowGuide", canvas, {560, 80}, {0, 40});
+    UiKit::AddImage(panel, "panel_small", UiKit::Palette::Panel);
+    f->textGuide = eng::HandleOf(UiKit::Label("Text", panel, "", 30, {540, 70}));
+    panel->SetActive(false);
+    f->panelShowGuide = panel->handle();
+}
+
+void BoosterViews::BuildCompliment(eng::Node* canvas, Compliment* c) {
+    if (!canvas || !c) return;
+    if (!eng::Templates::Has(Compliment::BUBBLE_TEMPLATE))
+        eng::Templates::Register(Compliment::BUBBLE_TEMPLATE, [](eng::Node& root) {
+            root.sizeDelta = {360, 90};
+            auto* fx = root.AddComponent<EffectCompliment>();
+            fx->complimentBG = eng::HandleOf(UiKit::AddImage(&root, "panel_small", UiKit::Palette::Orange));
+            fx->complimentBG->raycastTarget = false;
+            fx->contentText = eng::HandleOf(UiKit::Label("Word", &root, "", 44, {340, 60}, {0, 6}, eng::Color::White()));
+            fx->textMesh = eng::HandleOf(UiKit::Label("Combo", &root, "", 24, {340, 30}, {0, -34}, eng::Color::White()));
+            // The bubble rises, fades and removes itself.
+            eng::Node* n = &root;
+            auto self = eng::HandleOf(fx);
+            eng::Tweens::AnchorPosY(n, 120.f, 1.2f).SetEase(eng::Ease::OutCubic).OnComplete([self] {
+                if (self) self->DestroyGameOject();
+            });
+        });
+    c->parentCompliment = UiKit::Box("ComplimentLayer", canvas, {640, 200}, {0, 120})->handle();
 }

@@ -6,6 +6,8 @@ namespace eng {
 class Node;
 }
 class Boosters;
+class Compliment;
+class LevelFigures;
 class RewardInCell;
 class Rockets;
 
@@ -19,4 +21,8 @@ void Build(eng::Node* canvas, Boosters* boosters);
 void BuildRockets(eng::Node* canvas, Rockets* rockets);
 // The rewarded-letter introduction: a dark overlay and an arrow.
 void BuildRewardInCell(eng::Node* canvas, RewardInCell* reward);
+// The bee button and the squirrel guide's overlay and arrow.
+void BuildFigures(eng::Node* canvas, LevelFigures* figures);
+// The compliment bubble template and the layer the bubbles float on.
+void BuildCompliment(eng::Node* canvas, Compliment* compliment);
 }  // namespace BoosterViews
