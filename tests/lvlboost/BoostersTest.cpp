@@ -13,6 +13,7 @@
 #include "foundation/CUtilsTime.h"
 #include "foundation/CurrencyController.h"
 #include "foundation/Prefs.h"
+#include "level/EffectHint.h"
 #include "tests/lvlboost/BoosterFixture.h"
 
 TEST(RandomCellShow, CountsByHiddenCellsAndMarksEveryChosenCellShown) {
@@ -276,4 +277,37 @@ TEST_F(BoosterTest, UnlockTutorialGrantsOneItemShowsTheFreeLookThenTheMessage) {
     EXPECT_FALSE(main->isShowPickUp);
     EXPECT_FALSE(boosters->messagerPowUp->activeSelf());
     EXPECT_EQ(boosters->canvaspowup->sortingLayerName, "Default");
+}
+
+TEST_F(BoosterTest, HintFlightShowsTheLetterOnArrivalAndExtraWordFlightPulsesTheButton) {
+    AtLevel(60);
+    LoadAndWait(CartArt());
+    Cell* cell = board->LevelCells()[3];
+    cell->isShown = true;  // the board marks it before the flight
+    eng::Node* fly = eng::Node::Create("EffectHint", canvasNode);
+    fly->AddComponent<eng::Image>();
+    auto* fx = fly->AddComponent<EffectHint>();
+    fx->Init(cell);
+    auto flyH = fly->handle();
+    Seconds(0.4f);
+    EXPECT_TRUE(flyH);
+    Seconds(0.5f);
+    EXPECT_FALSE(flyH) << "gone 0.2 s after landing";
+
+    int hits = 0;
+    eng::Node* button = eng::Node::Create("ExtraWordButton", canvasNode);
+    button->SetSize({100, 100});
+    eng::Node* target = eng::Node::Create("Target", canvasNode);
+    target->anchoredPosition = {200, -300};
+    EffectHint::onExtraWordHit = [&] { ++hits; };
+    EffectHint::extraWordButton = [button] { return button; };
+    eng::Node* word = eng::Node::Create("EffectExtraWord", canvasNode);
+    word->AddComponent<EffectHint>()->StartEffectExtraWord(target);
+    Seconds(0.9f);
+    EXPECT_EQ(hits, 1);
+    EXPECT_GT(button->size().x, 100.f);
+    Seconds(0.6f);
+    EXPECT_FLOAT_EQ(button->size().x, 100.f);
+    EffectHint::onExtraWordHit = nullptr;
+    EffectHint::extraWordButton = nullptr;
 }
