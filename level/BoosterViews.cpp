@@ -10,6 +10,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/UiKit.h"
+#include "level/BeeDialogs.h"
 #include "level/BoosterWidgets.h"
 #include "level/Compliment.h"
 #include "level/LevelFigures.h"
@@ -256,4 +257,14 @@ void BoosterViews::BuildCompliment(eng::Node* canvas, Compliment* c) {
             });
         });
     c->parentCompliment = UiKit::Box("ComplimentLayer", canvas, {640, 200}, {0, 120})->handle();
+}
+
+void BoosterViews::BuildAll(eng::Node* canvas, eng::Node* gameplay, eng::Node* board) {
+    if (!canvas || !gameplay) return;
+    Build(canvas, gameplay->AddComponent<Boosters>());
+    BuildRockets(canvas, gameplay->AddComponent<Rockets>());
+    BuildRewardInCell(canvas, gameplay->AddComponent<RewardInCell>());
+    BuildFigures(canvas, gameplay->AddComponent<LevelFigures>());
+    BuildCompliment(canvas, (board ? board : gameplay)->AddComponent<Compliment>());
+    BeeDialogs::Register();
 }

@@ -12,6 +12,10 @@ class RewardInCell;
 class Rockets;
 
 namespace BoosterViews {
+// Everything of the boosters, rockets, rewarded letter, squirrel, bees and compliments in one go:
+// adds their components to the gameplay controller's object (the compliment to the board's),
+// builds their widgets on `canvas` and registers the bee dialogs.
+void BuildAll(eng::Node* canvas, eng::Node* gameplay, eng::Node* board);
 // Registers the target-overlay template (idempotent).
 void RegisterTemplates();
 // Builds the three buttons (hint in the middle, pick-up left, power-up right), the pick-up panel,

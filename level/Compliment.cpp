@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Engine.h"
 #include "engine/Random.h"
 #include "engine/anim/Animator.h"
@@ -227,4 +229,9 @@ void Compliment::ClearAllCompliment() {
 
 void Compliment::ActiveComboEffect(bool active) {
     if (comboEffect) comboEffect->looping = active;
+}
+
+void Compliment::DumpInfo(nlohmann::json& out) const {
+    out["combo"] = _combo;
+    out["bubbles"] = listComplimentEffects.size();
 }

@@ -80,6 +80,7 @@ public:
     bool IsShowCompliment() const;
 
     std::string TypeName() const override { return "Compliment"; }
+    void DumpInfo(nlohmann::json& out) const override;
 
 protected:
     void Awake() override;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/tween/NodeTweens.h"
@@ -162,4 +164,9 @@ void Rockets::DestroyRocket() {
         if (*it) (*it)->Destroy();
     rockets.clear();
     fireWorks.clear();
+}
+
+void Rockets::DumpInfo(nlohmann::json& out) const {
+    out["isShootRocket"] = isShootRocket;
+    out["rockets"] = rockets.size();
 }

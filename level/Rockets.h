@@ -42,6 +42,7 @@ public:
     void DestroyRocket();
 
     std::string TypeName() const override { return "Rockets"; }
+    void DumpInfo(nlohmann::json& out) const override;
 
 protected:
     void Awake() override;

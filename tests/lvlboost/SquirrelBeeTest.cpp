@@ -205,3 +205,13 @@ TEST_F(FiguresTest, DailyPuzzleGetsOneFreeBeeAndNoBeesMeansReadyAtOnce) {
     EXPECT_EQ(ready, 2);
     EXPECT_EQ(Shown(), "0000000");
 }
+
+TEST_F(FiguresTest, MoreBeesThanAnswersFlyNone) {
+    AtLevel(60);
+    CurrencyController::SetBee(5);
+    board->Load(CatAct(), true, false);
+    Seconds(60.f);
+    EXPECT_EQ(ready, 1);
+    EXPECT_EQ(CurrencyController::GetBee(), 5);
+    EXPECT_EQ(Shown(), "00000");
+}
