@@ -63,7 +63,8 @@ void EffectHint::ShowLetter() {
     Invoke("Destroy", 0.2f, [this] { node()->Destroy(); });
 }
 
-void EffectHint::StartEffectExtraWord(eng::Node* target) {
+void EffectHint::StartEffectExtraWord(eng::Node* target, std::function<void()> arrived) {
+    _arrived = std::move(arrived);
     if (eng::TrailRenderer* trail = trailRenderer.get()) trail->time = 0.1f;
     ScaleTrail();
     StartRoutine(ExtraWordFlight(target ? target->handle() : eng::Handle<eng::Node>()));
@@ -85,7 +86,10 @@ eng::Routine EffectHint::ExtraWordFlight(eng::Handle<eng::Node> target) {
 }
 
 void EffectHint::ExtraWordHit() {
-    if (onExtraWordHit) onExtraWordHit();
+    if (_arrived)
+        _arrived();
+    else if (onExtraWordHit)
+        onExtraWordHit();
     eng::Node* button = extraWordButton ? extraWordButton() : nullptr;
     if (!button) return;
     eng::Tweens::Sequence(eng::Tweens::Float(eng::TargetOf(button), [button] { return button->size().x; },

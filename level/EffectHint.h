@@ -22,13 +22,15 @@ public:
     eng::Handle<eng::TrailRenderer> trailRenderer;
 
     void Init(Cell* cell);
-    void StartEffectExtraWord(eng::Node* target);
+    // `arrived` runs when the word lands (in place of onExtraWordHit when given).
+    void StartEffectExtraWord(eng::Node* target, std::function<void()> arrived = nullptr);
     std::string TypeName() const override { return "EffectHint"; }
 
 protected:
     void OnDestroy() override { _cell.reset(); }
 
 private:
+    std::function<void()> _arrived;
     void ScaleTrail();
     void Fly(eng::Vec3 end, float time, float curve, std::function<void()> done);
     eng::Routine HintFlight();
