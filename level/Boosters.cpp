@@ -69,6 +69,20 @@ void SpendEvent(ItemName item, VirtualCurrencyNameType currency) {
         fa->SpendVirtualCurrency(item, currency, 1, VirtualCurrencyFrom::NONE, "");
 }
 
+// One item from the stocks, the acorn-event stock first (its items are spent without an event).
+// False when both are empty.
+bool TakeFromStock(int (*acorn)(), void (*setAcorn)(int), int (*stored)(), void (*setStored)(int), ItemName item,
+                   VirtualCurrencyNameType currency) {
+    if (acorn() > 0) {
+        setAcorn(acorn() - 1);
+        return true;
+    }
+    if (stored() <= 0) return false;
+    setStored(stored() - 1);
+    SpendEvent(item, currency);
+    return true;
+}
+
 void OfferOutOfHints() {
     if (DialogControllerNew::instance) DialogControllerNew::instance->CheckShowSaleHint();
 }
@@ -325,13 +339,8 @@ void Boosters::CellTargetClick(int id) {
     SetLockInput(true);
     InitLockPower();
 
-    if (Prefs::numPickUp() > 0 || Prefs::AcornNumPickUpEarn() > 0) {
-        if (Prefs::AcornNumPickUpEarn() > 0) {
-            Prefs::AcornNumPickUpEarn(Prefs::AcornNumPickUpEarn() - 1);
-        } else {
-            Prefs::numPickUp(Prefs::numPickUp() - 1);
-            SpendEvent(ItemName::PICK_UP, VirtualCurrencyNameType::PICK_UP);
-        }
+    if (TakeFromStock(Prefs::AcornNumPickUpEarn, Prefs::AcornNumPickUpEarn, Prefs::numPickUp, Prefs::numPickUp,
+                      ItemName::PICK_UP, VirtualCurrencyNameType::PICK_UP)) {
         NumPickUpChanging(false);
         BoosterLinks::CheckRefreshAllItem();
     } else if (!CurrencyController::DebitBalance(ItemName::PICK_UP, COST_PICK_UP, VirtualCurrencyFrom::NONE)) {
@@ -457,13 +466,8 @@ eng::Routine Boosters::MoveCell(Cell* targetCell) {
 // ---- power-up ----
 
 void Boosters::OnRocketClick() {
-    if (Prefs::numPowUp() > 0 || Prefs::AcornNumPowUpEarn() > 0) {
-        if (Prefs::AcornNumPowUpEarn() > 0) {
-            Prefs::AcornNumPowUpEarn(Prefs::AcornNumPowUpEarn() - 1);
-        } else {
-            Prefs::numPowUp(Prefs::numPowUp() - 1);
-            SpendEvent(ItemName::FLASH, VirtualCurrencyNameType::FLASH);
-        }
+    if (TakeFromStock(Prefs::AcornNumPowUpEarn, Prefs::AcornNumPowUpEarn, Prefs::numPowUp, Prefs::numPowUp,
+                      ItemName::FLASH, VirtualCurrencyNameType::FLASH)) {
         BoosterLinks::CheckRefreshAllItem();
         NumPowUpChanging(false);
         DoRocket();
