@@ -238,14 +238,14 @@ void Boosters::ToggleCanvasWhenPickUpClick(bool isActive) {
 
 std::vector<eng::Node*> Boosters::TargetOverlays() const {
     std::vector<eng::Node*> out;
-    if (eng::Node* block = cellTargetBlock.get())
-        for (auto& ch : block->children())
-            if (!ch->destroyed()) out.push_back(ch.get());
+    for (auto& h : _targetOverlays)
+        if (h && !h->destroyed()) out.push_back(h.get());
     return out;
 }
 
 void Boosters::DestroyOverlays() {
     for (eng::Node* n : TargetOverlays()) n->Destroy();
+    _targetOverlays.clear();
 }
 
 void Boosters::OnTargetClick() {
@@ -271,6 +271,7 @@ void Boosters::OnTargetClick() {
         Show(closeTargetButton, closeLook);
         Show(targetButton, !closeLook);
 
+        DestroyOverlays();  // a second press while the panel is open
         bool white = mc && SameColor(mc->CellEmpty, eng::Color::White());
         std::vector<Cell*> cells = board->LevelCells();
         for (int i = 0; i < int(cells.size()); ++i) {
@@ -281,6 +282,7 @@ void Boosters::OnTargetClick() {
             eng::Node* overlay = eng::Templates::Has(cellTarget) ? eng::Templates::Instantiate(cellTarget, parent)
                                                                  : eng::Node::Create("CellTarget", parent);
             if (!overlay) continue;
+            _targetOverlays.push_back(overlay->handle());
             auto* img = overlay->GetComponent<eng::Image>();
             if (!img) img = overlay->AddComponent<eng::Image>();
             if (white) {

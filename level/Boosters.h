@@ -61,6 +61,7 @@ public:
     eng::Handle<eng::Animator> leftBlock, rightBlock;
 
     bool _animTargetPlayed = false;  // a pick-up reveal is running
+    std::vector<eng::Handle<eng::Node>> _targetOverlays;
 
     // Button looks.
     void NumHintChanging();

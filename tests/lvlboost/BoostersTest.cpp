@@ -110,6 +110,8 @@ TEST_F(BoosterTest, PickUpPanelPlacesOverlaysOnHiddenCellsAndRevealsTheTappedOne
     EXPECT_FALSE(svc->isTouch);
     ASSERT_EQ(boosters->TargetOverlays().size(), 7u);
     EXPECT_TRUE(boosters->closeTargetButton->activeSelf()) << "past level 30 the close button takes the place";
+    boosters->OnTargetClick();
+    EXPECT_EQ(boosters->TargetOverlays().size(), 7u) << "a second press does not stack overlays";
 
     // The overlay of cell 4 (the A of ART).
     boosters->TargetOverlays()[4]->GetComponent<eng::Button>()->Press();
