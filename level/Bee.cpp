@@ -56,9 +56,9 @@ eng::Node* BeeButton() { return LevelFigures::instance ? LevelFigures::instance-
 
 eng::Vec3 EndPoint(const WordRegion& board, int i) {
     if (i < int(BoardBee::posBeeEnd.size()) && BoardBee::posBeeEnd[i]) return BoardBee::posBeeEnd[i]->position();
-    // Off the top of the board, spread left to right.
+    // Just above the board, spread left to right.
     eng::Rect r = board.node()->WorldRect();
-    return {r.x + r.w * (0.25f + 0.25f * float(i % 3)), r.y + r.h + 80.f, 0};
+    return {r.x + r.w * (0.25f + 0.25f * float(i % 3)), r.y + r.h * 1.15f, 0};
 }
 
 // A straight leg at BEE_SPEED, interpolated per frame; false when the bee is gone.

@@ -9,15 +9,18 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "foundation/ObjectFly.h"
 #include "foundation/UiKit.h"
+#include "level/Bee.h"
 #include "level/BeeDialogs.h"
 #include "level/BoosterWidgets.h"
+#include "level/Boosters.h"
 #include "level/Compliment.h"
 #include "level/LevelFigures.h"
-#include "level/Boosters.h"
 #include "level/MainController.h"
 #include "level/RewardInCell.h"
 #include "level/Rockets.h"
+#include "level/Squirrel.h"
 #include "puzzle/WordRegion.h"
 
 namespace {
@@ -60,8 +63,10 @@ ButtonParts BoosterButton(const std::string& name, eng::Node* parent, eng::Vec2 
     UiKit::AddImage(p.freeLabel, "panel_small", UiKit::Palette::Orange);
     UiKit::Label("Free", p.freeLabel, "FREE", 24, {80, 32}, {}, eng::Color::White());
     p.freeLabel->SetActive(false);
-    p.lockLook = UiKit::Box("NumLock", p.root, {40, 40}, {-36, 36});
+    // The count of the locked look belongs to the lock button of the header; here it stays unseen.
+    p.lockLook = UiKit::Box("NumLock", p.root, {0, 0});
     p.lockCount = UiKit::Label("Count", p.lockLook, "0", 22, {40, 40}, {}, eng::Color::White());
+    p.lockCount->node()->SetActive(false);
     p.lockLook->SetActive(false);
     return p;
 }
@@ -72,8 +77,23 @@ void BoosterViews::RegisterTemplates() {
     if (eng::Templates::Has(Boosters::CELL_TARGET_TEMPLATE)) return;
     eng::Templates::Register(Boosters::CELL_TARGET_TEMPLATE, [](eng::Node& root) {
         root.sizeDelta = {100, 100};
-        UiKit::AddImage(&root, "panel_small", eng::Color::FromRGBA8(40, 40, 60, 200));
+        UiKit::AddImage(&root, "panel_small", eng::Color{1, 1, 1, 0.55f});
         root.AddComponent<eng::Button>();
+    });
+    eng::Templates::Register(BoardBee::BEE_TEMPLATE, [](eng::Node& root) {
+        root.sizeDelta = {64, 64};
+        UiKit::AddImage(&root, "circle", kGold)->raycastTarget = false;
+        UiKit::Label("Glyph", &root, "B", 36, {64, 64}, {}, UiKit::Palette::Body);
+    });
+    eng::Templates::Register(BoardSquirrel::SQUIRREL_TEMPLATE, [](eng::Node& root) {
+        root.sizeDelta = {90, 90};
+        UiKit::AddImage(&root, "circle", eng::Color::FromRGBA8(150, 90, 40))->raycastTarget = false;
+        root.AddComponent<Squirrel>()->animator = eng::HandleOf(root.AddComponent<eng::Animator>());
+    });
+    eng::Templates::Register(BoardSquirrel::GOLD_TO_CELL_TEMPLATE, [](eng::Node& root) {
+        root.sizeDelta = {40, 40};
+        UiKit::AddImage(&root, "circle", kGold)->raycastTarget = false;
+        root.AddComponent<ObjectFly>()->objectFlyType = ObjectFlyType::GOLD_TO_CELL;
     });
     eng::Templates::Register(Rockets::ROCKET_TEMPLATE, [](eng::Node& root) {
         root.sizeDelta = {36, 64};
@@ -99,6 +119,11 @@ void BoosterViews::Build(eng::Node* canvas, Boosters* b) {
     panel->SetActive(false);
     b->targetPanel = N(panel);
     eng::Node* block = UiKit::Stretch("CellTargetBlock", canvas);
+    // The overlays stay above the tutorials' dimming so the guided first pick-up can be tapped.
+    auto* blockCanvas = block->AddComponent<eng::Canvas>();
+    blockCanvas->overrideSorting = true;
+    blockCanvas->sortingLayerName = "UI";
+    blockCanvas->sortingOrder = 11;
     auto* blockImg = UiKit::AddImage(block, "", eng::Color{0, 0, 0, 0});
     blockImg->SetEnabled(false);
     b->cellTargetBlock = N(block);
@@ -148,7 +173,7 @@ void BoosterViews::Build(eng::Node* canvas, Boosters* b) {
     b->canvaspowup = H(pw.canvas);
     if (mc && !mc->pointBeginPowup) mc->pointBeginPowup = N(UiKit::Box("PointBeginPowup", right, {0, 0}));
 
-    ButtonParts hint = BoosterButton("HintButton", canvas, {255, -450}, "?", 100, [] {
+    ButtonParts hint = BoosterButton("HintButton", canvas, {265, -480}, "?", 100, [] {
         if (WordRegion::instance) WordRegion::instance->HintClick();
     });
     b->_textNumHint = H(hint.count);
@@ -217,7 +242,9 @@ void BoosterViews::BuildRewardInCell(eng::Node* canvas, RewardInCell* reward) {
 
 void BoosterViews::BuildFigures(eng::Node* canvas, LevelFigures* f) {
     if (!canvas || !f) return;
-    eng::Button* bee = UiKit::MakeButton("BeeButton", canvas, "", {90, 90}, {-255, 330}, UiKit::Palette::Orange);
+    // The button slides in and out along x from its home at x = 0 inside its block.
+    eng::Node* beeBlock = UiKit::Box("BeeBlock", canvas, {90, 90}, {-255, 330});
+    eng::Button* bee = UiKit::MakeButton("BeeButton", beeBlock, "", {90, 90}, {0, 0}, UiKit::Palette::Orange);
     f->beeButton = bee->node()->handle();
     f->iconBee = UiKit::Box("IconBee", bee->node(), {60, 60})->handle();
     f->numbeeText = eng::HandleOf(UiKit::Label("NumBee", bee->node(), "0", 28, {40, 40}, {30, -30}, eng::Color::White()));
@@ -237,6 +264,9 @@ void BoosterViews::BuildFigures(eng::Node* canvas, LevelFigures* f) {
     f->textGuide = eng::HandleOf(UiKit::Label("Text", panel, "", 30, {540, 70}));
     panel->SetActive(false);
     f->panelShowGuide = panel->handle();
+    BoardBee::posBeeEnd.clear();
+    for (int i = 0; i < 3; ++i)
+        BoardBee::posBeeEnd.push_back(UiKit::Box("PosBeeEnd" + std::to_string(i), canvas, {0, 0}, {-150.f + 150.f * i, 600})->handle());
 }
 
 void BoosterViews::BuildCompliment(eng::Node* canvas, Compliment* c) {

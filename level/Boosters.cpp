@@ -137,6 +137,11 @@ void Boosters::Awake() {
     if (!instance) instance = this;
 }
 
+void Boosters::Start() {
+    // The buttons show their counts from the first frame.
+    RefreshNumberAllItem();
+}
+
 void Boosters::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
