@@ -107,6 +107,13 @@ void LevelFigures::ShowGuideSquirrel(int indexLineWord) {
     if (textGuide) textGuide->text = l10n::Format("Swipe the word <color=#ff0084>{0}</color>!", word);
 }
 
+bool LevelFigures::OffGuideSquirrel() {
+    if (panelShowGuide) panelShowGuide->SetActive(false);
+    bool wasRunning = _onGuideSwipeSquirrel;
+    _onGuideSwipeSquirrel = false;
+    return wasRunning;
+}
+
 void LevelFigures::SetNumBee(bool activeIcon, bool needMove) {
     if (ConfigController::instance && ConfigController::instance->playMode == PlayMode::DAILY) return;
     eng::Node* button = beeButton.get();

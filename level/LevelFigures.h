@@ -37,6 +37,9 @@ public:
     void ShowGuildeSquirrel(Cell* cell, eng::Node* squirrel);
     void HideGuildeSquirrel();
     void ShowGuideSquirrel(int indexLineWord);
+    // The squirrel's share of MainController.OffGuideLevelOne: hides the guide panel and ends the
+    // swipe step; true when the swipe step was running (the tutorial's finger must stop too).
+    bool OffGuideSquirrel();
     void SetNumBee(bool activeIcon, bool needMove);
 
     std::string TypeName() const override { return "LevelFigures"; }

@@ -80,3 +80,22 @@ TEST_F(LevelBoostersScene, BeeRewardDialogPaysFiveBeesOnceAndClearsTheOffer) {
     EXPECT_EQ(CUtils::GetLevelVideoRewardBee(), -1);
     EXPECT_FALSE(dialogs->IsDialogShowing());
 }
+
+TEST_F(LevelBoostersScene, SquirrelGuideTapLeadsToTheSwipeStepOverTheSquirrelsWord) {
+    AtLevel(60);
+    board->Load(ThreeWords(), false, true);
+    Seconds(2.f);
+    LevelFigures* f = LevelFigures::instance;
+    ASSERT_TRUE(f->objGuildeSquirrel->activeSelf());
+    ASSERT_NE(board->_squirrelCell.get(), nullptr);
+    int line = board->_squirrelCell->indexLineWord[0];
+    const char* words[] = {"CAT", "DOG", "PIG"};
+    f->objGuildeSquirrel->GetComponent<eng::Button>()->Press();
+    EXPECT_FALSE(f->objGuildeSquirrel->activeSelf());
+    EXPECT_FALSE(main->IsShowGuideSquirrel);
+    EXPECT_TRUE(f->panelShowGuide->activeSelf());
+    EXPECT_EQ(f->textGuide->text, std::string("Swipe the word <color=#ff0084>") + words[line] + "</color>!");
+    EXPECT_TRUE(f->OffGuideSquirrel());
+    EXPECT_FALSE(f->panelShowGuide->activeSelf());
+    EXPECT_FALSE(f->OffGuideSquirrel());
+}
