@@ -11,6 +11,7 @@
 #include "level/LevelFigures.h"
 #include "level/RewardInCell.h"
 #include "level/Rockets.h"
+#include "level/Squirrel.h"
 #include "tests/lvlboost/BoosterFixture.h"
 
 class LevelBoostersScene : public BoardTest {
@@ -98,4 +99,24 @@ TEST_F(LevelBoostersScene, SquirrelGuideTapLeadsToTheSwipeStepOverTheSquirrelsWo
     EXPECT_TRUE(f->OffGuideSquirrel());
     EXPECT_FALSE(f->panelShowGuide->activeSelf());
     EXPECT_FALSE(f->OffGuideSquirrel());
+}
+
+TEST_F(LevelBoostersScene, ARestoredSquirrelKeepsItsCellAndStillJumps) {
+    Prefs::isFirstShowButterfly(true);
+    AtLevel(60);
+    board->Load(ThreeWords(), false, true);
+    Seconds(2.f);
+    Cell* first = board->_squirrelCell.get();
+    ASSERT_NE(first, nullptr);
+    auto cells = board->LevelCells();
+    int index = int(std::find(cells.begin(), cells.end(), first) - cells.begin());
+    board->Load(ThreeWords(), false, true);
+    Seconds(2.f);
+    ASSERT_TRUE(board->IsProgress);
+    ASSERT_NE(board->_squirrelCell.get(), nullptr);
+    EXPECT_EQ(board->LevelCells()[index], board->_squirrelCell.get());
+    ASSERT_TRUE(board->_squirrel);
+    EXPECT_NE(board->_squirrel->GetComponent<Squirrel>(), nullptr);
+    board->CheckAnswer("QZ");
+    EXPECT_NE(board->_squirrelCell.get(), board->LevelCells()[index]);
 }
