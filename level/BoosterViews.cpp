@@ -186,6 +186,8 @@ void BoosterViews::Build(eng::Node* canvas, Boosters* b) {
     UiKit::Label("Sale", sale, "SALE", 18, {48, 28}, {}, eng::Color::White());
     b->imageHintSale = N(sale);
     if (mc && !mc->hintButton) mc->hintButton = N(hint.root);
+    // The lamp nudges a player who has not touched the screen for a while.
+    hint.root->AddComponent<LampHint>()->hint = N(hint.root);
 
     // The comet of the pick-up.
     eng::Node* comet = UiKit::Box("EffectTarget", canvas, {70, 70});

@@ -13,6 +13,7 @@
 #include "foundation/CUtilsTime.h"
 #include "foundation/CurrencyController.h"
 #include "foundation/Prefs.h"
+#include "level/BoosterWidgets.h"
 #include "level/EffectHint.h"
 #include "tests/lvlboost/BoosterFixture.h"
 
@@ -312,4 +313,17 @@ TEST_F(BoosterTest, HintFlightShowsTheLetterOnArrivalAndExtraWordFlightPulsesThe
     EXPECT_FLOAT_EQ(button->size().x, 100.f);
     EffectHint::onExtraWordHit = nullptr;
     EffectHint::extraWordButton = nullptr;
+}
+
+TEST_F(BoosterTest, HintLampPlaysAfterTenIdleSeconds) {
+    config->levelMaxReached = 5;
+    auto* lamp = main->hintButton->GetComponent<LampHint>();
+    ASSERT_NE(lamp, nullptr);
+    Seconds(9.5f);
+    EXPECT_EQ(lamp->plays, 0);
+    Seconds(1.f);
+    EXPECT_EQ(lamp->plays, 1);
+    main->hintButton->SetActive(false);
+    Seconds(20.f);
+    EXPECT_EQ(lamp->plays, 1) << "a hidden lamp is quiet";
 }
