@@ -3,6 +3,7 @@
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CurrencyController.h"
 #include "foundation/MyLog.h"
+#include "level/Compliment.h"
 #include "localisation/NotifyController.h"
 #include "modes/DailyChallengeController.h"
 #include "engine/Clock.h"
@@ -159,3 +160,21 @@ void BoardServices::LevelEnd(int attempts, int swipe, int puzzleWord) {
 }
 
 void BoardServices::SendEvent(const std::string& name) { MyLog::Log("[Board] event " + name); }
+
+bool BoardServices::CheckShowCombo() { return Compliment::instance && Compliment::instance->CheckShowCombo(); }
+
+void BoardServices::AddAcorn(int n) {
+    if (Compliment::instance) Compliment::instance->AddAcorn(n);
+}
+
+void BoardServices::ResetCombo() {
+    if (Compliment::instance) Compliment::instance->ResetCombo();
+}
+
+void BoardServices::ShowCompliment() {
+    if (Compliment::instance) Compliment::instance->ShowCompliment();
+}
+
+void BoardServices::StopComboEffect() {
+    if (Compliment::instance) Compliment::instance->ActiveComboEffect(false);
+}
