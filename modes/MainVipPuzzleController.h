@@ -73,7 +73,7 @@ public:
     std::optional<std::string> doubleStr;
     bool IsShowToastLock = false;
     eng::Color FilledCell = eng::Color::FromRGBA8(0x8a, 0x5c, 0xf0);
-    eng::Color CellEmpty = eng::Color::White();
+    eng::Color CellEmpty = eng::Color::FromRGBA8(0xee, 0xe8, 0xff);
     bool HasOpenWord = false;
     bool isGuideVip = false;
     int _numberLetter = 0;

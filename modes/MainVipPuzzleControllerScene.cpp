@@ -68,7 +68,7 @@ void RegisterTemplates() {
     // The praise word pops, holds and fades; it removes itself when done.
     eng::Templates::Register("Vip/EffectCompliment", [](eng::Node& r) {
         r.sizeDelta = {520, 120};
-        r.anchoredPosition = {0, 120};
+        r.anchoredPosition = {0, -10};
         r.AddComponent<eng::CanvasGroup>();
         eng::Node* bg = UiKit::Box("ComplimentBG", &r, {460, 110});
         Panel(bg, eng::Color(0.55f, 0.36f, 0.95f, 0.9f))->raycastTarget = false;
@@ -131,7 +131,7 @@ void BuildVipPlayScene() {
     }
 
     // Wheel.
-    eng::Node* wheel = UiKit::Box("PanVipPuzzle", play, {kDish + 120, kDish + 120}, {0, -300});
+    eng::Node* wheel = UiKit::Box("PanVipPuzzle", play, {kDish + 120, kDish + 120}, {0, -265});
     Layer(wheel, "MyLineRenderer", 10);
     eng::Node* dish = UiKit::Box("Dish", wheel, {kDish, kDish});
     auto* dishImage = UiKit::AddImage(dish, "wheel_dish");
@@ -158,7 +158,7 @@ void BuildVipPlayScene() {
     if (preview) board->textPreview = eng::HandleOf(preview);
 
     // Header.
-    eng::Node* header = UiKit::Box("Header", canvas, {720, 120}, {0, 560});
+    eng::Node* header = UiKit::Box("Header", canvas, {720, 120}, {0, 510});
     Layer(header, "UI2", 0);
     mc->levelNameText = eng::HandleOf(UiKit::Label("LevelName", header, "LEVEL", 40, {360, 70}, {0, 0}, eng::Color::White()));
     UiKit::MakeButton("Back", header, "Back", {150, 64}, {-260, 0}, UiKit::Palette::Orange, [] {
@@ -170,7 +170,7 @@ void BuildVipPlayScene() {
     mc->dictionaryButton = dict->node()->handle();
 
     // Booster bar.
-    eng::Node* bar = UiKit::Box("Boosters", play, {720, 120}, {0, -560});
+    eng::Node* bar = UiKit::Box("Boosters", play, {720, 120}, {0, -545});
     auto* hint = UiKit::MakeButton("Hint", bar, "Hint", {130, 90}, {250, 0}, eng::Color(0.55f, 0.36f, 0.95f, 1), [] {
         if (WordRegionVipPuzzle::instance) WordRegionVipPuzzle::instance->HintClick();
     });
@@ -220,7 +220,7 @@ void BuildVipPlayScene() {
     auto* overlaysImage = UiKit::AddImage(overlays, "white", eng::Color(0, 0, 0, 0));
     overlaysImage->raycastTarget = false;
     mc->cellTargetBlock = overlays->handle();
-    auto* close = UiKit::MakeButton("CloseTarget", targetDim->node(), "Close", {160, 70}, {0, -560}, UiKit::Palette::Orange, [] {
+    auto* close = UiKit::MakeButton("CloseTarget", targetDim->node(), "Close", {160, 70}, {0, -430}, UiKit::Palette::Orange, [] {
         if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->OnCloseTargetPanelClick();
     });
     mc->closeTargetButton = close->node()->handle();

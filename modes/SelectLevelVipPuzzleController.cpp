@@ -121,14 +121,14 @@ void ChapterBlockVipPuzzle::Load() {
 }
 
 void ChapterBlockVipPuzzle::SetFlipLine() {
-    // Odd blocks are mirrored so the path zigzags; their numbers still read normally.
-    bool odd = id % 2 == 1;
-    node()->localScale = {odd ? -1.f : 1.f, 1, 1};
+    // Odd blocks are mirrored so the path zigzags; their numbers are turned back to read normally.
+    float sx = id % 2 == 1 ? -1.f : 1.f;
+    node()->localScale = {sx, 1, 1};
     for (auto& b : _levelButton)
-        if (b) {
-            eng::Vec3 s = b->node()->localScale;
-            b->node()->localScale = {odd ? -std::abs(s.x) : std::abs(s.x), s.y, 1};
-        }
+        if (b)
+            if (eng::Node* label = Child(b->node(), 0)) label->localScale = {sx, 1, 1};
+    if (chapterButton)
+        if (eng::Node* label = Child(chapterButton->node(), 0)) label->localScale = {sx, 1, 1};
 }
 
 void ChapterBlockVipPuzzle::SetView() {
@@ -143,10 +143,7 @@ void ChapterBlockVipPuzzle::SetView() {
     if (c->LoadDone) return;
     auto nodesTo = [this](float s) {
         for (auto& b : _levelButton)
-            if (b) {
-                eng::Vec3 v = b->node()->localScale;
-                b->node()->localScale = {v.x < 0 ? -s : s, s, 1};
-            }
+            if (b) b->node()->localScale = {s, s, 1};
     };
     bool special = id == cur || id == cur - 1 || id == cur + 1;
     if (!special) {
@@ -290,8 +287,9 @@ void SelectLevelVipPuzzleController::Start() {
             if (auto* l = scrollViewLevelSelect.get(); l && l->scrollRect) l->scrollRect->vertical = true;
             if (viewBlock && avata) {
                 avata->SetActive(true);
+                float sx = avata->localScale.x < 0 ? -1.f : 1.f;
                 avata->localScale = {0, 0, 1};
-                Keep(eng::Tweens::Scale(avata.get(), 1.f, 0.5f).SetEase(eng::Ease::OutBack).OnComplete([h = lockUI] {
+                Keep(eng::Tweens::Scale(avata.get(), eng::Vec3{sx, 1, 1}, 0.5f).SetEase(eng::Ease::OutBack).OnComplete([h = lockUI] {
                     DropFinished();
                     if (h) h->SetActive(false);
                 }));
@@ -316,6 +314,8 @@ void SelectLevelVipPuzzleController::PlaceAvatar(ChapterBlockVipPuzzle* block, i
     avata->SetAsLastSibling();
     block->node()->SetAsLastSibling();
     avata->SetPosition(block->_levelButton[size_t(nodeIndex)]->node()->position());
+    // Inside a mirrored block the avatar's own mirror turns it back.
+    avata->localScale.x = std::abs(avata->localScale.x) * (block->node()->localScale.x < 0 ? -1.f : 1.f);
 }
 
 void SelectLevelVipPuzzleController::OnGoToLevelCurrent() {
@@ -372,9 +372,7 @@ void SelectLevelVipPuzzleController::ShowLevelNode(std::function<void()> done) {
     auto pop = [d](ChapterBlockVipPuzzle* b, int offset, float chapterDelay) {
         for (int i = 0; i < int(b->_levelButton.size()); ++i)
             if (auto& btn = b->_levelButton[size_t(i)]) {
-                eng::Node* n = btn->node();
-                float sx = n->localScale.x < 0 ? -1.f : 1.f;
-                Keep(eng::Tweens::Scale(n, eng::Vec3{sx, 1, 1}, d).SetEase(eng::Ease::OutBack).SetDelay(float(i + offset) * 0.05f));
+                Keep(eng::Tweens::Scale(btn->node(), 1.f, d).SetEase(eng::Ease::OutBack).SetDelay(float(i + offset) * 0.05f));
             }
         if (ChapterBlockVipPuzzle::BlockHasEndChapter(b->id) && b->chapterButton) {
             eng::Node* cb = b->chapterButton->node();

@@ -85,7 +85,7 @@ void BuildVipSelectScene() {
     auto* ctrl = canvas->AddComponent<SelectLevelVipPuzzleController>();
     ctrl->uiRoot = canvas->handle();
 
-    eng::Node* list = UiKit::Box("List", canvas, {720, 1000}, {0, -80});
+    eng::Node* list = UiKit::Box("List", canvas, {720, 960}, {0, -100});
     list->AddComponent<eng::RectMask2D>();
     auto* sr = list->AddComponent<eng::ScrollRect>();
     sr->horizontal = false;
@@ -103,7 +103,7 @@ void BuildVipSelectScene() {
     ctrl->avata = avatar->handle();
 
     // Header: back, chapter title, help; the slider and the constellation's name below.
-    eng::Node* header = UiKit::Box("Header", canvas, {720, 220}, {0, 530});
+    eng::Node* header = UiKit::Box("Header", canvas, {720, 220}, {0, 480});
     UiKit::AddImage(header, "white", eng::Color(0.08f, 0.06f, 0.18f, 0.95f));
     auto* back = UiKit::MakeButton("Back", header, "Back", {150, 64}, {-260, 60}, UiKit::Palette::Orange,
                                    [] { CUtils::LoadScene(1, true); });
@@ -126,7 +126,7 @@ void BuildVipSelectScene() {
     ctrl->blockSliderSet = eng::HandleOf(slider);
     ctrl->textProgressSlider =
         eng::HandleOf(UiKit::Label("Progress", sliderBlock, "", 30, {140, 40}, {220, -20}, eng::Color::White()));
-    auto* toCurrent = UiKit::MakeButton("LevelCurrent", canvas, "My level", {200, 70}, {0, -580}, UiKit::Palette::Green);
+    auto* toCurrent = UiKit::MakeButton("LevelCurrent", canvas, "My level", {200, 70}, {0, -540}, UiKit::Palette::Green);
     ctrl->levelCurrentButton = eng::HandleOf(toCurrent);
 
     eng::Node* lock = UiKit::Stretch("LockUI", canvas);

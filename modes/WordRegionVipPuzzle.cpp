@@ -65,6 +65,20 @@ void WordRegionVipPuzzle::Start() {
     timeFadeOutTextPreview = 0.5f;
 }
 
+void WordRegionVipPuzzle::LateUpdate() {
+    // Shown cells wear the VIP background's filled colour once their letter is out; the shared cell
+    // only knows the main track's, so the board keeps it on them (a running colour tween goes first).
+    auto* mc = MainVipPuzzleController::instance;
+    if (!mc) return;
+    for (auto& h : listCell) {
+        Cell* c = h.get();
+        if (!c || !c->isShown || !c->image || !c->letterText || c->letterText->text.empty() ||
+            eng::Tweens::IsTweening(c->image.get()))
+            continue;
+        if (c->image->sprite == c->cellShow) c->image->color = mc->FilledCell.WithAlpha(c->image->color.a);
+    }
+}
+
 void WordRegionVipPuzzle::OnDestroy() {
     // A pending HideLetter must not outlive the board.
     CancelInvoke();
