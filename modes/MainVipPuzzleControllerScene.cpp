@@ -254,6 +254,19 @@ void BuildVipPlayScene() {
     vipGuide->node()->SetActive(false);
     mc->objGuildeVip = eng::HandleOf(vipGuide);
 
+    // Rewarded-letter introduction: a tap anywhere but the raised cell closes it.
+    eng::Image* rewardGuide = Cover("GuideRewardInCell", canvas, eng::Color(0, 0, 0, 0.5f), true);
+    Layer(rewardGuide->node(), "UI2", 2);
+    rewardGuide->node()->AddComponent<eng::Button>()->onClick.Subscribe([] {
+        if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->HideIntroReward5s();
+    });
+    rewardGuide->node()->SetActive(false);
+    mc->objGuildeRewradInCell = rewardGuide->node()->handle();
+    eng::Node* arrow = UiKit::Box("ArrowRewardInCell", canvas, {50, 50});
+    UiKit::AddImage(arrow, "circle", UiKit::Palette::Orange)->raycastTarget = false;
+    arrow->SetActive(false);
+    mc->rtArrowRewardInCell = arrow->handle();
+
     // Quick-break panel.
     eng::Image* quick = Cover("PanelRewardInter", canvas, eng::Color(0, 0, 0, 0), true);
     Layer(quick->node(), "UI2", 20);

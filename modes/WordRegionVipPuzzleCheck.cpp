@@ -76,6 +76,22 @@ const std::string& SceneText(const DataMultiLanguageController::Texts& texts) {
     return DataMultiLanguageController::Text(texts, LanguageControl::CurrentId());
 }
 
+// Without the extra-word component the VIP board still keeps what it finds: a new word goes to
+// the collected-word store and the ring; one already collected shakes the tiles.
+void CollectExtraWord(const std::string& word) {
+    auto* store = WordListController::Instance;
+    if (!store) return;
+    std::string w = Lower(word);
+    for (const WordModel& m : store->GetExtraWord())
+        if (Lower(m.word) == w) {
+            if (LineDrawerVipPuzzle::instance) LineDrawerVipPuzzle::instance->VibratePan();
+            return;
+        }
+    store->AddToExtraWord(WordModel(w, true, ConfigController::CurrentLevel(), ConfigController::CurrentSubWorld(),
+                                    ConfigController::CurrentWorld()));
+    if (auto* mc = MainVipPuzzleController::instance) mc->UpdateExtraWordButton(false);
+}
+
 }  // namespace
 
 bool WordRegionVipPuzzle::CheckAnswer(const std::string& checkWord) {
@@ -105,7 +121,10 @@ bool WordRegionVipPuzzle::CheckAnswer(const std::string& checkWord) {
     int line = ContainAnswer(checkWord);
     if (line < 0 && inDictionary) {
         auto& s = MainVipPuzzleController::services;
-        if (s.processExtraWord) s.processExtraWord(checkWord);
+        if (s.processExtraWord)
+            s.processExtraWord(checkWord);
+        else
+            CollectExtraWord(checkWord);
         if (preview) preview->FadeContent(0.3f, false);
         ClearDragTouch();
         return true;

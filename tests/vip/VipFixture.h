@@ -28,6 +28,7 @@
 #include "modes/WinVipPuzzleDialog.h"
 #include "modes/WordRegionVipPuzzle.h"
 #include "puzzle/TextPreview.h"
+#include "puzzle/WordListController.h"
 #include "puzzle/WheelLinks.h"
 
 class VipTest : public ::testing::Test {
@@ -47,6 +48,7 @@ protected:
             return dictionary.count(l) > 0;
         };
         MainVipPuzzleController::services.processExtraWord = [this](const std::string& w) { extraWords.push_back(w); };
+        extraWords.clear();
         eng::Resources::RegisterProvider("VipPuzzle/", [this](const std::string& path) -> std::optional<std::string> {
             auto it = levels.find(path);
             if (it == levels.end()) return std::nullopt;
@@ -55,6 +57,7 @@ protected:
         auto game = eng::Node::CreateDetached("GameManager");
         config = game->AddComponent<ConfigController>();
         game->AddComponent<Sound>();
+        game->AddComponent<WordListController>();
         eng::Node* g = game.get();
         eng::Engine::Instance().AddRoot(std::move(game));
         g->DontDestroyOnLoad();
