@@ -161,6 +161,14 @@ void LineDrawerVipPuzzle::Update() {
 }
 
 void LineDrawerVipPuzzle::Press() {
+    // A drag whose release never arrived (input was locked meanwhile) must not prefix the new word.
+    if (!currentIndexes.empty() || !indexLetter.empty()) {
+        for (int idx : indexLetter) SetTileIdle(idx, false);
+        currentIndexes.clear();
+        indexLetter.clear();
+        letterDeselects.clear();
+        points.clear();
+    }
     if (auto* p = textPreview.get()) {
         p->SetDefaultColor();
         p->SetText("");

@@ -4,6 +4,7 @@
 
 #include "engine/ui/Text.h"
 #include "foundation/CUtilsPrefs.h"
+#include "modes/VipPuzzleIntro.h"
 
 namespace {
 std::string LastComplimentWord(ComplimentVipPuzzle* c) {
@@ -90,4 +91,44 @@ TEST_F(VipTest, DragBacksOffTheLastSlotOnly) {
     Frames();
     EXPECT_TRUE(drawer->currentIndexes.empty());
     EXPECT_EQ(board->CountSwipeWrong(), 1);
+}
+
+TEST_F(VipTest, IntroMarksTheGuideSeenForAPlayerWithVipProgress) {
+    VipPuzzleIntro::RegisterTemplate();
+    AtVipLevel(0, 1);
+    eng::Templates::Instantiate(VipPuzzleIntro::TEMPLATE, nullptr);
+    Frames(2);
+    EXPECT_TRUE(Prefs::isShowGuildeVipPuzzle());
+    EXPECT_TRUE(Prefs::IsShowIntrolVipPuzzle());
+}
+
+TEST_F(VipTest, IntroLeavesTheGuideForANewVipPlayer) {
+    VipPuzzleIntro::RegisterTemplate();
+    AtVipLevel(0);
+    eng::Templates::Instantiate(VipPuzzleIntro::TEMPLATE, nullptr);
+    Frames(2);
+    EXPECT_FALSE(Prefs::isShowGuildeVipPuzzle());
+    EXPECT_TRUE(Prefs::IsShowIntrolVipPuzzle());
+}
+
+TEST_F(VipTest, ADragCutOffByALockDoesNotPrefixTheNextWord) {
+    AtVipLevel(0);
+    Serve(0, CatAct());
+    Start();
+    auto* cam = eng::Camera::main();
+    auto at = [&](int slot) { return cam->WorldToScreenPoint(pan->letterPositions[size_t(slot)]).xy(); };
+    eng::Vec2 p = at(0);
+    eng::Input::InjectPointerDown(p.x, p.y);
+    Frames();
+    drawer->isTouch = false;  // a booster panel opens mid-drag; the release is not seen
+    eng::Input::InjectPointerUp();
+    Frames();
+    drawer->isTouch = true;
+    p = at(1);
+    eng::Input::InjectPointerDown(p.x, p.y);
+    Frames();
+    EXPECT_EQ(drawer->currentIndexes, (std::vector<int>{1}));
+    EXPECT_EQ(TextPreview::instance->GetText(), "A");
+    eng::Input::InjectPointerUp();
+    Frames();
 }
