@@ -199,7 +199,7 @@ void WordRegionVipPuzzle::ShowAnswerLeter(float delay, int i, int childCount, bo
     if (!cell) return;
     bool last = childCount == indexx + 1;
     TextPreview* preview = textPreview ? textPreview.get() : TextPreview::instance;
-    auto arrive = [this, cellH, isShowAnswer](bool checkEnd) {
+    auto arrive = [this, cellH, isShowAnswer] {
         Cell* c = cellH.get();
         if (!c) return;
         if (isShowAnswer) {
@@ -207,14 +207,14 @@ void WordRegionVipPuzzle::ShowAnswerLeter(float delay, int i, int childCount, bo
             if (auto* mc = MainVipPuzzleController::instance) mc->HideIntrolRewardInCell();
         }
         c->AnimateEndLetterFinish(nullptr);
-        if (checkEnd) CheckGameComplete();
+        CheckGameComplete();
     };
     eng::Node* tile = compliment && preview ? preview->TakeTile() : nullptr;
     if (!tile) {
         // Without a tile to fly the letter still lands, so an answer always reveals its cells.
         MyLog::LogError("[VipBoard] no letter tile to fly: the cell is revealed in place");
         cell->ChangeAndScaleSpriteCell(delay + time, delay + time);
-        Timer::Schedule(this, 2 * time + delay, [arrive] { arrive(true); });
+        Timer::Schedule(this, 2 * time + delay, arrive);
         return;
     }
     if (last && preview) preview->FadeOut();
@@ -224,18 +224,18 @@ void WordRegionVipPuzzle::ShowAnswerLeter(float delay, int i, int childCount, bo
     if (tileScale == 0 || childScale == 0) {
         MyLog::LogError("[VipBoard] letter tile has no size, skipped");
         tile->Destroy();
-        Timer::Schedule(this, 2 * time + delay, [arrive] { arrive(true); });
+        Timer::Schedule(this, 2 * time + delay, arrive);
         return;
     }
     float s = cell->node()->localScale.x * 47.f / (tileScale * childScale * 52.f);
     cell->ChangeAndScaleSpriteCell(delay + time, delay + time);
     eng::Vec3 target = cell->node()->position();
     auto tileH = tile->handle();
-    eng::Tweens::Scale(tile, s + 0.2f, time).OnComplete([tileH, s, time, delay, target, arrive, cellH, last] {
+    eng::Tweens::Scale(tile, s + 0.2f, time).OnComplete([tileH, s, time, delay, target, arrive, cellH] {
         eng::Node* t = tileH.get();
         if (!t) return;
         eng::Tweens::Scale(t, s, time).SetDelay(delay);
-        eng::Tweens::Move(t, target, time).SetDelay(delay).OnComplete([tileH, arrive, cellH, last] {
+        eng::Tweens::Move(t, target, time).SetDelay(delay).OnComplete([tileH, arrive, cellH] {
             Cell* c = cellH.get();
             if (c && !(MemoryManager::Instance && MemoryManager::Instance->IsDeviceLevelLow())) {
                 // The sparkle of a found letter, on the cell's layer, gone after a second.
@@ -249,7 +249,9 @@ void WordRegionVipPuzzle::ShowAnswerLeter(float delay, int i, int childCount, bo
                     if (h) h->Destroy();
                 });
             }
-            arrive(last);
+            // Every landing checks the end, not only the last letter's: a preview holding more tiles
+            // than the word has cells must not leave a finished board waiting.
+            arrive();
             if (tileH) tileH->Destroy();
         });
     });
