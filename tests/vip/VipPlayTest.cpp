@@ -5,6 +5,7 @@
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CurrencyController.h"
 #include "foundation/Const.h"
+#include "online/FirebaseAnalyticsController.h"
 
 TEST_F(VipTest, BoardBuildsTheGridAndOpensInput) {
     AtVipLevel(0);
@@ -246,4 +247,39 @@ TEST_F(VipTest, MissingLevelReturnsToTheSelectScene) {
     BuildVipPlayScene();
     Seconds(2.f);
     EXPECT_EQ(loaded, (std::vector<int>{6}));
+}
+
+namespace {
+bool Sent(const std::string& name) {
+    for (auto& e : FirebaseAnalyticsController::instance->PendingEvents())
+        if (e.name == name) return true;
+    return false;
+}
+}  // namespace
+
+TEST_F(VipTest, FrontierWinOfLevelTwentySendsItsFinishEventAndAReplayDoesNot) {
+    eng::Node::Create("Analytics")->AddComponent<FirebaseAnalyticsController>();
+    AtVipLevel(19);
+    Serve(19, CatAct());
+    Start();
+    board->CheckAnswer("cat");
+    Seconds(1.f);
+    board->CheckAnswer("act");
+    Seconds(1.f);
+    EXPECT_TRUE(Sent("level_end"));
+    EXPECT_TRUE(Sent("level_finish_vip_20"));
+    EXPECT_EQ(Prefs::CountSwipeOnLevelVip(), 0);
+}
+
+TEST_F(VipTest, ReplayWinOfLevelTwentySendsNoFinishEvent) {
+    eng::Node::Create("Analytics")->AddComponent<FirebaseAnalyticsController>();
+    AtVipLevel(19, 40);
+    Serve(19, CatAct());
+    Start();
+    board->CheckAnswer("cat");
+    Seconds(1.f);
+    board->CheckAnswer("act");
+    Seconds(1.f);
+    EXPECT_TRUE(Sent("level_end"));
+    EXPECT_FALSE(Sent("level_finish_vip_20"));
 }
