@@ -283,3 +283,57 @@ TEST_F(VipTest, ReplayWinOfLevelTwentySendsNoFinishEvent) {
     EXPECT_TRUE(Sent("level_end"));
     EXPECT_FALSE(Sent("level_finish_vip_20"));
 }
+
+TEST_F(VipTest, QuickBreakPaysFiveCoinsBeforeTheBoardHidesEvenWhenNoAdShowed) {
+    AtVipLevel(0);
+    Serve(0, CatAct());
+    CurrencyController::SetBalance(0);
+    Start();
+    mc->OpenRewardInterstitialPanel();
+    EXPECT_TRUE(mc->panelRewardInter->node()->activeSelf());
+    // Closed events that do not belong to this win are ignored.
+    mc->InterstitialAdsClosed();
+    Seconds(1.f);
+    EXPECT_EQ(CurrencyController::GetBalance(), 0);
+    mc->_onInterstitalShowed = true;
+    drawer->win = true;
+    mc->InterstitialAdsClosed();
+    Seconds(3.f);
+    EXPECT_EQ(CurrencyController::GetBalance(), 5);
+    EXPECT_TRUE(mc->isGameComplete);
+    EXPECT_FALSE(mc->panelRewardInter->node()->activeSelf());
+}
+
+TEST_F(VipTest, RewardedLetterIntroBlocksTheWheelUntilItsLetterIsPaid) {
+    AtVipLevel(0);
+    Serve(0, CatAct());
+    Start();
+    Cell* cell = board->CellHasReward();
+    ASSERT_TRUE(cell);
+    mc->ShowIntroReward5S(cell);
+    Seconds(0.6f);
+    EXPECT_TRUE(mc->isShowGuideReward);
+    EXPECT_TRUE(drawer->IsShowGuideRewardIncell());
+    EXPECT_TRUE(board->isHaveRewardIncell());
+    mc->ShowHintRewardInCell();
+    EXPECT_TRUE(cell->isShown);
+    EXPECT_FALSE(mc->isShowGuideReward);
+    EXPECT_FALSE(board->isHaveRewardIncell());
+    mc->ShowIntroReward5S(nullptr);  // ignored
+    EXPECT_FALSE(mc->isShowGuideReward);
+}
+
+TEST_F(VipTest, FreeDailySpinOncePerLocalDay) {
+    eng::Clock::Set(eng::DateTime(2026, 3, 10, 9, 0, 0));
+    AtVipLevel(0);
+    Serve(0, CatAct());
+    Prefs::NumLuckySpin(0);
+    Start();
+    EXPECT_TRUE(mc->CheckClaimFreeToDay());
+    EXPECT_FALSE(mc->CheckClaimFreeToDay());
+    eng::Clock::Move(eng::TimeSpan(0, 14, 0, 0, 0));  // 23:00 the same day
+    EXPECT_FALSE(mc->CheckClaimFreeToDay());
+    eng::Clock::Move(eng::TimeSpan(0, 2, 0, 0, 0));  // past midnight
+    EXPECT_TRUE(mc->CheckClaimFreeToDay());
+    EXPECT_EQ(Prefs::NumLuckySpin(), 2);
+}
