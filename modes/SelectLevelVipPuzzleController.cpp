@@ -181,7 +181,11 @@ void ChapterBlockVipPuzzle::OnLevelClick(int idChapter, int idLevel) {
 
 void ScrollViewLevelSelectVipPuzzle::OnChangeValue() {
     auto* c = Ctrl();
-    if (!c || !c->chapterText) return;
+    if (!c) return;
+    if (!c->chapterText) {
+        c->FollowAvatar();
+        return;
+    }
     eng::Node* view = scrollRect ? (scrollRect->viewport ? scrollRect->viewport.get() : scrollRect->node()) : nullptr;
     eng::Vec3 centre = view ? eng::Vec3{view->WorldRect().Center()} : eng::Vec3{};
     float best = 1e30f;
@@ -201,6 +205,7 @@ void ScrollViewLevelSelectVipPuzzle::OnChangeValue() {
         }
     }
     c->chapterText->text = SelectLevelVipPuzzleController::ChapterLabel(marker);
+    c->FollowAvatar();
 }
 
 void ScrollViewLevelSelectVipPuzzle::OnChangeStateItemBlock(ItemBlock* block) {
@@ -303,8 +308,23 @@ void SelectLevelVipPuzzleController::Start() {
     if (AdsController::instance) AdsController::instance->HideBanner();
 }
 
+void SelectLevelVipPuzzleController::FollowAvatar() {
+    auto* list = scrollViewLevelSelect.get();
+    if (!LoadDone || !avata || !list || avatarBlock < 0) return;
+    auto* block = dynamic_cast<ChapterBlockVipPuzzle*>(list->FindItemBlock(avatarBlock));
+    if (!block) {
+        avata->SetActive(false);
+        return;
+    }
+    if (avata->parent() != block->node() || !avata->activeSelf()) PlaceAvatar(block, avatarNode);
+}
+
 void SelectLevelVipPuzzleController::PlaceAvatar(ChapterBlockVipPuzzle* block, int nodeIndex) {
     if (!avata) return;
+    if (block) {
+        avatarBlock = block->id;
+        avatarNode = nodeIndex;
+    }
     if (!block || nodeIndex < 0 || nodeIndex >= int(block->_levelButton.size()) || !block->_levelButton[size_t(nodeIndex)]) {
         avata->SetActive(false);
         return;

@@ -88,6 +88,9 @@ public:
     void OnClickHelp();
     void OnClickGotItLimit50lv();
     void PlaceAvatar(ChapterBlockVipPuzzle* block, int node);
+    // Keeps the avatar on its level while the list recycles its blocks.
+    void FollowAvatar();
+    int avatarBlock = -1, avatarNode = 0;
     std::string TypeName() const override { return "SelectLevelVipPuzzleController"; }
 
 protected:

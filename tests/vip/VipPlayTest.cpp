@@ -242,10 +242,11 @@ TEST_F(VipTest, SecondOnCompleteDoesNothing) {
 TEST_F(VipTest, MissingLevelReturnsToTheSelectScene) {
     AtVipLevel(9);
     std::vector<int> loaded;
-    eng::SceneManager::sceneLoaded().Subscribe([&](int i) { loaded.push_back(i); });
+    int token = eng::SceneManager::sceneLoaded().Subscribe([&](int i) { loaded.push_back(i); });
     eng::SceneManager::Register(6, "VipSelectLevel", [] {});
     BuildVipPlayScene();
     Seconds(2.f);
+    eng::SceneManager::sceneLoaded().Unsubscribe(token);
     EXPECT_EQ(loaded, (std::vector<int>{6}));
 }
 

@@ -60,6 +60,18 @@ TEST_F(VipTest, SelectSceneShowsProgressAndOpensALevel) {
     eng::UiRenderer::BuildFrame(list);
     ASSERT_TRUE(eng::RenderToPng(list, 720, 1280, std::string(WV_BINARY_DIR) + "/vip_select.png", eng::UiRenderer::ClearColor()));
 
+    // The avatar stays on its level while the list recycles its blocks.
+    ASSERT_TRUE(ctrl->avata->activeSelf());
+    ctrl->scrollViewLevelSelect->MoveToItemBlock(200, 0);
+    Frames(2);
+    EXPECT_FALSE(ctrl->avata->activeSelf());
+    ctrl->scrollViewLevelSelect->OnToCurrentBlock(1, 3);
+    Frames(2);
+    ASSERT_TRUE(ctrl->avata->activeSelf());
+    auto* holder = ctrl->avata->parent()->GetComponent<ChapterBlockVipPuzzle>();
+    ASSERT_TRUE(holder);
+    EXPECT_EQ(holder->id, 1);
+
     block->OnLevelClick(0, 6);
     EXPECT_EQ(config->GetLevelCurrentVip(), 6);
     EXPECT_EQ(config->GetLevelMaxReachedVip(), 13);
