@@ -317,6 +317,8 @@ void MainVipPuzzleController::IncreaseLevel() {
         Prefs::unlockedLevelVipPuzzle(Prefs::currentLevelVipPuzzle());
     }
     AchievementController::UpdateProgressQuestDaily(QuestEventDaily::PassLevelVip);
+    // The won level is on disk before the win presentation starts.
+    if (DialogControllerNew::instance) DialogControllerNew::instance->SaveData(true);
 }
 
 void MainVipPuzzleController::OpenRewardInterstitialPanel() {

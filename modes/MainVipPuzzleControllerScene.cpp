@@ -124,6 +124,7 @@ void BuildVipPlayScene() {
 
     auto* board = eng::Node::Create("WordRegionVipPuzzle", play)->AddComponent<WordRegionVipPuzzle>();
 
+    eng::Node* badge = nullptr;
     TextPreview* preview = nullptr;
     if (eng::Node* p = eng::Templates::Instantiate("Game/WordPreview", play)) {
         p->anchoredPosition = {0, -10};
@@ -168,14 +169,32 @@ void BuildVipPlayScene() {
         if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->OnDictionaryClick();
     });
     mc->dictionaryButton = dict->node()->handle();
+    // Extra-word ring: its fill is the collected words against the target.
+    auto* extra = UiKit::MakeButton("ExtraWord", play, "", {90, 90}, {250, -300}, eng::Color(1, 1, 1, 0.15f), [] {
+        if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->OnShowExtrawordDialog();
+    });
+    extra->node()->GetComponent<eng::Image>()->sprite = "circle";
+    eng::Node* ring = UiKit::Box("Progress", extra->node(), {90, 90});
+    auto* ringImage = UiKit::AddImage(ring, "circle", UiKit::Palette::Orange);
+    ringImage->type = eng::Image::Type::Filled;
+    ringImage->fillAmount = 0;
+    ringImage->raycastTarget = false;
+    UiKit::Label("Text", extra->node(), "+", 44, {90, 90}, {}, eng::Color::White());
+    mc->extraWordButton = extra->node()->handle();
+    mc->extraProgress = eng::HandleOf(ringImage);
+    // Lucky-spin button with its count badge.
+    auto* spin = UiKit::MakeButton("Spin", play, "Spin", {100, 70}, {-250, -300}, eng::Color(0.9f, 0.55f, 0.2f, 1), [] {
+        if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->ShowLuckySpinDialog();
+    });
+    mc->objSpinButton = mc->spinButton = spin->node()->handle();
+    mc->textNumSpin = eng::HandleOf(Badge(spin->node(), {45, 30}, eng::Color(0.85f, 0.2f, 0.3f, 1), &badge));
 
     // Booster bar.
-    eng::Node* bar = UiKit::Box("Boosters", play, {720, 120}, {0, -545});
+    eng::Node* bar = UiKit::Box("Boosters", play, {720, 120}, {0, -530});
     auto* hint = UiKit::MakeButton("Hint", bar, "Hint", {130, 90}, {250, 0}, eng::Color(0.55f, 0.36f, 0.95f, 1), [] {
         if (WordRegionVipPuzzle::instance) WordRegionVipPuzzle::instance->HintClick();
     });
     mc->hintButton = hint->node()->handle();
-    eng::Node* badge = nullptr;
     mc->_textNumHint = eng::HandleOf(Badge(hint->node(), {55, 40}, UiKit::Palette::Orange, &badge));
     mc->_numHintSugesst = badge->handle();
     mc->textGoldUseHint = eng::HandleOf(Badge(hint->node(), {0, -52}, eng::Color(0.9f, 0.7f, 0.1f, 1), &badge));
@@ -195,7 +214,7 @@ void BuildVipPlayScene() {
     });
     mc->buttonLockPickUp = pickLock->node()->handle();
 
-    auto* rocket = UiKit::MakeButton("PowUp", bar, "Rocket", {130, 90}, {-90, 0}, eng::Color(0.85f, 0.3f, 0.4f, 1), [] {
+    auto* rocket = UiKit::MakeButton("PowUp", bar, "Rocket", {150, 90}, {-80, 0}, eng::Color(0.85f, 0.3f, 0.4f, 1), [] {
         if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->OnRocketClick();
     });
     mc->buttonPowUp = rocket->node()->handle();
@@ -205,7 +224,7 @@ void BuildVipPlayScene() {
     mc->_numGoldPowUpSugesst = badge->handle();
     mc->canvaspowup = eng::HandleOf(Layer(rocket->node(), "Default", 10));
     mc->pointBeginPowup = rocket->node()->handle();
-    auto* rocketLock = UiKit::MakeButton("PowUpLocked", bar, "Rocket", {130, 90}, {-90, 0}, eng::Color(0.4f, 0.4f, 0.45f, 1), [] {
+    auto* rocketLock = UiKit::MakeButton("PowUpLocked", bar, "Rocket", {150, 90}, {-80, 0}, eng::Color(0.4f, 0.4f, 0.45f, 1), [] {
         if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->ShowToastLock(false);
     });
     mc->buttonLockPowUp = rocketLock->node()->handle();
