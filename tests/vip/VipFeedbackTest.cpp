@@ -132,3 +132,23 @@ TEST_F(VipTest, ADragCutOffByALockDoesNotPrefixTheNextWord) {
     eng::Input::InjectPointerUp();
     Frames();
 }
+
+TEST_F(VipTest, LengthNoticeCoversTwoToNineLettersThatNoAnswerHas) {
+    AtVipLevel(0);
+    Serve(0, CatAct());
+    Start();
+    auto* preview = TextPreview::instance;
+    struct Case {
+        const char* word;
+        bool notice;
+    } cases[] = {{"ABCD", true}, {"ABCDEFGHIJ", false}, {"XYZ", false}, {"AB", true}};
+    for (auto c : cases) {
+        preview->contentNotify->SetActive(false);
+        EXPECT_FALSE(board->CheckAnswer(c.word)) << c.word;
+        EXPECT_EQ(preview->contentNotify->activeSelf(), c.notice) << c.word;
+    }
+    dictionary = {"abcd"};
+    preview->contentNotify->SetActive(false);
+    EXPECT_TRUE(board->CheckAnswer("ABCD"));  // a dictionary word gets no notice
+    EXPECT_FALSE(preview->contentNotify->activeSelf());
+}
