@@ -79,6 +79,21 @@ void SetSorting(const eng::Handle<eng::Canvas>& c, const char* layer, int order)
 void SetText(const eng::Handle<eng::Text>& t, const std::string& s) {
     if (t) t->text = s;
 }
+
+// A booster button's count c: the count badges and item icon while it has some, else the price.
+void ShowBoosterCount(int c, const eng::Handle<eng::Text>& label, const eng::Handle<eng::Text>& lockLabel,
+                      const eng::Handle<eng::Node>& countBadge, const eng::Handle<eng::Node>& priceBadge,
+                      const eng::Handle<eng::Node>& lockBadge, const eng::Handle<eng::Node>& itemIcon,
+                      const eng::Handle<eng::Node>& coinIcon) {
+    SetText(label, std::to_string(c));
+    SetText(lockLabel, std::to_string(c));
+    bool has = c > 0;
+    Show(countBadge, has);
+    Show(priceBadge, !has);
+    Show(lockBadge, has);
+    Show(itemIcon, has);
+    Show(coinIcon, !has);
+}
 }  // namespace
 
 std::vector<int> MainVipPuzzleController::RandomCellShow(int candidates) {
@@ -306,27 +321,13 @@ void MainVipPuzzleController::DoRocket() {
 // --- counters, locks, guides ---
 
 void MainVipPuzzleController::NumPickUpChanging() {
-    int c = Prefs::numPickUp() + Prefs::AcornNumPickUpEarn();
-    SetText(_textNumPickUp, std::to_string(c));
-    SetText(_textNumPickUpLock, std::to_string(c));
-    bool has = c > 0;
-    Show(_numPickUpSugesst, has);
-    Show(_numGoldPickUpSugesst, !has);
-    Show(numpickupLock, has);
-    Show(imagePickUpItem, has);
-    Show(imagePickUpGold, !has);
+    ShowBoosterCount(Prefs::numPickUp() + Prefs::AcornNumPickUpEarn(), _textNumPickUp, _textNumPickUpLock, _numPickUpSugesst,
+                     _numGoldPickUpSugesst, numpickupLock, imagePickUpItem, imagePickUpGold);
 }
 
 void MainVipPuzzleController::NumPowUpChanging() {
-    int c = Prefs::numPowUp() + Prefs::AcornNumPowUpEarn();
-    SetText(_textNumPowUp, std::to_string(c));
-    SetText(_textNumPowerLock, std::to_string(c));
-    bool has = c > 0;
-    Show(_numPowUpSugesst, has);
-    Show(_numGoldPowUpSugesst, !has);
-    Show(numpowerLock, has);
-    Show(imagePowupItem, has);
-    Show(imagePowupGold, !has);
+    ShowBoosterCount(Prefs::numPowUp() + Prefs::AcornNumPowUpEarn(), _textNumPowUp, _textNumPowerLock, _numPowUpSugesst,
+                     _numGoldPowUpSugesst, numpowerLock, imagePowupItem, imagePowupGold);
 }
 
 void MainVipPuzzleController::NumHintChanging() {

@@ -96,12 +96,6 @@ eng::Text* Badge(eng::Node* button, eng::Vec2 at, eng::Color color, eng::Node** 
 
 void BuildVipPlayScene() {
     RegisterTemplates();
-    eng::Node* camNode = eng::Node::Create("Main Camera");
-    camNode->tag = "MainCamera";
-    auto* camera = camNode->AddComponent<eng::Camera>();
-    camera->orthographicSize = 6.4f;
-    camera->backgroundColor = kBackdrop;
-
     eng::Node* holder = eng::Node::Create("VipPuzzleController");
     auto* stars = holder->AddComponent<VipPuzzleController>();
     stars->spriteStars = VipPuzzleController::BuiltInStars();
@@ -109,13 +103,7 @@ void BuildVipPlayScene() {
     eng::Node* ctrlNode = eng::Node::Create("MainVipPuzzleController");
     auto* mc = ctrlNode->AddComponent<MainVipPuzzleController>();
 
-    eng::Node* canvas = eng::Node::Create("VipCanvas");
-    auto* c = canvas->AddComponent<eng::Canvas>();
-    c->renderMode = eng::RenderMode::ScreenSpaceCamera;
-    c->worldCamera = eng::HandleOf(camera);
-    c->sortingLayerName = "UI";
-    canvas->AddComponent<eng::CanvasScaler>()->matchWidthOrHeight = 1;
-    c->UpdateRootTransform();
+    eng::Node* canvas = VipPuzzleController::SceneCanvas("VipCanvas", kBackdrop);
 
     // Play area: the group the win fades out.
     eng::Node* play = UiKit::Stretch("PlayArea", canvas);
@@ -319,14 +307,7 @@ void BuildVipPlayScene() {
     eng::Node* starImg = UiKit::Box("Star", wp, {160, 160}, {0, 130});
     dialog->imgStar = eng::HandleOf(UiKit::AddImage(starImg, "circle"));
     dialog->strStar = eng::HandleOf(UiKit::Label("StarName", wp, "", 40, {500, 60}, {0, 20}, eng::Color::White()));
-    eng::Node* sliderNode = UiKit::Box("Slider", wp, {520, 30}, {0, -80});
-    UiKit::AddImage(sliderNode, "panel_small", eng::Color(1, 1, 1, 0.25f));
-    eng::Node* fillArea = UiKit::Stretch("Fill Area", sliderNode);
-    eng::Node* fill = UiKit::Stretch("Fill", fillArea);
-    UiKit::AddImage(fill, "panel_small", UiKit::Palette::Orange);
-    auto* slider = sliderNode->AddComponent<eng::Slider>();
-    slider->fillRect = fill->handle();
-    slider->interactable = false;
+    auto* slider = VipPuzzleController::ProgressSlider(wp, {520, 30}, {0, -80});
     dialog->sliderVipPuzzle = eng::HandleOf(slider);
     for (int i = 0; i < 4; ++i) {
         float x = -260.f + 520.f * float(std::array{5, 15, 30, 50}[size_t(i)]) / 50.f;

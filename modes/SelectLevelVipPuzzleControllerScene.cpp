@@ -68,19 +68,7 @@ ItemBlock* MakeBlock(eng::Node& parent) {
 void BuildVipSelectScene() {
     VipPuzzleController::RegisterBuiltInStars();
     VipPuzzleIntro::RegisterTemplate();
-    eng::Node* camNode = eng::Node::Create("Main Camera");
-    camNode->tag = "MainCamera";
-    auto* camera = camNode->AddComponent<eng::Camera>();
-    camera->orthographicSize = 6.4f;
-    camera->backgroundColor = eng::Color::FromRGBA8(0x14, 0x10, 0x2c);
-
-    eng::Node* canvas = eng::Node::Create("VipSelectCanvas");
-    auto* c = canvas->AddComponent<eng::Canvas>();
-    c->renderMode = eng::RenderMode::ScreenSpaceCamera;
-    c->worldCamera = eng::HandleOf(camera);
-    c->sortingLayerName = "UI";
-    canvas->AddComponent<eng::CanvasScaler>()->matchWidthOrHeight = 1;
-    c->UpdateRootTransform();
+    eng::Node* canvas = VipPuzzleController::SceneCanvas("VipSelectCanvas", eng::Color::FromRGBA8(0x14, 0x10, 0x2c));
 
     auto* ctrl = canvas->AddComponent<SelectLevelVipPuzzleController>();
     ctrl->uiRoot = canvas->handle();
@@ -115,14 +103,7 @@ void BuildVipSelectScene() {
     eng::Node* sliderBlock = UiKit::Box("BlockSlider", header, {600, 90}, {0, -50});
     ctrl->blockSlider = sliderBlock->handle();
     ctrl->textNameStart = eng::HandleOf(UiKit::Label("StarName", sliderBlock, "", 30, {300, 40}, {-130, 22}, eng::Color::White()));
-    eng::Node* sliderNode = UiKit::Box("Slider", sliderBlock, {420, 22}, {-60, -20});
-    UiKit::AddImage(sliderNode, "panel_small", eng::Color(1, 1, 1, 0.25f));
-    eng::Node* fillArea = UiKit::Stretch("Fill Area", sliderNode);
-    eng::Node* fill = UiKit::Stretch("Fill", fillArea);
-    UiKit::AddImage(fill, "panel_small", UiKit::Palette::Orange);
-    auto* slider = sliderNode->AddComponent<eng::Slider>();
-    slider->fillRect = fill->handle();
-    slider->interactable = false;
+    auto* slider = VipPuzzleController::ProgressSlider(sliderBlock, {420, 22}, {-60, -20});
     ctrl->blockSliderSet = eng::HandleOf(slider);
     ctrl->textProgressSlider =
         eng::HandleOf(UiKit::Label("Progress", sliderBlock, "", 30, {140, 40}, {220, -20}, eng::Color::White()));

@@ -4,6 +4,11 @@
 #include <cmath>
 
 #include "engine/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Slider.h"
+#include "engine/world/Camera.h"
+#include "foundation/UiKit.h"
 #include "engine/render/ProceduralSprites.h"
 #include "engine/render/SpriteRegistry.h"
 #include "foundation/MyLog.h"
@@ -73,4 +78,31 @@ void VipPuzzleController::Awake() { Instance = this; }
 
 void VipPuzzleController::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+}
+
+eng::Node* VipPuzzleController::SceneCanvas(const std::string& name, eng::Color backdrop) {
+    eng::Node* camNode = eng::Node::Create("Main Camera");
+    camNode->tag = "MainCamera";
+    auto* camera = camNode->AddComponent<eng::Camera>();
+    camera->orthographicSize = 6.4f;
+    camera->backgroundColor = backdrop;
+    eng::Node* canvas = eng::Node::Create(name);
+    auto* c = canvas->AddComponent<eng::Canvas>();
+    c->renderMode = eng::RenderMode::ScreenSpaceCamera;
+    c->worldCamera = eng::HandleOf(camera);
+    c->sortingLayerName = "UI";
+    canvas->AddComponent<eng::CanvasScaler>()->matchWidthOrHeight = 1;
+    c->UpdateRootTransform();
+    return canvas;
+}
+
+eng::Slider* VipPuzzleController::ProgressSlider(eng::Node* parent, eng::Vec2 size, eng::Vec2 pos) {
+    eng::Node* track = UiKit::Box("Slider", parent, size, pos);
+    UiKit::AddImage(track, "panel_small", eng::Color(1, 1, 1, 0.25f));
+    eng::Node* fill = UiKit::Stretch("Fill", UiKit::Stretch("Fill Area", track));
+    UiKit::AddImage(fill, "panel_small", UiKit::Palette::Orange);
+    auto* slider = track->AddComponent<eng::Slider>();
+    slider->fillRect = fill->handle();
+    slider->interactable = false;
+    return slider;
 }

@@ -8,6 +8,10 @@
 #include "engine/Math.h"
 #include "engine/Node.h"
 
+namespace eng {
+class Slider;
+}
+
 // A resource that is just a list of sprites (sprite names, one a line).
 struct AssetListSprite {
     std::vector<std::string> sprites;
@@ -31,6 +35,11 @@ public:
     // Serves the built-in pictures as the resource and draws their sprites (idempotent).
     static void RegisterBuiltInStars();
     static const std::vector<std::string>& BuiltInStars();
+
+    // View pieces both VIP scenes use: the main camera with a camera-mode root canvas on "UI",
+    // and a read-only progress slider (a track with a fill).
+    static eng::Node* SceneCanvas(const std::string& name, eng::Color backdrop);
+    static eng::Slider* ProgressSlider(eng::Node* parent, eng::Vec2 size, eng::Vec2 pos);
 
     std::string TypeName() const override { return "VipPuzzleController"; }
 

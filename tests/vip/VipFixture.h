@@ -124,6 +124,13 @@ protected:
         Frames();
     }
 
+    // Solves the CAT/ACT board word by word and lets the win run for `after` seconds.
+    void SolveCatAct(float after) {
+        board->CheckAnswer("cat");
+        Seconds(1.f);
+        board->CheckAnswer("act");
+        Seconds(after);
+    }
     // CAT across the top, ACT down through its A, with the wheel tiles C|A|T.
     static GameLevel CatAct() { return GameLevel{false, "c|a|t", "cat|act", {"C0|A01|T0", "-|C1|-", "-|T1|-"}}; }
 

@@ -203,10 +203,7 @@ TEST_F(VipTest, ReplayWinMovesOnlyTheCurrentCursorAndPaysNothing) {
     Serve(4, CatAct());
     CurrencyController::SetBalance(0);
     Start();
-    board->CheckAnswer("cat");
-    Seconds(1.f);
-    board->CheckAnswer("act");
-    Seconds(4.f);
+    SolveCatAct(4.f);
     EXPECT_EQ(config->GetLevelCurrentVip(), 5);
     EXPECT_EQ(config->GetLevelMaxReachedVip(), 12);
     auto* win = WinVipPuzzleDialog::Instance();
@@ -263,10 +260,7 @@ TEST_F(VipTest, FrontierWinOfLevelTwentySendsItsFinishEventAndAReplayDoesNot) {
     AtVipLevel(19);
     Serve(19, CatAct());
     Start();
-    board->CheckAnswer("cat");
-    Seconds(1.f);
-    board->CheckAnswer("act");
-    Seconds(1.f);
+    SolveCatAct(1.f);
     EXPECT_TRUE(Sent("level_end"));
     EXPECT_TRUE(Sent("level_finish_vip_20"));
     EXPECT_EQ(Prefs::CountSwipeOnLevelVip(), 0);
@@ -277,10 +271,7 @@ TEST_F(VipTest, ReplayWinOfLevelTwentySendsNoFinishEvent) {
     AtVipLevel(19, 40);
     Serve(19, CatAct());
     Start();
-    board->CheckAnswer("cat");
-    Seconds(1.f);
-    board->CheckAnswer("act");
-    Seconds(1.f);
+    SolveCatAct(1.f);
     EXPECT_TRUE(Sent("level_end"));
     EXPECT_FALSE(Sent("level_finish_vip_20"));
 }

@@ -24,10 +24,7 @@ TEST_F(VipTest, SelectOpensALevelAndContinueReloadsTheNextOne) {
     board = WordRegionVipPuzzle::instance;
     ASSERT_TRUE(mc && board);
     EXPECT_EQ(mc->currentPlayingLevel, 1);
-    board->CheckAnswer("cat");
-    Seconds(1.f);
-    board->CheckAnswer("act");
-    Seconds(4.f);
+    SolveCatAct(4.f);
     auto* win = WinVipPuzzleDialog::Instance();
     ASSERT_TRUE(win && win->node()->activeSelf());
     Seconds(1.5f);
