@@ -329,3 +329,34 @@ TEST_F(VipTest, FreeDailySpinOncePerLocalDay) {
     EXPECT_TRUE(mc->CheckClaimFreeToDay());
     EXPECT_EQ(Prefs::NumLuckySpin(), 2);
 }
+
+TEST_F(VipTest, PickUpLockNoticeCountsTheLevelsLeft) {
+    AtVipLevel(0);
+    Serve(0, CatAct());
+    config->levelMaxReached = 20;
+    Start();
+    EXPECT_TRUE(mc->buttonLockPickUp->activeSelf());
+    EXPECT_FALSE(mc->buttonPickUp->activeSelf());
+    mc->ShowToastLock(true);
+    auto* preview = TextPreview::instance;
+    ASSERT_TRUE(preview->contentNotify->activeSelf());
+    EXPECT_NE(preview->textNotify->text.find(" 9 "), std::string::npos) << preview->textNotify->text;
+}
+
+TEST_F(VipTest, DictionaryGuideAtMainLevelTwentyFiveBlocksTheWheelUntilOpened) {
+    AtVipLevel(0);
+    Serve(0, CatAct());
+    config->levelMaxReached = 24;
+    Start();
+    board->CheckAnswer("cat");
+    Seconds(1.5f);
+    EXPECT_TRUE(Prefs::isShowOpendDicInWord());
+    EXPECT_FALSE(drawer->isTouch);
+    EXPECT_TRUE(mc->imageWhenShowRocketUnlock->activeSelf());
+    mc->OnDicInWordFirstClick();
+    EXPECT_TRUE(drawer->isTouch);
+    // One time only.
+    board->CheckAnswer("act");
+    Seconds(1.5f);
+    EXPECT_FALSE(mc->imageWhenShowRocketUnlock->activeSelf());
+}
