@@ -63,6 +63,8 @@ TEST_F(VipTest, ExtraWordsAreCollectedOnceWithoutTheExtraWordComponent) {
     EXPECT_TRUE(board->CheckAnswer("tac"));
     ASSERT_EQ(WordListController::Instance->GetExtraWord().size(), 1u);
     EXPECT_EQ(WordListController::Instance->GetExtraWord()[0].word, "tac");
+    Seconds(1.2f);
+    EXPECT_NEAR(mc->extraProgress->fillAmount, 1.f / float(Prefs::extraTarget()), 1e-4f);
 }
 
 TEST_F(VipTest, DragBacksOffTheLastSlotOnly) {
@@ -151,4 +153,19 @@ TEST_F(VipTest, LengthNoticeCoversTwoToNineLettersThatNoAnswerHas) {
     preview->contentNotify->SetActive(false);
     EXPECT_TRUE(board->CheckAnswer("ABCD"));  // a dictionary word gets no notice
     EXPECT_FALSE(preview->contentNotify->activeSelf());
+}
+
+TEST_F(VipTest, WrongWordOfTwoTilesShakesThemBackOntoTheirSlots) {
+    AtVipLevel(0);
+    Serve(0, CatAct());
+    Start();
+    eng::Node* t = pan->letterTexts[2]->node();
+    eng::Vec3 home = t->position();
+    Swipe({"T", "C"});
+    Frames(6);
+    EXPECT_GT(std::abs(t->position().x - home.x), 0.01f) << "shaking";
+    Seconds(0.4f);
+    EXPECT_NEAR(t->position().x, home.x, 1e-3f);
+    EXPECT_NEAR(t->position().y, home.y, 1e-3f);
+    EXPECT_FLOAT_EQ(t->localRotation, 0.f);
 }
