@@ -149,7 +149,7 @@ void BuildVipPlayScene() {
     // Header.
     eng::Node* header = UiKit::Box("Header", canvas, {720, 120}, {0, 510});
     Layer(header, "UI2", 0);
-    mc->levelNameText = eng::HandleOf(UiKit::Label("LevelName", header, "LEVEL", 40, {360, 70}, {0, 0}, eng::Color::White()));
+    mc->levelNameText = eng::HandleOf(UiKit::Label("LevelName", header, "LEVEL", 40, {260, 70}, {60, 0}, eng::Color::White()));
     UiKit::MakeButton("Back", header, "Back", {150, 64}, {-260, 0}, UiKit::Palette::Orange, [] {
         if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->OnBackHome();
     });
@@ -157,6 +157,10 @@ void BuildVipPlayScene() {
         if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->OnDictionaryClick();
     });
     mc->dictionaryButton = dict->node()->handle();
+    auto* noAds = UiKit::MakeButton("RemoveAds", header, "No Ads", {120, 56}, {-110, 0}, eng::Color(0.85f, 0.3f, 0.4f, 1), [] {
+        if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->OnShowSaleRemoveAds();
+    });
+    mc->removeAdsButton = noAds->node()->handle();
     // Extra-word ring: its fill is the collected words against the target.
     auto* extra = UiKit::MakeButton("ExtraWord", play, "", {90, 90}, {250, -300}, eng::Color(1, 1, 1, 0.15f), [] {
         if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->OnShowExtrawordDialog();
@@ -185,7 +189,7 @@ void BuildVipPlayScene() {
     mc->hintButton = hint->node()->handle();
     mc->_textNumHint = eng::HandleOf(Badge(hint->node(), {55, 40}, UiKit::Palette::Orange, &badge));
     mc->_numHintSugesst = badge->handle();
-    mc->textGoldUseHint = eng::HandleOf(Badge(hint->node(), {0, -52}, eng::Color(0.9f, 0.7f, 0.1f, 1), &badge));
+    mc->textGoldUseHint = eng::HandleOf(Badge(hint->node(), {-55, 40}, eng::Color(0.9f, 0.7f, 0.1f, 1), &badge));
     mc->_numGoldHintSugesst = badge->handle();
 
     auto* pick = UiKit::MakeButton("PickUp", bar, "Pick", {130, 90}, {-250, 0}, eng::Color(0.2f, 0.6f, 0.8f, 1), [] {
@@ -194,7 +198,7 @@ void BuildVipPlayScene() {
     mc->buttonPickUp = mc->targetButton = pick->node()->handle();
     mc->_textNumPickUp = eng::HandleOf(Badge(pick->node(), {55, 40}, UiKit::Palette::Orange, &badge));
     mc->_numPickUpSugesst = badge->handle();
-    mc->text_show_gold_use_target = eng::HandleOf(Badge(pick->node(), {0, -52}, eng::Color(0.9f, 0.7f, 0.1f, 1), &badge));
+    mc->text_show_gold_use_target = eng::HandleOf(Badge(pick->node(), {-55, 40}, eng::Color(0.9f, 0.7f, 0.1f, 1), &badge));
     mc->_numGoldPickUpSugesst = badge->handle();
     mc->canvaspickUp = eng::HandleOf(Layer(pick->node(), "Default", 10));
     auto* pickLock = UiKit::MakeButton("PickUpLocked", bar, "Pick", {130, 90}, {-250, 0}, eng::Color(0.4f, 0.4f, 0.45f, 1), [] {
@@ -208,7 +212,7 @@ void BuildVipPlayScene() {
     mc->buttonPowUp = rocket->node()->handle();
     mc->_textNumPowUp = eng::HandleOf(Badge(rocket->node(), {55, 40}, UiKit::Palette::Orange, &badge));
     mc->_numPowUpSugesst = badge->handle();
-    mc->text_show_gold_use_rocket = eng::HandleOf(Badge(rocket->node(), {0, -52}, eng::Color(0.9f, 0.7f, 0.1f, 1), &badge));
+    mc->text_show_gold_use_rocket = eng::HandleOf(Badge(rocket->node(), {-55, 40}, eng::Color(0.9f, 0.7f, 0.1f, 1), &badge));
     mc->_numGoldPowUpSugesst = badge->handle();
     mc->canvaspowup = eng::HandleOf(Layer(rocket->node(), "Default", 10));
     mc->pointBeginPowup = rocket->node()->handle();
