@@ -360,3 +360,15 @@ TEST_F(VipTest, DictionaryGuideAtMainLevelTwentyFiveBlocksTheWheelUntilOpened) {
     Seconds(1.5f);
     EXPECT_FALSE(mc->imageWhenShowRocketUnlock->activeSelf());
 }
+
+TEST_F(VipTest, UnusableGridReturnsToTheSelectSceneInsteadOfALockedBoard) {
+    AtVipLevel(0);
+    Serve(0, GameLevel{false, "c|a|t", "cat", {"C0|A0|T0", "-|-"}});
+    std::vector<int> loaded;
+    int token = eng::SceneManager::sceneLoaded().Subscribe([&](int i) { loaded.push_back(i); });
+    eng::SceneManager::Register(6, "VipSelectLevel", [] {});
+    BuildVipPlayScene();
+    Seconds(2.f);
+    eng::SceneManager::sceneLoaded().Unsubscribe(token);
+    EXPECT_EQ(loaded, (std::vector<int>{6}));
+}
