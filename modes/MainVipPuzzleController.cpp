@@ -35,6 +35,7 @@
 #include "online/FirebaseAnalyticsController.h"
 #include "puzzle/DictionaryManager.h"
 #include "puzzle/LevelGrid.h"
+#include "puzzle/WordDefinitionDialog.h"
 #include "puzzle/TextPreview.h"
 #include "puzzle/WordListController.h"
 #include "shell/DialogControllerNew.h"
@@ -93,6 +94,10 @@ void MainVipPuzzleController::Awake() {
     if (services.filledCellVip) FilledCell = services.filledCellVip();
     if (services.cellEmptyVip) CellEmpty = services.cellEmptyVip();
     FirebaseAnalyticsController::services.vipPlayingLevel = [] { return instance ? instance->currentPlayingLevel : -1; };
+    // The dictionary opened from this scene lists the words solved here.
+    DictionaryDialog::sources.vipWordPass = []() -> const std::vector<std::string>* {
+        return instance ? &instance->_wordPass : nullptr;
+    };
 }
 
 void MainVipPuzzleController::Start() {
