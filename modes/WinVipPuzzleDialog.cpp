@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Time.h"
+#include "engine/input/Input.h"
 #include "engine/tween/NodeTweens.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
@@ -61,6 +62,12 @@ void WinVipPuzzleDialog::OnEnable() {
         LineDrawerVipPuzzle::instance->isTouch = false;
         MainVipPuzzleController::instance->HideUIGamePlay();
     }
+}
+
+void WinVipPuzzleDialog::Update() {
+    if (!eng::Input::GetKeyDown("escape")) return;
+    bool ready = _cvBlockButton && _cvBlockButton->interactable && btnContinueVipPuzzle && btnContinueVipPuzzle->interactable;
+    if (ready) OnContinueClick();
 }
 
 void WinVipPuzzleDialog::DumpInfo(nlohmann::json& out) const {

@@ -63,6 +63,8 @@ protected:
     void Awake() override;
     void Start() override;
     void OnEnable() override;
+    // Back is continue once the buttons are up; this dialog is part of the scene and never closes alone.
+    void Update() override;
     void OnDestroy() override;
 
 private:

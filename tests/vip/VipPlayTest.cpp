@@ -372,3 +372,19 @@ TEST_F(VipTest, UnusableGridReturnsToTheSelectSceneInsteadOfALockedBoard) {
     eng::SceneManager::sceneLoaded().Unsubscribe(token);
     EXPECT_EQ(loaded, (std::vector<int>{6}));
 }
+
+TEST_F(VipTest, BackKeyOnTheWinDialogContinuesRatherThanClosingIt) {
+    AtVipLevel(0);
+    Serve(0, CatAct());
+    Serve(1, CatAct());
+    eng::SceneManager::Register(5, "VipPlay", BuildVipPlayScene);
+    Start();
+    SolveCatAct(4.f);
+    auto* win = WinVipPuzzleDialog::Instance();
+    ASSERT_TRUE(win && win->node()->activeSelf());
+    Seconds(1.5f);
+    eng::Input::InjectKey("escape");
+    Seconds(1.f);
+    ASSERT_TRUE(MainVipPuzzleController::instance);
+    EXPECT_EQ(MainVipPuzzleController::instance->currentPlayingLevel, 2);
+}
