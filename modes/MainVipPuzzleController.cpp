@@ -450,6 +450,15 @@ void MainVipPuzzleController::ShowGuideVip() {
     if (services.callShowGuide) services.callShowGuide();
     if (!objGuildeVip) return;
     eng::Node* guide = objGuildeVip->node();
+    // Without the level-play guide a finger of our own traces the first three tiles.
+    if (eng::Node* finger = guide->Find("Finger"); finger && !services.callShowGuide && PanVipPuzzle::instance) {
+        std::vector<eng::Vec3> path = PanVipPuzzle::instance->letterPositions;
+        if (path.size() > 3) path.resize(3);
+        if (path.size() >= 2) {
+            finger->SetActive(true);
+            StartRoutine(GuideFinger(finger->handle(), path));
+        }
+    }
     guide->SetActive(true);
     if (txtDoubleStrGuilde) txtDoubleStrGuilde->text = doubleStr.value_or("");
     objGuildeVip->color.a = 0;
@@ -475,6 +484,18 @@ void MainVipPuzzleController::HideGuideVip() {
         eng::Tweens::Scale(guide->GetChild(0), 0.f, 0.3f).SetEase(eng::Ease::InBack).OnComplete(done);
     else
         done();
+}
+
+eng::Routine MainVipPuzzleController::GuideFinger(eng::Handle<eng::Node> finger, std::vector<eng::Vec3> path) {
+    while (isGuideVip && finger) {
+        finger->SetPosition(path[0]);
+        for (size_t i = 1; i < path.size(); ++i) {
+            eng::Tweens::Move(finger.get(), path[i], 0.5f);
+            co_await eng::WaitForSeconds{0.6f};
+            if (!isGuideVip || !finger) co_return;
+        }
+        co_await eng::WaitForSeconds{0.4f};
+    }
 }
 
 eng::Routine MainVipPuzzleController::AmbienceLoop() {

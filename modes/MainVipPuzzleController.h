@@ -211,6 +211,7 @@ private:
     void RevealTarget(eng::Handle<Cell> cell);
     void DoRocket();
     eng::Routine AmbienceLoop();
+    eng::Routine GuideFinger(eng::Handle<eng::Node> finger, std::vector<eng::Vec3> path);
     int interstitialToken_ = 0;
 };
 

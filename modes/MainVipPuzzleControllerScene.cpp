@@ -262,6 +262,9 @@ void BuildVipPlayScene() {
     UiKit::Label("Text", guideBox, "Swipe the tiles to make words. A tile can hold several letters!", 32, {580, 120}, {0, 30},
                  eng::Color::White());
     mc->txtDoubleStrGuilde = eng::HandleOf(UiKit::Label("Tile", guideBox, "", 54, {300, 70}, {0, -60}, UiKit::Palette::Orange));
+    eng::Node* finger = UiKit::Box("Finger", vipGuide->node(), {70, 70});
+    UiKit::AddImage(finger, "circle", eng::Color(1, 1, 1, 0.85f))->raycastTarget = false;
+    finger->SetActive(false);
     vipGuide->node()->SetActive(false);
     mc->objGuildeVip = eng::HandleOf(vipGuide);
 

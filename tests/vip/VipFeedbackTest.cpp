@@ -169,3 +169,26 @@ TEST_F(VipTest, WrongWordOfTwoTilesShakesThemBackOntoTheirSlots) {
     EXPECT_NEAR(t->position().y, home.y, 1e-3f);
     EXPECT_FLOAT_EQ(t->localRotation, 0.f);
 }
+
+TEST_F(VipTest, FirstVipLevelShowsTheSwipeGuideUntilTheFirstTouch) {
+    AtVipLevel(0);
+    Serve(0, CatAct());
+    Start();
+    EXPECT_TRUE(Prefs::isShowGuildeVipPuzzle());
+    EXPECT_TRUE(mc->isGuideVip);
+    eng::Node* guide = mc->objGuildeVip->node();
+    EXPECT_TRUE(guide->activeSelf());
+    eng::Node* finger = guide->Find("Finger");
+    ASSERT_TRUE(finger && finger->activeSelf());
+    eng::Vec3 before = finger->position();
+    Seconds(0.3f);
+    EXPECT_GT(std::abs(before.x - finger->position().x) + std::abs(before.y - finger->position().y), 0.01f) << "the finger moves along the tiles";
+    eng::Vec2 p = eng::Camera::main()->WorldToScreenPoint(pan->letterPositions[0]).xy();
+    eng::Input::InjectPointerDown(p.x, p.y);
+    Frames();
+    eng::Input::InjectPointerUp();
+    Seconds(0.6f);
+    EXPECT_FALSE(mc->isGuideVip);
+    EXPECT_FALSE(guide->activeSelf());
+    EXPECT_TRUE(drawer->isTouch);
+}
