@@ -193,9 +193,12 @@ void WinVipPuzzleDialog::CheckEarnGift() {
         }
         CurrencyController::CreditBalance(_goldReward, VirtualCurrencyFrom::VIP_PUZZLE, VirtualCurrencyValueType::GAME, "", false);
         eng::Vec3 from = i < posGoldMove.size() && posGoldMove[i] ? posGoldMove[i]->position() : node()->position();
+        auto landed = [self = eng::HandleOf(this)] {
+            if (self) self->FadeInButtons();
+        };
         if (MonoUtils::instance)
-            MonoUtils::instance->MoveGoldAndUpdateUI(from, _goldReward, [this] { FadeInButtons(); }, true,
-                                                     VirtualCurrencyFrom::VIP_PUZZLE, VirtualCurrencyValueType::GAME, "", true);
+            MonoUtils::instance->MoveGoldAndUpdateUI(from, _goldReward, landed, true, VirtualCurrencyFrom::VIP_PUZZLE,
+                                                     VirtualCurrencyValueType::GAME, "", true);
         else
             FadeInButtons();
     } else {
