@@ -5,6 +5,7 @@
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CurrencyController.h"
 #include "foundation/Const.h"
+#include "foundation/MonoUtils.h"
 #include "online/FirebaseAnalyticsController.h"
 
 TEST_F(VipTest, BoardBuildsTheGridAndOpensInput) {
@@ -387,4 +388,18 @@ TEST_F(VipTest, BackKeyOnTheWinDialogContinuesRatherThanClosingIt) {
     Seconds(1.f);
     ASSERT_TRUE(MainVipPuzzleController::instance);
     EXPECT_EQ(MainVipPuzzleController::instance->currentPlayingLevel, 2);
+}
+
+TEST_F(VipTest, MilestoneFlightWithTheFlightLayerPaysOnceAndOpensTheButtons) {
+    eng::Node::Create("Flights")->AddComponent<MonoUtils>();
+    AtVipLevel(4);
+    Serve(4, CatAct());
+    CurrencyController::SetBalance(0);
+    Start();
+    SolveCatAct(4.f);
+    Seconds(4.f);
+    auto* win = WinVipPuzzleDialog::Instance();
+    ASSERT_TRUE(win);
+    EXPECT_EQ(CurrencyController::GetBalance(), 50);
+    EXPECT_TRUE(win->_cvBlockButton->interactable);
 }
