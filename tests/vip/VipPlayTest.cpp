@@ -403,3 +403,18 @@ TEST_F(VipTest, MilestoneFlightWithTheFlightLayerPaysOnceAndOpensTheButtons) {
     EXPECT_EQ(CurrencyController::GetBalance(), 50);
     EXPECT_TRUE(win->_cvBlockButton->interactable);
 }
+
+TEST_F(VipTest, QuickBreakCoinsFlyThroughTheFlightLayer) {
+    eng::Node::Create("Flights")->AddComponent<MonoUtils>();
+    AtVipLevel(0);
+    Serve(0, CatAct());
+    CurrencyController::SetBalance(0);
+    Start();
+    mc->OpenRewardInterstitialPanel();
+    mc->_onInterstitalShowed = true;
+    drawer->win = true;
+    mc->InterstitialAdsClosed();
+    Seconds(5.f);
+    EXPECT_EQ(CurrencyController::GetBalance(), 5);
+    EXPECT_TRUE(mc->isGameComplete);
+}
