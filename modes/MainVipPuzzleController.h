@@ -32,7 +32,7 @@ public:
     static inline eng::Event<> OnStart;
 
     // Parts of the game this scene calls that live elsewhere (background colours, the VIP swipe
-    // guide, extra words, acorn master, the hint sale, the cloud sync). Unset hooks read as
+    // guide, extra words, acorn master, the hint sale, the spin dialog). Unset hooks read as
     // "absent": plain colours, no guide, no sale, price 100.
     struct Services {
         std::function<eng::Color()> filledCellVip;  // BackGroundController.FilledCellVip
@@ -45,7 +45,6 @@ public:
         std::function<void()> checkRefreshAllItem;                 // AcornMasterController
         std::function<int()> getCostHint;                          // CollectEventManager.GetCostHint
         std::function<bool()> isSaleHint;
-        std::function<void()> syncCloudSave;  // RealtimeDBController.CheckGameDataHasbeenInServer
         std::function<void()> upLabelSpin;    // an open LuckySpinDialog.UpLabelSpin(false)
         // The current language's word table; unset: DictionaryManager.
         std::function<bool(const std::string&)> inDictionary;

@@ -89,7 +89,7 @@ void WinVipPuzzleDialog::Start() {
     InitUISliderVipPuzzle();
     if (isLastLevel) {
         BIManager::PostLevelMaxProfileToDB();
-        if (auto& sync = MainVipPuzzleController::services.syncCloudSave) sync();
+        if (RealtimeDBController::Instance) RealtimeDBController::Instance->CheckGameDataHasbeenInServer();
     }
     if (MonoUtils::instance) MonoUtils::instance->HideIndicatorGold(0);
     if (auto* mc = MainVipPuzzleController::instance) mc->HideWhenWin();
