@@ -272,6 +272,16 @@ void MainVipPuzzleController::ShowCanvasGroupObj(eng::CanvasGroup* cg) {
     cg->blocksRaycasts = true;
 }
 
+bool MainVipPuzzleController::IsValidToShowRemoveAds() {
+    auto* config = ConfigController::instance;
+    if (!AdsController::instance || !config || CUtils::IsAdsRemoved()) return false;
+    if (DialogControllerNew::instance && DialogControllerNew::instance->CheckTimeShowSale(DialogType::SaleRemoveAds)) return false;
+    if (!config->HasInterShowed || CUtils::GetCountInterShowInDay() <= 0) return false;
+    if (currentPlayingLevel < 13 || currentPlayingLevel != config->LevelShowInter + 1) return false;
+    CUtils::SetCountInterShowInDay(-1);
+    return true;
+}
+
 void MainVipPuzzleController::UpdateExtraWordButton(bool isStart) {
     int n = WordListController::Instance ? int(WordListController::Instance->GetExtraWord().size()) : 0;
     int t = std::max(1, Prefs::extraTarget());

@@ -161,6 +161,8 @@ public:
     std::string GetDefinitions(const std::string& word) const;
     void AddWordDefinitions(const std::string& word, const std::string& definitions);
     void ShowCanvasGroupObj(eng::CanvasGroup* cg);
+    // Whether to push the remove-ads offer after the interstitial just shown (nothing asks yet).
+    bool IsValidToShowRemoveAds();
 
     // --- buttons ---
     void OnDictionaryClick();
@@ -184,6 +186,8 @@ public:
     void InitShowDicByWordOpend(int indexAnswer);
     void OnDicInWordFirstClick();
     void ToggleCanvasWhenPickUpClick(bool isActive);
+    // Raises the dictionary buttons of the cells of answer `number` and lowers the others'.
+    void ToggleCell(int number);
     void ShowIntroReward5S(Cell* cellPos);
     void ShowReward5SInCell(Cell* cellPos);
     void ShowHintRewardInCell();

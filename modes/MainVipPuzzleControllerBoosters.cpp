@@ -435,6 +435,17 @@ void MainVipPuzzleController::OnDicInWordFirstClick() {
     SetWheelInput(true);
 }
 
+void MainVipPuzzleController::ToggleCell(int number) {
+    auto* board = WordRegionVipPuzzle::instance;
+    if (!board) return;
+    for (Cell* c : board->Cells()) {
+        if (std::count(c->indexLineWord.begin(), c->indexLineWord.end(), number))
+            c->OnButtonDicCanvas(0);
+        else
+            c->OffButtonDicCanvas();
+    }
+}
+
 void MainVipPuzzleController::ToggleCanvasWhenPickUpClick(bool isActive) {
     for (auto& c : canvasOffWhenPickUpClicks)
         if (c) c->overrideSorting = isActive;
