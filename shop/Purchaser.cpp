@@ -274,8 +274,11 @@ void Purchaser::ProductPurchased(const Product& product, bool ignorePushEvenntIn
         else
             PurchaseUserValue::SetPayingPredict(was == PayingPredict::BUY_NON_CONSUME ? PayingPredict::BUY_BOTH
                                                                                      : PayingPredict::BUY_CONSUME);
-        if (hooks.refreshShop && DialogController::instance && DialogController::instance->GetShopDialog())
-            hooks.refreshShop();
+        if (DialogController::instance)
+            if (ShopDialog* shop = DialogController::instance->GetShopDialog()) {
+                shop->UpdateUI();
+                if (hooks.refreshShop) hooks.refreshShop();
+            }
     }
     CallSendBuyIAPSuccessfulEvent(product, ignorePushEvenntInAppPurchase);
     if (PurchaseNotices::instance) PurchaseNotices::instance->HideLoadingIAP();
@@ -358,7 +361,10 @@ void Purchaser::BuyProductFinished(bool isGoldPurchaser) {
                 sale->Close();
             }
         }
-        if (hooks.refreshShop && dc->GetShopDialog()) hooks.refreshShop();
+        if (ShopDialog* shop = dc->GetShopDialog()) {
+            shop->UpdateUI();
+            if (hooks.refreshShop) hooks.refreshShop();
+        }
     }
 }
 
@@ -451,6 +457,9 @@ std::optional<bool> Purchaser::Grant(const Product& product) {
             reportRestore();
             SetRemoveAds();
             RefreshRemoveAdsButton();
+            // The offer's buy button goes once ads are removed.
+            if (DialogController* dc = DialogController::instance)
+                if (RemoveAdsDialog* offer = dc->GetRemoveAdsDialog()) offer->TurnOffButtonRemoveAds();
             break;
         case GrantKind::REMOVE_ADS_SALE:
             reportRestore();
@@ -458,7 +467,10 @@ std::optional<bool> Purchaser::Grant(const Product& product) {
             SetRemoveAds();
             RefreshRemoveAdsButton();
             if (DialogController* dc = DialogController::instance) {
-                if (dc->GetRemoveAdsDialog() && hooks.turnOffRemoveAdsButton) hooks.turnOffRemoveAdsButton();
+                if (RemoveAdsDialog* offer = dc->GetRemoveAdsDialog()) {
+                    offer->TurnOffButtonRemoveAds();
+                    if (hooks.turnOffRemoveAdsButton) hooks.turnOffRemoveAdsButton();
+                }
                 if (hooks.closeFirstInterOffer) hooks.closeFirstInterOffer();
             }
             break;
