@@ -9,6 +9,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "foundation/CUtilsTime.h"
 #include "foundation/DialogController.h"
 #include "foundation/DialogViews.h"
 #include "foundation/MonoUtils.h"
