@@ -28,6 +28,12 @@
 #include "shop/ScratchTicketPad.h"
 #include "shop/ShopDialog.h"
 #include "shop/SpecialDealItem.h"
+#include "shop/VipBenefits.h"
+#include "shop/VipMusicDialog.h"
+#include "shop/VipRewardReClaimDialog.h"
+#include "foundation/MyButton.h"
+#include "foundation/Music.h"
+#include "engine/ui/Toggle.h"
 
 using eng::Color;
 using eng::Node;
@@ -373,9 +379,72 @@ void BuildRemoveAds(Node& root) {
     d->posMoveGold = buy->node()->handle();
     UiKit::MakeButton("Close", shell.panel, "X", {64, 64}, {size.x / 2 - 40, size.y / 2 - 40}, P::Red, [d] { d->Close(); });
 }
+// --- VIP benefits ---
+
+template <class T>
+void BuildVipReward(Node& root, const std::string& titleText) {
+    auto* d = root.AddComponent<T>();
+    Vec2 size{540, 560};
+    auto shell = DialogViews::BuildShell(root, *d, size, titleText, "Your VIP gift today: {0} coins!");
+    d->goldText = H(UiKit::Label("Gold", shell.panel, "", 44, {240, 60}, {0, -40}, kGold));
+    auto* claim = UiKit::MakeButton("Claim", shell.panel, "CLAIM", {240, 90}, {0, -size.y / 2 + 90}, P::Green);
+    d->claimButton = eng::HandleOf(claim);
+    d->posMoveGold = d->goldText->node()->handle();
+}
+
+void BuildVipBenefit(Node& root) {
+    auto* d = root.AddComponent<VipBenefit>();
+    Vec2 size{560, 640};
+    auto shell = DialogViews::BuildShell(root, *d, size, "VIP BENEFITS", "");
+    Node* member = UiKit::Box("VipMember", shell.panel, {500, 380}, {0, -20});
+    member->SetActive(false);
+    d->vipMember = member->handle();
+    d->goldText = H(UiKit::Label("Gold", member, "{0} coins every day", 30, {480, 50}, {0, 120}));
+    d->spinText = H(UiKit::Label("Spin", member, "{0} extra lucky spins every day", 30, {480, 50}, {0, 50}));
+    UiKit::Label("Puzzle", member, "The VIP puzzle track", 30, {480, 50}, {0, -20});
+    UiKit::Label("Music", member, "Your choice of music", 30, {480, 50}, {0, -90});
+    UiKit::MakeButton("Close", shell.panel, "X", {64, 64}, {size.x / 2 - 40, size.y / 2 - 40}, P::Red, [d] { d->Close(); });
+}
+
+void BuildVipMusic(Node& root) {
+    auto* d = root.AddComponent<VipMusicDialog>();
+    Vec2 size{560, 820};
+    auto shell = DialogViews::BuildShell(root, *d, size, "VIP MUSIC", "");
+    shell.panel->Find("Message")->SetActive(false);
+    d->groupMusic = eng::HandleOf(shell.panel->AddComponent<eng::ToggleGroup>());
+    Node* list = UiKit::Box("List", shell.panel, {500, 620}, {0, -40});
+    for (int i = 0; i < 10; ++i) {
+        Node* row = UiKit::Box("Track" + std::to_string(i), list, {480, 70}, {0, 270 - 80.f * float(i)});
+        UiKit::AddImage(row, "panel_small", kCard);
+        auto* item = row->AddComponent<ItemVipMusic>();
+        item->textNameMusic = H(UiKit::Label("Name", row, "", 28, {340, 50}, {-50, 0}));
+        Node* check = UiKit::Box("Select", row, {56, 56}, {200, 0});
+        UiKit::AddImage(check, "panel_small", Color::White());
+        auto* toggle = check->AddComponent<eng::Toggle>();
+        auto* mark = UiKit::AddImage(UiKit::Box("Check", check, {36, 36}), "dot", P::Green);
+        mark->raycastTarget = false;
+        toggle->graphic = eng::HandleOf(static_cast<eng::Graphic*>(mark));
+        item->toggleButtonSelect = eng::HandleOf(toggle);
+        item->objectToggleButton = check->handle();
+        d->itemVipMusics.push_back({item->toggleButtonSelect, eng::HandleOf(item)});
+    }
+    Node* music = UiKit::Box("MusicToggle", shell.panel, {80, 80}, {-size.x / 2 + 60, size.y / 2 - 50});
+    UiKit::AddImage(music, "music_on");
+    music->AddComponent<eng::Button>();
+    auto* toggle = music->AddComponent<ButtonMusicToggle>();
+    toggle->on = "music_on";
+    toggle->off = "music_off";
+    d->musicToggle = eng::HandleOf(toggle);
+    UiKit::MakeButton("Close", shell.panel, "X", {64, 64}, {size.x / 2 - 40, size.y / 2 - 40}, P::Red, [d] { d->Close(); });
+}
 }  // namespace
 
 void RegisterTemplates() {
+    eng::Templates::Register("Dialog/VipRewardDialog", [](Node& r) { BuildVipReward<VipRewardDialog>(r, "VIP REWARD"); });
+    eng::Templates::Register("Dialog/VipRewardReClaimDialog",
+                             [](Node& r) { BuildVipReward<VipRewardReClaimDialog>(r, "VIP REWARD"); });
+    eng::Templates::Register("Dialog/VipBenefit", BuildVipBenefit);
+    eng::Templates::Register("Dialog/VipMusicDialog", BuildVipMusic);
     eng::Templates::Register("Dialog/ShopDialog", BuildShop);
     eng::Templates::Register("Dialog/SaleDialog", BuildSaleDialog);
     eng::Templates::Register("Dialog/RemoveAdsDialog", BuildRemoveAds);
@@ -387,6 +456,10 @@ void AssignSlots(DialogController& dialogs) {
     dialogs.baseDialogs[int(DialogType::Shop)] = "Dialog/ShopDialog";
     dialogs.baseDialogs[int(DialogType::SaleDialog)] = "Dialog/SaleDialog";
     dialogs.baseDialogs[int(DialogType::buyRemoveAds)] = "Dialog/RemoveAdsDialog";
+    dialogs.baseDialogs[int(DialogType::VipRewardDialog)] = "Dialog/VipRewardDialog";
+    dialogs.baseDialogs[int(DialogType::VipRewardReClaim)] = "Dialog/VipRewardReClaimDialog";
+    dialogs.baseDialogs[int(DialogType::VipBenefit)] = "Dialog/VipBenefit";
+    dialogs.baseDialogs[int(DialogType::VipMusicSelect)] = "Dialog/VipMusicDialog";
     for (const auto& look : kSales) dialogs.baseDialogs[int(look.type)] = look.path;
 }
 
