@@ -16,6 +16,7 @@
 #include "foundation/DialogController.h"
 #include "foundation/DialogViews.h"
 #include "foundation/UiKit.h"
+#include "shop/AnimEndless.h"
 #include "shop/DailyShoppingReward.h"
 #include "shop/IAPSaleManager.h"
 #include "shop/ItemShop.h"
@@ -461,6 +462,34 @@ void AssignSlots(DialogController& dialogs) {
     dialogs.baseDialogs[int(DialogType::VipBenefit)] = "Dialog/VipBenefit";
     dialogs.baseDialogs[int(DialogType::VipMusicSelect)] = "Dialog/VipMusicDialog";
     for (const auto& look : kSales) dialogs.baseDialogs[int(look.type)] = look.path;
+}
+
+Node* BuildAnimEndless(Node* parent) {
+    Node* root = UiKit::Stretch("AnimEndless", parent);
+    root->AddComponent<AnimEndless>();
+    UiKit::AddImage(root, "", Color(0, 0, 0, 0.6f));
+    Node* content = UiKit::Box("Content", root, {560, 620});
+    UiKit::AddImage(content, "panel", P::Panel);
+    UiKit::Label("Title", content, "YOUR REWARDS", 40, {480, 60}, {0, 250}, P::Title);
+    static const char* kIcons[AnimEndless::SLOTS] = {"hint", "coin", "pickup", "flash", "bee", "spin"};
+    for (int k = 0; k < 3; ++k) {
+        Node* row = UiKit::Box("Row" + std::to_string(k), content, {480, 130}, {0, 150 - 140.f * float(k)});
+        auto* layout = row->AddComponent<eng::HorizontalLayoutGroup>();
+        layout->spacing = 40;
+        layout->childAlignment = eng::TextAnchor::MiddleCenter;
+        layout->childForceExpandWidth = layout->childForceExpandHeight = false;
+        row->SetActive(false);
+    }
+    for (int slot = 0; slot < AnimEndless::SLOTS; ++slot) {
+        Node* gift = UiKit::Box("Gift" + std::to_string(slot), content, {90, 90});
+        UiKit::AddImage(gift, kIcons[slot])->raycastTarget = false;
+        UiKit::Label("Amount", gift, "", 30, {120, 40}, {0, -60});
+        gift->SetActive(false);
+    }
+    UiKit::MakeButton("Claim", content, "CLAIM", {240, 90}, {0, -250}, P::Green);
+    content->SetActive(false);
+    root->SetActive(false);
+    return root;
 }
 
 void InstallSeams() {
