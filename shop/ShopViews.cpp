@@ -20,6 +20,7 @@
 #include "shop/DailyShoppingReward.h"
 #include "shop/IAPSaleManager.h"
 #include "shop/ItemShop.h"
+#include "shop/PromotionDialog.h"
 #include "shop/Purchaser.h"
 #include "shop/RemoveAdsDialog.h"
 #include "shop/SaleButtons.h"
@@ -438,9 +439,82 @@ void BuildVipMusic(Node& root) {
     d->musicToggle = eng::HandleOf(toggle);
     UiKit::MakeButton("Close", shell.panel, "X", {64, 64}, {size.x / 2 - 40, size.y / 2 - 40}, P::Red, [d] { d->Close(); });
 }
+// --- Promotion ---
+
+void BuildPromotionPage(Node& root) {
+    auto* item = root.AddComponent<PromotionItem>();
+    UiKit::AddImage(&root, "panel_small", Color(0.93f, 0.90f, 1.f, 1));
+    item->btn = eng::HandleOf(root.AddComponent<eng::Button>());
+    Node* img = UiKit::Box("Image", &root, {400, 400});
+    item->img = eng::HandleOf(UiKit::AddImage(img, "gift"));
+    item->img->raycastTarget = false;
+}
+
+void BuildPromotion(Node& root) {
+    auto* d = root.AddComponent<PromotionDialog>();
+    Vec2 size{620, 1040};
+    auto shell = DialogViews::BuildShell(root, *d, size, "Dadud of Marlix", "");
+    Node* p = shell.panel;
+    p->Find("Message")->SetActive(false);
+    Node* header = UiKit::Box("Header", p, {size.x, 160}, {0, size.y / 2 - 80});
+    d->header = header->handle();
+    Node* content = UiKit::Stretch("Body", p);
+    content->sizeDelta = {0, -160};
+    content->anchoredPosition = {0, -80};
+    d->content = content->handle();
+
+    Node* links = UiKit::Box("Links", content, {580, 150}, {0, 330});
+    auto* row = links->AddComponent<eng::HorizontalLayoutGroup>();
+    row->spacing = 10;
+    row->childAlignment = eng::TextAnchor::MiddleCenter;
+    row->childForceExpandWidth = row->childForceExpandHeight = false;
+    d->transContent = links->handle();
+    Node* link = UiKit::Box("GameLink", p, {105, 140});
+    link->AddComponent<eng::LayoutElement>()->preferredWidth = 105;
+    auto* linkItem = link->AddComponent<PromotionItem>();
+    linkItem->btn = eng::HandleOf(link->AddComponent<eng::Button>());
+    Node* linkImage = UiKit::Box("Image", link, {90, 90}, {0, 20});
+    linkItem->img = eng::HandleOf(UiKit::AddImage(linkImage, "gift"));
+    linkItem->txt = H(UiKit::Label("Title", link, "", 20, {105, 36}, {0, -50}));
+    link->SetActive(false);
+    d->game_link = eng::HandleOf(linkItem);
+
+    Node* pages = UiKit::Box("Pages", content, {580, 560}, {0, -40});
+    pages->AddComponent<eng::RectMask2D>();
+    UiKit::AddImage(pages, "", Color(1, 1, 1, 0.01f));
+    auto* scroll = pages->AddComponent<eng::ScrollRect>();
+    scroll->vertical = false;
+    Node* dic = UiKit::Box("Content", pages, {580, 560});
+    dic->anchorMin = dic->anchorMax = dic->pivot = {0, 0.5f};
+    auto* pageRow = dic->AddComponent<eng::HorizontalLayoutGroup>();
+    pageRow->childForceExpandWidth = pageRow->childForceExpandHeight = false;
+    scroll->content = dic->handle();
+    d->contentDic = dic->handle();
+    d->snapScrollRectPromotion = eng::HandleOf(pages->AddComponent<SnapScrollRectPromotion>());
+    Node* footer = UiKit::Box("Footer", content, {580, 560}, {0, -40});
+    d->footer = footer->handle();
+
+    Node* dots = UiKit::Box("Indicators", content, {300, 30}, {0, -360});
+    auto* dotRow = dots->AddComponent<eng::HorizontalLayoutGroup>();
+    dotRow->spacing = 12;
+    dotRow->childAlignment = eng::TextAnchor::MiddleCenter;
+    dotRow->childForceExpandWidth = dotRow->childForceExpandHeight = false;
+    d->indicatorsBlock = dots->handle();
+    Node* dot = UiKit::Box("Indicator", p, {24, 24});
+    dot->AddComponent<eng::LayoutElement>()->preferredWidth = 24;
+    UiKit::AddImage(UiKit::Box("Off", dot, {20, 20}), "dot", Color(0.7f, 0.7f, 0.7f, 1));
+    Node* on = UiKit::Box("On", dot, {20, 20});
+    UiKit::AddImage(on, "dot", P::Title);
+    dot->SetActive(false);
+    d->indicatorsPreb = dot->handle();
+    UiKit::MakeButton("Close", p, "X", {64, 64}, {size.x / 2 - 40, size.y / 2 - 40}, P::Red, [d] { d->Close(); });
+}
 }  // namespace
 
 void RegisterTemplates() {
+    eng::Templates::Register("Dialog/PromotionDialog", BuildPromotion);
+    for (const char* code : {"QAB", "QEJ", "QLO", "QUN", "QAY", "QOB", "QEK", "QYA", "QNU"})
+        eng::Templates::Register(std::string("Promotion/") + code + "_promotion_item", BuildPromotionPage);
     eng::Templates::Register("Dialog/VipRewardDialog", [](Node& r) { BuildVipReward<VipRewardDialog>(r, "VIP REWARD"); });
     eng::Templates::Register("Dialog/VipRewardReClaimDialog",
                              [](Node& r) { BuildVipReward<VipRewardReClaimDialog>(r, "VIP REWARD"); });
@@ -461,6 +535,7 @@ void AssignSlots(DialogController& dialogs) {
     dialogs.baseDialogs[int(DialogType::VipRewardReClaim)] = "Dialog/VipRewardReClaimDialog";
     dialogs.baseDialogs[int(DialogType::VipBenefit)] = "Dialog/VipBenefit";
     dialogs.baseDialogs[int(DialogType::VipMusicSelect)] = "Dialog/VipMusicDialog";
+    dialogs.baseDialogs[int(DialogType::Promotion)] = "Dialog/PromotionDialog";
     for (const auto& look : kSales) dialogs.baseDialogs[int(look.type)] = look.path;
 }
 
