@@ -20,6 +20,7 @@
 #include "foundation/Sound.h"
 #include "foundation/Timer.h"
 #include "level/MainController.h"
+#include "online/UserDetectController.h"
 #include "shell/BannerSaleConfig.h"
 #include "shell/DialogControllerNew.h"
 #include "shell/MemoryManager.h"
@@ -210,7 +211,7 @@ void SaleIAPDialog::FillTexts() {
             SetText(labelSaleTxt, ShopText::MoreBreakLine(300));
             break;
         case DialogType::SaleDoubleGold: {
-            bool triple = PurchaseUserValue::NumberOfInAppPurchases() > 0;
+            bool triple = UserDetectController::IsUserBuyIAP();
             setTitle(triple ? "TRIPLE COINS SALE" : "DOUBLE COINS SALE");
             SetText(valueGoldText, "1200");
             SetText(valueGoldSaleText, triple ? "3600" : "2400");

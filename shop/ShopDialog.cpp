@@ -26,6 +26,7 @@
 #include "level/MainController.h"
 #include "modes/MainVipPuzzleController.h"
 #include "online/AdsController.h"
+#include "online/UserDetectController.h"
 #include "shop/DailyShoppingReward.h"
 #include "shop/ItemShop.h"
 #include "shop/ProductAnalytics.h"
@@ -42,6 +43,11 @@ bool InVipPlay() { return MainVipPuzzleController::instance != nullptr; }
 
 void ShowNumber(const eng::Handle<eng::Text>& label, int value) {
     if (auto* t = label.get()) t->text = std::to_string(value);
+}
+
+void ClearHintClick() {
+    if (auto* user = UserDetectController::Instance()) user->IsHintClickShowShop(false);
+    PurchaseUserValue::SetHintClickShowShop(false);
 }
 
 int StoredHints() { return Prefs::numHint(); }
@@ -83,6 +89,8 @@ void ShopDialog::Start() {
     if (InMiniGame()) ShopScreens::PauseMiniGame(true);
     if (InVipPlay() && ShopScreens::vipSettingsButton) ShopScreens::vipSettingsButton(false);
     if (auto* t = title.get()) t->text = ShopText::Get("shopDialog_text_title");
+    if (auto* user = UserDetectController::Instance(); user && user->IsHintClickShowShop())
+        user->timeStartShowShop = eng::Clock::Now();
     if (PurchaseUserValue::IsHintClickShowShop()) PurchaseUserValue::StampShopOpening();
     if (MonoUtils::instance) MonoUtils::instance->SetIndicatorGold_PlayerUp(false, nullptr);
     if (auto* scroll = scrollRect.get()) scroll->vertical = false;
@@ -208,7 +216,7 @@ void ShopDialog::ScrollToPack3() {
 void ShopDialog::ShowWatchVideoClick() {
     if (MonoUtils::instance && MonoUtils::instance->closeButton)
         MonoUtils::instance->closeButton->node()->SetActive(false);
-    PurchaseUserValue::SetHintClickShowShop(false);
+    ClearHintClick();
     if (MonoUtils::instance) MonoUtils::instance->SetIndicatorGold_PlayerDown();
     if (DialogController::instance)
         DialogController::instance->ShowDialog(DialogType::watchVideoDialog, DialogShow::REPLACE_CURRENT);
@@ -235,7 +243,7 @@ void ShopDialog::CloseShopDialog() {
     Close();
     if (MonoUtils::instance && MonoUtils::instance->closeButton)
         MonoUtils::instance->closeButton->node()->SetActive(false);
-    PurchaseUserValue::SetHintClickShowShop(false);
+    ClearHintClick();
     if (ConfigController::instance) ConfigController::instance->IsShowWatchVideoFromShop = true;
     if (DialogController::instance)
         DialogController::instance->ShowDialog(DialogType::watchVideoDialog, DialogShow::REPLACE_CURRENT);
