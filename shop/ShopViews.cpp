@@ -16,6 +16,7 @@
 #include "foundation/DialogController.h"
 #include "foundation/DialogViews.h"
 #include "foundation/UiKit.h"
+#include "online/RewardedButton.h"
 #include "shop/AnimEndless.h"
 #include "shop/DailyShoppingReward.h"
 #include "shop/IAPSaleManager.h"
@@ -134,6 +135,11 @@ SpecialDealItem* DealTile(Node* strip, const std::string& name, SpecialDealType 
     Node* ad = UiKit::Box("WatchAd", buy, {40, 40}, {-50, 0});
     UiKit::AddImage(ad, "video")->raycastTarget = false;
     tile->watchAdButton = ad->handle();
+    if (type == SpecialDealType::AdsReward) {
+        auto* video = ad->AddComponent<RewardedButton>();
+        video->videoRewardType = VideoRewardType::SPECIAL_DEAL;
+        tile->rewardedButton = eng::HandleOf(video);
+    }
     Node* done = UiKit::Box("Done", n, {150, 50}, {0, -60});
     UiKit::Label("Text", done, "DONE", 26, {140, 40});
     done->SetActive(false);

@@ -2,6 +2,7 @@
 // times for a rewarded video), a coin deal that sells a booster pack for coins and a store deal
 // that sells a daily-deal product. The day's rows follow from a hash of the date.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ class Button;
 class Text;
 }  // namespace eng
 class SpecialDealShop;
+class RewardedButton;
 
 enum class SpecialDealType { AdsReward = 0, DealCoin = 1, DealIAP = 2 };
 
@@ -49,7 +51,7 @@ public:
     int itemId = -1;
     std::vector<eng::Handle<eng::Node>> iapButtons;
     // The tile's rewarded-video button (its reward type SPECIAL_DEAL); null: no video.
-    eng::Handle<eng::Component> rewardedButton;
+    eng::Handle<RewardedButton> rewardedButton;
     int CoinReward = 25;
     int inits = 0, lastInit = 0;  // builds of this tile, and the row of the last one
 
@@ -59,8 +61,8 @@ public:
     void BuyCoinDeal(const DealCoinItems& item);
     void PurchaseIAPComplete();
 
-    // Starts the tile's rewarded video (RewardedButton.OnClick); unset: nothing starts.
-    static inline std::function<void(eng::Component* rewardedButton)> startRewardedVideo;
+    // Replaces the start of the tile's rewarded video (tests, tools); unset: the tile's button.
+    static inline std::function<void(RewardedButton* rewardedButton)> startRewardedVideo;
 
     std::string TypeName() const override { return "SpecialDealItem"; }
 

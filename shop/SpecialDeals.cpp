@@ -14,6 +14,7 @@
 #include "foundation/MyLog.h"
 #include "foundation/Prefs.h"
 #include "foundation/Sound.h"
+#include "online/RewardedButton.h"
 #include "platform/store/Store.h"
 #include "shop/ItemShop.h"
 #include "shop/Purchaser.h"
@@ -243,6 +244,8 @@ void SpecialDealItem::OnClickAdsReward(int numItem, bool isAds) {
     }
     if (startRewardedVideo)
         startRewardedVideo(rewardedButton.get());
+    else if (auto* video = rewardedButton.get())
+        video->OnClick();
     else
         MyLog::Log("[DEAL] no rewarded video to start");
 }

@@ -31,7 +31,7 @@ protected:
 
 TEST_F(SpecialDealsTest, FreeCoinsTilePaysOnceFreeThenThreeVideosThenIsDone) {
     int videos = 0;
-    SpecialDealItem::startRewardedVideo = [&](eng::Component*) { ++videos; };
+    SpecialDealItem::startRewardedVideo = [&](RewardedButton*) { ++videos; };
     SpecialDealShop* strip = OpenStrip();
     ASSERT_NE(strip, nullptr);
     SpecialDealItem* tile = strip->adsReward.get();
