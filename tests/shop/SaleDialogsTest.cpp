@@ -124,3 +124,31 @@ TEST_F(SaleDialogsTest, SaleButtonOpensTheShopWhenASpecialEventHasNoRunningSale)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SaleDialogsTest, SaleIconPopsInOncePerVisitToTheMiniGame) {
+    eng::SceneManager::Register(7, "MainMiniGame", [] {});
+    eng::SceneManager::LoadSceneNow(7);
+    Step();
+    IconSaleButton::isScaleSaleMiniGame = true;
+    Prefs::IsCanEarnStarShopNewDay(true);
+    eng::Node* n = eng::Node::Create("SaleIcon");
+    auto* icon = n->AddComponent<IconSaleButton>();
+    icon->sale = eng::Node::Create("Sale", n)->handle();
+    icon->scratchLabel = eng::Node::Create("Scratch", n)->handle();
+    Step();
+    EXPECT_TRUE(icon->scratchLabel->activeSelf());
+    EXPECT_FALSE(icon->sale->activeSelf());
+    StepSeconds(1.2f);
+    EXPECT_NEAR(icon->scratchLabel->localScale.x, 0.5f, 0.01f);
+    EXPECT_FALSE(IconSaleButton::isScaleSaleMiniGame);
+
+    icon->scratchLabel->localScale = {0.7f, 0.7f, 1};
+    DialogControllerNew::OnShowDialogSale.Raise();
+    StepSeconds(1.2f);
+    EXPECT_FLOAT_EQ(icon->scratchLabel->localScale.x, 0.7f) << "no second pop in the same visit";
+    IconSaleButton::isScaleSaleMiniGame = true;
+}
+
+}  // namespace
