@@ -248,3 +248,29 @@ TEST_F(ShopDialogTest, SpecialCardOptionIsClampedAndPendingLabelsSkipDailyDeals)
 }
 
 }  // namespace
+
+namespace {
+
+// Every shop template opens over the others, runs a few seconds and closes without leaving a
+// dialog behind.
+TEST_F(ShopDialogTest, EveryShopTemplateOpensAndCloses) {
+    // The single offers close at once when their sale does not run.
+    for (const char* key : {"time_end_starter_kit_sale", "TimeOffDoubleGoldSale", "time_end_remove_ads_sale",
+                            "time_end_biggest_sale"})
+        CUtils::SetTimeOffSale(key, Moment(5));
+    for (DialogType type : {DialogType::Shop, DialogType::SaleDialog, DialogType::SaleStarterKit,
+                            DialogType::SaleDoubleGold, DialogType::SaleRemoveAds, DialogType::SaleSuper,
+                            DialogType::SaleBigest, DialogType::buyRemoveAds, DialogType::VipRewardDialog,
+                            DialogType::VipBenefit, DialogType::VipMusicSelect, DialogType::VipRewardReClaim,
+                            DialogType::Promotion}) {
+        Dialog* d = Open(type);
+        ASSERT_NE(d, nullptr) << DialogTypeName(int(type));
+        EXPECT_EQ(d->dialogType, type);
+        StepSeconds(2.f);
+        if (dialogs->current) dialogs->current->Close();
+        StepSeconds(0.6f);
+        EXPECT_FALSE(dialogs->current) << DialogTypeName(int(type));
+    }
+}
+
+}  // namespace
