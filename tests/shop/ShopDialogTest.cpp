@@ -137,6 +137,8 @@ TEST_F(ShopDialogTest, SaleCardsFollowTheRunningSales) {
     EXPECT_TRUE(Shown(Card(shop, PlacementIAP::PACK1)));
     EXPECT_FALSE(Shown(Card(shop, PlacementIAP::SALE_DOUBLE_IN_SHOP))) << "the starter kit hides the double-gold card";
     EXPECT_EQ(Text(Card(shop, PlacementIAP::PACK1)->goldText), "x1000");
+    EXPECT_EQ(Text(Card(shop, PlacementIAP::PACK2)->moreText), "50%\nMORE");
+    EXPECT_EQ(Text(Card(shop, PlacementIAP::LV3)->moreText), "+20%");
 
     starter(10, 0);
     shop->UpdateUI();
