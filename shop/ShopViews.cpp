@@ -111,7 +111,7 @@ BeeItemShop* BeeCard(Node* parent, PlacementIAP placement, const std::string& na
     Node* n = CardNode(parent, name, 110, Color(1.f, 0.96f, 0.70f, 1));
     auto* card = n->AddComponent<BeeItemShop>();
     card->placementIAP = placement;
-    UiKit::AddImage(UiKit::Box("Icon", n, {70, 70}, {-220, 0}), "bee")->raycastTarget = false;
+    UiKit::AddImage(UiKit::Box("Icon", n, {70, 70}, {-220, 0}), "heart")->raycastTarget = false;
     card->numText = H(UiKit::Label("Num", n, "", 34, {200, 50}, {-80, 0}));
     card->saleText = H(UiKit::Label("Sale", n, "", 24, {120, 40}, {90, 0}, P::Red));
     UiKit::Label("Price", n, "BUY", 28, {120, 50}, {210, 0}, P::Green);
@@ -144,7 +144,7 @@ SpecialDealItem* DealTile(Node* strip, const std::string& name, SpecialDealType 
     UiKit::Label("Text", done, "DONE", 26, {140, 40});
     done->SetActive(false);
     tile->doneMark = done->handle();
-    static const char* kPictures[] = {"coin", "hint", "pickup", "flash", "bee"};
+    static const char* kPictures[] = {"coin", "bulb", "plus", "star", "heart"};
     for (int i = 0; i < 5; ++i) {
         Node* pic = UiKit::Box(std::string("Item_") + kPictures[i], n, {60, 60}, {0, 60});
         UiKit::AddImage(pic, kPictures[i])->raycastTarget = false;
@@ -201,7 +201,7 @@ DailyShoppingReward* BuildScratchCard(Node* parent, ShopDialog* shop) {
     card->objStampUp = cover->handle();
     card->scratch = eng::HandleOf(cover->AddComponent<ScratchTicketPad>());
     Node* badge = UiKit::Box("Noti", n, {36, 36}, {kCardWidth / 2 - 24, 70});
-    UiKit::AddImage(badge, "dot", P::Red)->raycastTarget = false;
+    UiKit::AddImage(badge, "circle", P::Red)->raycastTarget = false;
     badge->AddComponent<eng::Animator>();
     card->noti = badge->handle();
     Node* countdown = UiKit::Box("Countdown", n, {420, 40}, {0, -60});
@@ -230,11 +230,11 @@ void BuildShop(Node& root) {
 
     Node* header = UiKit::Box("Header", shell.panel, {600, 70}, {0, size.y / 2 - 120});
     shop->headerCanvasGroup = eng::HandleOf(header->AddComponent<eng::CanvasGroup>());
-    Counter(header, "Hint", "hint", -240, shop->hintText);
-    Counter(header, "Flash", "flash", -120, shop->flashText);
-    Counter(header, "PickUp", "pickup", 0, shop->pickUpText);
-    Counter(header, "Bee", "bee", 120, shop->beeText);
-    Counter(header, "Rocket", "rocket", 240, shop->rocketText);
+    Counter(header, "Hint", "bulb", -240, shop->hintText);
+    Counter(header, "Flash", "star", -120, shop->flashText);
+    Counter(header, "PickUp", "plus", 0, shop->pickUpText);
+    Counter(header, "Bee", "heart", 120, shop->beeText);
+    Counter(header, "Rocket", "arrow", 240, shop->rocketText);
 
     Node* scroll = UiKit::Box("Scroll", shell.panel, {600, size.y - 230}, {0, -75});
     scroll->AddComponent<eng::RectMask2D>();
@@ -429,7 +429,7 @@ void BuildVipMusic(Node& root) {
         Node* check = UiKit::Box("Select", row, {56, 56}, {200, 0});
         UiKit::AddImage(check, "panel_small", Color::White());
         auto* toggle = check->AddComponent<eng::Toggle>();
-        auto* mark = UiKit::AddImage(UiKit::Box("Check", check, {36, 36}), "dot", P::Green);
+        auto* mark = UiKit::AddImage(UiKit::Box("Check", check, {36, 36}), "circle", P::Green);
         mark->raycastTarget = false;
         toggle->graphic = eng::HandleOf(static_cast<eng::Graphic*>(mark));
         item->toggleButtonSelect = eng::HandleOf(toggle);
@@ -437,11 +437,11 @@ void BuildVipMusic(Node& root) {
         d->itemVipMusics.push_back({item->toggleButtonSelect, eng::HandleOf(item)});
     }
     Node* music = UiKit::Box("MusicToggle", shell.panel, {80, 80}, {-size.x / 2 + 60, size.y / 2 - 50});
-    UiKit::AddImage(music, "music_on");
+    UiKit::AddImage(music, "speaker");
     music->AddComponent<eng::Button>();
     auto* toggle = music->AddComponent<ButtonMusicToggle>();
-    toggle->on = "music_on";
-    toggle->off = "music_off";
+    toggle->on = "speaker";
+    toggle->off = "speaker";
     d->musicToggle = eng::HandleOf(toggle);
     UiKit::MakeButton("Close", shell.panel, "X", {64, 64}, {size.x / 2 - 40, size.y / 2 - 40}, P::Red, [d] { d->Close(); });
 }
@@ -508,9 +508,9 @@ void BuildPromotion(Node& root) {
     d->indicatorsBlock = dots->handle();
     Node* dot = UiKit::Box("Indicator", p, {24, 24});
     dot->AddComponent<eng::LayoutElement>()->preferredWidth = 24;
-    UiKit::AddImage(UiKit::Box("Off", dot, {20, 20}), "dot", Color(0.7f, 0.7f, 0.7f, 1));
+    UiKit::AddImage(UiKit::Box("Off", dot, {20, 20}), "circle", Color(0.7f, 0.7f, 0.7f, 1));
     Node* on = UiKit::Box("On", dot, {20, 20});
-    UiKit::AddImage(on, "dot", P::Title);
+    UiKit::AddImage(on, "circle", P::Title);
     dot->SetActive(false);
     d->indicatorsPreb = dot->handle();
     UiKit::MakeButton("Close", p, "X", {64, 64}, {size.x / 2 - 40, size.y / 2 - 40}, P::Red, [d] { d->Close(); });
@@ -552,7 +552,7 @@ Node* BuildAnimEndless(Node* parent) {
     Node* content = UiKit::Box("Content", root, {560, 620});
     UiKit::AddImage(content, "panel", P::Panel);
     UiKit::Label("Title", content, "YOUR REWARDS", 40, {480, 60}, {0, 250}, P::Title);
-    static const char* kIcons[AnimEndless::SLOTS] = {"hint", "coin", "pickup", "flash", "bee", "spin"};
+    static const char* kIcons[AnimEndless::SLOTS] = {"bulb", "coin", "plus", "star", "heart", "ring"};
     for (int k = 0; k < 3; ++k) {
         Node* row = UiKit::Box("Row" + std::to_string(k), content, {480, 130}, {0, 150 - 140.f * float(k)});
         auto* layout = row->AddComponent<eng::HorizontalLayoutGroup>();
