@@ -265,8 +265,10 @@ void PromotionDialog::Start() {
     }
 
     scrollRectNested.clear();
-    float width = Toast::instance ? Toast::instance->node()->size().x : 640.f;
-    if (width <= 0) width = 640.f;
+    eng::Node* view = scroller ? scroller->node() : nullptr;
+    float width = Toast::instance ? Toast::instance->node()->size().x : 0.f;
+    if (width <= 0) width = view ? view->size().x : 640.f;
+    if (view) view->SetSize({width, view->size().y});
     float height = footer ? footer->size().y : 600.f;
     for (int i = 0; i < count; ++i) {
         GameID id = Const::GAME_PROMOTION[size_t(i)];
@@ -280,7 +282,9 @@ void PromotionDialog::Start() {
             continue;
         }
         if (scroller) scroller->games.push_back(page->handle());
+        page->anchorMin = page->anchorMax = {0, 0.5f};
         page->SetSize({width, height});
+        page->anchoredPosition = {width * (float(i) + 0.5f), 0};
         item->Init(id, "Promotion/PromotionSprite/" + code);
         scrollRectNested.push_back(eng::HandleOf(item));
     }

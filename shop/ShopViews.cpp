@@ -132,10 +132,10 @@ SpecialDealItem* DealTile(Node* strip, const std::string& name, SpecialDealType 
     UiKit::AddImage(buy, "panel_small", P::Green)->raycastTarget = false;
     tile->buyButton = buy->handle();
     tile->priceText = H(UiKit::Label("Price", buy, "FREE", 24, {140, 40}, {}, Color::White()));
-    Node* ad = UiKit::Box("WatchAd", buy, {40, 40}, {-50, 0});
-    UiKit::AddImage(ad, "video")->raycastTarget = false;
-    tile->watchAdButton = ad->handle();
     if (type == SpecialDealType::AdsReward) {
+        Node* ad = UiKit::Box("WatchAd", buy, {40, 40}, {-50, 0});
+        UiKit::AddImage(ad, "play")->raycastTarget = false;
+        tile->watchAdButton = ad->handle();
         auto* video = ad->AddComponent<RewardedButton>();
         video->videoRewardType = VideoRewardType::SPECIAL_DEAL;
         tile->rewardedButton = eng::HandleOf(video);
@@ -229,6 +229,7 @@ void BuildShop(Node& root) {
     shell.panel->Find("Message")->SetActive(false);
 
     Node* header = UiKit::Box("Header", shell.panel, {600, 70}, {0, size.y / 2 - 120});
+    header->SetAsLastSibling();
     shop->headerCanvasGroup = eng::HandleOf(header->AddComponent<eng::CanvasGroup>());
     Counter(header, "Hint", "bulb", -240, shop->hintText);
     Counter(header, "Flash", "star", -120, shop->flashText);
@@ -236,7 +237,8 @@ void BuildShop(Node& root) {
     Counter(header, "Bee", "heart", 120, shop->beeText);
     Counter(header, "Rocket", "arrow", 240, shop->rocketText);
 
-    Node* scroll = UiKit::Box("Scroll", shell.panel, {600, size.y - 230}, {0, -75});
+    // The list's top padding lies under the header counters.
+    Node* scroll = UiKit::Box("Scroll", shell.panel, {600, size.y - 130}, {0, -35});
     scroll->AddComponent<eng::RectMask2D>();
     UiKit::AddImage(scroll, "", Color(1, 1, 1, 0.01f));
     auto* rect = scroll->AddComponent<eng::ScrollRect>();
@@ -266,8 +268,12 @@ void BuildShop(Node& root) {
     add(ProductCard(items, PlacementIAP::PACK1, "Pack1", 170, PackSaleIAP::START_PACK));
     add(ProductCard(items, PlacementIAP::SALE_BIGEST_IN_SHOP, "BigestSale", 170, PackSaleIAP::BIGEST_SALE_EVER));
     add(ProductCard(items, PlacementIAP::SALE_DOUBLE_IN_SHOP, "DoubleGold", 130, PackSaleIAP::DOUBLE_COIN));
-    add(ProductCard(items, PlacementIAP::SALE_REMOVE_ADS_IN_SHOP, "SaleRemoveAds", 130));
-    add(ProductCard(items, PlacementIAP::REMOVE_ADS_IN_SHOP, "RemoveAds", 110));
+    ItemShop* saleRemoveAds = ProductCard(items, PlacementIAP::SALE_REMOVE_ADS_IN_SHOP, "SaleRemoveAds", 130);
+    saleRemoveAds->title->text = "REMOVE ADS SALE";
+    add(saleRemoveAds);
+    ItemShop* removeAds = ProductCard(items, PlacementIAP::REMOVE_ADS_IN_SHOP, "RemoveAds", 110);
+    removeAds->title->text = "REMOVE ADS";
+    add(removeAds);
     add(ProductCard(items, PlacementIAP::PACK2, "Pack2", 170));
     ItemShop* pack3 = ProductCard(items, PlacementIAP::PACK3, "Pack3", 170);
     pack3->node()->AddComponent<eng::Animator>()->SetEnabled(false);
@@ -285,6 +291,7 @@ void BuildShop(Node& root) {
     Node* detector = UiKit::Box("CheckImpression", scroll, {600, 980});
     detector->AddComponent<eng::BoxCollider2D>()->isTrigger = true;
     shop->checkImpressionIAP = eng::HandleOf(detector->AddComponent<CheckImpressionIAP>());
+    header->SetAsLastSibling();
 }
 
 // --- Sale dialogs ---
@@ -375,6 +382,17 @@ void BuildSaleIAP(Node& root, const SaleLook& look) {
     auto* buy = UiKit::MakeButton("Buy", p, "BUY", {260, 90}, {0, -size.y / 2 + 90}, P::Green, [d] { d->ClickBuyProduct(); });
     d->posMoveGold = buy->node()->handle();
     UiKit::MakeButton("Close", p, "X", {64, 64}, {size.x / 2 - 40, size.y / 2 - 40}, P::Red, [d] { d->Close(); });
+    // Each offer shows only the labels its texts fill.
+    bool special = look.type == DialogType::SaleSpecial;
+    bool items = look.type == DialogType::SaleStarterKit;
+    d->bgImage->node()->SetActive(special);
+    d->borderBox->node()->SetActive(special);
+    for (auto* t : {d->rewardText1.get(), d->rewardText2.get(), d->rewardText3.get(), d->labelSale.get()})
+        t->node()->SetActive(special);
+    for (auto* t : {d->hintText.get(), d->pickUpText.get(), d->flashText.get(), d->beeText.get()}) t->node()->SetActive(items);
+    d->goldRemoveAdsText->node()->SetActive(look.type == DialogType::SaleRemoveAds);
+    d->priceText->node()->SetActive(look.type == DialogType::SaleBigest);
+    d->valueGoldSaleText->node()->SetActive(look.type == DialogType::SaleDoubleGold);
 }
 
 void BuildRemoveAds(Node& root) {
@@ -492,8 +510,6 @@ void BuildPromotion(Node& root) {
     scroll->vertical = false;
     Node* dic = UiKit::Box("Content", pages, {580, 560});
     dic->anchorMin = dic->anchorMax = dic->pivot = {0, 0.5f};
-    auto* pageRow = dic->AddComponent<eng::HorizontalLayoutGroup>();
-    pageRow->childForceExpandWidth = pageRow->childForceExpandHeight = false;
     scroll->content = dic->handle();
     d->contentDic = dic->handle();
     d->snapScrollRectPromotion = eng::HandleOf(pages->AddComponent<SnapScrollRectPromotion>());
