@@ -23,6 +23,7 @@
 #include "localisation/LanguageControl.h"
 #include "online/BIManager.h"
 #include "online/FirebaseAnalyticsController.h"
+#include "shop/ShopAnalytics.h"
 #include "shell/DialogControllerNew.h"
 #include "shop/ProductAnalytics.h"
 #include "shop/RemoveAdsDialog.h"
@@ -221,7 +222,7 @@ void Purchaser::ClickBuyProduct(PlacementIAP placementIAP, bool isBuySale, bool 
     onRemoveAdsPurchasedClick = isRemoveAdsPurchase;
     _isBuySale = isBuySale;
     _isClickBuyProduct = true;
-    _isClickMistake = PurchaseUserValue::IsUserIAPClickMistake();
+    _isClickMistake = ShopAnalytics::IsUserIAPClickMistake();
     if (!_isClickMistake) CUtils::SetTapIAPToday(true);
     if (ScreenFader::instance) ScreenFader::instance->ShowLoading(false, false);
     if (PurchaseNotices::instance) PurchaseNotices::instance->ShowLoadingIAP(GetProductId(placementIAP));

@@ -7,6 +7,8 @@
 #include "localisation/DataMultiLanguageController.h"
 #include "localisation/LanguageControl.h"
 #include "online/FirebaseAnalyticsController.h"
+#include "online/UserDetectController.h"
+#include "shop/ProductAnalytics.h"
 #include "shop/Purchaser.h"
 
 namespace ShopAnalytics {
@@ -17,6 +19,11 @@ void ViewItem(PlacementIAP placement, const std::string& salePlacement) {
     std::string item = Purchaser::GetNameItem(placement);
     analytics->ViewItem(item, Purchaser::ConvertItemNameToNameProduct(item),
                         Purchaser::ConvertPlacementIAPToPromotion(placement), salePlacement);
+}
+
+bool IsUserIAPClickMistake() {
+    if (auto* user = UserDetectController::Instance()) return user->IsUserIAPClickMistake();
+    return PurchaseUserValue::IsUserIAPClickMistake();
 }
 
 }  // namespace ShopAnalytics

@@ -10,6 +10,9 @@ namespace ShopAnalytics {
 // "view_item" with the placement's item and display names and promotion label; an empty sale
 // placement sends the stored one.
 void ViewItem(PlacementIAP placement, const std::string& salePlacement = "");
+// A buy tap within 2 s of the shop opening, as the user-detection controller tells it (the
+// purchaser's own record of the opening without that controller).
+bool IsUserIAPClickMistake();
 }  // namespace ShopAnalytics
 
 namespace ShopText {

@@ -5,6 +5,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/world/Collider2D.h"
 #include "level/MainController.h"
+#include "online/UserDetectController.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollRect.h"
@@ -14,6 +15,7 @@
 #include "foundation/Prefs.h"
 #include "foundation/ResolutionFixed3D.h"
 #include "shop/ItemShop.h"
+#include "shop/ShopAnalytics.h"
 #include "shop/ShopDialog.h"
 #include "ShopSceneFixture.h"
 
@@ -273,6 +275,23 @@ TEST_F(ShopDialogTest, EveryShopTemplateOpensAndCloses) {
         StepSeconds(0.6f);
         EXPECT_FALSE(dialogs->current) << DialogTypeName(int(type));
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShopDialogTest, AShopOpenedFromTheHintButtonStampsItsOpening) {
+    auto* user = game->AddComponent<UserDetectController>();
+    Step();
+    user->IsHintClickShowShop(true);
+    eng::DateTime opened = eng::Clock::Now();
+    ShopDialog* shop = OpenShop();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_LT(std::abs((user->timeStartShowShop - opened).TotalSeconds()), 1.0);
+    EXPECT_FALSE(ShopAnalytics::IsUserIAPClickMistake()) << "a tap in a shop opened from the hint button";
+    shop->ShowWatchVideoClick();
+    EXPECT_FALSE(user->IsHintClickShowShop());
 }
 
 }  // namespace
