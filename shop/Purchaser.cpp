@@ -23,11 +23,11 @@
 #include "localisation/LanguageControl.h"
 #include "online/BIManager.h"
 #include "online/FirebaseAnalyticsController.h"
-#include "shop/ShopAnalytics.h"
 #include "shell/DialogControllerNew.h"
 #include "shop/ProductAnalytics.h"
 #include "shop/RemoveAdsDialog.h"
 #include "shop/SaleIAPDialog.h"
+#include "shop/ShopAnalytics.h"
 #include "shop/ShopDialog.h"
 
 using ProductCatalogue::GrantKind;

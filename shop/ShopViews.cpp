@@ -12,9 +12,12 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "engine/world/Collider2D.h"
 #include "foundation/DialogController.h"
 #include "foundation/DialogViews.h"
+#include "foundation/Music.h"
+#include "foundation/MyButton.h"
 #include "foundation/UiKit.h"
 #include "online/RewardedButton.h"
 #include "shop/AnimEndless.h"
@@ -34,9 +37,6 @@
 #include "shop/VipBenefits.h"
 #include "shop/VipMusicDialog.h"
 #include "shop/VipRewardReClaimDialog.h"
-#include "foundation/MyButton.h"
-#include "foundation/Music.h"
-#include "engine/ui/Toggle.h"
 
 using eng::Color;
 using eng::Node;
