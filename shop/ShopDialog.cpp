@@ -248,7 +248,5 @@ void ShopDialog::CloseShopDialog() {
     if (DialogController::instance)
         DialogController::instance->ShowDialog(DialogType::watchVideoDialog, DialogShow::REPLACE_CURRENT);
     if (ConfigController::instance && ConfigController::instance->playMode == PlayMode::MINIGAME && MonoUtils::instance)
-        MonoUtils::instance->ShowCloseButton([] {
-            if (ShopScreens::loseMiniGame) ShopScreens::loseMiniGame();
-        });
+        MonoUtils::instance->ShowCloseButton([] { ShopScreens::LoseMiniGame(); });
 }

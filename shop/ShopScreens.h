@@ -1,6 +1,7 @@
 // What the shop and sale screens ask of screens that are built elsewhere (the gameplay screen's
 // mini game, the VIP screens' buttons and counters, the Black Friday dialog). Each hook is
-// skipped while unset; the app wires them where those screens live.
+// skipped while unset; the app wires them where those screens live. The mini-game pair falls
+// back to the running trivia mini game when unset.
 #pragma once
 #include <functional>
 #include <string>
@@ -29,9 +30,9 @@ inline std::function<void()> clearBannerSaleInShop;
 inline std::function<std::string()> bannerSaleInDialog;
 inline std::function<void()> clearBannerSaleInDialog;
 
-inline void PauseMiniGame(bool paused) {
-    if (pauseMiniGame) pauseMiniGame(paused);
-}
+// The hooks when set, else the running trivia mini game itself.
+void PauseMiniGame(bool paused);
+void LoseMiniGame();
 inline void RefreshPlayCounters() {
     if (refreshPlayCounters) refreshPlayCounters();
 }

@@ -5,6 +5,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/world/Collider2D.h"
 #include "level/MainController.h"
+#include "modes/minigames/MiniGameController.h"
 #include "online/UserDetectController.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Layout.h"
@@ -292,6 +293,22 @@ TEST_F(ShopDialogTest, AShopOpenedFromTheHintButtonStampsItsOpening) {
     EXPECT_FALSE(ShopAnalytics::IsUserIAPClickMistake()) << "a tap in a shop opened from the hint button";
     shop->ShowWatchVideoClick();
     EXPECT_FALSE(user->IsHintClickShowShop());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShopDialogTest, TheShopPausesTheRunningTriviaGameItself) {
+    ConfigController::instance->playMode = PlayMode::MINIGAME;
+    eng::Node::Create("Main")->AddComponent<MainController>();
+    auto* trivia = eng::Node::Create("MiniGame")->AddComponent<MiniGameController>();
+    Step();
+    ShopDialog* shop = OpenShop();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_TRUE(trivia->isPause());
+    shop->Close();
+    EXPECT_FALSE(trivia->isPause());
 }
 
 }  // namespace
