@@ -17,6 +17,11 @@
 #include "online/AdDialogViews.h"
 #include "online/AdsController.h"
 #include "online/CloudSaveViews.h"
+#include "online/ProfileInfoDialog.h"
+#include "online/SaveYourProgressDialog.h"
+#include "modes/DailyChallengeController.h"
+#include "modes/daily/DailyViews.h"
+#include "modes/minigames/MiniGameViews.h"
 #include "online/MaxAdsController.h"
 #include "online/RealtimeDBController.h"
 #include "puzzle/BoardRewardDialog.h"
@@ -30,6 +35,24 @@
 
 namespace wv {
 
+namespace {
+// The cloud save reads and restores the daily-challenge record through these.
+void WireCloudSave() {
+    RealtimeDBController::sources.totalDailyCompleted = DailyChallengeController::TotalLevelCompletedOf;
+    SaveYourProgressDialog::services.setDailyData = [](const std::string&) {
+        if (auto* d = DailyChallengeController::Instance) d->SetData();
+    };
+    ProfileInfoDialog::services.totalDailyCompleted = [] {
+        auto* d = DailyChallengeController::Instance;
+        return d ? d->DailyChallengeData().GetTotalLevelCompleted() : 0;
+    };
+    ProfileInfoDialog::services.totalDailyItems = [] {
+        auto* d = DailyChallengeController::Instance;
+        return d ? d->DailyChallengeData().GetTotalItemCollected() : 0;
+    };
+}
+}  // namespace
+
 void EnsureAppObjects() {
     if (eng::Engine::Instance().FindRoot("GameManager")) return;
     auto holder = eng::Node::CreateDetached("GameManager");
@@ -40,6 +63,7 @@ void EnsureAppObjects() {
     holder->AddComponent<UserDetectController>();
     holder->AddComponent<RealtimeDBController>();
     holder->AddComponent<BIManager>();
+    auto* daily = holder->AddComponent<DailyChallengeController>();
     FirebaseAnalyticsController::services.realtimeDBExists = [] { return RealtimeDBController::Instance != nullptr; };
     FirebaseAnalyticsController::services.initRealtimeDB = [] {
         if (auto* db = RealtimeDBController::Instance) db->InitRealtimeDB();
@@ -63,6 +87,7 @@ void EnsureAppObjects() {
     eng::Engine::Instance().AddRoot(std::move(holder));
     game->DontDestroyOnLoad();
     memory->Init();
+    daily->Init();  // the loading scene's load sequence does this once it runs the start-up
     // Opens (and on first use copies) the dictionary; it sets the current language as it goes.
     dictionary->Init();
     // The analytics chain starts here until the loading scene's load sequence starts it.
@@ -75,7 +100,14 @@ void EnsureAppObjects() {
     AdDialogViews::RegisterTemplates();
     if (DialogController::instance) AdDialogViews::AssignSlots(*DialogController::instance);
     CloudSaveViews::RegisterTemplates();
-    if (DialogController::instance) CloudSaveViews::AssignSlots(*DialogController::instance);
+    DailyViews::RegisterTemplates();
+    MiniGameViews::RegisterTemplates();
+    if (auto* dialogs = DialogController::instance) {
+        CloudSaveViews::AssignSlots(*dialogs);
+        DailyViews::AssignSlots(*dialogs);
+        MiniGameViews::AssignSlots(*dialogs);
+    }
+    WireCloudSave();
     ads->InitAds();
     NotifyView::Build(layer);
 }
