@@ -19,6 +19,7 @@
 #include "foundation/Prefs.h"
 #include "foundation/Sound.h"
 #include "foundation/Timer.h"
+#include "modes/daily/Scratch.h"
 #include "shell/DialogControllerNew.h"
 #include "shell/TextFields.h"
 #include "shop/ScratchTicketPad.h"
@@ -56,7 +57,7 @@ void DailyShoppingReward::CheckCanEarnStarShopNewDay() {
         SetShown(objStampUp, true);
         if (auto* s = scratchNoText.get()) s->node()->SetActive(false);
         SetOn(mask, false);
-        SetOn(scratch, true);
+        SetScratchable(true);
         SetShown(noti, true);
         goldEarn = CPlayerPrefs::GetInt(PREF_GOLD, 0);
         if (goldEarn == 0) goldEarn = SetGoldEarn();
@@ -64,12 +65,13 @@ void DailyShoppingReward::CheckCanEarnStarShopNewDay() {
     } else {
         SetShown(objStampUp, false);
         SetOn(mask, true);
-        SetOn(scratch, false);
+        SetScratchable(false);
         SetShown(noti, false);
         midnight = NextMidnight();
         ShowCountdown(1.f);
     }
     if (auto* s = scratch.get()) s->onCompleteScratch = [this](ScratchTicketPad* pad) { OnCompleteScratch(pad); };
+    if (auto* s = scratchCard.get()) s->onCompleteScratch = [this](Scratch& card) { OnCompleteScratch(&card); };
     if (MonoUtils::instance) MonoUtils::instance->ActiveAnimStarShop();
     if (auto* t = titleText.get()) t->text = ShopText::Get("daily_shopping_reward");
 }
@@ -83,11 +85,16 @@ void DailyShoppingReward::ShowCountdown(float sliderFrom) {
     InvokeRepeating(kCountDown, 0.f, 1.f, [this] { CountDownTimer(); });
 }
 
-void DailyShoppingReward::OnCompleteScratch(ScratchTicketPad*) {
+void DailyShoppingReward::SetScratchable(bool on) {
+    SetOn(scratch, on);
+    SetOn(scratchCard, on);
+}
+
+void DailyShoppingReward::OnCompleteScratch(eng::Component*) {
     PayPrize();
     AchievementController::UpdateProgressQuestDaily(QuestEventDaily::ScratchTicket);
     SetShown(objStampUp, false);
-    SetOn(scratch, false);
+    SetScratchable(false);
     SetOn(mask, true);
 }
 
@@ -109,7 +116,7 @@ void DailyShoppingReward::PayPrize() {
                 if (!c || c->destroyed()) return;
                 SetShown(c->objStampUp, false);
                 SetOn(c->mask, true);
-                SetOn(c->scratch, false);
+                c->SetScratchable(false);
                 c->midnight = NextMidnight();
                 c->ShowCountdown(0.f);
                 SetShown(c->starEffect, true);

@@ -18,6 +18,7 @@ class Slider;
 class Text;
 }  // namespace eng
 class ShopDialog;
+class Scratch;
 class ScratchTicketPad;
 
 class DailyShoppingReward : public eng::Component {
@@ -28,6 +29,8 @@ public:
     eng::Handle<ShopDialog> shopDialog;
     eng::Handle<eng::Node> objStampUp;
     eng::Handle<ScratchTicketPad> scratch;
+    // The play modes' scratch card, when the card's template carries one instead of the pad.
+    eng::Handle<Scratch> scratchCard;
     eng::Handle<eng::Mask> mask;
     eng::Handle<eng::ScrollRect> scrollRect;
     eng::Handle<eng::Node> noti;
@@ -41,7 +44,7 @@ public:
 
     void CheckCanEarnStarShopNewDay();
     int SetGoldEarn();
-    void OnCompleteScratch(ScratchTicketPad* scratchSurface);
+    void OnCompleteScratch(eng::Component* scratchSurface);
     void CountDownTimer();
     void SetView(bool invisible);
 
@@ -52,6 +55,7 @@ public:
 
 private:
     void ShowCountdown(float sliderFrom);
+    void SetScratchable(bool on);
     void PayPrize();
     eng::Handle<eng::CanvasGroup> _canvasGroup;
 };

@@ -5,6 +5,7 @@
 #include "foundation/CPlayerPrefs.h"
 #include "foundation/CurrencyController.h"
 #include "foundation/Prefs.h"
+#include "modes/daily/Scratch.h"
 #include "shop/DailyShoppingReward.h"
 #include "shop/ScratchTicketPad.h"
 #include "shop/ShopDialog.h"
@@ -142,6 +143,24 @@ TEST_F(BalanceLabelTest, CountUpStartsFromAHigherShownNumber) {
     label->SetActive(false);
     CurrencyController::CreditBalance(5, VirtualCurrencyFrom::NONE, VirtualCurrencyValueType::GAME);
     EXPECT_EQ(Shown(), balanceNow + 50) << "a hidden label is not subscribed";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScratchCardTest, APlayModesScratchCardClaimsTheSameWay) {
+    Prefs::IsCanEarnStarShopNewDay(true);
+    DailyShoppingReward* card = OpenCard();
+    ASSERT_NE(card, nullptr);
+    auto* surface = eng::Node::Create("Scratch", card->node())->AddComponent<Scratch>();
+    card->scratchCard = eng::HandleOf(surface);
+    card->CheckCanEarnStarShopNewDay();
+    EXPECT_TRUE(surface->enabled());
+    ASSERT_TRUE(surface->onCompleteScratch);
+    surface->onCompleteScratch(*surface);
+    EXPECT_FALSE(Prefs::IsCanEarnStarShopNewDay());
+    EXPECT_FALSE(surface->enabled());
 }
 
 }  // namespace
