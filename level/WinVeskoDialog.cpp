@@ -35,6 +35,7 @@
 #include "online/FirebaseAnalyticsController.h"
 #include "online/RewardedButton.h"
 #include "online/RewardedButtonLook.h"
+#include "online/RewardedVideoDialog.h"
 #include "shell/DialogControllerNew.h"
 #include "shell/MemoryManager.h"
 
@@ -129,6 +130,14 @@ void WinVeskoDialog::ShowHideBtn(eng::CanvasGroup* cg, bool show) {
 void WinVeskoDialog::Awake() {
     Dialog::Awake();
     instance = eng::HandleOf(this);
+    // The claim dialog of a paid video reports back here.
+    RewardedVideoDialog::endLevelGoldReward = [] { return instance ? instance->GoldReward() : 25; };
+    RewardedVideoDialog::onEndLevelGiftUpdated = [] {
+        if (auto* d = instance.get()) d->UpdateGoldRewardEndlevel();
+    };
+    RewardedVideoDialog::onEndChapterGoldMoved = [] {
+        if (auto* d = instance.get()) d->MoveGoldDone();
+    };
     if (!canvasGroup) canvasGroup = eng::HandleOf(node()->GetComponent<eng::CanvasGroup>());
     SetActiveOf(endLevelRewardedButton, false);
     SetActiveOf(endChapterRewardedButton, false);
