@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include "common/TestWorld.h"
+
+#include <filesystem>
+
+#include "engine/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "engine/world/LineRenderer.h"
+#include "foundation/CPlayerPrefs.h"
+#include "foundation/CUtilsPrefs.h"
+#include "foundation/ConfigController.h"
+#include "foundation/DialogController.h"
+#include "foundation/DialogViews.h"
+#include "level/GuideControllerKV.h"
+#include "level/GuideViews.h"
+#include "level/HowToPlayDialog.h"
+#include "level/MainController.h"
+#include "puzzle/Cell.h"
+#include "puzzle/WheelLinks.h"
+#include "puzzle/WordRegion.h"
+
+namespace {
+
+class Guide : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testkit::ResetWorld();
+        dir = testkit::FreshDataDir("wv_lvlend_guide");
+        WheelLinks::Reset();
+        DialogViews::EnsureDialogLayer();
+        eng::Node* game = eng::Node::Create("GameManager");
+        game->DontDestroyOnLoad();
+        config = game->AddComponent<ConfigController>();
+        board = eng::Node::Create("WordRegion")->AddComponent<WordRegion>();
+        canvas = eng::Node::Create("Canvas");
+        wheel = eng::Node::Create("CenterPoint", canvas);
+    }
+    void TearDown() override {
+        WheelLinks::Reset();
+        MainController::OnInitStart.Clear();
+        eng::Engine::Reset();
+        eng::Tweens::Clear();
+        eng::PrefStore::ResetForTests();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+        eng::Log::SetEcho(true);
+    }
+    void Frames(int n) { eng::Engine::Instance().StepFrames(n); }
+    void Seconds(float s) { eng::Engine::Instance().StepSeconds(s); }
+    void Cursor(int linear) {
+        ConfigController::CurrentWorld(linear / 150);
+        ConfigController::CurrentSubWorld(linear % 150 / 10);
+        ConfigController::CurrentLevel(linear % 10);
+    }
+    // Wheel tiles with these letters at x = 0, 1, 2 ... (world units).
+    void Tiles(const std::string& letters) {
+        for (size_t i = 0; i < letters.size(); ++i) {
+            eng::Node* tile = eng::Node::Create(std::string("Tile") + letters[i], wheel);
+            tile->SetPosition({float(i), 0, 0});
+            eng::Node::Create("Text", tile)->AddComponent<eng::Text>()->text = std::string(1, char(std::tolower(letters[i])));
+        }
+    }
+    // Answers, each on its own line; `shown` marks a line's cells as shown.
+    void Board(const std::vector<std::string>& answers, const std::vector<bool>& shown = {}) {
+        board->answer = answers;
+        for (size_t i = 0; i < answers.size(); ++i)
+            for (size_t k = 0; k < answers[i].size(); ++k) {
+                auto* cell = eng::Node::Create("Cell", board->node())->AddComponent<Cell>();
+                cell->indexLineWord = {int(i)};
+                cell->isShown = i < shown.size() && shown[i];
+                board->listCell.push_back(eng::HandleOf(cell));
+            }
+    }
+    GuideControllerKV* Make() {
+        guide = GuideViews::BuildGuide(canvas);
+        guide->centerPoint = wheel->handle();
+        Frames(1);
+        return guide;
+    }
+    eng::Node* Finger() const { return guide->pointTouch.get(); }
+
+    std::filesystem::path dir;
+    ConfigController* config = nullptr;
+    WordRegion* board = nullptr;
+    eng::Node* canvas = nullptr;
+    eng::Node* wheel = nullptr;
+    GuideControllerKV* guide = nullptr;
+};
+
+TEST_F(Guide, FirstLevelShowsTheFingerAfterTwoSecondsAlongTheFirstUnsolvedAnswer) {
+    Cursor(0);
+    Tiles("TAC");
+    Board({"ACT", "CAT"});
+    Make();
+    EXPECT_TRUE(guide->IsShowGuide);
+    EXPECT_TRUE(guide->FirstLevelStyle());
+    Seconds(1.9f);
+    EXPECT_FALSE(Finger()->activeSelf());
+    Seconds(0.2f);
+    ASSERT_TRUE(Finger()->activeSelf());
+    ASSERT_EQ(guide->letterPoint.size(), 3u);
+    EXPECT_FLOAT_EQ(guide->letterPoint[0].x, 1);  // A
+    EXPECT_FLOAT_EQ(guide->letterPoint[1].x, 2);  // C
+    EXPECT_FLOAT_EQ(guide->letterPoint[2].x, 0);  // T
+    // First-level style: a second a step for a path of three; the whole path is drawn.
+    Seconds(0.9f);
+    EXPECT_NEAR(Finger()->position().x, 2, 0.15);
+    EXPECT_EQ(guide->lineRenderer->positionCount(), 3);
+    Seconds(1.1f);
+    EXPECT_NEAR(Finger()->position().x, 0, 0.05);
+    Seconds(0.7f);
+    EXPECT_FALSE(Finger()->activeSelf());  // held, faded and hidden, then a 2 s pause
+    Seconds(2.0f);
+    EXPECT_TRUE(Finger()->activeSelf());  // the second pass
+}
+
+TEST_F(Guide, SecondLevelWaitsSixSecondsInAFreshSceneAndOnlyTwoAfterLevelOne) {
+    Cursor(1);
+    Tiles("TAC");
+    Board({"ACT"});
+    Make();
+    EXPECT_FLOAT_EQ(guide->_offsetTimeGuide, 6);
+    EXPECT_FALSE(guide->FirstLevelStyle());
+    Seconds(5.9f);
+    EXPECT_FALSE(Finger()->activeSelf());
+    Seconds(0.2f);
+    EXPECT_TRUE(Finger()->activeSelf());
+
+    Cursor(0);
+    MainController::OnInitStart.Raise();
+    Cursor(1);
+    MainController::OnInitStart.Raise();
+    EXPECT_FLOAT_EQ(guide->_offsetTimeGuide, 2);
+    EXPECT_TRUE(guide->IsShowGuide);
+}
+
+TEST_F(Guide, FromLevelThreeTheTutorialStaysOff) {
+    Cursor(2);
+    Tiles("TAC");
+    Board({"ACT"});
+    Make();
+    EXPECT_FALSE(guide->IsShowGuide);
+    Seconds(7.f);
+    EXPECT_FALSE(Finger()->activeSelf());
+}
+
+TEST_F(Guide, PathTakesEachTileOnceAndSkipsLettersTheWheelLacks) {
+    Tiles("TOOX");
+    Make();
+    guide->GetListPosLetterWord("toot");
+    ASSERT_EQ(guide->letterPoint.size(), 3u);
+    EXPECT_FLOAT_EQ(guide->letterPoint[0].x, 0);
+    EXPECT_FLOAT_EQ(guide->letterPoint[1].x, 1);
+    EXPECT_FLOAT_EQ(guide->letterPoint[2].x, 2);
+}
+
+TEST_F(Guide, SolvedLinesDropOutOfTheShownWordsAndTheCheat) {
+    Cursor(0);
+    Tiles("TAC");
+    Board({"ACT", "CAT", "TA"}, {true, false, false});
+    Make();
+    guide->FindWordToGuide();
+    EXPECT_EQ(guide->answerGuide, (std::vector<std::string>{"CAT", "TA"}));
+    EXPECT_EQ(guide->GetWordToCheat(), "CAT");
+    EXPECT_EQ(WheelLinks::guide.GetWordToCheat(), "CAT");
+}
+
+TEST_F(Guide, FirstDailyShowsOnlyTheFirstSwipeWord) {
+    Cursor(20);
+    config->playMode = PlayMode::DAILY;
+    Tiles("TAC");
+    Board({"ACT", "CAT"});
+    board->textFirstSwipe = "cat";
+    Make();
+    EXPECT_TRUE(guide->IsShowGuide);
+    EXPECT_TRUE(guide->isFirstPlayDaily);
+    EXPECT_FLOAT_EQ(guide->_offsetTimeGuide, 2);
+    guide->FindWordToGuide();
+    EXPECT_EQ(guide->answerGuide, (std::vector<std::string>{"CAT"}));
+}
+
+TEST_F(Guide, TouchingDuringAPassBreaksTheLineButTheFingerGoesOn) {
+    Cursor(1);
+    Tiles("TAC");
+    Board({"ACT"});
+    Make();
+    Seconds(6.2f);
+    ASSERT_TRUE(guide->isDragging);
+    eng::Input::InjectPointerDown(10, 10);
+    Frames(2);
+    EXPECT_TRUE(guide->breakDrawer);
+    EXPECT_FALSE(guide->isDragging);
+    float x = Finger()->position().x;
+    Seconds(0.3f);
+    EXPECT_NE(Finger()->position().x, x);
+    eng::Input::InjectPointerUp(10, 10);
+    // Dragging keeps pushing the next demonstration back.
+    guide->InvokeGuide();
+    EXPECT_TRUE(guide->IsInvoking("CallShowGuide"));
+}
+
+TEST_F(Guide, WinningStopsTheDemonstrationAndHidesTheLine) {
+    Cursor(0);
+    Tiles("TAC");
+    Board({"ACT"});
+    Make();
+    Seconds(2.5f);
+    ASSERT_TRUE(guide->Demonstrating());
+    config->IsWinPuzzle = true;
+    Frames(1);
+    EXPECT_FALSE(guide->Demonstrating());
+    Seconds(0.6f);
+    EXPECT_FALSE(guide->lineRenderer->enabled());
+    EXPECT_EQ(guide->lineRenderer->positionCount(), 0);
+}
+
+TEST_F(Guide, HintIntroDueOnLevelThreeHoldsTheScheduledShowing) {
+    eng::Node::Create("MainController")->AddComponent<MainController>();
+    Cursor(1);
+    Tiles("TAC");
+    Board({"ACT"});
+    Make();
+    config->levelMaxReached = 2;
+    guide->CallShowGuide();
+    EXPECT_FALSE(guide->Demonstrating());
+    CUtils::SetIsShowIntroHint(true);
+    guide->CallShowGuide();
+    EXPECT_TRUE(guide->Demonstrating());
+}
+
+TEST_F(Guide, HowToPlayShowsTheExampleWordOfTheLanguage) {
+    GuideViews::RegisterTemplates();
+    GuideViews::AssignSlots(*DialogController::instance);
+    const std::pair<int, const char*> cases[] = {{0, "WORD"}, {1, "MOST"}, {2, "WORT"}};
+    for (auto [lang, word] : cases) {
+        SCOPED_TRACE(word);
+        CUtils::SetIDLanguage(lang);
+        DialogController::instance->ShowDialog(DialogType::HowtoPlay);
+        Frames(2);
+        auto* d = DialogController::instance->GetCurrentAs<HowToPlayDialog>();
+        ASSERT_NE(d, nullptr);
+        std::string tiles = d->text_W->text + d->text_O->text + d->text_R->text + d->text_D->text;
+        std::string dish = d->text_W_Dish->text + d->text_O_Dish->text + d->text_R_Dish->text + d->text_D_Dish->text;
+        EXPECT_EQ(tiles, word);
+        EXPECT_EQ(dish, word);
+        EXPECT_FALSE(d->contentAnim->activeSelf());
+        Seconds(1.f);
+        EXPECT_TRUE(d->contentAnim->activeSelf());
+        eng::Handle<eng::Node> trail = d->traiRen;
+        d->Close();
+        Seconds(1.f);
+        EXPECT_FALSE(trail);
+        EXPECT_FALSE(DialogController::instance->current);
+    }
+}
+
+}  // namespace
