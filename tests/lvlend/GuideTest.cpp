@@ -258,3 +258,78 @@ TEST_F(Guide, HowToPlayShowsTheExampleWordOfTheLanguage) {
 }
 
 }  // namespace
+
+#include "level/GuideVipControllerKV.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Canvas.h"
+
+namespace {
+
+class VipGuide : public Guide {
+protected:
+    void TearDown() override {
+        GuideVipControllerKV::links = {};
+        Guide::TearDown();
+    }
+    GuideVipControllerKV* MakeVip(const std::vector<std::string>& tiles) {
+        for (size_t i = 0; i < tiles.size(); ++i) {
+            eng::Node* tile = eng::Node::Create("Tile", wheel);
+            tile->SetPosition({float(i), 0, 0});
+            eng::Node::Create("Text", tile)->AddComponent<eng::Text>()->text = tiles[i];
+        }
+        eng::Node* n = eng::Node::Create("GuideVip", canvas);
+        n->AddComponent<eng::LineRenderer>();
+        auto* g = n->AddComponent<GuideVipControllerKV>();
+        eng::Node* finger = eng::Node::Create("Finger", canvas);
+        g->fingerImage = eng::HandleOf(finger->AddComponent<eng::Image>());
+        finger->SetActive(false);
+        g->pointTouch = finger->handle();
+        g->centerPoint = wheel->handle();
+        Frames(1);
+        return g;
+    }
+};
+
+TEST_F(VipGuide, TwoLetterTilesJoinThePathOnceAndTheWholePathIsDrawn) {
+    GuideVipControllerKV::links.answers = [] { return std::vector<std::string>{"STAR", "RATS"}; };
+    GuideVipControllerKV::links.lineComplete = [](int line) { return line == 0; };
+    auto* g = MakeVip({"ts", "a", "r", "st", "x"});
+    EXPECT_EQ(g->WordToGuide(), "RATS");
+    g->CallShowGuide();
+    // R, A, then T takes "ts" (T and the next S); the S still has its own turn and finds no
+    // tile of its own ("st" is neither "S" nor, as the last letter, a pair).
+    ASSERT_EQ(g->letterPoint.size(), 3u);
+    EXPECT_FLOAT_EQ(g->letterPoint[0].x, 2);
+    EXPECT_FLOAT_EQ(g->letterPoint[1].x, 1);
+    EXPECT_FLOAT_EQ(g->letterPoint[2].x, 0);
+    EXPECT_EQ(g->lineRenderer->positionCount(), 3);
+    EXPECT_TRUE(g->pointTouch->activeSelf());
+    EXPECT_TRUE(wheel->GetChild(0)->GetComponent<eng::Canvas>()->overrideSorting);
+}
+
+TEST_F(VipGuide, OnePassACycleUntilTheFirstTouchCancelsIt) {
+    GuideVipControllerKV::links.answers = [] { return std::vector<std::string>{"AB"}; };
+    auto* g = MakeVip({"a", "b"});
+    g->CallShowGuide();
+    Seconds(1.5f + 0.4f + 0.6f);
+    EXPECT_FALSE(g->pointTouch->activeSelf());
+    EXPECT_FLOAT_EQ(g->fingerImage->color.a, 1);
+    Seconds(2.f + 4.1f);
+    EXPECT_TRUE(g->pointTouch->activeSelf());
+    g->CancelGuide();
+    EXPECT_FALSE(g->pointTouch->activeSelf());
+    EXPECT_FALSE(g->lineRenderer->enabled());
+    Seconds(8.f);
+    EXPECT_FALSE(g->pointTouch->activeSelf());
+}
+
+TEST_F(VipGuide, ASecondCopyRemovesItself) {
+    auto* first = MakeVip({"a"});
+    eng::Node* other = eng::Node::Create("GuideVip2");
+    other->AddComponent<GuideVipControllerKV>();
+    Frames(1);
+    EXPECT_EQ(GuideVipControllerKV::Instance, first);
+    EXPECT_TRUE(other->destroyed());
+}
+
+}  // namespace
