@@ -38,6 +38,7 @@
 #include "online/RewardedVideoDialog.h"
 #include "shell/DialogControllerNew.h"
 #include "shell/MemoryManager.h"
+#include "shell/iOSHapticFeedback.h"
 
 namespace L = WinVeskoLinks;
 using eng::Color;
@@ -72,6 +73,11 @@ void RewardedInteractable(const eng::Handle<RewardedButton>& h, bool on) {
 }
 void LevelUpEvent() {
     if (auto* fa = FirebaseAnalyticsController::instance) fa->LevelUp();
+}
+ConfigController* config0() { return ConfigController::instance; }
+bool LowTierDevice() {
+    if (L::isLowTierDevice) return L::isLowTierDevice();
+    return MemoryManager::Instance && MemoryManager::Instance->IsDeviceLevelLow();
 }
 bool GameplayExists() { return L::gameplayExists ? L::gameplayExists() : MainController::instance != nullptr; }
 }  // namespace
@@ -196,7 +202,17 @@ void WinVeskoDialog::InitStart() {
         dcn->NumLevelPassOnSession(dcn->NumLevelPassOnSession() + 1);
         if (auto* dc = DialogController::instance; dc && dc->current) dc->CloseCurrentDialog();
     }
-    SetActive(vipButton, true);
+    if (!config0() || config0()->playMode == PlayMode::MAIN) {
+        if (L::vipLook) {
+            auto look = L::vipLook();
+            if (auto* i = imageCenter.get()) i->sprite = look.roundBg;
+            if (auto* i = _fillSlider.get()) i->sprite = look.roundSlider;
+            if (auto* i = pointCenter.get()) i->sprite = look.roundPoint;
+            if (auto* i = sliderFillImage.get()) i->sprite = look.slider;
+            if (auto* t = continueText.get()) t->color = look.shine;
+        }
+        SetActive(vipButton, true);
+    }
 
     auto* config = ConfigController::instance;
     const int Lw = config ? config->GetLevelCurrent() : 1;
@@ -551,8 +567,7 @@ void WinVeskoDialog::ShowBlockButton() {
     SetActive(_blockButton, true);
     Node* target = ContinueTarget();
     if (!target) return;
-    if (Node* effect = target->Find("effect"); effect && effect->childCount() > 0 && L::isLowTierDevice &&
-                                               L::isLowTierDevice())
+    if (Node* effect = target->Find("effect"); effect && effect->childCount() > 0 && LowTierDevice())
         effect->GetChild(0)->SetActive(false);
     auto* anim = target->GetComponent<eng::Animator>();
     if (anim) {
@@ -589,7 +604,8 @@ void WinVeskoDialog::OnContinueClick() {
     SetActive(wordspellingEventButton, false);
     if (Sound::instance) Sound::instance->PlayButton();
     ++_countClickContinue;
-    Call(L::hapticTap);
+    if (L::hapticTap) L::hapticTap();
+    else iOSHapticFeedback::Instance()->UseHaptic();
     if (_isChapterEnd) {
         RewardedInteractable(endChapterRewardedButton, false);
         if (!_isClaimEndChapter) {

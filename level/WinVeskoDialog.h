@@ -73,6 +73,7 @@ public:
     std::vector<eng::Handle<eng::Node>> effectBtnNext;
     eng::Handle<eng::Node> particleWhite, confetti, shopButton, rightWinDialogBlock;
     eng::Handle<eng::Node> vipButton;
+    eng::Handle<eng::Image> imageCenter, pointCenter, sliderFillImage;
     eng::Handle<eng::Node> questButton;
     eng::Handle<eng::Text> textQuestCountDown;
     eng::Handle<eng::CanvasGroup> guideQuest;

@@ -20,6 +20,7 @@
 #include "foundation/Timer.h"
 #include "level/WinVeskoDialog.h"
 #include "level/WinVeskoLinks.h"
+#include "shell/ShellAnalytics.h"
 
 namespace L = WinVeskoLinks;
 using eng::Node;
@@ -167,7 +168,8 @@ void WinVeskoDialog::CheckShowDialog() {
     }
     if (_hasShowDialogPiggyBank) {
         CUtils::SetCountShowMaxOut(CUtils::GetCountShowMaxOut() + 1);
-        Call0(L::viewItem, "PIGGY_BANK_IN_DIALOG", "auto");
+        if (L::viewItem) L::viewItem("PIGGY_BANK_IN_DIALOG", "auto");
+        else ShellAnalytics::SendEvent("view_item", {{"placement", "PIGGY_BANK_IN_DIALOG"}, {"promotion", "auto"}});
         dc->ShowDialog(DialogType::piggyBankDialog, DialogShow::REPLACE_CURRENT);
         return;
     }

@@ -162,14 +162,18 @@ void BuildDialog(Node& root) {
     d->_fillSlider = eng::HandleOf(fillImg);
     Node* pivot = UiKit::Stretch("HandlePivot", ring);
     Node* handle = UiKit::Box("Handle", pivot, {36, 36}, {0, 148});
-    UiKit::AddImage(handle, "circle", Color::White())->raycastTarget = false;
+    auto* point = UiKit::AddImage(handle, "circle", Color::White());
+    point->raycastTarget = false;
+    d->pointCenter = eng::HandleOf(point);
     d->_handlePoint = pivot->handle();
     d->effectRoundHandle = eng::HandleOf(Sparks(handle, "Sparks", Gold));
 
     Node* bar = UiKit::Box("Bar", slides, {420, 30}, {0, -150});
     UiKit::AddImage(bar, "panel_small", Color(0, 0, 0, 0.45f))->raycastTarget = false;
     Node* barFill = UiKit::Stretch("Fill", bar);
-    UiKit::AddImage(barFill, "panel_small", Gold)->raycastTarget = false;
+    auto* barFillImg = UiKit::AddImage(barFill, "panel_small", Gold);
+    barFillImg->raycastTarget = false;
+    d->sliderFillImage = eng::HandleOf(barFillImg);
     auto* slider = bar->AddComponent<eng::Slider>();
     slider->fillRect = barFill->handle();
     slider->interactable = false;
@@ -180,7 +184,9 @@ void BuildDialog(Node& root) {
     // The centre medallion with the chapter gift.
     Node* medal = UiKit::Box("CenterEffect", &root, {230, 230}, {0, 110});
     d->centerEffect = eng::HandleOf(medal->AddComponent<eng::CanvasGroup>());
-    UiKit::AddImage(medal, "circle", Purple)->raycastTarget = false;
+    auto* medalImg = UiKit::AddImage(medal, "circle", Purple);
+    medalImg->raycastTarget = false;
+    d->imageCenter = eng::HandleOf(medalImg);
     UiKit::AddImage(UiKit::Box("Gift", medal, {140, 140}), "gift")->raycastTarget = false;
     d->effectStar = eng::HandleOf(Sparks(medal, "StarEffect", Color(1, 1, 0.8f, 1)));
     d->posStartMoveGold = UiKit::Box("PosStartMoveGold", medal, {10, 10})->handle();

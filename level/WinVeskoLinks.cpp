@@ -12,6 +12,7 @@ void Reset() {
     headerBlock = nullptr;
     hideDictionaryButton = closeDialogExtraWordOnFirstWord = startNextLevel = nullptr;
     previewParent = nullptr;
+    vipLook = nullptr;
     backgroundHasEffect = nullptr;
     fadeInBackground = nullptr;
     currentTitleChapter = nullptr;

@@ -43,6 +43,13 @@ inline std::function<void()> startNextLevel;
 // The parent of the word preview: flying end-of-level items are made under it.
 inline std::function<eng::Node*()> previewParent;
 
+// The VIP puzzle's look of the dialog (VipPuzzleController's sprites and shine colour).
+struct VipLook {
+    std::string roundBg, roundSlider, roundPoint, slider;
+    eng::Color shine = eng::Color::White();
+};
+inline std::function<VipLook()> vipLook;
+
 // --- background ---
 inline std::function<bool(const std::string&)> backgroundHasEffect;
 // Runs the chapter change; calls back when the new background shows. Unset: calls back at once.
