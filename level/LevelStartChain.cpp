@@ -19,9 +19,13 @@
 #include "foundation/MyLog.h"
 #include "foundation/Prefs.h"
 #include "foundation/Timer.h"
+#include "level/GuideControllerKV.h"
 #include "level/MainController.h"
 #include "localisation/LanguageControl.h"
 #include "online/AdsController.h"
+#include "puzzle/LineDrawer.h"
+#include "puzzle/Pan.h"
+#include "puzzle/WordRegion.h"
 #include "online/FirebaseAnalyticsController.h"
 #include "shell/DialogControllerNew.h"
 #include "shell/ShellAnalytics.h"
@@ -63,6 +67,60 @@ void ViewItem(const char* placement) {
     ShellAnalytics::SendEvent("view_item", {{"placement", placement}, {"promotion", "auto"}});
 }
 
+// Each hook falls back to the part of the game that answers it today, when it exists.
+using Links = LevelStartChain::Links;
+const Links& H() { return LevelStartChain::links; }
+void LockInput(bool on) {
+    if (H().lockInputUI) H().lockInputUI(on);
+    else if (auto* mc = MainController::instance; mc && mc->lockInputUI) mc->lockInputUI->SetActive(on);
+}
+void Touch(bool on) {
+    if (H().lineDrawerTouch) H().lineDrawerTouch(on);
+    else if (LineDrawer::instance) LineDrawer::instance->isTouch = on;
+}
+void ToggleCell(int line) {
+    if (H().toggleCell) H().toggleCell(line);
+    else if (auto* mc = MainController::instance) mc->ToggleCell(line);
+}
+bool GameComplete() {
+    if (H().isGameComplete) return H().isGameComplete();
+    return MainController::instance && MainController::instance->isGameComplete;
+}
+bool BoardHasBee() {
+    if (H().boardHasBee) return H().boardHasBee();
+    return WordRegion::instance && WordRegion::instance->HasBee();
+}
+std::string GuideWord() {
+    if (H().guideWord) return H().guideWord();
+    auto* g = GuideControllerKV::instance;
+    if (!g) return "";
+    g->FindWordToGuide();
+    return g->answerGuide.empty() ? std::string() : g->answerGuide.front();
+}
+std::vector<std::string> Answers() {
+    if (H().listAnswers) return H().listAnswers();
+    return WordRegion::instance ? WordRegion::instance->answer : std::vector<std::string>{};
+}
+void GuideDish(bool on) {
+    if (H().panGuideDish) H().panGuideDish(on);
+    else if (Pan::instance) Pan::instance->SetGuideDish(on);
+}
+void ShowFinger() {
+    if (H().callShowGuide) H().callShowGuide();
+    else if (auto* g = GuideControllerKV::instance) g->CallShowGuide();
+}
+void InvokeFinger() {
+    if (H().invokeGuide) H().invokeGuide();
+    else if (auto* g = GuideControllerKV::instance) g->InvokeGuide();
+}
+void StopSquirrelGuide() {
+    if (H().stopSquirrelGuide) H().stopSquirrelGuide();
+    else if (auto* g = GuideControllerKV::instance) {
+        g->IsShowGuide = false;
+        g->ResetPointLine();
+    }
+}
+
 void Earn(VirtualCurrencyNameType type, int amount) {
     if (auto* fa = FirebaseAnalyticsController::instance)
         fa->EarnVirtualCurrency(type, amount, VirtualCurrencyFrom::GUIDE,
@@ -81,6 +139,7 @@ void LevelStartChain::OnDestroy() {
 
 int LevelStartChain::PlayingLevel() const {
     if (links.currentPlayingLevel) return links.currentPlayingLevel();
+    if (auto* mc = MainController::instance) return mc->currentPlayingLevel();
     return Config() ? Config()->GetLevelCurrent() + 1 : 1;
 }
 
@@ -143,7 +202,7 @@ void LevelStartChain::CheckShowDialog() {
     }
     // The booster unlocks run beside the chain: it goes on.
     auto unlock = [this](std::function<void()> init) {
-        Call(links.lockInputUI, true);
+        LockInput(true);
         DecreaseLevelPassSession();
         Timer::Schedule(this, 0.5f, [this, init] {
             Call(init);
@@ -231,7 +290,7 @@ bool LevelStartChain::HasShowBeeEvent() {
 bool LevelStartChain::HasShowBeeReward() {
     const int L = PlayingLevel();
     if (!Prefs::IsLastLevel() || L <= 37 || (L - 37) % 12 != 0 || CUtils::GetShowDialogRewardBee() ||
-        CurrencyController::GetBee() > 0 || Ask(links.levelHasButterflyKey) || Ask(links.boardHasBee))
+        CurrencyController::GetBee() > 0 || Ask(links.levelHasButterflyKey) || BoardHasBee())
         return false;
     LevelHasBee = true;
     return true;
@@ -307,22 +366,22 @@ void LevelStartChain::ShowGuideHowToPlay(int number) {
         c->sortingOrder = 15;
     }
     if (auto* c = touchPointGuide.get()) c->sortingOrder = 16;
-    Call(links.panGuideDish, true);
+    GuideDish(true);
 
-    const std::string word = Upper(links.guideWord ? links.guideWord() : std::string());
-    const int line = LineOfWord(links.listAnswers ? links.listAnswers() : std::vector<std::string>{}, word);
+    const std::string word = Upper(GuideWord());
+    const int line = LineOfWord(Answers(), word);
     auto setText = [this](const std::string& s) {
         if (auto* t = textGuide.get()) t->text = s;
     };
     if (number == 0) {
         setText(Colored("Swipe the word ", word));
-        Call(links.toggleCell, line);
+        ToggleCell(line);
         if (auto* fa = FirebaseAnalyticsController::instance) fa->SendEventTutorialBegin();
     } else if (number == 1) {
         setText(Colored("Great! Now add the word ", word));
-        Call(links.toggleCell, line);
+        ToggleCell(line);
         Timer::Schedule(this, 0.3f, [] {
-            if (!Ask(links.isGameComplete)) Call(links.callShowGuide);
+            if (!GameComplete()) ShowFinger();
         });
     } else {
         if (auto* p = panelShowGuide.get()) {
@@ -333,7 +392,7 @@ void LevelStartChain::ShowGuideHowToPlay(int number) {
             if (auto* fa = FirebaseAnalyticsController::instance) fa->SendEventTutorialComplete();
             CUtils::SetIsShowGuideLevelOne(true);
         }
-        Call(links.toggleCell, -1);
+        ToggleCell(-1);
         if (auto* c = Config()) c->IsShowingTutorialLevelOne = false;
     }
 }
@@ -342,7 +401,7 @@ void LevelStartChain::OffGuideLevelOne() {
     if (auto* p = panelShowGuide.get()) p->node()->SetActive(false);
     if (_onGuideSwipeSquirrel) {
         _onGuideSwipeSquirrel = false;
-        Call(links.stopSquirrelGuide);
+        StopSquirrelGuide();
     }
 }
 
@@ -352,8 +411,8 @@ void LevelStartChain::ShowDialogGuideHint() {
     const int M = MaxReached();
     if (M + 1 > 3) CUtils::SetIsShowIntroHint(true);
     if (CUtils::IsShowIntroHint() || M != 2) return;
-    Call(links.lockInputUI, true);
-    Call(links.lineDrawerTouch, false);
+    LockInput(true);
+    Touch(false);
     int lang = std::clamp(LanguageControl::CurrentId(), 0, 2);
     if (auto* t = contenGuideHintText.get()) t->text = howToUseHint_text_message[lang];
     Node* hint = hintButton.get();
@@ -403,8 +462,8 @@ void LevelStartChain::CloseDialogGuideHint() {
     Prefs::numHint(Prefs::numHint() + 3);
     Prefs::HintEarnInLevel(Prefs::HintEarnInLevel() + 3);
     Earn(VirtualCurrencyNameType::HINT, 3);
-    Call(links.lockInputUI, false);
-    Call(links.lineDrawerTouch, true);
+    LockInput(false);
+    Touch(true);
     if (auto* ov = guideHintDialog.get()) ov->SetActive(false);
     if (Node* hb = hintButton.get()) {
         if (Node* parent = hintParent_.get()) hb->SetParent(parent, true);
@@ -415,7 +474,7 @@ void LevelStartChain::CloseDialogGuideHint() {
     if (auto* h = handleHint.get()) h->SetActive(false);
     CUtils::SetIsShowIntroHint(true);
     Call(links.refreshNumberAllItem);
-    Call(links.invokeGuide);
+    InvokeFinger();
     if (auto* s = shopButton.get()) s->SetActive(true);
     Call(links.moveShopFromRight);
 }
@@ -471,7 +530,7 @@ void LevelStartChain::HideGuideSpin() {
 // --- other overlays ---
 
 void LevelStartChain::ShowGuideQuest() {
-    Call(links.lineDrawerTouch, false);
+    Touch(false);
     Prefs::IsOpenQuest(true);
     if (auto* g = guildeQuest.get()) g->SetActive(true);
     if (Node* b = achievementButton2.get()) {
@@ -489,13 +548,13 @@ void LevelStartChain::ShowGuideQuest() {
 void LevelStartChain::HideGuideQuest() {
     Node* g = guildeQuest.get();
     if (!g || !g->activeSelf()) return;
-    Call(links.lineDrawerTouch, true);
+    Touch(true);
     g->SetActive(false);
 }
 
 void LevelStartChain::HideGuildeNotifiDaily() {
     if (auto* n = notificationDaily.get()) n->SetActive(false);
-    Call(links.lineDrawerTouch, true);
+    Touch(true);
     if (auto* c = dailyHeaderCanvas.get()) {
         c->sortingLayerName = "Default";
         c->sortingOrder = 9;
@@ -503,8 +562,8 @@ void LevelStartChain::HideGuildeNotifiDaily() {
 }
 
 void LevelStartChain::PutBack(Node* button, Node* overlay) {
-    Call(links.lockInputUI, false);
-    Call(links.lineDrawerTouch, true);
+    LockInput(false);
+    Touch(true);
     if (overlay) overlay->SetActive(false);
     (void)button;
 }
