@@ -36,6 +36,7 @@
 #include "online/RewardedButton.h"
 #include "online/RewardedButtonLook.h"
 #include "online/RewardedVideoDialog.h"
+#include "online/UserDetectController.h"
 #include "shell/DialogControllerNew.h"
 #include "shell/MemoryManager.h"
 #include "shell/iOSHapticFeedback.h"
@@ -144,6 +145,8 @@ void WinVeskoDialog::Awake() {
     RewardedVideoDialog::onEndChapterGoldMoved = [] {
         if (auto* d = instance.get()) d->MoveGoldDone();
     };
+    FirebaseAnalyticsController::services.endChapterGold = [] { return instance ? instance->GoldReward() : 0; };
+    MemoryManager::endOfLevelDialogOpen = [] { return bool(instance); };
     if (!canvasGroup) canvasGroup = eng::HandleOf(node()->GetComponent<eng::CanvasGroup>());
     SetActiveOf(endLevelRewardedButton, false);
     SetActiveOf(endChapterRewardedButton, false);
@@ -259,7 +262,8 @@ void WinVeskoDialog::InitStart() {
     }
 
     QuestButtonAtOpening();
-    Call(L::sendSegment);
+    if (L::sendSegment) L::sendSegment();
+    else UserDetectController::SendSegment();
     if (auto* mono = MonoUtils::instance) mono->HideIndicatorGold(0);
     Call(L::hideWhenWin);
     Call(L::updateNumAchievement);

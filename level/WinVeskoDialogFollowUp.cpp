@@ -20,6 +20,7 @@
 #include "foundation/Timer.h"
 #include "level/WinVeskoDialog.h"
 #include "level/WinVeskoLinks.h"
+#include "puzzle/TextPreview.h"
 #include "shell/ShellAnalytics.h"
 
 namespace L = WinVeskoLinks;
@@ -102,6 +103,7 @@ void WinVeskoDialog::QuestButtonAtOpening() {
 
 void WinVeskoDialog::FlyItem(Node* tmpl, Node* target, std::function<void()> arrived) {
     Node* parent = L::previewParent ? L::previewParent() : nullptr;
+    if (!parent && TextPreview::instance) parent = TextPreview::instance->node()->parent();
     if (!parent) parent = node();
     if (!tmpl || !target || !MonoUtils::instance) {
         arrived();
