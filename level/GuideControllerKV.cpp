@@ -1,7 +1,6 @@
 #include "level/GuideControllerKV.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "engine/Time.h"
 #include "engine/input/Input.h"
@@ -16,6 +15,7 @@
 #include "level/LevelStartChain.h"
 #include "level/MainController.h"
 #include "puzzle/Cell.h"
+#include "puzzle/LevelGrid.h"
 #include "puzzle/LineDrawer.h"
 #include "puzzle/Pan.h"
 #include "puzzle/WheelLinks.h"
@@ -27,11 +27,9 @@ using eng::Vec3;
 namespace {
 constexpr eng::Color kDefaultLine{0.21960784f, 0.6313726f, 0.8117647f, 1};
 
-std::string Upper(std::string s) {
-    for (auto& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+    return GuideControllerKV::UpperLetters(a) == GuideControllerKV::UpperLetters(b);
 }
-bool SameIgnoringCase(const std::string& a, const std::string& b) { return Upper(a) == Upper(b); }
 
 ConfigController* Config() { return ConfigController::instance; }
 int CursorIndex() { return Config() ? Config()->GetLevelCurrent() : 0; }
@@ -193,11 +191,13 @@ void GuideControllerKV::GetListPosLetterWord(const std::string& answer) {
     if (Node* tiles = Tiles())
         for (auto& child : tiles->children()) {
             auto* t = child->GetComponentInChildren<eng::Text>(true);
-            pool.push_back({Upper(t ? t->text : std::string()), child->position(), child->handle()});
+            std::string letters;
+            for (auto& l : UpperLetters(t ? t->text : std::string())) letters += l;
+            pool.push_back({letters, child->position(), child->handle()});
             LetterTexts.push_back(child->handle());
         }
-    for (char ch : Upper(answer)) {
-        auto it = std::find_if(pool.begin(), pool.end(), [ch](const Tile& t) { return t.text == std::string(1, ch); });
+    for (const auto& ch : UpperLetters(answer)) {
+        auto it = std::find_if(pool.begin(), pool.end(), [&ch](const Tile& t) { return t.text == ch; });
         if (it == pool.end()) continue;
         letterPoint.push_back(it->pos);
         pool.erase(it);
@@ -242,16 +242,23 @@ void GuideControllerKV::FadeFinger(float to, float time, bool hideAfter) {
         });
 }
 
-eng::Routine GuideControllerKV::Pass(Node* finger, float timeOneStep) {
-    for (size_t i = 0; i + 1 < letterPoint.size(); ++i) {
-        const Vec3 from = letterPoint[i], to = letterPoint[i + 1];
+std::vector<std::string> GuideControllerKV::UpperLetters(std::string_view word) {
+    auto letters = LevelGrid::CodePoints(word);
+    for (auto& l : letters) l = LevelGrid::ToUpper(l);
+    return letters;
+}
+
+eng::Routine GuideControllerKV::WalkPath(Node* finger, std::vector<Vec3> path, float timeOneStep,
+                                         std::vector<Vec3>* reached) {
+    for (size_t i = 0; i + 1 < path.size(); ++i) {
+        const Vec3 from = path[i], to = path[i + 1];
         float t = 0;
         while (t < 1) {
             t = std::clamp(t + eng::Time::deltaTime / timeOneStep, 0.f, 1.f);
             finger->SetPosition(from + (to - from) * t);
             co_await eng::NextFrame{};
         }
-        letterPointCurrent.push_back(to);
+        if (reached) reached->push_back(to);
     }
 }
 
@@ -266,7 +273,7 @@ eng::Routine GuideControllerKV::MoveTouchPoint(Node* finger, float timeOneStep) 
     if (FirstLevelStyle()) DragLineColor(eng::Color(1, 1, 1, 0.4f));
     breakDrawer = false;
     isDragging = true;
-    co_await Pass(finger, timeOneStep);
+    co_await WalkPath(finger, letterPoint, timeOneStep, &letterPointCurrent);
 
     co_await eng::WaitForSeconds{0.4f};
     ClearDragLine();
@@ -282,7 +289,7 @@ eng::Routine GuideControllerKV::MoveTouchPoint(Node* finger, float timeOneStep) 
     letterPointCurrent.push_back(letterPoint.front());
     breakDrawer = false;
     isDragging = true;
-    co_await Pass(finger, timeOneStep);
+    co_await WalkPath(finger, letterPoint, timeOneStep, &letterPointCurrent);
 
     co_await eng::WaitForSeconds{0.4f};
     ClearDragLine();

@@ -3,6 +3,7 @@
 // The player's drag does not end it: it only interrupts a pass and pushes the next one back.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Math.h"
@@ -42,6 +43,11 @@ public:
     bool CheckLineComplete(int indexLine) const;
     void GetListPosLetterWord(const std::string& answer);
     bool FirstLevelStyle() const { return _isGuideLevel1 || isFirstPlayDaily; }
+    // The upper-case letters of a word, one UTF-8 letter each.
+    static std::vector<std::string> UpperLetters(std::string_view word);
+    // Walks the finger from point to point, `timeOneStep` seconds a step, noting each point reached.
+    static eng::Routine WalkPath(eng::Node* finger, std::vector<eng::Vec3> path, float timeOneStep,
+                                 std::vector<eng::Vec3>* reached);
     bool Demonstrating() const { return bool(demo_); }
 
     std::string TypeName() const override { return "GuideControllerKV"; }
@@ -56,7 +62,6 @@ protected:
 private:
     void ShowGuide();
     eng::Routine MoveTouchPoint(eng::Node* finger, float timeOneStep);
-    eng::Routine Pass(eng::Node* finger, float timeOneStep);
     void ShowFinger(eng::Node* finger, bool show);
     void FadeFinger(float to, float time, bool hideAfter);
     void ClearDragLine();

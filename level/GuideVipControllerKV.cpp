@@ -1,7 +1,6 @@
 #include "level/GuideVipControllerKV.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "engine/Time.h"
 #include "engine/tween/NodeTweens.h"
@@ -10,14 +9,16 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/world/LineRenderer.h"
+#include "level/GuideControllerKV.h"
 
 using eng::Node;
 using eng::Vec3;
 
 namespace {
-std::string Upper(std::string s) {
-    for (auto& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
+std::string Upper(std::string_view s) {
+    std::string out;
+    for (auto& l : GuideControllerKV::UpperLetters(s)) out += l;
+    return out;
 }
 }  // namespace
 
@@ -77,10 +78,10 @@ void GuideVipControllerKV::GetListPosLetterWord(const std::string& answer) {
             auto* t = child->GetComponentInChildren<eng::Text>(true);
             pool.push_back({Upper(t ? t->text : std::string()), child->position()});
         }
-    const std::string word = Upper(answer);
+    const auto word = GuideControllerKV::UpperLetters(answer);
     for (size_t i = 0; i < word.size(); ++i) {
-        const std::string one(1, word[i]);
-        const std::string two = i + 1 < word.size() ? word.substr(i, 2) : std::string();
+        const std::string& one = word[i];
+        const std::string two = i + 1 < word.size() ? word[i] + word[i + 1] : std::string();
         auto it = std::find_if(pool.begin(), pool.end(),
                                [&](const Tile& t) { return t.text == one || (!two.empty() && t.text == two); });
         if (it == pool.end()) continue;
@@ -112,16 +113,7 @@ eng::Routine GuideVipControllerKV::MoveTouchPoint(Node* finger, float timeOneSte
     finger->SetPosition(letterPoint.front());
     finger->SetActive(true);
     letterPointCurrent.push_back(letterPoint.front());
-    for (size_t i = 0; i + 1 < letterPoint.size(); ++i) {
-        const Vec3 from = letterPoint[i], to = letterPoint[i + 1];
-        float t = 0;
-        while (t < 1) {
-            t = std::clamp(t + eng::Time::deltaTime / timeOneStep, 0.f, 1.f);
-            finger->SetPosition(from + (to - from) * t);
-            co_await eng::NextFrame{};
-        }
-        letterPointCurrent.push_back(to);
-    }
+    co_await GuideControllerKV::WalkPath(finger, letterPoint, timeOneStep, &letterPointCurrent);
     co_await eng::WaitForSeconds{0.4f};
     if (auto* img = fingerImage.get()) {
         eng::Handle<Node> fh = finger->handle();

@@ -9,7 +9,7 @@ void IntroChapter::Init(const std::string& topic, int levelStart, int levelEnd) 
     node()->SetActive(true);
     if (auto* t = txt_1.get()) t->text = topic;
     if (auto* t = txt_3.get()) t->text = "Levels " + std::to_string(levelStart) + " - " + std::to_string(levelEnd);
-    if (WinVeskoLinks::showHideAll) WinVeskoLinks::showHideAll(false);
+    if (WinVeskoLinks::hooks.showHideAll) WinVeskoLinks::hooks.showHideAll(false);
     if (auto* a = animator.get()) {
         a->speed = 1.2f;
         a->SetTrigger("show_intro_chapter");
@@ -18,7 +18,7 @@ void IntroChapter::Init(const std::string& topic, int levelStart, int levelEnd) 
 
 void IntroChapter::ActionFrameAnim2() {
     node()->SetActive(false);
-    if (WinVeskoLinks::startNextLevel) WinVeskoLinks::startNextLevel();
+    if (WinVeskoLinks::hooks.startNextLevel) WinVeskoLinks::hooks.startNextLevel();
     if (auto* m = Music::instance) m->FadeMusic(1.f, 0.6f);
-    if (WinVeskoLinks::showHideAll) WinVeskoLinks::showHideAll(true);
+    if (WinVeskoLinks::hooks.showHideAll) WinVeskoLinks::hooks.showHideAll(true);
 }

@@ -1,7 +1,6 @@
 #include "level/LevelStartChain.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "engine/Clock.h"
 #include "engine/anim/Animator.h"
@@ -47,13 +46,10 @@ int MaxReached() { return Config() ? Config()->levelMaxReached : 0; }
 PlayMode Mode() { return Config() ? Config()->playMode : PlayMode::MAIN; }
 bool AnyDialog() { return DialogController::instance && DialogController::instance->IsDialogShowing(); }
 
-std::string Lower(std::string s) {
-    for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-std::string Upper(std::string s) {
-    for (auto& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
+std::string Upper(std::string_view s) {
+    std::string out;
+    for (auto& l : GuideControllerKV::UpperLetters(s)) out += l;
+    return out;
 }
 std::string Trim(const std::string& s) {
     size_t a = s.find_first_not_of(" \t\r\n"), b = s.find_last_not_of(" \t\r\n");
@@ -345,9 +341,10 @@ bool LevelStartChain::CheckShowPiggyBankIntro() {
 // --- level-1 swipe panel ---
 
 int LevelStartChain::LineOfWord(const std::vector<std::string>& answers, const std::string& word) {
-    const std::string w = Lower(word);
+    // Case does not count: the taught word is an answer shown in upper case.
+    const std::string w = Upper(word);
     for (int i = int(answers.size()) - 1; i >= 0; --i)
-        if (Lower(Trim(answers[size_t(i)])) == w) return i;
+        if (Upper(Trim(answers[size_t(i)])) == w) return i;
     return 0;
 }
 

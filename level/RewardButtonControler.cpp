@@ -8,7 +8,7 @@
 #include "online/RewardedVideoDialog.h"
 
 namespace {
-bool EarnedBee() { return WinVeskoLinks::isEarnedBeeEndLevel && WinVeskoLinks::isEarnedBeeEndLevel(); }
+bool EarnedBee() { return WinVeskoLinks::hooks.isEarnedBeeEndLevel && WinVeskoLinks::hooks.isEarnedBeeEndLevel(); }
 
 const char* WordOf(RewardValueType t) {
     switch (t) {

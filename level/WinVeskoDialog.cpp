@@ -77,10 +77,10 @@ void LevelUpEvent() {
 }
 ConfigController* config0() { return ConfigController::instance; }
 bool LowTierDevice() {
-    if (L::isLowTierDevice) return L::isLowTierDevice();
+    if (L::hooks.isLowTierDevice) return L::hooks.isLowTierDevice();
     return MemoryManager::Instance && MemoryManager::Instance->IsDeviceLevelLow();
 }
-bool GameplayExists() { return L::gameplayExists ? L::gameplayExists() : MainController::instance != nullptr; }
+bool GameplayExists() { return L::hooks.gameplayExists ? L::hooks.gameplayExists() : MainController::instance != nullptr; }
 }  // namespace
 
 // --- chapter arithmetic ---
@@ -154,13 +154,13 @@ void WinVeskoDialog::Awake() {
 
 void WinVeskoDialog::Start() {
     Dialog::Start();
-    Call(L::closeDialogExtraWordOnFirstWord);
+    Call(L::hooks.closeDialogExtraWordOnFirstWord);
 }
 
 void WinVeskoDialog::OnEnable() {
     if (LineDrawer::instance && GameplayExists()) {
         LineDrawer::instance->isTouch = false;
-        Call(L::hideUIGamePlay);
+        Call(L::hooks.hideUIGamePlay);
     }
     if (!instance) instance = eng::HandleOf(this);
     if (overlayBackground) ShowOverlayBackground(true);
@@ -206,8 +206,8 @@ void WinVeskoDialog::InitStart() {
         if (auto* dc = DialogController::instance; dc && dc->current) dc->CloseCurrentDialog();
     }
     if (!config0() || config0()->playMode == PlayMode::MAIN) {
-        if (L::vipLook) {
-            auto look = L::vipLook();
+        if (L::hooks.vipLook) {
+            auto look = L::hooks.vipLook();
             if (auto* i = imageCenter.get()) i->sprite = look.roundBg;
             if (auto* i = _fillSlider.get()) i->sprite = look.roundSlider;
             if (auto* i = pointCenter.get()) i->sprite = look.roundPoint;
@@ -226,20 +226,20 @@ void WinVeskoDialog::InitStart() {
 
     _scoreLevel = CUtils::GetScoreThisLevel();
     scoreUser = CUtils::GetScoreUser() + _scoreLevel;
-    Call(L::questCollectCalmness, _scoreLevel);
+    Call(L::hooks.questCollectCalmness, _scoreLevel);
     CUtils::SetScoreUser(scoreUser);
     CUtils::SetScoreThisLevel(0);
-    _scoreStart = L::scoreStartLevel ? L::scoreStartLevel() : scoreUser - _scoreLevel;
-    if (L::scoreThisLevel) _scoreLevel = L::scoreThisLevel();
+    _scoreStart = L::hooks.scoreStartLevel ? L::hooks.scoreStartLevel() : scoreUser - _scoreLevel;
+    if (L::hooks.scoreThisLevel) _scoreLevel = L::hooks.scoreThisLevel();
     ShowScore(_scoreStart);
 
     EffectScaleFirstEndGame();
 
     _isClaimEndChapter = false;
-    Call(L::hidePiggyIcon);
+    Call(L::hooks.hidePiggyIcon);
     if (iconPiggyBank) iconPiggyBank->SetActive(false);
 
-    if (Prefs::IsLastLevel()) Call(L::setListInforLevel, false, true);
+    if (Prefs::IsLastLevel()) Call(L::hooks.setListInforLevel, false, true);
 
     InitGift();
     UpdateWeekdayEventButton();
@@ -256,27 +256,27 @@ void WinVeskoDialog::InitStart() {
         }
         CUtils::SetSendEventStartLevelCurrent(false);
         BIManager::PostLevelMaxProfileToDB();
-        Call(L::lookUpCloudSave);
+        Call(L::hooks.lookUpCloudSave);
         if (auto* dcn = DialogControllerNew::instance) dcn->UpdateGoldByLevel(Lw, CurrencyController::GetBalance());
-        Call(L::sendLevelFinish, Lw);
+        Call(L::hooks.sendLevelFinish, Lw);
     }
 
     QuestButtonAtOpening();
-    if (L::sendSegment) L::sendSegment();
+    if (L::hooks.sendSegment) L::hooks.sendSegment();
     else UserDetectController::SendSegment();
     if (auto* mono = MonoUtils::instance) mono->HideIndicatorGold(0);
-    Call(L::hideWhenWin);
-    Call(L::updateNumAchievement);
+    Call(L::hooks.hideWhenWin);
+    Call(L::hooks.updateNumAchievement);
     CUtils::SetShowDialogRewardBee(false);
     CUtils::SetShowDialogShopBee(false);
-    if (L::isEarnedBeeEndLevel && L::isEarnedBeeEndLevel() && Prefs::IsLastLevel()) {
+    if (L::hooks.isEarnedBeeEndLevel && L::hooks.isEarnedBeeEndLevel() && Prefs::IsLastLevel()) {
         CUtils::SetLevelVideoRewardBee(CUtils::GetLevelVideoRewardBee() + 3);
         _ignoreNextStateRewardBtn = true;
     }
     if (config) ++config->LevelPassThisSession;
-    if (Prefs::CurrentWordSpellingLevel() <= 210 && !_isChapterEnd) Call(L::wordSpellingShowEndLevel);
+    if (Prefs::CurrentWordSpellingLevel() <= 210 && !_isChapterEnd) Call(L::hooks.wordSpellingShowEndLevel);
     if (config && config->autoPlay) Timer::Schedule(this, 0.1f, [] { CUtils::LoadScene(2, false, false); });
-    Call(L::showHeaderUI);
+    Call(L::hooks.showHeaderUI);
     if (!_isChapterEnd) CheckShowIconPiggyBank(nullptr);
 }
 
@@ -337,8 +337,8 @@ void WinVeskoDialog::InitGift() {
 
 void WinVeskoDialog::CheckUnlock() {
     L::WonLevel won;
-    if (L::wonLevel) {
-        won = L::wonLevel();
+    if (L::hooks.wonLevel) {
+        won = L::hooks.wonLevel();
     } else {
         // No record from the controller: the won level is the one before the cursor.
         int idx = std::max(0, _levelCurrentPlaying - 1);
@@ -361,8 +361,8 @@ void WinVeskoDialog::CheckUnlock() {
         ConfigController::UnlockedSubWorld(ConfigController::CurrentSubWorld());
         ConfigController::UnlockedLevel(ConfigController::CurrentLevel());
         if (auto* c = ConfigController::instance) c->UpdateLevelMaxReached();
-        if (L::isPiggyBankOpen && L::isPiggyBankOpen()) {
-            auto stage = L::piggyBankStage ? L::piggyBankStage() : L::PiggyStage{};
+        if (L::hooks.isPiggyBankOpen && L::hooks.isPiggyBankOpen()) {
+            auto stage = L::hooks.piggyBankStage ? L::hooks.piggyBankStage() : L::PiggyStage{};
             int coins = Prefs::NumberCointPiggyBankEvent();
             if (coins < stage.goldFull) {
                 Prefs::NumberCointPiggyBankEvent(coins + stage.goldAddd);
@@ -418,7 +418,7 @@ void WinVeskoDialog::CheckUnlock() {
             SetText(continueText, strLevelNext);
             SetText(continueText_2, strLevelNext);
         }
-        Call(L::wordSpellingInitEndGame);
+        Call(L::hooks.wordSpellingInitEndGame);
     }
     Prefs::CandyProgress(-1);
 }
@@ -542,12 +542,12 @@ void WinVeskoDialog::ShowEffectLoop() {
         a->SetEnabled(true);
         SetActive(particleWhite, false);
         a->SetTrigger("EndChapter_Effect");
-        if (auto* header = L::headerBlock ? L::headerBlock() : nullptr) {
+        if (auto* header = L::hooks.headerBlock ? L::hooks.headerBlock() : nullptr) {
             eng::Handle<eng::CanvasGroup> hh = eng::HandleOf(header);
             eng::Tweens::Float(eng::TargetOf(header), [header] { return header->alpha; },
                                [header](float v) { header->alpha = v; }, 0, 0.25f)
                 .OnComplete([hh] {
-                    Call(L::hideMiddleHeader);
+                    Call(L::hooks.hideMiddleHeader);
                     if (auto* h = hh.get()) h->alpha = 1;
                 });
         }
@@ -604,11 +604,11 @@ void WinVeskoDialog::OnContinueClick() {
     Node* pressed = ContinueTarget();
     Interactable(pressed, false);
     if (auto* cg = GroupOf(pressed)) cg->interactable = false;
-    Call(L::wordSpellingHide);
+    Call(L::hooks.wordSpellingHide);
     SetActive(wordspellingEventButton, false);
     if (Sound::instance) Sound::instance->PlayButton();
     ++_countClickContinue;
-    if (L::hapticTap) L::hapticTap();
+    if (L::hooks.hapticTap) L::hooks.hapticTap();
     else iOSHapticFeedback::Instance()->UseHaptic();
     if (_isChapterEnd) {
         RewardedInteractable(endChapterRewardedButton, false);
@@ -619,7 +619,7 @@ void WinVeskoDialog::OnContinueClick() {
             PayChapterGift(_goldReward);
             _isClaimEndChapter = true;
         }
-        if (L::backgroundHasEffect && L::backgroundHasEffect("2")) Call(L::fadeTemporaryBackground);
+        if (L::hooks.backgroundHasEffect && L::hooks.backgroundHasEffect("2")) Call(L::hooks.fadeTemporaryBackground);
         return;
     }
     RewardedInteractable(endLevelRewardedButton, false);
@@ -696,7 +696,7 @@ void WinVeskoDialog::MoveGoldDone() {
 }
 
 int WinVeskoDialog::PlayingLevel() const {
-    return L::currentPlayingLevel ? L::currentPlayingLevel() : _levelCurrentPlaying;
+    return L::hooks.currentPlayingLevel ? L::hooks.currentPlayingLevel() : _levelCurrentPlaying;
 }
 
 void WinVeskoDialog::NextLevel() {
@@ -706,7 +706,7 @@ void WinVeskoDialog::NextLevel() {
     const int opening = _openings;
     if (PlayingLevel() + 1 > 12 && Prefs::IsLastLevel() && !_ignoreNextStateRewardBtn)
         if (auto* r = RewardButtonControler::Instance) r->NextState();
-    Call(L::hideUIGamePlay);
+    Call(L::hooks.hideUIGamePlay);
     auto* cg = canvasGroup.get();
     if (!cg) {
         EffectNextLevel();
@@ -720,13 +720,13 @@ void WinVeskoDialog::NextLevel() {
 
 void WinVeskoDialog::EffectNextLevel() {
     if (PlayingLevel() % 5 == 0) Call(MemoryManager::unloadUnusedAssets);
-    Call(L::hideDictionaryButton);
+    Call(L::hooks.hideDictionaryButton);
     for (auto* ps : {effectRoundHandle.get(), effectSliderMain.get(), effectStar.get()})
         if (ps) ps->node()->SetActive(false);
     if (!_isChapterEnd) {
         node()->SetActive(false);
-        if (auto* main = MainController::instance) Timer::WaitFrame(main, 1, [] { Call(L::startNextLevel); });
-        else Call(L::startNextLevel);
+        if (auto* main = MainController::instance) Timer::WaitFrame(main, 1, [] { Call(L::hooks.startNextLevel); });
+        else Call(L::hooks.startNextLevel);
         return;
     }
     SetActive(shopButton, false);
@@ -740,7 +740,7 @@ void WinVeskoDialog::EffectNextLevel() {
     const int Lw = _levelCurrentPlaying;
     eng::Handle<IntroChapter> card = introChapter ? introChapter : eng::HandleOf(IntroChapter::instance);
     auto changed = [Lw, card] {
-        std::string title = L::currentTitleChapter ? L::currentTitleChapter() : std::string();
+        std::string title = L::hooks.currentTitleChapter ? L::hooks.currentTitleChapter() : std::string();
         if (!title.empty() && card) {
             auto [first, last] = NextChapterRange(Lw);
             card->Init(title, first, last);
@@ -748,17 +748,17 @@ void WinVeskoDialog::EffectNextLevel() {
             return;
         }
         if (auto* m = Music::instance) m->FadeMusic(1.f, 0.6f);
-        Call(L::startNextLevel);
-        Call(L::showHideAll, true);
+        Call(L::hooks.startNextLevel);
+        Call(L::hooks.showHideAll, true);
     };
-    if (L::fadeInBackground) L::fadeInBackground(changed);
+    if (L::hooks.fadeInBackground) L::hooks.fadeInBackground(changed);
     else changed();
 }
 
 void WinVeskoDialog::UpdateGoldRewardEndlevel() {
-    if (L::isEarnedBeeEndLevel && L::isEarnedBeeEndLevel()) {
+    if (L::hooks.isEarnedBeeEndLevel && L::hooks.isEarnedBeeEndLevel()) {
         CUtils::SetLevelVideoRewardBee(-1);
-        Call(L::clearEarnedBeeEndLevel);
+        Call(L::hooks.clearEarnedBeeEndLevel);
     }
     if (auto* rb = endLevelRewardedButton.get())
         if (auto* look = rb->node()->GetComponent<UIRewardedButton>()) look->UpdateUI();
@@ -766,7 +766,7 @@ void WinVeskoDialog::UpdateGoldRewardEndlevel() {
 
 RewardValueMap WinVeskoDialog::GetVideoRewardValueEndLevel() const {
     RewardValueMap map;
-    if (L::isEarnedBeeEndLevel && L::isEarnedBeeEndLevel()) {
+    if (L::hooks.isEarnedBeeEndLevel && L::hooks.isEarnedBeeEndLevel()) {
         map.push_back({ConfigController::GetNameTypeReward(TypeReward::BEE), 3});
         return map;
     }

@@ -72,7 +72,7 @@ void WinVeskoDialog::HideUIEndChapter(bool hide) {
 }
 
 void WinVeskoDialog::CountTime() {
-    if (auto* t = textQuestCountDown.get()) t->text = L::timeRefreshQuest ? L::timeRefreshQuest() : std::string();
+    if (auto* t = textQuestCountDown.get()) t->text = L::hooks.timeRefreshQuest ? L::hooks.timeRefreshQuest() : std::string();
 }
 
 void WinVeskoDialog::QuestButtonAtOpening() {
@@ -102,7 +102,7 @@ void WinVeskoDialog::QuestButtonAtOpening() {
 }
 
 void WinVeskoDialog::FlyItem(Node* tmpl, Node* target, std::function<void()> arrived) {
-    Node* parent = L::previewParent ? L::previewParent() : nullptr;
+    Node* parent = L::hooks.previewParent ? L::hooks.previewParent() : nullptr;
     if (!parent && TextPreview::instance) parent = TextPreview::instance->node()->parent();
     if (!parent) parent = node();
     if (!tmpl || !target || !MonoUtils::instance) {
@@ -126,7 +126,7 @@ void WinVeskoDialog::StartItemFlights() {
     for (auto& b : eventButtons) {
         if (!EventsSeam::IsOnEventCollect(b.typeEvent)) continue;
         isShowWeekdayDialog = b.isFullWeekday && b.isFullWeekday() ? Prefs::FirstCollectRewardWeekday() : false;
-        const int n = L::weekdayItemsThisLevel ? L::weekdayItemsThisLevel() : 0;
+        const int n = L::hooks.weekdayItemsThisLevel ? L::hooks.weekdayItemsThisLevel() : 0;
         if (n <= 0) {
             if (b.init) b.init(true, 0);
             continue;
@@ -139,7 +139,7 @@ void WinVeskoDialog::StartItemFlights() {
             if (init) init(true, n);
             Pulse(ih.get(), base);
         });
-        Call0(L::clearWeekdayItemsThisLevel);
+        Call0(L::hooks.clearWeekdayItemsThisLevel);
         flew = true;
     }
     auto follow = [this, opening] {
@@ -170,14 +170,14 @@ void WinVeskoDialog::CheckShowDialog() {
     }
     if (_hasShowDialogPiggyBank) {
         CUtils::SetCountShowMaxOut(CUtils::GetCountShowMaxOut() + 1);
-        if (L::viewItem) L::viewItem("PIGGY_BANK_IN_DIALOG", "auto");
+        if (L::hooks.viewItem) L::hooks.viewItem("PIGGY_BANK_IN_DIALOG", "auto");
         else ShellAnalytics::SendEvent("view_item", {{"placement", "PIGGY_BANK_IN_DIALOG"}, {"promotion", "auto"}});
         dc->ShowDialog(DialogType::piggyBankDialog, DialogShow::REPLACE_CURRENT);
         return;
     }
-    if (Prefs::FirstDoneQuest() == 1 && L::canClaimDailyQuest && L::canClaimDailyQuest() && MaxReached() + 1 > 24) {
+    if (Prefs::FirstDoneQuest() == 1 && L::hooks.canClaimDailyQuest && L::hooks.canClaimDailyQuest() && MaxReached() + 1 > 24) {
         if (dc->GetCurrentAs<AchievementDialog>()) {
-            Call0(L::refreshAchievementDialog);
+            Call0(L::hooks.refreshAchievementDialog);
             Prefs::FirstDoneQuest(2);
             return;
         }
@@ -192,7 +192,7 @@ void WinVeskoDialog::CheckShowDialog() {
 }
 
 bool WinVeskoDialog::CheckShowDialogPiggyBank() {
-    auto stage = L::piggyBankStage ? L::piggyBankStage() : L::PiggyStage{};
+    auto stage = L::hooks.piggyBankStage ? L::hooks.piggyBankStage() : L::PiggyStage{};
     auto* config = ConfigController::instance;
     if (config && config->DevTestMode && Prefs::NumberCointPiggyBankEvent() == stage.goldStart + 2 * stage.goldAddd)
         Prefs::NumberCointPiggyBankEvent(stage.goldFull);
@@ -202,11 +202,11 @@ bool WinVeskoDialog::CheckShowDialogPiggyBank() {
 void WinVeskoDialog::CheckShowIconPiggyBank(std::function<void()> callBack) {
     if (_isChapterEnd) return;
     auto showIcon = [&callBack] {
-        if (L::piggyIconShowByEndLevel) L::piggyIconShowByEndLevel(callBack);
+        if (L::hooks.piggyIconShowByEndLevel) L::hooks.piggyIconShowByEndLevel(callBack);
         else if (callBack) callBack();
     };
-    if (!L::isPiggyBankOpen || !L::isPiggyBankOpen()) {
-        Call0(L::hidePiggyIcon);
+    if (!L::hooks.isPiggyBankOpen || !L::hooks.isPiggyBankOpen()) {
+        Call0(L::hooks.hidePiggyIcon);
         if (auto* icon = iconPiggyBank.get()) icon->SetActive(false);
         if (callBack) callBack();
         return;

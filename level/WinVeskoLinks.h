@@ -22,74 +22,78 @@ struct WonLevel {
     bool isLastLevel = false;  // it was the newest unlocked level
 };
 
-// --- gameplay controller ---
-inline std::function<bool()> gameplayExists;
-inline std::function<WonLevel()> wonLevel;
-inline std::function<int()> currentPlayingLevel;  // 1-based number of the level just played
-inline std::function<int()> scoreStartLevel;
-inline std::function<int()> scoreThisLevel;
-inline std::function<bool()> isEarnedBeeEndLevel;
-inline std::function<void()> clearEarnedBeeEndLevel;
-inline std::function<void()> hideWhenWin;
-inline std::function<void()> hideUIGamePlay;
-inline std::function<void()> showHeaderUI;
-inline std::function<void()> hideMiddleHeader;
-inline std::function<void(bool)> showHideAll;
-inline std::function<eng::CanvasGroup*()> headerBlock;
-inline std::function<void()> hideDictionaryButton;
-inline std::function<void()> closeDialogExtraWordOnFirstWord;
-// MainController.InitStart: the next level, in the same scene.
-inline std::function<void()> startNextLevel;
-// The parent of the word preview: flying end-of-level items are made under it.
-inline std::function<eng::Node*()> previewParent;
-
 // The VIP puzzle's look of the dialog (VipPuzzleController's sprites and shine colour).
 struct VipLook {
     std::string roundBg, roundSlider, roundPoint, slider;
     eng::Color shine = eng::Color::White();
 };
-inline std::function<VipLook()> vipLook;
-
-// --- background ---
-inline std::function<bool(const std::string&)> backgroundHasEffect;
-// Runs the chapter change; calls back when the new background shows. Unset: calls back at once.
-inline std::function<void(std::function<void()>)> fadeInBackground;
-// The current chapter's title, "" when it has none.
-inline std::function<std::string()> currentTitleChapter;
-// The background's temporary sprite fades in over the chapter change (effect "2").
-inline std::function<void()> fadeTemporaryBackground;
-
-// --- online ---
-inline std::function<void(bool start, bool end)> setListInforLevel;
-inline std::function<void()> lookUpCloudSave;
-inline std::function<void(int level)> sendLevelFinish;
-inline std::function<void()> sendSegment;
-inline std::function<void(const std::string& placement, const std::string& promotion)> viewItem;
-inline std::function<bool()> isLowTierDevice;
-inline std::function<void()> hapticTap;
-
-// --- events ---
-inline std::function<void(int amount)> questCollectCalmness;
-inline std::function<void()> updateNumAchievement;
-inline std::function<bool()> isPiggyBankOpen;
 struct PiggyStage {
     int goldStart = 2400, goldAddd = 20, goldFull = 3000;
 };
-inline std::function<PiggyStage()> piggyBankStage;
-inline std::function<void()> hidePiggyIcon;
-inline std::function<void(std::function<void()>)> piggyIconShowByEndLevel;
-inline std::function<bool()> canClaimDailyQuest;
-inline std::function<std::string()> timeRefreshQuest;
-inline std::function<void()> refreshAchievementDialog;  // the open achievements dialog's tasks
-// Items collected for the running weekday event in this level (read, then set to 0).
-inline std::function<int()> weekdayItemsThisLevel;
-inline std::function<void()> clearWeekdayItemsThisLevel;
-// The word-spelling button of the dialog.
-inline std::function<void()> wordSpellingShowEndLevel;
-inline std::function<void()> wordSpellingInitEndGame;
-inline std::function<void()> wordSpellingHide;
+
+struct Hooks {
+    // --- gameplay controller ---
+    std::function<bool()> gameplayExists;
+    std::function<WonLevel()> wonLevel;
+    std::function<int()> currentPlayingLevel;  // 1-based number of the level just played
+    std::function<int()> scoreStartLevel;
+    std::function<int()> scoreThisLevel;
+    std::function<bool()> isEarnedBeeEndLevel;
+    std::function<void()> clearEarnedBeeEndLevel;
+    std::function<void()> hideWhenWin;
+    std::function<void()> hideUIGamePlay;
+    std::function<void()> showHeaderUI;
+    std::function<void()> hideMiddleHeader;
+    std::function<void(bool)> showHideAll;
+    std::function<eng::CanvasGroup*()> headerBlock;
+    std::function<void()> hideDictionaryButton;
+    std::function<void()> closeDialogExtraWordOnFirstWord;
+    // MainController.InitStart: the next level, in the same scene.
+    std::function<void()> startNextLevel;
+    // The parent of the word preview: flying end-of-level items are made under it.
+    std::function<eng::Node*()> previewParent;
+    // The VIP puzzle controller's look for the dialog.
+    std::function<VipLook()> vipLook;
+
+    // --- background ---
+    std::function<bool(const std::string&)> backgroundHasEffect;
+    // Runs the chapter change; calls back when the new background shows. Unset: calls back at once.
+    std::function<void(std::function<void()>)> fadeInBackground;
+    // The current chapter's title, "" when it has none.
+    std::function<std::string()> currentTitleChapter;
+    // The background's temporary sprite fades in over the chapter change (effect "2").
+    std::function<void()> fadeTemporaryBackground;
+
+    // --- online ---
+    std::function<void(bool start, bool end)> setListInforLevel;
+    std::function<void()> lookUpCloudSave;
+    std::function<void(int level)> sendLevelFinish;
+    std::function<void()> sendSegment;
+    std::function<void(const std::string& placement, const std::string& promotion)> viewItem;
+    std::function<bool()> isLowTierDevice;
+    std::function<void()> hapticTap;
+
+    // --- events ---
+    std::function<void(int amount)> questCollectCalmness;
+    std::function<void()> updateNumAchievement;
+    std::function<bool()> isPiggyBankOpen;
+    std::function<PiggyStage()> piggyBankStage;
+    std::function<void()> hidePiggyIcon;
+    std::function<void(std::function<void()>)> piggyIconShowByEndLevel;
+    std::function<bool()> canClaimDailyQuest;
+    std::function<std::string()> timeRefreshQuest;
+    std::function<void()> refreshAchievementDialog;  // the open achievements dialog's tasks
+    // Items collected for the running weekday event in this level (read, then set to 0).
+    std::function<int()> weekdayItemsThisLevel;
+    std::function<void()> clearWeekdayItemsThisLevel;
+    // The word-spelling button of the dialog.
+    std::function<void()> wordSpellingShowEndLevel;
+    std::function<void()> wordSpellingInitEndGame;
+    std::function<void()> wordSpellingHide;
+};
+inline Hooks hooks;
 
 // Drops every hook (tests, scene teardown of the app).
-void Reset();
+inline void Reset() { hooks = {}; }
 
 }  // namespace WinVeskoLinks

@@ -1,8 +1,4 @@
-#include <gtest/gtest.h>
-
-#include "common/TestWorld.h"
-
-#include <filesystem>
+#include "tests/lvlend/LvlendWorld.h"
 
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
@@ -24,36 +20,13 @@
 
 namespace {
 
-class Guide : public ::testing::Test {
+class Guide : public LvlendWorld {
 protected:
     void SetUp() override {
-        testkit::ResetWorld();
-        dir = testkit::FreshDataDir("wv_lvlend_guide");
-        WheelLinks::Reset();
-        DialogViews::EnsureDialogLayer();
-        eng::Node* game = eng::Node::Create("GameManager");
-        game->DontDestroyOnLoad();
-        config = game->AddComponent<ConfigController>();
+        LvlendWorld::SetUp();
         board = eng::Node::Create("WordRegion")->AddComponent<WordRegion>();
         canvas = eng::Node::Create("Canvas");
         wheel = eng::Node::Create("CenterPoint", canvas);
-    }
-    void TearDown() override {
-        WheelLinks::Reset();
-        MainController::OnInitStart.Clear();
-        eng::Engine::Reset();
-        eng::Tweens::Clear();
-        eng::PrefStore::ResetForTests();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-        eng::Log::SetEcho(true);
-    }
-    void Frames(int n) { eng::Engine::Instance().StepFrames(n); }
-    void Seconds(float s) { eng::Engine::Instance().StepSeconds(s); }
-    void Cursor(int linear) {
-        ConfigController::CurrentWorld(linear / 150);
-        ConfigController::CurrentSubWorld(linear % 150 / 10);
-        ConfigController::CurrentLevel(linear % 10);
     }
     // Wheel tiles with these letters at x = 0, 1, 2 ... (world units).
     void Tiles(const std::string& letters) {
@@ -82,8 +55,6 @@ protected:
     }
     eng::Node* Finger() const { return guide->pointTouch.get(); }
 
-    std::filesystem::path dir;
-    ConfigController* config = nullptr;
     WordRegion* board = nullptr;
     eng::Node* canvas = nullptr;
     eng::Node* wheel = nullptr;
@@ -91,7 +62,7 @@ protected:
 };
 
 TEST_F(Guide, FirstLevelShowsTheFingerAfterTwoSecondsAlongTheFirstUnsolvedAnswer) {
-    Cursor(0);
+    SetCursor(0);
     Tiles("TAC");
     Board({"ACT", "CAT"});
     Make();
@@ -118,7 +89,7 @@ TEST_F(Guide, FirstLevelShowsTheFingerAfterTwoSecondsAlongTheFirstUnsolvedAnswer
 }
 
 TEST_F(Guide, SecondLevelWaitsSixSecondsInAFreshSceneAndOnlyTwoAfterLevelOne) {
-    Cursor(1);
+    SetCursor(1);
     Tiles("TAC");
     Board({"ACT"});
     Make();
@@ -129,16 +100,16 @@ TEST_F(Guide, SecondLevelWaitsSixSecondsInAFreshSceneAndOnlyTwoAfterLevelOne) {
     Seconds(0.2f);
     EXPECT_TRUE(Finger()->activeSelf());
 
-    Cursor(0);
+    SetCursor(0);
     MainController::OnInitStart.Raise();
-    Cursor(1);
+    SetCursor(1);
     MainController::OnInitStart.Raise();
     EXPECT_FLOAT_EQ(guide->_offsetTimeGuide, 2);
     EXPECT_TRUE(guide->IsShowGuide);
 }
 
 TEST_F(Guide, FromLevelThreeTheTutorialStaysOff) {
-    Cursor(2);
+    SetCursor(2);
     Tiles("TAC");
     Board({"ACT"});
     Make();
@@ -157,8 +128,21 @@ TEST_F(Guide, PathTakesEachTileOnceAndSkipsLettersTheWheelLacks) {
     EXPECT_FLOAT_EQ(guide->letterPoint[2].x, 2);
 }
 
+TEST_F(Guide, PathMatchesAccentedLettersWhateverTheirCase) {
+    for (const char* letter : {"é", "t", "e"}) {
+        eng::Node* tile = eng::Node::Create("Tile", wheel);
+        tile->SetPosition({float(wheel->childCount() - 1), 0, 0});
+        eng::Node::Create("Text", tile)->AddComponent<eng::Text>()->text = letter;
+    }
+    Make();
+    guide->GetListPosLetterWord("ÉTÉ");
+    ASSERT_EQ(guide->letterPoint.size(), 2u);  // one É tile on the wheel
+    EXPECT_FLOAT_EQ(guide->letterPoint[0].x, 0);
+    EXPECT_FLOAT_EQ(guide->letterPoint[1].x, 1);
+}
+
 TEST_F(Guide, SolvedLinesDropOutOfTheShownWordsAndTheCheat) {
-    Cursor(0);
+    SetCursor(0);
     Tiles("TAC");
     Board({"ACT", "CAT", "TA"}, {true, false, false});
     Make();
@@ -169,7 +153,7 @@ TEST_F(Guide, SolvedLinesDropOutOfTheShownWordsAndTheCheat) {
 }
 
 TEST_F(Guide, FirstDailyShowsOnlyTheFirstSwipeWord) {
-    Cursor(20);
+    SetCursor(20);
     config->playMode = PlayMode::DAILY;
     Tiles("TAC");
     Board({"ACT", "CAT"});
@@ -183,7 +167,7 @@ TEST_F(Guide, FirstDailyShowsOnlyTheFirstSwipeWord) {
 }
 
 TEST_F(Guide, TouchingDuringAPassBreaksTheLineButTheFingerGoesOn) {
-    Cursor(1);
+    SetCursor(1);
     Tiles("TAC");
     Board({"ACT"});
     Make();
@@ -203,7 +187,7 @@ TEST_F(Guide, TouchingDuringAPassBreaksTheLineButTheFingerGoesOn) {
 }
 
 TEST_F(Guide, WinningStopsTheDemonstrationAndHidesTheLine) {
-    Cursor(0);
+    SetCursor(0);
     Tiles("TAC");
     Board({"ACT"});
     Make();
@@ -219,7 +203,7 @@ TEST_F(Guide, WinningStopsTheDemonstrationAndHidesTheLine) {
 
 TEST_F(Guide, HintIntroDueOnLevelThreeHoldsTheScheduledShowing) {
     eng::Node::Create("MainController")->AddComponent<MainController>();
-    Cursor(1);
+    SetCursor(1);
     Tiles("TAC");
     Board({"ACT"});
     Make();
@@ -267,10 +251,6 @@ namespace {
 
 class VipGuide : public Guide {
 protected:
-    void TearDown() override {
-        GuideVipControllerKV::links = {};
-        Guide::TearDown();
-    }
     GuideVipControllerKV* MakeVip(const std::vector<std::string>& tiles) {
         for (size_t i = 0; i < tiles.size(); ++i) {
             eng::Node* tile = eng::Node::Create("Tile", wheel);

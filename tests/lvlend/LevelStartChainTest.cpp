@@ -1,8 +1,4 @@
-#include <gtest/gtest.h>
-
-#include "common/TestWorld.h"
-
-#include <filesystem>
+#include "tests/lvlend/LvlendWorld.h"
 
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
@@ -20,13 +16,10 @@
 
 namespace {
 
-class Chain : public ::testing::Test {
+class Chain : public LvlendWorld {
 protected:
     void SetUp() override {
-        testkit::ResetWorld();
-        dir = testkit::FreshDataDir("wv_lvlend_chain");
-        LevelStartChain::links = {};
-        DialogViews::EnsureDialogLayer();
+        LvlendWorld::SetUp();
         dc = DialogController::instance;
         for (int t = 0; t < kDialogTypeCount; ++t) {
             std::string path = std::string("Test/") + DialogTypeName(t);
@@ -36,37 +29,17 @@ protected:
             });
             dc->baseDialogs[size_t(t)] = path;
         }
-        game = eng::Node::Create("GameManager");
-        game->DontDestroyOnLoad();
-        config = game->AddComponent<ConfigController>();
         chain = eng::Node::Create("MainController")->AddComponent<LevelStartChain>();
         LevelStartChain::links.lockInputUI = [this](bool on) { locked = on; };
         LevelStartChain::links.initUnlockPickUp = [this] { ++pickUpUnlocks; };
         LevelStartChain::links.toggleCell = [this](int line) { toggled.push_back(line); };
         Frames(1);
     }
-    void TearDown() override {
-        LevelStartChain::links = {};
-        eng::Engine::Reset();
-        eng::Tweens::Clear();
-        eng::PrefStore::ResetForTests();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-        eng::Log::SetEcho(true);
-    }
-    void Frames(int n) { eng::Engine::Instance().StepFrames(n); }
-    void Seconds(float s) { eng::Engine::Instance().StepSeconds(s); }
-    static void Set(int linear, void (*w)(int), void (*s)(int), void (*l)(int)) {
-        w(linear / 150);
-        s(linear % 150 / 10);
-        l(linear % 10);
-    }
     // Plays level number L; the newest unlocked level number is `newest` (L when omitted).
     void Play(int L, int newest = -1) {
         if (newest < 0) newest = L;
-        Set(L - 1, ConfigController::CurrentWorld, ConfigController::CurrentSubWorld, ConfigController::CurrentLevel);
-        Set(newest - 1, ConfigController::UnlockedWorld, ConfigController::UnlockedSubWorld,
-            ConfigController::UnlockedLevel);
+        SetCursor(L - 1);
+        SetUnlocked(newest - 1);
         config->UpdateLevelMaxReached();
     }
     void Run(int L, int newest = -1) {
@@ -82,10 +55,7 @@ protected:
         }
     }
 
-    std::filesystem::path dir;
     DialogController* dc = nullptr;
-    eng::Node* game = nullptr;
-    ConfigController* config = nullptr;
     LevelStartChain* chain = nullptr;
     bool locked = false;
     int pickUpUnlocks = 0;

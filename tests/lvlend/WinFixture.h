@@ -1,11 +1,8 @@
 // A fresh world with the app's dialog layer, the game state, the end-level gift chooser and the
 // end-of-level dialog built from its template, with the gameplay hooks recorded.
 #pragma once
-#include <gtest/gtest.h>
+#include "tests/lvlend/LvlendWorld.h"
 
-#include "common/TestWorld.h"
-
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,48 +24,17 @@
 #include "level/WinVeskoDialogView.h"
 #include "level/WinVeskoLinks.h"
 
-class WinFixture : public ::testing::Test {
+class WinFixture : public LvlendWorld {
 protected:
     void SetUp() override {
-        testkit::ResetWorld();
-        dir = testkit::FreshDataDir("wv_lvlend");
-        WinVeskoLinks::Reset();
-        EventsSeam::Reset();
-        DialogViews::EnsureDialogLayer();
-        game = eng::Node::Create("GameManager");
-        game->DontDestroyOnLoad();
-        config = game->AddComponent<ConfigController>();
+        LvlendWorld::SetUp();
         rewards = game->AddComponent<RewardButtonControler>();
-        WinVeskoLinks::gameplayExists = [] { return true; };
-        WinVeskoLinks::startNextLevel = [this] { ++nextLevels; };
-        WinVeskoLinks::showHideAll = [this](bool on) { shownAll.push_back(on); };
+        WinVeskoLinks::hooks.gameplayExists = [] { return true; };
+        WinVeskoLinks::hooks.startNextLevel = [this] { ++nextLevels; };
+        WinVeskoLinks::hooks.showHideAll = [this](bool on) { shownAll.push_back(on); };
         eng::Node* dialogNode = WinVeskoDialogView::BuildInto(nullptr);
         win = dialogNode->GetComponent<WinVeskoDialog>();
         Frames(1);
-    }
-    void TearDown() override {
-        WinVeskoLinks::Reset();
-        EventsSeam::Reset();
-        WinVeskoDialog::OnStart.Clear();
-        eng::Engine::Reset();
-        eng::Tweens::Clear();
-        eng::PrefStore::ResetForTests();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-        eng::Log::SetEcho(true);
-    }
-    void Frames(int n) { eng::Engine::Instance().StepFrames(n); }
-    void Seconds(float s) { eng::Engine::Instance().StepSeconds(s); }
-
-    static void SetCursor(int linear) {
-        ConfigController::CurrentWorld(linear / 150);
-        ConfigController::CurrentSubWorld(linear % 150 / 10);
-        ConfigController::CurrentLevel(linear % 10);
-    }
-    static void SetUnlocked(int linear) {
-        ConfigController::UnlockedWorld(linear / 150);
-        ConfigController::UnlockedSubWorld(linear % 150 / 10);
-        ConfigController::UnlockedLevel(linear % 10);
     }
     static int Unlocked() {
         return ConfigController::UnlockedLevel() +
@@ -96,9 +62,6 @@ protected:
     void Press(eng::Node* n) { n->GetComponent<eng::Button>()->onClick.Raise(); }
     std::string Text(const eng::Handle<eng::Text>& t) const { return t ? t->text : std::string(); }
 
-    std::filesystem::path dir;
-    eng::Node* game = nullptr;
-    ConfigController* config = nullptr;
     RewardButtonControler* rewards = nullptr;
     WinVeskoDialog* win = nullptr;
     int nextLevels = 0;

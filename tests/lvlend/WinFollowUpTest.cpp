@@ -30,7 +30,7 @@ protected:
         EventsSeam::isOnEventCollect = [](TypeEvent t) { return t == TypeEvent::COLLECT_WORD; };
     }
     void OpenPiggy(int coins) {
-        WinVeskoLinks::isPiggyBankOpen = [] { return true; };
+        WinVeskoLinks::hooks.isPiggyBankOpen = [] { return true; };
         Prefs::NumberCointPiggyBankEvent(coins);
     }
     DialogType Current() const { return dc->current ? dc->current->dialogType : DialogType::Setting; }
@@ -110,8 +110,8 @@ TEST_F(WinFollowUp, FullBankReminderComesEveryTenthNewestLevelWhileFewerThanFour
 TEST_F(WinFollowUp, ChapterEndFliesNothingAndOpensNoFollowUp) {
     RunEvent();
     int flown = 0;
-    WinVeskoLinks::weekdayItemsThisLevel = [] { return 2; };
-    WinVeskoLinks::clearWeekdayItemsThisLevel = [&flown] { ++flown; };
+    WinVeskoLinks::hooks.weekdayItemsThisLevel = [] { return 2; };
+    WinVeskoLinks::hooks.clearWeekdayItemsThisLevel = [&flown] { ++flown; };
     Win(8);
     ASSERT_TRUE(win->IsChapterEnd());
     Seconds(3.f);
@@ -125,8 +125,8 @@ TEST_F(WinFollowUp, CollectedItemsFlyToTheirButtonAndTheFollowUpWaitsForThem) {
     RunEvent();
     full = true;
     int cleared = 0;
-    WinVeskoLinks::weekdayItemsThisLevel = [] { return 2; };
-    WinVeskoLinks::clearWeekdayItemsThisLevel = [&cleared] { ++cleared; };
+    WinVeskoLinks::hooks.weekdayItemsThisLevel = [] { return 2; };
+    WinVeskoLinks::hooks.clearWeekdayItemsThisLevel = [&cleared] { ++cleared; };
     Win(2);
     Seconds(1.35f);
     EXPECT_EQ(cleared, 1);
@@ -140,7 +140,7 @@ TEST_F(WinFollowUp, CollectedItemsFlyToTheirButtonAndTheFollowUpWaitsForThem) {
 
 TEST_F(WinFollowUp, FirstDoneQuestOpensTheQuestsDialogByItselfPastLevelTwentyFour) {
     Prefs::FirstDoneQuest(1);
-    WinVeskoLinks::canClaimDailyQuest = [] { return true; };
+    WinVeskoLinks::hooks.canClaimDailyQuest = [] { return true; };
     Win(31);
     Seconds(1.6f);
     EXPECT_EQ(Current(), DialogType::AchivementDialog);

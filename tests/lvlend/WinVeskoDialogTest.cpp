@@ -70,7 +70,7 @@ TEST_F(WinDialog, NewestLevelWinMovesTheRingAndUnlocksAndContinueStartsTheNextLe
 }
 
 TEST_F(WinDialog, ChapterEndOfFourPaysTheGiftOnceAndShowsTheNextChapterCard) {
-    WinVeskoLinks::currentTitleChapter = [] { return std::string("Spring Meadow"); };
+    WinVeskoLinks::hooks.currentTitleChapter = [] { return std::string("Spring Meadow"); };
     int before = CurrencyController::GetBalance();
     Win(4);
     EXPECT_TRUE(win->IsChapterEnd());
@@ -189,8 +189,8 @@ TEST_F(WinDialog, GiftRotationAdvancesOnlyWhenLeavingANewestLevelFromThirteenOn)
 
 TEST_F(WinDialog, BeeGiftAtTheNewestLevelShiftsTheBeeLevelAndHoldsTheRotation) {
     bool bee = true;
-    WinVeskoLinks::isEarnedBeeEndLevel = [&bee] { return bee; };
-    WinVeskoLinks::clearEarnedBeeEndLevel = [&bee] { bee = false; };
+    WinVeskoLinks::hooks.isEarnedBeeEndLevel = [&bee] { return bee; };
+    WinVeskoLinks::hooks.clearEarnedBeeEndLevel = [&bee] { bee = false; };
     CUtils::SetLevelVideoRewardBee(37);
     SetCursor(40);
     SetUnlocked(40);  // the level before the newest was replayed: the cursor stands on the newest
