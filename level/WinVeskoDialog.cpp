@@ -47,7 +47,7 @@ using eng::Node;
 
 namespace {
 template <class F, class... A>
-auto Call(const F& f, A&&... a) {
+void Call(const F& f, A&&... a) {
     if (f) f(std::forward<A>(a)...);
 }
 
@@ -75,7 +75,7 @@ void RewardedInteractable(const eng::Handle<RewardedButton>& h, bool on) {
 void LevelUpEvent() {
     if (auto* fa = FirebaseAnalyticsController::instance) fa->LevelUp();
 }
-ConfigController* config0() { return ConfigController::instance; }
+ConfigController* Config() { return ConfigController::instance; }
 bool LowTierDevice() {
     if (L::hooks.isLowTierDevice) return L::hooks.isLowTierDevice();
     return MemoryManager::Instance && MemoryManager::Instance->IsDeviceLevelLow();
@@ -205,7 +205,7 @@ void WinVeskoDialog::InitStart() {
         dcn->NumLevelPassOnSession(dcn->NumLevelPassOnSession() + 1);
         if (auto* dc = DialogController::instance; dc && dc->current) dc->CloseCurrentDialog();
     }
-    if (!config0() || config0()->playMode == PlayMode::MAIN) {
+    if (!Config() || Config()->playMode == PlayMode::MAIN) {
         if (L::hooks.vipLook) {
             auto look = L::hooks.vipLook();
             if (auto* i = imageCenter.get()) i->sprite = look.roundBg;

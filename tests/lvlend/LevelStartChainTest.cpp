@@ -13,6 +13,8 @@
 #include "foundation/DialogViews.h"
 #include "foundation/Prefs.h"
 #include "level/LevelStartChain.h"
+#include "online/AdsController.h"
+#include "online/MaxAdsController.h"
 
 namespace {
 
@@ -174,6 +176,36 @@ TEST_F(Chain, RemoveAdsOfferNeedsAnInterstitialOnThePreviousLevelAndMarksTheDayC
     Play(20);
     EXPECT_FALSE(chain->IsValidToShowRemoveAds());
     EXPECT_EQ(CUtils::GetCountInterShowInDay(), 2);
+}
+
+TEST_F(Chain, RemoveAdsOffersOpenOncePerSessionAfterAnInterstitial) {
+    auto* max = game->AddComponent<MaxAdsController>();
+    auto* ads = game->AddComponent<AdsController>();
+    ads->maxAdsController = eng::HandleOf(max);
+    CurrencyController::SetBalance(500);
+    config->HasInterShowed = true;
+    config->LevelShowInter = 19;
+    CUtils::SetCountInterShowInDay(2);
+    Run(20);
+    EXPECT_EQ(Opened(), "buyRemoveAds");
+    EXPECT_TRUE(ads->removeAdsDialogShowedInThisSession);
+    EXPECT_EQ(CUtils::GetCountInterShowInDay(), -1);
+    CloseAll();
+    config->LevelShowInter = 20;
+    Run(21);
+    EXPECT_EQ(Opened(), "");
+
+    // The remove-ads sale after an end-of-level interstitial, in a new session.
+    ads->removeAdsDialogShowedInThisSession = false;
+    std::vector<DialogType> sales;
+    LevelStartChain::links.isSaleReady = [](DialogType t) { return t == DialogType::SaleRemoveAds; };
+    LevelStartChain::links.showDialogSale = [&sales](DialogType t) { sales.push_back(t); };
+    config->LevelShowInterEndLevel = 21;
+    Run(22);
+    EXPECT_EQ(sales, std::vector<DialogType>{DialogType::SaleRemoveAds});
+    EXPECT_TRUE(ads->removeAdsDialogShowedInThisSession);
+    Run(23);
+    EXPECT_EQ(sales.size(), 1u);
 }
 
 TEST_F(Chain, LevelOnePanelTeachesTheFirstWordThenTheNextAndEndsOnTheThird) {
