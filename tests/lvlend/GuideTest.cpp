@@ -313,3 +313,20 @@ TEST_F(VipGuide, ASecondCopyRemovesItself) {
 }
 
 }  // namespace
+
+#include "engine/render/Renderer.h"
+#include "engine/ui/UiRenderer.h"
+
+namespace {
+// A picture of the how-to-play dialog for a look by eye (in the build folder).
+TEST_F(Guide, RendersTheHowToPlayDialog) {
+    GuideViews::RegisterTemplates();
+    GuideViews::AssignSlots(*DialogController::instance);
+    DialogController::instance->ShowDialog(DialogType::HowtoPlay);
+    Seconds(1.5f);
+    eng::DrawList list;
+    eng::UiRenderer::BuildFrame(list);
+    EXPECT_TRUE(eng::RenderToPng(list, 720, 1280, std::string(WV_BINARY_DIR) + "/lvlend_how_to_play.png",
+                                 eng::UiRenderer::ClearColor()));
+}
+}  // namespace

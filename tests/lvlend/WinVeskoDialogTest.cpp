@@ -248,3 +248,18 @@ TEST_F(WinDialog, RendersTheNormalAndTheChapterEndOpenings) {
                                  eng::UiRenderer::ClearColor()));
 }
 }  // namespace
+
+namespace {
+TEST_F(WinDialog, RendersTheChapterCard) {
+    WinVeskoLinks::hooks.currentTitleChapter = [] { return std::string("Spring Meadow"); };
+    Win(12);
+    Seconds(5.f);
+    Press(Target());
+    Seconds(2.2f);
+    eng::DrawList list;
+    eng::UiRenderer::BuildFrame(list);
+    EXPECT_TRUE(eng::RenderToPng(list, 720, 1280, std::string(WV_BINARY_DIR) + "/lvlend_chapter_card.png",
+                                 eng::UiRenderer::ClearColor()));
+    EXPECT_EQ(win->introChapter->txt_3->text, "Levels 13 - 20");
+}
+}  // namespace
