@@ -263,3 +263,35 @@ TEST_F(WinDialog, RendersTheChapterCard) {
     EXPECT_EQ(win->introChapter->txt_3->text, "Levels 13 - 20");
 }
 }  // namespace
+
+#include "online/AdDialogViews.h"
+#include "online/RewardedVideoDialog.h"
+
+namespace {
+// The end-level video: the claim dialog opens over this one, pays the chooser's gift and lets
+// this dialog refresh its gift button.
+TEST_F(WinDialog, EndLevelVideoPaysTheOfferedGiftThroughTheClaimDialog) {
+    AdDialogViews::RegisterTemplates();
+    AdDialogViews::AssignSlots(*DialogController::instance);
+    bool bee = true;
+    WinVeskoLinks::hooks.isEarnedBeeEndLevel = [&bee] { return bee; };
+    WinVeskoLinks::hooks.clearEarnedBeeEndLevel = [&bee] { bee = false; };
+    CUtils::SetLevelVideoRewardBee(40);
+    Win(15);
+    Seconds(4.f);
+    config->videoRewardType = VideoRewardType::END_LEVEL;
+    int bees = CurrencyController::GetBee();
+    win->VideoRewarded();
+    Frames(2);
+    auto* claim = DialogController::instance->GetCurrentAs<RewardedVideoDialog>();
+    ASSERT_NE(claim, nullptr);
+    EXPECT_EQ(claim->message->text, "You received 3 Bee");
+    EXPECT_TRUE(win->node()->activeSelf());  // shown over this dialog
+    claim->Claim();
+    Seconds(1.f);
+    EXPECT_EQ(CurrencyController::GetBee(), bees + 3);
+    EXPECT_EQ(CUtils::GetLevelVideoRewardBee(), -1);
+    EXPECT_FALSE(bee);
+    EXPECT_EQ(RewardedVideoDialog::endLevelReward().amount, 25);  // the rotation's gift again
+}
+}  // namespace
