@@ -145,13 +145,23 @@ TEST_F(WinDialog, ReplayingAnOldLevelNeverEndsAChapterNorMovesTheUnlockedCursor)
     EXPECT_EQ(Target(), win->btnContinue_2.get());
 }
 
-TEST_F(WinDialog, BackupShowsTheContinueControlWhenTheAnimationDidNot) {
+TEST_F(WinDialog, BackupShowsTheContinueControlsFiveSecondsAfterTheChapterStepButNotAtAChapterEnd) {
     Win(2);
-    win->_EffectAnimatorEndLevel.reset();
-    // The animation path never reaches the buttons: the block stays hidden until the backup.
-    win->_blockButton->SetActive(false);
-    Seconds(6.5f);
+    Seconds(4.f);
+    ASSERT_TRUE(ContinueShown());
+    win->_blockButton->SetActive(false);  // as if the animation path had not shown them
+    Seconds(2.2f);                        // 6.2 s: the backup (1.3 s + 5 s) is still due
+    EXPECT_FALSE(win->_blockButton->activeSelf());
+    Seconds(1.6f);
     EXPECT_TRUE(ContinueShown());
+
+    win->node()->SetActive(false);
+    Win(4);
+    Seconds(5.f);
+    ASSERT_TRUE(ContinueShown());
+    win->_blockButton->SetActive(false);
+    Seconds(4.f);
+    EXPECT_FALSE(win->_blockButton->activeSelf());
 }
 
 TEST_F(WinDialog, BackKeyPressesContinueOnlyOnceItShows) {
