@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "foundation/ConfigController.h"
 #include "foundation/DialogViews.h"
@@ -34,6 +35,7 @@ protected:
         eng::Engine::Reset();
         eng::Tweens::Clear();
         eng::PrefStore::ResetForTests();
+        eng::Clock::Reset();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
         eng::Log::SetEcho(true);

@@ -305,3 +305,30 @@ TEST_F(WinDialog, EndLevelVideoPaysTheOfferedGiftThroughTheClaimDialog) {
     EXPECT_EQ(RewardedVideoDialog::endLevelReward().amount, 25);  // the rotation's gift again
 }
 }  // namespace
+
+#include "engine/Clock.h"
+#include "foundation/CUtilsPrefsEvents.h"
+#include "shell/DialogControllerNew.h"
+
+namespace {
+TEST_F(WinDialog, ChapterRewardEventTriplesTheGiftShowsThePlainOneStruckAndOffersNoDoubling) {
+    eng::Clock::Set(eng::DateTime(2026, 3, 14, 12, 0, 0));  // a Saturday
+    CUtils::SetDayQuadPrevious(eng::DateTime(2026, 3, 13, 0, 0, 0));
+    game->AddComponent<DialogControllerNew>();
+    Frames(1);
+    int before = CurrencyController::GetBalance();
+    Win(60);
+    ASSERT_TRUE(win->IsChapterEnd());
+    EXPECT_EQ(win->GoldReward(), 75);
+    EXPECT_EQ(Text(win->goldEndChapterText), "75");
+    EXPECT_EQ(Text(win->textGoldEarnEndChapter), "+ 75");
+    EXPECT_EQ(Text(win->textGoldEarnEndEvent), "25");
+    EXPECT_TRUE(win->textGoldEarnEndEvent->node()->activeSelf());
+    EXPECT_TRUE(win->imgX3->activeSelf());
+    EXPECT_FALSE(win->endChapterRewardedButton->node()->activeSelf());
+    Seconds(5.f);
+    Press(Target());
+    Seconds(1.f);
+    EXPECT_EQ(CurrencyController::GetBalance(), before + 75);
+}
+}  // namespace
