@@ -66,7 +66,7 @@ Node* GuideControllerKV::Tiles() const {
 }
 
 void GuideControllerKV::InitStart() {
-    demo_ = {};
+    StopGuideCoroutine();
     _isGuideToSwipeSquirrel = false;
     _indexLineWordSquirrel = 0;
     IsShowGuide = _isGuideLevel1 = isFirstPlayDaily = breakDrawer = isDragging = isHideLine = firstShowLine = false;
@@ -85,8 +85,8 @@ void GuideControllerKV::InitStart() {
     if (auto* drawer = LineDrawer::instance) {
         if (auto* drag = drawer->lineRenderer.get()) {
             drag->sortingLayerName = "MyLineRenderer";
-            if (config) drawer->colorLineSwipe = config->colorLineDraw;
-            drag->startColor = drag->endColor = drawer->colorLineSwipe;
+            // An unset drag colour (no template) would make the line invisible: keep the wheel's.
+            if (config && config->colorLineDraw.a > 0) drag->startColor = drag->endColor = config->colorLineDraw;
             drag->widthMultiplier = 0.3f;
             if (config && config->levelMaxReached == 0) {
                 drag->sortingLayerName = "UI";
