@@ -32,6 +32,12 @@ public:
     bool _isGuideToSwipeSquirrel = false;
     int _indexLineWordSquirrel = 0;
 
+    const std::vector<std::string>& AnswerGuide() const { return answerGuide; }
+    bool IsGuideToSwipeSquirrel() const { return _isGuideToSwipeSquirrel; }
+    void IsGuideToSwipeSquirrel(bool v) { _isGuideToSwipeSquirrel = v; }
+    int IndexLineWordSquirrel() const { return _indexLineWordSquirrel; }
+    void IndexLineWordSquirrel(int v) { _indexLineWordSquirrel = v; }
+
     void InitStart();
     void CallShowGuide();
     void InvokeGuide();
