@@ -33,6 +33,8 @@
 #include "puzzle/LineDrawer.h"
 #include "online/BIManager.h"
 #include "online/FirebaseAnalyticsController.h"
+#include "online/LocalFunnel.h"
+#include "online/RealtimeDBController.h"
 #include "online/RewardedButton.h"
 #include "online/RewardedButtonLook.h"
 #include "online/RewardedVideoDialog.h"
@@ -239,7 +241,10 @@ void WinVeskoDialog::InitStart() {
     Call(L::hooks.hidePiggyIcon);
     if (iconPiggyBank) iconPiggyBank->SetActive(false);
 
-    if (Prefs::IsLastLevel()) Call(L::hooks.setListInforLevel, false, true);
+    if (Prefs::IsLastLevel()) {
+        if (L::hooks.setListInforLevel) L::hooks.setListInforLevel(false, true);
+        else LocalFunnel::SetListInforLevel(false, true);
+    }
 
     InitGift();
     UpdateWeekdayEventButton();
@@ -256,7 +261,8 @@ void WinVeskoDialog::InitStart() {
         }
         CUtils::SetSendEventStartLevelCurrent(false);
         BIManager::PostLevelMaxProfileToDB();
-        Call(L::hooks.lookUpCloudSave);
+        if (L::hooks.lookUpCloudSave) L::hooks.lookUpCloudSave();
+        else if (auto* db = RealtimeDBController::Instance) db->CheckGameDataHasbeenInServer();
         if (auto* dcn = DialogControllerNew::instance) dcn->UpdateGoldByLevel(Lw, CurrencyController::GetBalance());
         Call(L::hooks.sendLevelFinish, Lw);
     }
