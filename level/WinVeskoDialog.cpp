@@ -33,6 +33,7 @@
 #include "puzzle/LineDrawer.h"
 #include "online/BIManager.h"
 #include "online/FirebaseAnalyticsController.h"
+#include "online/GameAnalyticsController.h"
 #include "online/LocalFunnel.h"
 #include "online/RealtimeDBController.h"
 #include "online/RewardedButton.h"
@@ -264,7 +265,8 @@ void WinVeskoDialog::InitStart() {
         if (L::hooks.lookUpCloudSave) L::hooks.lookUpCloudSave();
         else if (auto* db = RealtimeDBController::Instance) db->CheckGameDataHasbeenInServer();
         if (auto* dcn = DialogControllerNew::instance) dcn->UpdateGoldByLevel(Lw, CurrencyController::GetBalance());
-        Call(L::hooks.sendLevelFinish, Lw);
+        if (L::hooks.sendLevelFinish) L::hooks.sendLevelFinish(Lw);
+        else if (auto* ga = GameAnalyticsController::instance) ga->SendLevelFinish(Lw);
     }
 
     QuestButtonAtOpening();
