@@ -10,11 +10,13 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "events/EventsSeam.h"
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CUtilsPrefsEvents.h"
 #include "foundation/ConfigController.h"
 #include "foundation/CurrencyController.h"
 #include "foundation/DialogController.h"
+#include "foundation/MonoUtils.h"
 #include "foundation/MyLog.h"
 #include "foundation/Prefs.h"
 #include "foundation/Timer.h"
@@ -189,7 +191,9 @@ void LevelStartChain::CheckShowDialog() {
         DecreaseLevelPassSession();
         return;
     }
-    if (!Ask(links.butterGardenIntroSeen) && Ask(links.butterGardenRunning) && last) {
+    const bool gardenIntroSeen =
+        links.butterGardenIntroSeen ? links.butterGardenIntroSeen() : EventsSeam::IsShowIntroButterGarden();
+    if (!gardenIntroSeen && Ask(links.butterGardenRunning) && last) {
         Call(links.butterGardenPrepare);
         CUtils::SetTimeShowIntroButterGarden(eng::Clock::Now());
         Open(DialogType::ButterflyGardenIntro);
@@ -473,7 +477,8 @@ void LevelStartChain::CloseDialogGuideHint() {
     Call(links.refreshNumberAllItem);
     InvokeFinger();
     if (auto* s = shopButton.get()) s->SetActive(true);
-    Call(links.moveShopFromRight);
+    if (links.moveShopFromRight) links.moveShopFromRight();
+    else if (auto* mono = MonoUtils::instance) mono->MoveShopFromRight();
 }
 
 // --- lucky-spin guide ---
