@@ -13,6 +13,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/world/ParticleSystem.h"
+#include "events/EventLinks.h"
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CUtilsPrefsEvents.h"
 #include "foundation/CUtilsScene.h"
@@ -150,6 +151,11 @@ void WinVeskoDialog::Awake() {
     };
     FirebaseAnalyticsController::services.endChapterGold = [] { return instance ? instance->GoldReward() : 0; };
     MemoryManager::endOfLevelDialogOpen = [] { return bool(instance); };
+    EventLinks::endLevel.UpdateWeekdayEventButton = [] {
+        if (auto* d = instance.get()) d->UpdateWeekdayEventButton();
+    };
+    EventLinks::endLevel.HasShowDialogPiggyBank = [] { return instance && instance->HasShowDialogPiggyBank(); };
+    EventLinks::endLevel.IsFirstShowFullPiggyBank = [] { return instance && instance->IsFirstShowFullPiggyBank(); };
     if (!canvasGroup) canvasGroup = eng::HandleOf(node()->GetComponent<eng::CanvasGroup>());
     SetActiveOf(endLevelRewardedButton, false);
     SetActiveOf(endChapterRewardedButton, false);
@@ -191,6 +197,7 @@ void WinVeskoDialog::Update() {
 
 void WinVeskoDialog::InitStart() {
     OnStart.Raise();
+    EventLinks::endLevel.OnStart.Raise();
     ++_openings;
     _goldReward = 0;
     isLastLevel = false;

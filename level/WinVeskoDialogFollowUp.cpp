@@ -39,8 +39,8 @@ DialogType CollectDialogOf(TypeEvent t) {
         case TypeEvent::COLLECT_LETTER: return DialogType::CollectLetterDialog;
         case TypeEvent::COLLECT_KEY: return DialogType::CollectKeyDialog;
         case TypeEvent::COLLECT_LEAF: return DialogType::CollectLeafDialog;
+        default: return DialogType::CollectWordDialog;
     }
-    return DialogType::CollectWordDialog;
 }
 
 Node* FlyTemplateOf(TypeEvent t) {
@@ -51,8 +51,8 @@ Node* FlyTemplateOf(TypeEvent t) {
         case TypeEvent::COLLECT_LETTER: return m->letterFlyEndLevel.get();
         case TypeEvent::COLLECT_KEY: return m->keyFlyEndLevel.get();
         case TypeEvent::COLLECT_LEAF: return m->fourLeafFlyEndLevel.get();
+        default: return nullptr;
     }
-    return nullptr;
 }
 
 void Pulse(Node* n, eng::Vec3 base) {
