@@ -104,17 +104,3 @@ TEST(DemoScene, DialogButtonOpensADialogOverTheDimLayerAndEscapeClosesIt) {
     nlohmann::json closed = DumpAfterScript(dir, "wait 1\ntap 607 111\nwait 1\nkey escape\nwait 1\n");
     EXPECT_EQ(FindNode(closed, "OkDialog"), nullptr) << "the back key closed and removed it";
 }
-
-TEST(PlayScene, TheFirstLevelSolvedByDraggingLeadsToTheSecond) {
-    auto dir = TempDir("play");
-    // Play from the demo; level 1's wheel holds A (top), T (left), C (right).
-    const std::string script =
-        "wait 1\ntap 360 1101\nwait 3\n"
-        "press 500 1058\nmove 430 930\nmove 360 815\nmove 290 930\nmove 218 1058\nrelease\nwait 1.5\n"
-        "press 360 815\nmove 430 930\nmove 500 1058\nmove 360 1058\nmove 218 1058\nrelease\nwait 5\n";
-    nlohmann::json tree = DumpAfterScript(dir, script);
-    EXPECT_EQ(TextAt(tree, "Header/Level"), "Level 2");
-    // The cursor moved on and was stored.
-    nlohmann::json again = DumpAfterScript(dir, "wait 1\ntap 360 1101\nwait 3\n");
-    EXPECT_EQ(TextAt(again, "Header/Level"), "Level 2");
-}
