@@ -70,7 +70,8 @@ void MainController::ShowDialogExtrawordOnFirstWord() {
         eng::Vec3 p = arrowExtra->position(), b = extraWordButton->position();
         arrowExtra->SetPosition({p.x, b.y, b.z});
     }
-    if (ExtraWord::instance) ExtraWord::instance->UpdateUI();
+    // The button's content follows the flag set just now (a full refresh could reopen the dialog).
+    if (ExtraWord::instance && ExtraWord::instance->content) ExtraWord::instance->content->SetActive(true);
 }
 
 void MainController::CloseDialogExtraWordOnFirstWord() {
