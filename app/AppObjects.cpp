@@ -12,6 +12,8 @@
 #include "localisation/NotifyView.h"
 #include "online/FirebaseAnalyticsController.h"
 #include "online/GameAnalyticsController.h"
+#include "online/KVSocial.h"
+#include "online/UserDetectController.h"
 #include "online/AdDialogViews.h"
 #include "online/AdsController.h"
 #include "online/MaxAdsController.h"
@@ -33,6 +35,11 @@ void EnsureAppObjects() {
     holder->AddComponent<ConfigController>();
     holder->AddComponent<FirebaseAnalyticsController>();
     holder->AddComponent<GameAnalyticsController>();
+    holder->AddComponent<UserDetectController>();
+    holder->AddComponent<KVSocial>();
+    GameAnalyticsController::services.getCountry = [] {
+        if (auto* users = UserDetectController::Instance()) users->GetCountry();
+    };
     holder->AddComponent<DialogControllerNew>();
     auto* dictionary = holder->AddComponent<DictionaryManager>();
     holder->AddComponent<WordListController>();

@@ -3,9 +3,13 @@
 #include "app/Scenes.h"
 #include "engine/Systems.h"
 #include "engine/app/Runner.h"
+#include "engine/web/WebConfig.h"
 #include "puzzle/LevelPacks.h"
 
+extern char** environ;
+
 int main(int argc, char** argv) {
+    eng::WebConfig::LoadFromEnvironment(environ);
     LevelPacks::Register();
     eng::InstallSystems();
     return eng::AppMain(argc, argv, wv::RegisterScenes, wv::MakeBackend);

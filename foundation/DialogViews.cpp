@@ -12,6 +12,7 @@
 #include "foundation/DialogController.h"
 #include "foundation/DialogOverlay.h"
 #include "foundation/RestoreDataDialog.h"
+#include "foundation/SettingDialogView.h"
 #include "foundation/ScreenFader.h"
 #include "foundation/Sound.h"
 #include "foundation/Toast.h"
@@ -167,6 +168,7 @@ void RegisterTemplates() {
     eng::Templates::Register("Dialog/QuitGameDialog",
                              [](Node& r) { BuildYesNo<QuitGameDialog>(r, "Quit", "Do you want to quit the game?"); });
     eng::Templates::Register("Dialog/RestoreDataDialog", BuildRestore);
+    SettingDialogView::Register();
 }
 
 Node* EnsureDialogLayer() {
@@ -178,6 +180,7 @@ Node* EnsureDialogLayer() {
     root->AddComponent<Sound>();
     auto* dc = root->AddComponent<DialogController>();
     dc->baseDialogs[int(DialogType::restoreData)] = "Dialog/RestoreDataDialog";
+    dc->baseDialogs[int(DialogType::Setting)] = SettingDialogView::PATH;
 
     Node* overlay = Node::Create("DialogOverlay", root);
     UiKit::MakeCanvas(*overlay, "Dialog", -1);

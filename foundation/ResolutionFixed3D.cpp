@@ -1,4 +1,5 @@
 #include "foundation/ResolutionFixed3D.h"
+#include "foundation/ScreenRatio.h"
 
 #include <cmath>
 
@@ -101,7 +102,10 @@ void ResolutionFixed3D::Awake() {
     DetectAndFixResolution();
 }
 
-void ResolutionFixed3D::Start() { DetectMatchWidthAndHeight(); }
+void ResolutionFixed3D::Start() {
+    DetectMatchWidthAndHeight();
+    if (!node()->GetComponent<ScreenResizeWatch>()) node()->AddComponent<ScreenResizeWatch>();  // AutoCheckChangeSize
+}
 
 void ResolutionFixed3D::OnDestroy() {
     if (instance == this) instance = nullptr;

@@ -814,6 +814,14 @@ bool Renderer::SaveScreenshot(const std::string& path) {
     return ok;
 }
 
+bool Renderer::ReadPixels(int x, int y, int w, int h, uint8_t* rgba) {
+    Flush();
+    SDL_Rect r{x, y, w, h};
+    if (SDL_RenderReadPixels(sdl_, &r, SDL_PIXELFORMAT_RGBA32, rgba, w * 4) == 0) return true;
+    Log::Error(std::string("[Render] cannot read pixels: ") + SDL_GetError());
+    return false;
+}
+
 Color Renderer::ReadPixel(int x, int y) {
     Flush();
     uint8_t px[4] = {0, 0, 0, 0};
@@ -832,6 +840,32 @@ bool RenderToPng(const DrawList& list, int width, int height, const std::string&
     bool ok = r.SaveScreenshot(path);
     r.EndFrame(false);
     return ok;
+}
+
+std::optional<SpriteImage> RenderToImage(const DrawList& list, int width, int height, std::optional<Rect> area,
+                                         Color clear, SpriteRegistry& sprites, FontLibrary& fonts) {
+    auto window = Window::Offscreen(width, height);
+    if (!window) return std::nullopt;  // logged
+    Renderer r(window->Sdl(), sprites, fonts);
+    r.BeginFrame(clear);
+    r.Draw(list);
+    Rect full{0, 0, float(width), float(height)};
+    Rect want = area.value_or(full);
+    int x0 = std::max(0, int(std::floor(want.x))), y0 = std::max(0, int(std::floor(want.y)));
+    int x1 = std::min(width, int(std::ceil(want.x + want.w))), y1 = std::min(height, int(std::ceil(want.y + want.h)));
+    if (x1 <= x0 || y1 <= y0) {
+        Log::Warning("[Render] capture: the area lies outside the screen");
+        r.EndFrame(false);
+        return std::nullopt;
+    }
+    SpriteImage image;
+    image.width = x1 - x0;
+    image.height = y1 - y0;
+    image.rgba.resize(size_t(image.width) * size_t(image.height) * 4);
+    bool ok = r.ReadPixels(x0, y0, image.width, image.height, image.rgba.data());
+    r.EndFrame(false);
+    if (!ok) return std::nullopt;
+    return image;
 }
 
 }  // namespace eng

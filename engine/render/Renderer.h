@@ -33,6 +33,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <string>
 #include <vector>
@@ -65,6 +66,8 @@ public:
 
     // The current frame as PNG (call after Draw, before EndFrame). False with a log line on failure.
     bool SaveScreenshot(const std::string& path);
+    // RGBA rows of an output rectangle into `rgba` (w * h * 4 bytes). False with a log line on failure.
+    bool ReadPixels(int x, int y, int w, int h, uint8_t* rgba);
     // RGBA of one output pixel (tests).
     Color ReadPixel(int x, int y);
 
@@ -162,5 +165,13 @@ private:
 bool RenderToPng(const DrawList& list, int width, int height, const std::string& path,
                  Color clear = Color::Black(), SpriteRegistry& sprites = SpriteRegistry::Default(),
                  FontLibrary& fonts = FontLibrary::Default());
+
+// Renders one list offscreen at `width` x `height` and reads back `area` (screen pixels from the
+// top left, clipped to the surface; the whole surface when unset). Null, with a log line, when
+// nothing can be drawn or the area is empty.
+std::optional<SpriteImage> RenderToImage(const DrawList& list, int width, int height,
+                                         std::optional<Rect> area = std::nullopt, Color clear = Color::Black(),
+                                         SpriteRegistry& sprites = SpriteRegistry::Default(),
+                                         FontLibrary& fonts = FontLibrary::Default());
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include "engine/web/WebConfig.h"
 
+#include <cctype>
 #include <map>
 
 #include "engine/Log.h"
@@ -29,6 +30,25 @@ std::string Get(const std::string& name) {
 bool Has(const std::string& name) { return S().bases.count(name) > 0; }
 
 void Reset() { S() = State{}; }
+
+void LoadFromEnvironment(char** env) {
+    static const std::string prefix = "WV_HOST_";
+    for (; env && *env; ++env) {
+        std::string entry = *env;
+        auto eq = entry.find('=');
+        if (entry.compare(0, prefix.size(), prefix) != 0 || eq == std::string::npos || eq == prefix.size()) continue;
+        std::string name = entry.substr(prefix.size(), eq - prefix.size());
+        for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+        std::string value = entry.substr(eq + 1);
+        if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0) {
+            Log::Warning("[Web] " + prefix + entry.substr(prefix.size(), eq - prefix.size()) +
+                         " is not an http(s) address; ignored");
+            continue;
+        }
+        while (!value.empty() && value.back() == '/') value.pop_back();
+        Set(name, value);
+    }
+}
 
 std::string Url(const std::string& name, std::string_view path) {
     auto it = S().bases.find(name);

@@ -11,6 +11,9 @@ void Set(const std::string& name, std::string value);
 // "" when the setting was never made.
 std::string Get(const std::string& name);
 bool Has(const std::string& name);
+// Takes base addresses from the environment: WV_HOST_TIME=https://... sets "time" (names are
+// lower-cased; values must be http or https addresses, a trailing "/" is dropped).
+void LoadFromEnvironment(char** env);
 // Drops every base address and puts timeouts and reachability back to their defaults.
 void Reset();
 
