@@ -21,9 +21,17 @@
 #include "level/MainController.h"
 #include "online/FirebaseAnalyticsController.h"
 #include "online/RewardedButton.h"
+#include "puzzle/WordDefinitionItem.h"
+#include "puzzle/WordDefinitions.h"
 #include "puzzle/WordListController.h"
+#include "engine/web/WebConfig.h"
+#include "foundation/MyLog.h"
+#include "localisation/LanguageControl.h"
 
 namespace {
+
+constexpr const char* WordListDialog_TEXT_OFFLINE = "Your device may not be connected to the internet";
+constexpr const char* WordListDialog_TEXT_NOT_FOUND = "Definitions not found";
 
 std::string Upper(std::string s) {
     for (auto& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -168,9 +176,65 @@ void ExtraWordDialog::ClaimEffect(bool isX2) {
 }
 
 void ExtraWordDialog::ShowDictionary(const std::string& word) {
-    SetActive(itemExtrawordContain, false);
+    if (LanguageControl::CurrentId() != 0) {
+        MyLog::Log("Not support dictionary by this languge - Language - France - or - Dutch");
+        return;
+    }
     SetActive(dictionaryBlock, true);
+    SetActive(itemExtrawordContain, false);
+    LoadDictionary(LowerTrim(word));
+}
+
+void ExtraWordDialog::LoadDictionary(const std::string& word) {
+    SetActive(loadPanel, true);
     if (wordDicText) wordDicText->text = Upper(word);
+    auto show = [this](const std::string& text) {
+        if (auto* item = dictionaryItem.get()) item->Setcontent(text);
+        SetActive(loadPanel, false);
+    };
+    if (!eng::WebConfig::IsReachable()) {
+        show(WordListDialog_TEXT_OFFLINE);
+        return;
+    }
+    std::string cached;
+    if (WordDefinitionCache::gameplay)
+        cached = WordDefinitionCache::gameplay->GetDefinitions(word);
+    else if (auto it = wordDicLoaded.find(word); it != wordDicLoaded.end())
+        cached = it->second;
+    if (!cached.empty()) {
+        MyLog::Log("Word : " + word + " Definitions have been loaded! ");
+        show(cached);
+        return;
+    }
+    if (auto* w = WordnikManager::Instance)
+        w->WNDefinitions(word, [self = eng::HandleOf(this)](const std::optional<DefinitionSearchResults>& r) {
+            if (auto* d = self.get()) d->OnDefinitions(r);
+        });
+    else
+        OnDefinitions(std::nullopt);
+}
+
+void ExtraWordDialog::OnDefinitions(const std::optional<DefinitionSearchResults>& result) {
+    if (_isClose) return;
+    std::string text;
+    if (!result) {
+        MyLog::Log("error load ");
+        text = eng::WebConfig::IsReachable() ? WordListDialog_TEXT_NOT_FOUND : WordListDialog_TEXT_OFFLINE;
+    } else if (result->results.empty() || result->results.front().word.empty()) {
+        text = WordListDialog_TEXT_NOT_FOUND;
+    } else {
+        text = WordnikManager::FormatDataDefinitions(result->results);
+        std::string key = LowerTrim(result->results.front().word);
+        if (WordDefinitionCache::gameplay) WordDefinitionCache::gameplay->AddWordDefinitions(key, text);
+        wordDicLoaded.emplace(key, text);
+    }
+    if (auto* item = dictionaryItem.get()) item->Setcontent(text);
+    SetActive(loadPanel, false);
+}
+
+void ExtraWordDialog::OnCloseDic() {
+    if (Sound::instance) Sound::instance->PlayButton();
+    HideDictionary();
 }
 
 void ExtraWordDialog::HideDictionary() {
@@ -229,7 +293,14 @@ void BuildExtraWordDialog(eng::Node& root) {
 
     eng::Node* dict = UiKit::Box("DictionaryBlock", panel, {size.x - 60, 420}, {0, 90});
     d->wordDicText = eng::HandleOf(UiKit::Label("Word", dict, "", 40, {size.x - 80, 70}, {0, 160}));
-    UiKit::MakeButton("Back", dict, "BACK", {200, 70}, {0, -160}, Orange, [d] { d->HideDictionary(); });
+    auto* item = dict->AddComponent<DictionaryItem>();
+    item->_contentText = eng::HandleOf(UiKit::Label("Definition", dict, "", 24, {size.x - 90, 240}, {0, 0}));
+    d->dictionaryItem = eng::HandleOf(item);
+    eng::Node* loading = UiKit::Box("LoadPanel", dict, {size.x - 60, 300});
+    UiKit::Label("Text", loading, "...", 40, {200, 60});
+    loading->SetActive(false);
+    d->loadPanel = loading->handle();
+    UiKit::MakeButton("Back", dict, "BACK", {200, 70}, {0, -160}, Orange, [d] { d->OnCloseDic(); });
     dict->SetActive(false);
     d->dictionaryBlock = dict->handle();
 

@@ -2,6 +2,8 @@
 // claim (20 coins, or 40 after a rewarded video) that removes that many words from the store.
 #pragma once
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 
 #include "foundation/Dialog.h"
@@ -13,6 +15,8 @@ class Text;
 }  // namespace eng
 class RewardedButton;
 class ExtraWordDialog;
+class DictionaryItem;
+struct DefinitionSearchResults;
 
 // One word of the dialog; tapping it opens the definition panel.
 class WordElementInExtra : public eng::Component {
@@ -38,6 +42,8 @@ public:
     eng::Handle<eng::Node> wordElementInExtra, container, dictionaryBlock, itemExtrawordContain, loadPanel;
     eng::Handle<RewardedButton> rewardedButton;
     eng::Handle<eng::Node> pointMoveGold, blockBtns, buttonCloseDialog, extraWordMessage;
+    eng::Handle<DictionaryItem> dictionaryItem;
+    std::map<std::string, std::string> wordDicLoaded;  // definitions when no gameplay controller caches them
     bool _isClose = false;
     bool claiming = false;  // coins of a claim are still in flight
 
@@ -48,7 +54,11 @@ public:
     void Claim(bool isX2);
     virtual void VideoRewarded();
     void ClaimEffect(bool isX2);
+    // The definition panel: opened from a word (English only), filled from the cache or the look-up.
     void ShowDictionary(const std::string& word);
+    void LoadDictionary(const std::string& word);
+    void OnDefinitions(const std::optional<DefinitionSearchResults>& result);
+    void OnCloseDic();
     void HideDictionary();
     void Close() override;
 

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Clock.h"
+#include "engine/Engine.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/tween/NodeTweens.h"
@@ -28,6 +29,8 @@
 #include "localisation/LanguageControl.h"
 #include "online/AdsController.h"
 #include "online/FirebaseAnalyticsController.h"
+#include "online/FirstShowInterDialog.h"
+#include "modes/DailyChallengeController.h"
 #include "puzzle/DictionaryManager.h"
 #include "puzzle/LineDrawer.h"
 #include "puzzle/Pan.h"
@@ -81,11 +84,13 @@ bool MainController::IsMode(int mode) const { return int(Mode()) == mode; }
 void MainController::Awake() {
     BaseController::Awake();
     if (!instance) instance = this;
+    WordDefinitionCache::gameplay = &dataDefinitios;
 }
 
 void MainController::Start() {
     BaseController::Start();
     _interstitialToken = AdsController::InterstitialAdsClosed.Subscribe(lifetime(), [this] { InterstitialAdsClosed(); });
+    FirstShowInterDialog::OnNoticeClosed.Subscribe(lifetime(), [this] { FirstShowInterstitial(); });
     if (initOnStart) InitStart();
 }
 
@@ -93,9 +98,11 @@ void MainController::OnDestroy() {
     BaseController::OnDestroy();
     if (FirebaseAnalyticsController::instance) FirebaseAnalyticsController::instance->SaveDurationPlayLevel();
     AdsController::InterstitialAdsClosed.Unsubscribe(_interstitialToken);
+    FirstShowInterDialog::OnNoticeClosed.UnsubscribeOwner(lifetime());
     Timer::StopSchedule(this);
     StopAllRoutines();
     if (instance == this) instance = nullptr;
+    if (WordDefinitionCache::gameplay == &dataDefinitios) WordDefinitionCache::gameplay = nullptr;
 }
 
 void MainController::ResetVariables() {
@@ -111,6 +118,7 @@ void MainController::ResetVariables() {
     squirrelCell.reset();
     cellHasReward.reset();
     WordPass.clear();
+    dataDefinitios.Clear();
     if (beeButton) beeButton->anchoredPosition = {0, -80};
 }
 
@@ -178,7 +186,7 @@ void MainController::InitStart() {
 
     if (!gameLevel) {
         MyLog::LogError("[Gameplay] no level asset for this set-up; back to the level select");
-        CUtils::LoadScene(3, true, false, false);
+        LoadScene(3, true);
         return;
     }
     if (Mode() == PlayMode::MINIGAME) {
@@ -238,6 +246,14 @@ void MainController::InitStart() {
     }
 }
 
+void MainController::LoadScene(int sceneIndex, bool useScreenFader) {
+    if (!eng::SceneManager::IsRegistered(sceneIndex)) {
+        MyLog::LogWarning("[Gameplay] scene " + std::to_string(sceneIndex) + " is not in this app; going to the first scene");
+        sceneIndex = 0;
+    }
+    CUtils::LoadScene(sceneIndex, useScreenFader);
+}
+
 void MainController::LoadGameLevel() {
     ConvertLevel();
     gameLevel = GameLevel::Load(LevelPath(world, subWorld, level));
@@ -263,12 +279,18 @@ void MainController::ConvertLevel() {
 
 int MainController::DailyLevelOf(int dayIndex, int total) { return total > 0 ? dayIndex % total : -1; }
 
+// Whole days from the first daily puzzle to the day picked in the calendar (today without one).
+int MainController::DailyDateIndex() {
+    eng::DateTime day = DailyChallengeController::Instance ? DailyChallengeController::Instance->IndexDayClick : eng::Clock::Now();
+    int64_t diff = day.Date().Ticks() - Const::DATE_START_DAILY_CHALLENGE.Date().Ticks();
+    // Rounded down, so a day before the start gives a negative number (no such asset).
+    int64_t days = diff / eng::TimeSpan::TicksPerDay - (diff % eng::TimeSpan::TicksPerDay < 0 ? 1 : 0);
+    return int(days);
+}
+
 void MainController::LoadDaily() {
     world = subWorld = 0;
-    int dayIndex = hooks.dailyDateIndex
-                       ? hooks.dailyDateIndex()
-                       : int((eng::Clock::Now().Date().Ticks() - Const::DATE_START_DAILY_CHALLENGE.Ticks()) /
-                             eng::TimeSpan::TicksPerDay);
+    int dayIndex = hooks.dailyDateIndex ? hooks.dailyDateIndex() : DailyDateIndex();
     level = DailyLevelOf(dayIndex, Config() ? Config()->TotalLevelDailyInGame() : Const::TOTAL_LEVEL_DAILY_ENGLISH);
     if (levelText) levelText->node()->SetActive(false);
     if (level >= 0) gameLevel = GameLevel::Load("DailyPuzzle/World_0/SubWorld_0/Level_" + std::to_string(level));

@@ -14,6 +14,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "foundation/BaseController.h"
 #include "puzzle/GameLevel.h"
+#include "puzzle/WordDefinitions.h"
 
 namespace eng {
 class Animator;
@@ -68,7 +69,6 @@ public:
         std::function<int()> dailyDateIndex;
         std::function<bool()> dailySelectedIsToday;
         std::function<void()> dailyMarkComplete;
-        std::function<bool()> homeScreenExists;  // the home scene's controller is there
         // Trivia stage ends (entry k: last level number of landmark k).
         std::function<std::vector<int>()> dataMiniGames;
     };
@@ -152,6 +152,10 @@ public:
     std::vector<eng::Handle<eng::Node>> originImages;
     std::vector<eng::Handle<eng::Image>> lstImage;
 
+    // Definitions looked up during this level (lower-case word -> formatted text).
+    WordDefinitionCache dataDefinitios;
+    std::string GetDefinitions(const std::string& word) const { return dataDefinitios.GetDefinitions(word); }
+
     eng::Event<> onWordRegionLoadDone;
     eng::Event<> onComplete;
     eng::Event<> onIncreaseLevel;
@@ -181,6 +185,7 @@ public:
     static int PickTriviaLevel(int first, int last, std::vector<int>& played, int r);
     // Daily number of a day index (negative before the first daily puzzle).
     static int DailyLevelOf(int dayIndex, int total);
+    static int DailyDateIndex();
 
     // --- Win flow ---
     void OnComplete();
@@ -193,6 +198,8 @@ public:
     void BackHomeFromDaily();
     void OnBackHome();
     void TransitionTriviaToHome();
+    // Loads a scene; while the app has no such scene yet, the first scene (the app's start) instead.
+    static void LoadScene(int sceneIndex, bool useScreenFader);
 
     // --- Header and buttons ---
     void ShowHeaderUI();

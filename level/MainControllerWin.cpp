@@ -30,7 +30,10 @@
 #include "puzzle/Pan.h"
 #include "puzzle/TextPreview.h"
 #include "puzzle/WordRegion.h"
+#include "shell/HomeController.h"
 #include "shop/ShopDialog.h"
+#include "modes/DailyChallengeController.h"
+#include "engine/Clock.h"
 
 namespace {
 
@@ -84,7 +87,7 @@ void MainController::InterstitialAdsClosed() {
     switch (Mode()) {
         case PlayMode::MINIGAME:
             Prefs::IsBackFromMiniGame(true);
-            CUtils::LoadScene(1, true);
+            LoadScene(1, true);
             return;
         case PlayMode::DAILY: BackHomeFromDaily(); return;
         case PlayMode::MAIN: break;
@@ -139,7 +142,11 @@ void MainController::OnComplete() {
     switch (Mode()) {
         case PlayMode::DAILY: {
             EffectHideUI();
-            if (hooks.dailySelectedIsToday && hooks.dailySelectedIsToday()) {
+            bool today = hooks.dailySelectedIsToday ? hooks.dailySelectedIsToday()
+                                                    : DailyChallengeController::Instance &&
+                                                          DailyChallengeController::Instance->IndexDayClick.Date() ==
+                                                              eng::Clock::Now().Date();
+            if (today) {
                 CUtils::SetIsPlayedDailyPuzzle(true);
                 Prefs::CountDailyStreak(Prefs::CountDailyStreak() + 1);
                 if (Prefs::CountDailyStreak() > Prefs::MaxDailyStreak()) Prefs::MaxDailyStreak(Prefs::CountDailyStreak());
@@ -167,7 +174,7 @@ void MainController::OnComplete() {
             }
             Timer::Schedule(this, last ? 1.f : 0.5f, [this, last] {
                 if (!last) {
-                    CUtils::LoadScene(4, false);
+                    LoadScene(4, false);
                     return;
                 }
                 if (auto* fa = FirebaseAnalyticsController::instance)
@@ -179,7 +186,7 @@ void MainController::OnComplete() {
                     OnInterstitialShowed = true;
                 } else {
                     Prefs::IsBackFromMiniGame(true);
-                    CUtils::LoadScene(1, true);
+                    LoadScene(1, true);
                 }
             });
             break;
@@ -290,13 +297,13 @@ void MainController::BackHomeFromDaily() {
 
 void MainController::OnBackHome() {
     if (Sound::instance) Sound::instance->PlayButton();
-    if (hooks.homeScreenExists && hooks.homeScreenExists()) return;
+    if (HomeController::instance) return;
     if (eng::SceneManager::GetActiveSceneIndex() == 4) Prefs::IsBackFromMiniGame(true);
     if (DialogController::instance && DialogController::instance->GetShopDialog()) {
         DialogController::instance->CloseCurrentDialog();
         return;
     }
-    CUtils::LoadScene(1, true);
+    LoadScene(1, true);
     StartRoutine(BackHomeRoutine());
 }
 
@@ -311,4 +318,4 @@ eng::Routine MainController::BackHomeRoutine() {
     }
 }
 
-void MainController::TransitionTriviaToHome() { CUtils::LoadScene(1, false); }
+void MainController::TransitionTriviaToHome() { LoadScene(1, false); }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Selectable.h"
+#include "engine/web/WebConfig.h"
+#include "puzzle/WordDefinitionItem.h"
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/Prefs.h"
 #include "level/WinVeskoDialog.h"
@@ -152,4 +154,33 @@ TEST_F(ExtraWordTest, TheVideoPaysDoubleAndHidesItsButton) {
     EXPECT_EQ(CurrencyController::GetBalance(), coins + 40);
     EXPECT_FALSE(d->rewardedButton->node()->activeSelf());
     EXPECT_EQ(ExtraWord::Count(), 0);
+}
+
+TEST_F(ExtraWordTest, TappingAWordShowsItsDefinitionFromTheLevelsCacheOrSaysItIsOffline) {
+    Extras({"tea"});
+    DialogController::instance->ShowDialog(DialogType::ExtraWord, DialogShow::REPLACE_CURRENT);
+    Seconds(1);
+    eng::Handle<ExtraWordDialog> d = eng::HandleOf(OpenDialog());
+    ASSERT_TRUE(d);
+    auto* item = d->dictionaryItem.get();
+    ASSERT_NE(item, nullptr);
+    eng::WebConfig::SetReachable(true);
+    main->dataDefinitios.AddWordDefinitions("tea", "A hot drink.");
+    d->ShowDictionary(" TEA ");
+    EXPECT_TRUE(d->dictionaryBlock->activeSelf());
+    EXPECT_FALSE(d->itemExtrawordContain->activeSelf());
+    EXPECT_EQ(d->wordDicText->text, "TEA");
+    EXPECT_EQ(item->_contentText->text, "A hot drink.") << "no request for a cached word";
+    EXPECT_FALSE(d->loadPanel->activeSelf());
+    d->OnCloseDic();
+    EXPECT_TRUE(d->itemExtrawordContain->activeSelf());
+
+    eng::WebConfig::SetReachable(false);
+    d->ShowDictionary("eat");
+    EXPECT_EQ(item->_contentText->text, "Your device may not be connected to the internet");
+    eng::WebConfig::SetReachable(true);
+
+    // A new level empties the cache.
+    main->InitStart();
+    EXPECT_FALSE(main->dataDefinitios.Has("tea"));
 }
