@@ -268,7 +268,7 @@ void BuildExtraWordDialog(eng::Node& root) {
                                              [d] { d->Close(); })
                                ->node()
                                ->handle();
-    eng::Node* area = UiKit::Box("Words", panel, {size.x - 60, 420}, {0, 90});
+    eng::Node* area = UiKit::Box("Words", panel, {size.x - 60, 360}, {0, 40});
     d->itemExtrawordContain = area->handle();
     eng::Node* list = UiKit::Stretch("Container", area);
     auto* grid = list->AddComponent<eng::GridLayoutGroup>();
@@ -291,7 +291,7 @@ void BuildExtraWordDialog(eng::Node& root) {
     tmpl->SetActive(false);
     d->wordElementInExtra = tmpl->handle();
 
-    eng::Node* dict = UiKit::Box("DictionaryBlock", panel, {size.x - 60, 420}, {0, 90});
+    eng::Node* dict = UiKit::Box("DictionaryBlock", panel, {size.x - 60, 400}, {0, 40});
     d->wordDicText = eng::HandleOf(UiKit::Label("Word", dict, "", 40, {size.x - 80, 70}, {0, 160}));
     auto* item = dict->AddComponent<DictionaryItem>();
     item->_contentText = eng::HandleOf(UiKit::Label("Definition", dict, "", 24, {size.x - 90, 240}, {0, 0}));
@@ -332,7 +332,7 @@ void BuildExtraWordDialog(eng::Node& root) {
     rb->videoRewardType = VideoRewardType::EXTRA_WORD;
     d->rewardedButton = eng::HandleOf(rb);
     d->doubleText = eng::HandleOf(video->node()->GetComponentInChildren<eng::Text>(true));
-    UiKit::MakeButton("WordListButton", panel, "WORD LIST", {220, 64}, {-size.x / 2 + 140, size.y / 2 - 130}, Orange,
+    UiKit::MakeButton("WordListButton", panel, "WORD LIST", {200, 56}, {-size.x / 2 + 130, size.y / 2 - 130}, Orange,
                       [d] { d->OnClickWordList(); });
     d->pointMoveGold = claim->node()->handle();
 }

@@ -141,3 +141,18 @@ TEST_F(WinFlowTest, TheHomeButtonClosesAnOpenShopFirst) {
     Seconds(2);
     EXPECT_EQ(homes, 1);
 }
+
+TEST_F(WinFlowTest, LevelAfterLevelOnOneControllerAcrossAChapterAndASubWorld) {
+    AtLevel(5);
+    StartScene();
+    for (int i = 0; i < 12; ++i) {
+        ASSERT_EQ(main->currentPlayingLevel(), 6 + i);
+        ASSERT_FALSE(board->answer.empty()) << "level " << 6 + i << " is on the board";
+        Win();
+        Seconds(4);
+    }
+    EXPECT_EQ(config->GetLevelCurrent(), 17);
+    EXPECT_EQ(config->levelMaxReached, 17);
+    EXPECT_EQ(ConfigController::CurrentSubWorld(), 1);
+    EXPECT_EQ(main->WordPass.size(), 0u) << "per-level state starts empty";
+}
