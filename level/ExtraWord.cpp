@@ -1,7 +1,6 @@
 #include "level/ExtraWord.h"
 
 #include <algorithm>
-#include <cctype>
 #include <nlohmann/json.hpp>
 
 #include "engine/tween/NodeTweens.h"
@@ -25,15 +24,8 @@
 
 namespace {
 
-std::string Lower(std::string s) {
-    for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string Upper(std::string s) {
-    for (auto& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
+using DictionaryText::Lower;
+using DictionaryText::Upper;
 
 eng::Text* BubbleText(const eng::Handle<eng::Node>& bubble) {
     eng::Node* first = bubble ? bubble->GetChild(0) : nullptr;

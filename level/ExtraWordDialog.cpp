@@ -1,7 +1,6 @@
 #include "level/ExtraWordDialog.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "engine/Engine.h"
 #include "engine/ui/Image.h"
@@ -21,6 +20,7 @@
 #include "level/MainController.h"
 #include "online/FirebaseAnalyticsController.h"
 #include "online/RewardedButton.h"
+#include "puzzle/DictionaryManager.h"
 #include "puzzle/WordDefinitionItem.h"
 #include "puzzle/WordDefinitions.h"
 #include "puzzle/WordListController.h"
@@ -33,17 +33,9 @@ namespace {
 constexpr const char* WordListDialog_TEXT_OFFLINE = "Your device may not be connected to the internet";
 constexpr const char* WordListDialog_TEXT_NOT_FOUND = "Definitions not found";
 
-std::string Upper(std::string s) {
-    for (auto& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string LowerTrim(std::string s) {
-    size_t b = s.find_first_not_of(" \t\r\n"), e = s.find_last_not_of(" \t\r\n");
-    s = b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
-    for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
+using DictionaryText::Upper;
+// Trimmed and lower case, as the dictionary keys words.
+std::string LowerTrim(const std::string& s) { return DictionaryText::Key(s); }
 
 void SetActive(const eng::Handle<eng::Node>& n, bool on) {
     if (n) n->SetActive(on);
