@@ -280,6 +280,6 @@ private:
     int _currentPlayingLevel = 0;
     int _scoreThisLevel = 0;
     int _interstitialToken = 0;
-    eng::Handle<eng::Node> extraRingTween_;
+    eng::RoutineHandle ambience_{};
     int levelsWon_ = 0;
 };

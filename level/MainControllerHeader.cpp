@@ -283,7 +283,11 @@ eng::Routine MainController::FlickerRoutine(eng::Handle<eng::Image> slot) {
     }
 }
 
-void MainController::PlayAmbienceSound() { StartRoutine(AmbienceRoutine()); }
+void MainController::PlayAmbienceSound() {
+    // One loop at a time: every set-up asks for it again.
+    if (ambience_) StopRoutine(ambience_);
+    ambience_ = StartRoutine(AmbienceRoutine());
+}
 
 eng::Routine MainController::AmbienceRoutine() {
     for (;;) {
