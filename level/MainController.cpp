@@ -107,6 +107,7 @@ void MainController::OnDestroy() {
 
 void MainController::ResetVariables() {
     IsWin = LevelHasBee = isShowToast = OnInterstitialShowed = isGameComplete = HasOpenWord = false;
+    interstitialHandled_ = false;
     isShowPickUp = IsShowGuideSquirrel = isShowGuideReward = false;
     NumberLetter = _scoreThisLevel = ScoreStartLevel = _currentPlayingLevel = currentLevelProcess = 0;
     isLastLevelOld = false;

@@ -281,5 +281,6 @@ private:
     int _scoreThisLevel = 0;
     int _interstitialToken = 0;
     eng::RoutineHandle ambience_{};
+    bool interstitialHandled_ = false;
     int levelsWon_ = 0;
 };

@@ -84,6 +84,10 @@ void MainController::FirstShowInterstitial() {
 void MainController::InterstitialAdsClosed() {
     MyLog::Log("[Gameplay] interstitial closed");
     if (!OnInterstitialShowed) return;
+    // The close can be reported twice for one ad (the closed event and a failed display): the
+    // ending, and its quick-break coins, run once.
+    if (interstitialHandled_) return;
+    interstitialHandled_ = true;
     switch (Mode()) {
         case PlayMode::MINIGAME:
             Prefs::IsBackFromMiniGame(true);

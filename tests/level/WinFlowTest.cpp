@@ -76,6 +76,7 @@ TEST_F(WinFlowTest, AfterTheInterstitialTheQuickBreakPaysFiveCoinsAndTheBoardHid
     EXPECT_TRUE(panel->activeSelf());
     main->OnInterstitialShowed = true;
     main->InterstitialAdsClosed();
+    main->InterstitialAdsClosed();  // reported a second time for the same ad
     Seconds(0.4f);
     EXPECT_EQ(CurrencyController::GetBalance(), coins) << "the panel holds for 0.5 s";
     Seconds(1.5f);
