@@ -140,6 +140,12 @@ void ExtraWordDialog::VideoRewarded() {
 }
 
 void ExtraWordDialog::Claim(bool isX2) {
+    // Coins only for words in hand: a video that pays after a claim emptied the store pays nothing.
+    if (ExtraWord::Count() < ExtraWord::Target()) {
+        MyLog::LogWarning("[ExtraWord] claim without enough words ignored");
+        UpdateUI();
+        return;
+    }
     ClaimEffect(isX2);
     if (WordListController::Instance) WordListController::Instance->OnClaimExtraWord(Prefs::extraTarget());
     if (ExtraWord::instance) ExtraWord::instance->OnClaimed();

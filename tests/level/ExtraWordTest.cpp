@@ -154,6 +154,9 @@ TEST_F(ExtraWordTest, TheVideoPaysDoubleAndHidesItsButton) {
     EXPECT_EQ(CurrencyController::GetBalance(), coins + 40);
     EXPECT_FALSE(d->rewardedButton->node()->activeSelf());
     EXPECT_EQ(ExtraWord::Count(), 0);
+    d->VideoRewarded();  // a late second settlement
+    Seconds(1);
+    EXPECT_EQ(CurrencyController::GetBalance(), coins + 40) << "no coins without words";
 }
 
 TEST_F(ExtraWordTest, TappingAWordShowsItsDefinitionFromTheLevelsCacheOrSaysItIsOffline) {
