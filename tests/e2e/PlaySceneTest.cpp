@@ -64,3 +64,11 @@ TEST(PlayScene, ADictionaryWordThatIsNoAnswerIsCollectedAndItsGuideOpens) {
     EXPECT_EQ(extra2->value("collected", -1), 1);
     EXPECT_EQ(TextAt(again, "PlayUI/ExistMessage/Text"), "TEA");
 }
+
+TEST(PlayScene, TheHomeButtonLeavesTheLevel) {
+    auto dir = TempDir("play-home");
+    // The app has no home scene yet: the way home leads to its first scene.
+    nlohmann::json tree = DumpAfterScript(dir, std::string(kOpenPlay) + "tap 110 53\nwait 2\n");
+    EXPECT_EQ(FindNode(tree, "MainController"), nullptr);
+    EXPECT_EQ(FindNode(tree, "Header/Level"), nullptr);
+}

@@ -77,6 +77,7 @@ protected:
         c->UpdateRootTransform();
         WheelView::Build(canvas);
         board = eng::Node::Create("WordRegion", canvas)->AddComponent<WordRegion>();
+        boardNode = board->node();
 
         eng::Node* ui = eng::Node::Create("PlayUI");
         UiKit::MakeCanvas(*ui, "UI", 5);
@@ -90,6 +91,7 @@ protected:
         controllerNode->SetActive(false);
         main = controllerNode->AddComponent<MainController>();
         main->initOnStart = true;
+        main->boardObject = boardNode->handle();
         main->lockInputUI = UiKit::Stretch("Lock", ui)->handle();
         main->levelText = eng::HandleOf(UiKit::Label("Level", ui, "", 30, {300, 60}));
         eng::Node* button = UiKit::Box("ExtraWordButton", ui, {96, 96}, {-250, -470});
@@ -147,6 +149,7 @@ protected:
     WordListController* store = nullptr;
     MonoUtils* utils = nullptr;
     WordRegion* board = nullptr;
+    eng::Node* boardNode = nullptr;
     ExtraWord* extra = nullptr;
     eng::Node* bubble = nullptr;
     eng::Node* controllerNode = nullptr;

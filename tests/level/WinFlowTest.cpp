@@ -157,3 +157,25 @@ TEST_F(WinFlowTest, LevelAfterLevelOnOneControllerAcrossAChapterAndASubWorld) {
     EXPECT_EQ(ConfigController::CurrentSubWorld(), 1);
     EXPECT_EQ(main->WordPass.size(), 0u) << "per-level state starts empty";
 }
+
+TEST_F(WinFlowTest, TheEndOfLevelViewShowsItsHomeButtonUnlessAChapterEnds) {
+    AtLevel(4);
+    StartScene();
+    eng::Node* parent = main->lockInputUI->parent();
+    main->homeButtonEndlevel = UiKit::Box("HomeEnd", parent, {10, 10})->handle();
+    main->dictionaryButton = UiKit::Box("Dictionary", parent, {10, 10})->handle();
+    for (auto [levelMax, chapterEnd, shown] : {std::tuple{1, false, false}, {2, false, true}, {8, true, false}}) {
+        config->levelMaxReached = levelMax;
+        MainController::hooks.isChapterEnd = [chapterEnd] { return chapterEnd; };
+        main->extrawordDialogSuggest->SetActive(true);
+        main->HideWhenWin();
+        EXPECT_FALSE(main->homeButtonEndlevel->activeSelf());
+        EXPECT_FALSE(main->extrawordDialogSuggest->activeSelf()) << "the first extra-word guide closes";
+        Seconds(1);
+        EXPECT_EQ(main->homeButtonEndlevel->activeSelf(), shown) << levelMax;
+        EXPECT_EQ(main->dictionaryButton->activeSelf(), shown) << levelMax;
+    }
+    main->HideUIGamePlay();
+    EXPECT_FALSE(board->node()->activeSelf());
+    EXPECT_FALSE(main->homeButtonEndlevel->activeSelf());
+}
