@@ -194,9 +194,10 @@ void BuildPlayScene() {
     quick->SetActive(false);
     Node* guide = Blocker("ExtrawordDialogSuggest", over, Color(0, 0, 0, 0.6f));
     mc->textMessagerExtraWord =
-        eng::HandleOf(UiKit::Label("Message", guide, "", 34, {560, 160}, {0, -150}, Color::White()));
-    Node* arrow = UiKit::Box("ArrowExtra", guide, {60, 60}, {-255, -380});
-    UiKit::Label("Text", arrow, "v", 48, {60, 60}, {}, UiKit::Palette::Orange);
+        eng::HandleOf(UiKit::Label("Message", guide, "", 34, {560, 160}, {0, -20}, Color::White()));
+    // Beside the button; the guide moves it to the button's height.
+    Node* arrow = UiKit::Box("ArrowExtra", guide, {60, 60}, {-165, -380});
+    UiKit::Label("Text", arrow, "<", 56, {60, 60}, {}, UiKit::Palette::Orange);
     mc->arrowExtra = arrow->handle();
     guide->AddComponent<eng::Button>()->onClick.Subscribe([] {
         if (MainController::instance) MainController::instance->CloseDialogExtraWordOnFirstWord();
