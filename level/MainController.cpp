@@ -83,7 +83,8 @@ bool MainController::IsMode(int mode) const { return int(Mode()) == mode; }
 
 void MainController::Awake() {
     BaseController::Awake();
-    if (!instance) instance = this;
+    // The scene's new controller takes over even while the last scene's is still being removed.
+    instance = this;
     WordDefinitionCache::gameplay = &dataDefinitios;
 }
 
