@@ -221,6 +221,7 @@ void MainController::InitStart() {
     }
     LoadAnimSpin();
     ShowNumberSpins();
+    ShowAllTimeAcornByEvent();
     if (Mode() == PlayMode::MAIN && Prefs::IsLastLevel()) {
         static constexpr int kReported[] = {12, 15, 20, 25, 50, 100};
         int playing = currentPlayingLevel();

@@ -132,6 +132,13 @@ public:
     eng::Handle<eng::Node> introChapter, objSpinButton, canvaspickUp, canvaspowup;
     eng::Handle<eng::Animator> headerBlock, leftBlock, rightBlock, spinAnim;
     eng::Handle<eng::Text> textNumSpin;
+    // Timed booster items won in the acorn event: the item, its kind and its time-label refresh.
+    struct AcornItemShowTime {
+        eng::Handle<eng::Node> item;
+        int acornItemEarn = 0;
+        std::function<void()> ShowTimeByEvent;
+    };
+    std::vector<AcornItemShowTime> acornMasterItemShowTimes;
     eng::Handle<eng::Button> removeAdsButton;
     eng::Handle<eng::Node> toastObj, buttonPickUp, buttonPowUp, buttonLockPickUp, buttonLockPowUp, beeButton;
     float changeChapterClip = 1.f;  // length of the chapter-change clip of bgBlock
@@ -219,6 +226,8 @@ public:
     void LoadAnimSpin();
     void ShowNumberSpins();
     static std::string SpinCountText(int spins);
+    void ShowAllTimeAcornByEvent();
+    void ShowTimeAcornByEvent(int acornItemEarn);
     void CheckShowIconPiggyBankAndRemoveAds();
     void CheckShowBtnRemoveAds(bool isShowPiggy);
     void HidePiggybankAndRemoveAds();

@@ -172,6 +172,21 @@ void MainController::ShowNumberSpins() {
     if (eng::Node* badge = label->node()->parent()) badge->SetActive(n != 0);
 }
 
+void MainController::ShowAllTimeAcornByEvent() {
+    for (auto& a : acornMasterItemShowTimes) {
+        SetActive(a.item, true);
+        if (a.ShowTimeByEvent) a.ShowTimeByEvent();
+    }
+}
+
+void MainController::ShowTimeAcornByEvent(int acornItemEarn) {
+    for (auto& a : acornMasterItemShowTimes) {
+        if (a.acornItemEarn != acornItemEarn) continue;
+        SetActive(a.item, true);
+        if (a.ShowTimeByEvent) a.ShowTimeByEvent();
+    }
+}
+
 void MainController::CheckShowIconPiggyBankAndRemoveAds() {
     bool hasIcon = bool(hooks.iconPiggyBankCheckShow);
     if (Prefs::IsLastLevel() && currentPlayingLevel() == 30) {
