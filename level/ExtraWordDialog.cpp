@@ -70,7 +70,6 @@ void ExtraWordDialog::Start() {
     if (ExtraWord::instance && ExtraWord::instance->IsCloseExtrawordDialog) ExtraWord::instance->ResetParam();
     SetMessage();
     if (ConfigController::instance && ConfigController::instance->playMode == PlayMode::MINIGAME) {
-        eng::Handle<ExtraWordDialog> self = eng::HandleOf(this);
         onDialogCompleteShowing.Subscribe(lifetime(), [] {
             if (MonoUtils::instance && MonoUtils::instance->closeButton)
                 MonoUtils::instance->closeButton->node()->SetActive(false);
