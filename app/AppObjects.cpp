@@ -17,6 +17,7 @@
 #include "online/AdDialogViews.h"
 #include "online/AdsController.h"
 #include "online/MaxAdsController.h"
+#include "online/RealtimeDBController.h"
 #include "puzzle/BoardRewardDialog.h"
 #include "puzzle/DictionaryManager.h"
 #include "puzzle/WordListController.h"
@@ -36,6 +37,12 @@ void EnsureAppObjects() {
     holder->AddComponent<FirebaseAnalyticsController>();
     holder->AddComponent<GameAnalyticsController>();
     holder->AddComponent<UserDetectController>();
+    holder->AddComponent<RealtimeDBController>();
+    holder->AddComponent<BIManager>();
+    FirebaseAnalyticsController::services.realtimeDBExists = [] { return RealtimeDBController::Instance != nullptr; };
+    FirebaseAnalyticsController::services.initRealtimeDB = [] {
+        if (auto* db = RealtimeDBController::Instance) db->InitRealtimeDB();
+    };
     holder->AddComponent<KVSocial>();
     GameAnalyticsController::services.getCountry = [] {
         if (auto* users = UserDetectController::Instance()) users->GetCountry();

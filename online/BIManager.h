@@ -1,9 +1,3 @@
-// Posts the player's profile to the realtime database. Until the online layer lands this only
-// records that a post was asked for.
+// The profile poster lives beside the realtime-database layer.
 #pragma once
-
-class BIManager {
-public:
-    static void PostLevelMaxProfileToDB() { ++posts; }
-    static inline int posts = 0;
-};
+#include "online/RealtimeDBController.h"

@@ -1,9 +1,137 @@
-// Seam of the realtime-database layer: the A/B group it reports.
+// The game's link to the realtime cloud database: the player's profile under "and_users", the
+// e-mail cloud save under "user_save_game" with the rule that decides whether the cloud or the
+// device copy wins, the crash-prone device list, and the A/B group. The funnel operations and
+// several database calls have no effect here; they keep a place for their callers.
 #pragma once
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/Clock.h"
+#include "engine/Node.h"
+#include "online/LocalFunnel.h"
 
 enum class ABTestGroup { NONE = -1, A = 0, B = 1 };
 
-class RealtimeDBController {
-public:
-    static inline ABTestGroup abTestGroup = ABTestGroup::NONE;
+namespace BI {
+
+struct UserProfile {
+    std::string userId, language, totalSessionTime, installTime, verInstall, facebookID, gold, levelMax, levelMaxDL,
+        removeAdsStatus, payingUser, payingPredict, rewardedCount, interstitalCount, rewardedClick, interstitalClick,
+        revIAP, revAds, levelFirstBuyIAP, ofssetDayBuyIAP, goldBeforeBuyIAP, mediaSourceBuyIAP, iadAttribution,
+        iadCampaignId, iadCampaignName, iadPurchaseDate, iadClickDate, iadAdgroupId, iadAdgroupName,
+        iadCountryOrRegion, iadKeyword, iadKeywordId, iadKeywordMatchtype, modeTest, abTestGroup;
+    bool allowATT = false, allowNotify = false;
+    std::string levelMaxVip;
+
+    std::string ToJson() const;
 };
+
+struct UserSavedGame {
+    std::string mail, platform;
+    int level_max = 0, level_daily_max = 0, level_wordspelling_max = 0;
+    std::string modify_date;
+    int gold = 0;
+    bool remove_ads = false;
+    int score = 0, level_max_vip = 0;
+    std::string user_id;
+    int daily_streak = 0;
+    std::string magic_key;
+    int hint = 0, pick_up = 0, bee = 0, pow_up = 0, rocket = 0, spin = 0, level_point_done = 0;
+    std::string daily_data, achievement_progress;
+
+    std::string ToJson() const;
+    // None when the text is no JSON object; missing fields read as 0, false or "".
+    static std::optional<UserSavedGame> FromJson(const std::string& text);
+};
+
+class RealtimeDBController : public eng::Component {
+public:
+    static inline RealtimeDBController* Instance = nullptr;
+    static constexpr const char* DATA_SET_LIVE = "release";
+    static constexpr const char* DATA_SET_TEST = "debug";
+    static constexpr const char* TABLE_USER_SAVE_GAME = "user_save_game";
+
+    // Read by the analytics and the start-up; set here and by the A/B assignment.
+    static inline ABTestGroup abTestGroup = ABTestGroup::NONE;
+    bool DeviceTest = false;
+    AdsTracking adsTracking;
+    eng::DateTime timeStart = eng::Clock::Now();
+    std::string networkNameIS, networkNameRW;
+
+    // What the layer reads of other subsystems; unset ones read as empty or 0.
+    struct Sources {
+        std::function<int(const std::string& dailyData)> totalDailyCompleted;  // completed daily days
+        std::function<std::string()> achievementString;                        // claimed achievements
+        std::function<bool()> trackingAllowed;                                 // tracking consent
+    };
+    static inline Sources sources;
+
+    void InitRealtimeDB();
+    bool IsInit() const { return !root_.empty(); }
+    static std::string RootPath();
+
+    UserProfile GetUserProfile(const std::string& userId) const;
+    void SetUserUserProfile(const UserProfile& profile, std::function<void(bool)> callback);
+    void SynDataUserProfile(const UserProfile& profile);
+    void PostUserProfile(const UserProfile& profile) { SynDataUserProfile(profile); }
+    void CallPostUserProfile(const std::string& userId) { SynDataUserProfile(GetUserProfile(userId)); }
+    static std::string LogUserProfile(const UserProfile& profile);
+
+    static std::string ConvertMailToId(const std::string& mail);
+    static UserSavedGame BuildUserSavedGame();
+    void PostUserSaveGame(std::function<void(bool)> callback, const std::string& mail = "");
+    void PostUserSaveGame(std::function<void(bool)> callback, UserSavedGame record);
+    void CheckEmailIsOnServer(const std::string& mail, std::function<void(bool)> callback);
+    void CheckGameDataHasbeenInServer(std::function<void(const UserSavedGame&)> callback = nullptr,
+                                      const std::string& mail = "");
+
+    // Reads "remote_device_crash" once and hands its JSON text on, or nothing.
+    void GetListDeviceCrash(std::function<void(std::optional<std::string>)> callback);
+    void SetListDeviceCrash(const std::string& recordJson);
+    void InitGroup();
+    void CheckTestDevice(const std::string&, std::function<void(bool)> callback) {
+        if (callback) callback(false);
+    }
+
+    // No effect: their callers keep a place to call.
+    void PostDataGame(const UserSavedGame&) {}
+    void PostGoldByLevel() {}
+    void PostIAPTracking() {}
+    void PostATTTracking() {}
+    void PushRetention() {}
+    void SetTimeLevels() {}
+    void PushFunnelLevel() {}
+    void CheckRestoreData() {}
+    void PushAdsTracking(const AdsTracking&) {}
+    void PushABTest() {}
+    void PushEventTracking() {}
+    void GetLevelMax(const std::string&, std::function<void(int)>) {}
+
+    std::string TypeName() const override { return "RealtimeDBController"; }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    std::string root_;  // "" until InitRealtimeDB
+};
+
+class BIManager : public eng::Component {
+public:
+    static inline BIManager* Instance = nullptr;
+    // Posts the profile for the attribution user id.
+    static void PostLevelMaxProfileToDB();
+    static inline int posts = 0;  // asked for, whether or not the layer runs
+    std::string TypeName() const override { return "BIManager"; }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+};
+
+}  // namespace BI
+
+using BI::BIManager;
+using BI::RealtimeDBController;

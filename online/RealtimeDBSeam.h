@@ -1,5 +1,6 @@
-// Seam until the realtime-database layer lands: the records the session keeper and the memory
-// manager hand over (counted, nothing is sent) and the read of the crash-prone device list.
+// The realtime-database calls the session keeper and the memory manager make: the records they
+// hand over (counted; the database layer gives them no effect) and the read of the crash-prone
+// device list, which the database layer answers while it runs.
 #pragma once
 #include <functional>
 #include <optional>
@@ -15,7 +16,7 @@ inline void PostGoldByLevel() { ++postGoldByLevel; }
 inline void PushEventTracking() { ++pushEventTracking; }
 
 // Reads "remote_device_crash" and calls back once with the record as JSON text, or nothing.
-// Unset: the node is empty.
+// Set by the database layer; unset: the node is empty.
 inline std::function<void(std::function<void(std::optional<std::string>)>)> getListDeviceCrash;
 inline void GetListDeviceCrash(const std::function<void(std::optional<std::string>)>& callBack) {
     if (getListDeviceCrash) getListDeviceCrash(callBack);
