@@ -30,6 +30,7 @@
 #include "online/AdsController.h"
 #include "online/FirebaseAnalyticsController.h"
 #include "online/FirstShowInterDialog.h"
+#include "online/RealtimeDBController.h"
 #include "modes/DailyChallengeController.h"
 #include "puzzle/DictionaryManager.h"
 #include "puzzle/LineDrawer.h"
@@ -231,6 +232,13 @@ void MainController::InitStart() {
             CUtils::SetSendEventStartLevelCurrent(true);
         }
         if (DialogControllerNew::instance) DialogControllerNew::instance->SendEventLevel();
+    }
+    if (auto* db = RealtimeDBController::Instance; db && Config()) {
+        if (Config()->IsNewUser) db->PushRetention();
+        if (Config()->HasShowATT) {
+            db->PostATTTracking();
+            Config()->HasShowATT = false;
+        }
     }
     CheckOffButton(buttonPickUp.get(), buttonPowUp.get(), videoRewardBtn.get());
     if (Mode() == PlayMode::MAIN && Prefs::IsLastLevel())
