@@ -308,6 +308,8 @@ void MainController::LoadDaily() {
 }
 
 int MainController::PickTriviaLevel(int first, int last, std::vector<int>& played, int r) {
+    // Broken stage bounds pick nothing (the set-up then treats the asset as missing).
+    if (last < 0 || first > last) return -1;
     std::vector<int> donePart, open;
     size_t next = 0;
     for (int n = first; n <= last; ++n) {
@@ -344,6 +346,10 @@ void MainController::LoadMiniGame() {
     auto done = CUtils::GetLevelDone();
     std::vector<int>& played = done[k];
     int pick = PickTriviaLevel(first, last, played, eng::Random::Range(0, 100000));
+    if (pick < 0) {
+        MyLog::LogError("[Gameplay] trivia stage " + std::to_string(k) + " has no levels");
+        return;
+    }
     CUtils::SetLevelDone(done);
     auto text = eng::Resources::Load("MiniGame/Questions/Stage_" + std::to_string(k) + "/Level_" + std::to_string(pick));
     if (!text) return;

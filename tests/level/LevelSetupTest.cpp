@@ -70,6 +70,10 @@ TEST(TriviaPick, UnplayedLevelsFirstThenTheListStartsOver) {
     std::vector<int> played{10, 11, 13};
     EXPECT_EQ(MainController::PickTriviaLevel(10, 13, played, 20), 6);
     EXPECT_EQ(played, std::vector<int>{6});
+    // Broken bounds from the stage data pick nothing rather than divide by zero.
+    std::vector<int> none;
+    EXPECT_EQ(MainController::PickTriviaLevel(5, -1, none, 3), -1);
+    EXPECT_TRUE(none.empty());
 }
 
 class LevelFlowTest : public LevelTest {};
