@@ -5,6 +5,7 @@
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/Prefs.h"
 #include "level/LevelConfig.h"
+#include "modes/DailyChallengeController.h"
 #include "tests/level/LevelFixture.h"
 
 namespace {
@@ -184,4 +185,26 @@ TEST_F(LevelFlowTest, AMissingLevelAssetGoesToTheLevelSelect) {
     EXPECT_EQ(board->answer.size(), 0u) << "nothing was handed to the board";
     Seconds(2);
     EXPECT_EQ(selects, 1);
+}
+
+TEST_F(LevelFlowTest, TheDailyPuzzleIsTheOneOfTheDayPickedInTheCalendar) {
+    DailyChallengeController calendar;
+    DailyChallengeController::Instance = &calendar;
+    struct Unset {
+        ~Unset() { DailyChallengeController::Instance = nullptr; }
+    } unset;
+    struct Case {
+        eng::DateTime day;
+        int index;
+    } cases[] = {{{2025, 1, 1}, 0}, {{2025, 1, 4, 18, 30}, 3}, {{2024, 12, 31, 23, 0}, -1}, {{2035, 8, 3}, 3866}};
+    for (auto& c : cases) {
+        calendar.IndexDayClick = c.day;
+        EXPECT_EQ(MainController::DailyDateIndex(), c.index);
+    }
+    config->playMode = PlayMode::DAILY;
+    calendar.IndexDayClick = eng::DateTime(2025, 1, 4);
+    StartScene();
+    EXPECT_EQ(main->level, 3);
+    ASSERT_TRUE(main->GetGameLevel().has_value());
+    EXPECT_EQ(main->GetGameLevel()->answers, GameLevel::Load("DailyPuzzle/World_0/SubWorld_0/Level_3")->answers);
 }
