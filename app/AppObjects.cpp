@@ -16,6 +16,7 @@
 #include "online/UserDetectController.h"
 #include "online/AdDialogViews.h"
 #include "online/AdsController.h"
+#include "online/CloudSaveViews.h"
 #include "online/MaxAdsController.h"
 #include "online/RealtimeDBController.h"
 #include "puzzle/BoardRewardDialog.h"
@@ -73,6 +74,8 @@ void EnsureAppObjects() {
     ReawardInCellDialog::Register();
     AdDialogViews::RegisterTemplates();
     if (DialogController::instance) AdDialogViews::AssignSlots(*DialogController::instance);
+    CloudSaveViews::RegisterTemplates();
+    if (DialogController::instance) CloudSaveViews::AssignSlots(*DialogController::instance);
     ads->InitAds();
     NotifyView::Build(layer);
 }

@@ -3,8 +3,8 @@
 #pragma once
 #include <functional>
 
-// The word-spelling home dialog's state; its values come with the quiz.
-enum class WordSpellingDialogStatus : int {};
+// The word-spelling home dialog's state: the home panel, a question card, the next-unlock message.
+enum class WordSpellingDialogStatus : int { HOME = 0, MAIN = 1, GUILDE = 2 };
 
 namespace ModesSeam {
 // VipPuzzleController.CheckForNewDayByStartOrPause, when the VIP controller exists.

@@ -22,6 +22,7 @@ struct State {
     bool held = false, down = false, up = false;
     Vec2 pos, prevPos, delta;
     std::set<std::string> keysHeld, keysDown, keysUp;
+    std::string pendingText, text;
 };
 
 State& S() {
@@ -51,6 +52,8 @@ void Input::Reset() {
     s.keysHeld.clear();
     s.keysDown.clear();
     s.keysUp.clear();
+    s.pendingText.clear();
+    s.text.clear();
 }
 
 // Feeding installs the per-frame hook, so input is never queued with nobody to apply it.
@@ -83,8 +86,17 @@ void Input::InjectKeyUp(std::string_view name) {
     S().queue.push_back({Pending::KeyUp, {}, Lower(name)});
 }
 
+void Input::InjectText(std::string_view utf8) {
+    Install();
+    S().pendingText += utf8;
+}
+
+const std::string& Input::inputString() { return S().text; }
+
 void Input::BeginFrame() {
     State& s = S();
+    s.text = std::move(s.pendingText);
+    s.pendingText.clear();
     s.down = s.up = false;
     s.keysDown.clear();
     s.keysUp.clear();

@@ -37,6 +37,8 @@ public:
     static void InjectKey(std::string_view name);
     static void InjectKeyDown(std::string_view name);
     static void InjectKeyUp(std::string_view name);
+    // Typed text (UTF-8), as the keyboard or an on-screen keyboard composes it.
+    static void InjectText(std::string_view utf8);
 
     // Applies the queued input to this frame's state (the pre-frame hook).
     static void BeginFrame();
@@ -53,6 +55,8 @@ public:
     static bool GetKey(std::string_view name);
     static bool GetKeyUp(std::string_view name);
     static bool anyKeyDown();
+    // The text typed since the last frame (UTF-8; empty when none).
+    static const std::string& inputString();
 
     // The game plays with one finger; a second finger is ignored while this is off.
     static inline bool multiTouchEnabled = false;

@@ -28,6 +28,7 @@ void WindowInput::Feed(const InputEvents& events) {
         }
     }
     for (const std::string& k : events.keys) Input::InjectKey(k);
+    if (!events.text.empty()) Input::InjectText(events.text);
 }
 
 void WindowInput::Reset() { g_active = -1; }

@@ -121,6 +121,7 @@ void Window::Translate(const SDL_Event& e, Vec2 scale, Vec2 outputSize, InputEve
             out.pointer.push_back({t, e.tfinger.x * outputSize.x, e.tfinger.y * outputSize.y, id});
             break;
         }
+        case SDL_TEXTINPUT: out.text += e.text.text; break;
         case SDL_KEYDOWN: {
             if (e.key.repeat) break;
             SDL_Keycode k = e.key.keysym.sym;

@@ -26,6 +26,7 @@ struct PointerEvent {
 // What happened since the last poll.
 struct InputEvents {
     std::vector<PointerEvent> pointer;
+    std::string text;               // typed text, UTF-8
     std::vector<std::string> keys;  // key downs by name: "escape" (also the platform back key), "a", "return", "space" ...
     bool quit = false;
     bool resized = false;

@@ -1,0 +1,496 @@
+#include "online/SaveYourProgressDialog.h"
+
+#include <regex>
+
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/anim/Animator.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/web/WebConfig.h"
+#include "foundation/CPlayerPrefs.h"
+#include "foundation/CUtilsPrefs.h"
+#include "foundation/CUtilsPrefsEvents.h"
+#include "foundation/CUtilsScene.h"
+#include "foundation/ConfigController.h"
+#include "foundation/CurrencyController.h"
+#include "foundation/MyLog.h"
+#include "foundation/Prefs.h"
+#include "foundation/ScreenFader.h"
+#include "foundation/Sound.h"
+#include "foundation/Timer.h"
+#include "foundation/Toast.h"
+#include "online/AdsController.h"
+#include "online/FirebaseAnalyticsController.h"
+#include "online/GameAnalyticsController.h"
+#include "online/Mailer.h"
+#include "platform/analytics/AnalyticsSdk.h"
+
+namespace {
+bool Online() { return eng::WebConfig::IsReachable(); }
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+void SetShown(const eng::Handle<eng::Node>& n, bool on) {
+    if (auto* p = n.get()) p->SetActive(on);
+}
+
+void SetText(const eng::Handle<eng::Text>& t, const std::string& s) {
+    if (auto* p = t.get()) p->text = s;
+}
+
+void SetPlaceholder(const eng::Handle<eng::InputField>& f, const std::string& s) {
+    if (auto* field = f.get())
+        if (auto* p = field->placeholder.get()) p->text = s;
+}
+
+std::string InputText(const eng::Handle<eng::InputField>& f) { return f ? f->text() : std::string(); }
+void ClearInput(const eng::Handle<eng::InputField>& f) {
+    if (auto* p = f.get()) p->text("");
+}
+
+void Interactable(const eng::Handle<eng::Button>& b, bool on) {
+    if (auto* p = b.get()) p->interactable = on;
+}
+
+void ShowLoading() {
+    if (ScreenFader::instance) ScreenFader::instance->ShowLoading(/*autoHide*/ false, /*hasText*/ false);
+}
+void HideLoading() {
+    if (ScreenFader::instance) ScreenFader::instance->HideLoading();
+}
+
+void NoInternetToast() {
+    if (Toast::instance) Toast::instance->ShowMessage("No Internet Connection!", 1.5f);
+}
+
+const char* ShowTrigger(ShowDialogType t) {
+    return t == ShowDialogType::SCALE ? "showScale" : t == ShowDialogType::FADE ? "showFade" : "showScaleFade";
+}
+const char* HideTrigger(ShowDialogType t) {
+    return t == ShowDialogType::SCALE ? "hideScale" : t == ShowDialogType::FADE ? "hideFade" : "hideScaleFade";
+}
+
+BI::RealtimeDBController* Db() { return BI::RealtimeDBController::Instance; }
+}  // namespace
+
+void SaveYourProgressDialog::Awake() {
+    Dialog::Awake();
+    instance = this;
+}
+
+void SaveYourProgressDialog::OnDestroy() {
+    if (instance == this) instance = nullptr;
+    Dialog::OnDestroy();
+}
+
+void SaveYourProgressDialog::Start() {
+    Dialog::Start();
+    SetShown(loading, false);
+    for (auto* t : {&tabSignIn, &tabSave, &tabRestore, &tabVerify, &tabResult, &tabEmailExist, &tabSignedIn, &tabOverwrite,
+                    &tabPreview, &tabSignOutConfirm, &tabSignOutDone})
+        SetShown(*t, false);
+    std::string stored = Prefs::EmailUserLogin();
+    eng::Handle<eng::Node> first = stored.empty() ? tabSignIn : tabSignedIn;
+    SetShown(first, true);
+    currentTab = first;
+    if (!stored.empty()) SetText(signedInMessage, "You are using: <color=yellow>" + stored + "</color>");
+}
+
+void SaveYourProgressDialog::CurrentTab(eng::Node* tab) {
+    if (auto* a = anim.get()) a->SetTrigger(HideTrigger(showDialogType));
+    eng::Handle<eng::Node> next = tab ? tab->handle() : eng::Handle<eng::Node>();
+    Timer::Schedule(this, hidingAnimation, [this, next] {
+        SetShown(currentTab, false);
+        SetShown(next, true);
+        currentTab = next;
+        if (auto* a = anim.get()) a->SetTrigger(ShowTrigger(showDialogType));
+    });
+}
+
+void SaveYourProgressDialog::Login(bool) {
+    if (!Online()) {
+        NoInternetToast();
+        return;
+    }
+    SaveEmailStart();
+}
+
+void SaveYourProgressDialog::SaveEmailStart() {
+    ClearInput(saveEmailInput);
+    ClearInput(saveConfirmInput);
+    CurrentTab(tabSave.get());
+}
+
+void SaveYourProgressDialog::SaveEmailButtonClick() {
+    std::string address = Lower(InputText(saveEmailInput));
+    std::string confirm = Lower(InputText(saveConfirmInput));
+    if (!IsValidEmail(address)) {
+        SetPlaceholder(saveEmailInput, "Invalid Email, Please enter again!");
+        ClearInput(saveEmailInput);
+        return;
+    }
+    if (confirm != address) {
+        SetPlaceholder(saveConfirmInput, "Your email does not match!");
+        ClearInput(saveConfirmInput);
+        return;
+    }
+    email = address;
+    ShowLoading();
+    MyLog::Log("Local Email: " + Prefs::EmailUserLogin());
+    auto* db = Db();
+    if (!db) {
+        HideLoading();
+        SuccessStart(Online() ? SyncProgressState::SaveFailedError : SyncProgressState::SaveFailedNoInternet);
+        return;
+    }
+    auto alive = eng::HandleOf(this);
+    db->CheckEmailIsOnServer(email, [alive](bool exists) {
+        auto* self = alive.get();
+        if (!self) return;
+        if (exists) {
+            HideLoading();
+            self->EmailExistStart();
+            return;
+        }
+        if (!Db()) return;
+        Db()->PostUserSaveGame(
+            [alive](bool ok) {
+                HideLoading();
+                if (auto* s = alive.get())
+                    s->SuccessStart(ok ? SyncProgressState::SaveSuccess
+                                       : Online() ? SyncProgressState::SaveFailedError : SyncProgressState::SaveFailedNoInternet);
+            },
+            self->email);
+    });
+}
+
+void SaveYourProgressDialog::EmailExistStart() {
+    SetText(emailExistMessage, "Email <color=yellow>" + email +
+                                   "</color> already exists. Do you want to restore the game progress using this email ?");
+    CurrentTab(tabEmailExist.get());
+}
+
+void SaveYourProgressDialog::AfterCodeSent(bool ok, bool failureNeedsNetwork) {
+    if (ok) {
+        SetEmailText();
+        CurrentTab(tabVerify.get());
+        return;
+    }
+    bool offline = failureNeedsNetwork && !Online();
+    SuccessStart(offline ? SyncProgressState::RestoreFailedNoInternet : SyncProgressState::RestoreFailedCodeNotSent);
+}
+
+void SaveYourProgressDialog::RestoreEmailExistClick() {
+    SendEmail([this](bool ok) { AfterCodeSent(ok, /*failureNeedsNetwork*/ true); });
+}
+
+void SaveYourProgressDialog::CancelEmailExistClick() {
+    email.clear();
+    CurrentTab(tabSignIn.get());
+}
+
+void SaveYourProgressDialog::RestoreButtonClick() {
+    if (!Online()) {
+        NoInternetToast();
+        return;
+    }
+    CurrentTab(tabRestore.get());
+}
+
+void SaveYourProgressDialog::RestoreEmailButtonClick() {
+    std::string address = Lower(InputText(restoreEmailInput));
+    if (!IsValidEmail(address)) {
+        ClearInput(restoreEmailInput);
+        SetPlaceholder(restoreEmailInput, "Invalid Email, please enter again!");
+        return;
+    }
+    email = address;
+    SendEmail([this](bool ok) { AfterCodeSent(ok, /*failureNeedsNetwork*/ false); });
+}
+
+void SaveYourProgressDialog::SendEmail(std::function<void(bool)> callback) {
+    StartRoutine(SendRoutine(std::move(callback)));
+}
+
+eng::Routine SaveYourProgressDialog::SendRoutine(std::function<void(bool)> callback) {
+    ShowLoading();
+    co_await eng::WaitForSeconds{0.3f};
+    rndCode = eng::Random::Range(100000, 1000000);  // the earlier code is void from here on
+    auto& send = services.sendVerificationCode;
+    bool ok = send ? send(email, rndCode) : Mailer::SendVerificationCode(email, rndCode);
+    if (ok) CPlayerPrefs::SetString(SEND_TIME_KEY, eng::Clock::Now().Format("yyyy-MM-dd HH:mm:ss"));
+    co_await eng::NextFrame{};
+    HideLoading();
+    if (callback) callback(ok);
+}
+
+void SaveYourProgressDialog::ResendCodeButtonClick() {
+    SetShown(verifyMessage, true);
+    StartRoutine(StartCountDown());
+    SendEmail([this](bool ok) {
+        if (!ok) SuccessStart(Online() ? SyncProgressState::RestoreFailedCodeNotSent : SyncProgressState::RestoreFailedNoInternet);
+    });
+    MyLog::Log("Resend Email !");
+}
+
+eng::Routine SaveYourProgressDialog::StartCountDown() {
+    SetShown(resendLabel, false);
+    if (auto* t = timerText.get()) t->node()->SetActive(true);
+    Interactable(resendButton, false);
+    for (int left = 60; left >= 1; --left) {
+        SetText(timerText, std::to_string(left) + "s");
+        co_await eng::WaitForSeconds{1.f};
+    }
+    Interactable(resendButton, true);
+    SetShown(resendLabel, true);
+    if (auto* t = timerText.get()) t->node()->SetActive(false);
+}
+
+void SaveYourProgressDialog::VerifyButtonClick() {
+    Interactable(verifyButton, false);
+    std::string typed = InputText(codeInput);
+    std::string problem;
+    static const std::regex digits("^\\d+$");
+    long long value = -1;
+    if (std::regex_match(typed, digits)) {
+        // Leading zeros do not count; a value beyond 32 bits is simply wrong.
+        size_t first = typed.find_first_not_of('0');
+        std::string significant = first == std::string::npos ? "0" : typed.substr(first);
+        if (significant.size() <= 10) value = std::stoll(significant);
+    }
+    if (value < 0 || value > 2147483647LL || value != rndCode) {
+        problem = "Invalid verification code";
+    } else {
+        auto sent = eng::DateTime::Parse(CPlayerPrefs::GetString(SEND_TIME_KEY, ""));
+        eng::DateTime now = eng::Clock::Now();
+        double minutes = (now - sent.value_or(now)).TotalMinutes();
+        MyLog::Log("Verification code minutes since sent: " + std::to_string(minutes));
+        if (minutes >= 5) problem = "Your verification code is expired";
+    }
+    if (!problem.empty()) {
+        Interactable(verifyButton, true);
+        ClearInput(codeInput);
+        SetPlaceholder(codeInput, problem);
+        return;
+    }
+    auto* db = Db();
+    if (!db) return;
+    auto alive = eng::HandleOf(this);
+    db->CheckEmailIsOnServer(email, [alive](bool exists) {
+        auto* self = alive.get();
+        if (!self || !Db()) return;
+        if (!exists) {
+            Interactable(self->verifyButton, true);
+            self->SuccessStart(Online() ? SyncProgressState::RestoreFailedAccountNotFound
+                                        : SyncProgressState::RestoreFailedNoInternet);
+            return;
+        }
+        Db()->CheckGameDataHasbeenInServer(
+            [alive](const BI::UserSavedGame& cloud) {
+                auto* s = alive.get();
+                if (!s) return;
+                Interactable(s->verifyButton, true);
+                s->userSavedGame = cloud;
+                s->CurrentTab(s->tabPreview.get());
+                s->InitPreview();
+            },
+            self->email);
+    });
+}
+
+void SaveYourProgressDialog::InitPreview() {
+    auto* config = ConfigController::instance;
+    int levelMax = config ? config->GetLevelMaxReached() : 0, vip = config ? config->GetLevelMaxReachedVip() : 0;
+    std::array<std::string, 10> local = {"Level " + std::to_string(levelMax + 1), std::to_string(CUtils::GetScoreUser()),
+                                         std::to_string(CurrencyController::GetBalance()), std::to_string(Prefs::numHint()),
+                                         std::to_string(Prefs::numPickUp()), std::to_string(CurrencyController::GetBee()),
+                                         std::to_string(Prefs::NumLuckySpin()), std::to_string(Prefs::numPowUp()),
+                                         std::to_string(Prefs::NumRocket()), "Level " + std::to_string(vip + 1)};
+    const auto& c = userSavedGame;
+    std::array<std::string, 10> cloud = {"Level " + std::to_string(c.level_max + 1), std::to_string(c.score),
+                                         std::to_string(c.gold), std::to_string(c.hint), std::to_string(c.pick_up),
+                                         std::to_string(c.bee), std::to_string(c.spin), std::to_string(c.pow_up),
+                                         std::to_string(c.rocket), "Level " + std::to_string(c.level_max_vip + 1)};
+    for (size_t i = 0; i < 10; ++i) {
+        SetText(localTexts[i], local[i]);
+        SetText(cloudTexts[i], cloud[i]);
+    }
+}
+
+void SaveYourProgressDialog::SetUIOnOff(bool isLocal) {
+    SetShown(localOn, isLocal);
+    SetShown(localOff, !isLocal);
+    SetShown(cloudOn, !isLocal);
+    SetShown(cloudOff, isLocal);
+}
+
+void SaveYourProgressDialog::OnLocalButtonClick() {
+    if (Sound::instance) Sound::instance->PlayButton();
+    SetUIOnOff(true);
+    isSaveFromCloud = false;
+    Interactable(restoreButton, true);
+}
+
+void SaveYourProgressDialog::OnCloudButtonClick() {
+    if (Sound::instance) Sound::instance->PlayButton();
+    SetUIOnOff(false);
+    isSaveFromCloud = true;
+    Interactable(restoreButton, true);
+}
+
+void SaveYourProgressDialog::OnRestoreButtonClick() {
+    CurrentTab(tabOverwrite.get());
+    InitTabOverwrite();
+}
+
+void SaveYourProgressDialog::InitTabOverwrite() {
+    SetShown(iconSaveCloud, !isSaveFromCloud);
+    SetShown(iconSaveLocal, isSaveFromCloud);
+    if (isSaveFromCloud) {
+        SetText(overwriteTitle, "ARE YOU SURE YOU WANT TO KEEP THE CLOUD SAVED DATA ?");
+        SetText(overwriteMessage,
+                "Are you sure you want to overwrite the progress on you device with the progress in your cloud save ?");
+    } else {
+        SetText(overwriteTitle, "ARE YOU SURE YOU WANT TO KEEP THE SAVED DATA CURRENTLY ON THIS DEVICE ?");
+        SetText(overwriteMessage, "Your cloud save will be overwritten with the saved data on this device.");
+    }
+    auto* button = confirmButton.get();
+    if (!button) return;
+    button->onClick.Clear();
+    auto alive = eng::HandleOf(this);
+    button->onClick.Subscribe([alive] {
+        auto* self = alive.get();
+        if (!self) return;
+        if (Sound::instance) Sound::instance->PlayButton();
+        if (self->isSaveFromCloud) {
+            SyncDataFromServer(self->userSavedGame);
+            self->SuccessStart(SyncProgressState::RestoreSuccess);
+            return;
+        }
+        if (!Db()) return;
+        Db()->PostUserSaveGame(
+            [alive](bool ok) {
+                if (auto* s = alive.get()) s->SuccessStart(ok ? SyncProgressState::SaveSuccess : SyncProgressState::SaveFailedError);
+            },
+            self->email);
+    });
+}
+
+void SaveYourProgressDialog::CancelOverwrite() { CurrentTab(tabPreview.get()); }
+
+void SaveYourProgressDialog::SyncDataFromServer(const BI::UserSavedGame& r) {
+    CUtils::SetUserSyncData();
+    if (auto* config = ConfigController::instance) {
+        config->SetLevelMaxReached(r.level_max);
+        config->SetLevelDailyMaxReached(r.level_daily_max);
+        config->SetLevelMaxReachedVip(r.level_max_vip);
+    }
+    Prefs::CurrentWordSpellingLevel(r.level_wordspelling_max);
+    int n = r.level_max + 1;
+    if (n >= 4) CUtils::SetIsShowIntroHint(true);
+    if (n >= 12) Prefs::isShowGuideDaily(true);
+    if (n >= 14) CUtils::SetFirstShowSpin(true);
+    if (n >= 25) CUtils::SetIsShowFirstGuildeQuest(true);
+    if (r.gold > 0) {
+        CurrencyController::SetBalance(r.gold);
+        if (CurrencyController::GetMaxBalance() < r.gold) CurrencyController::SetMaxBalance(r.gold);
+    }
+    if (r.score > 0) {
+        CUtils::SetScoreUser(r.score);
+        CUtils::SetScoreThisLevel(0);
+    }
+    if (r.remove_ads) {
+        CUtils::SetRemoveAds(true);
+        if (AdsController::instance) AdsController::instance->HideBanner();
+    }
+    if (CPlayerPrefs::HasKey("level_progress")) CPlayerPrefs::DeleteKey("level_progress");
+    CUtils::SetAfUserId(r.user_id);
+    Prefs::MaxDailyStreak(r.daily_streak);
+
+    // Bronze | silver | gold; a missing or unreadable part counts as 0 so the apply never stops half-way.
+    std::string keys = r.magic_key.empty() ? "0|0|0" : r.magic_key;
+    std::array<int, 3> counts{0, 0, 0};
+    size_t start = 0;
+    for (int i = 0; i < 3 && start <= keys.size(); ++i) {
+        size_t bar = keys.find('|', start);
+        std::string part = keys.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+        char* end = nullptr;
+        long v = std::strtol(part.c_str(), &end, 10);
+        if (!part.empty() && end && *end == '\0') counts[size_t(i)] = int(v);
+        else if (!part.empty()) eng::Log::Warning("[CloudSave] key counter \"" + part + "\" is not a number; read as 0");
+        if (bar == std::string::npos) break;
+        start = bar + 1;
+    }
+    Prefs::TotalKeyBronze(counts[0]);
+    Prefs::TotalKeySliver(counts[1]);
+    Prefs::TotalKeyGold(counts[2]);
+
+    Prefs::numHint(r.hint);
+    Prefs::numPickUp(r.pick_up);
+    CurrencyController::SetBee(r.bee);
+    Prefs::numPowUp(r.pow_up);
+    Prefs::NumRocket(r.rocket);
+    Prefs::NumLuckySpin(r.spin);
+    CUtils::SetLevelPointDone(r.level_point_done);
+    Prefs::DailyChallengeData(r.daily_data);
+    if (services.setDailyData) services.setDailyData(r.daily_data);
+    if (services.setAchievement) services.setAchievement(r.achievement_progress);
+
+    if (auto* analytics = FirebaseAnalyticsController::instance)
+        Timer::Schedule(analytics, 0.2f, [] {
+            plat::AnalyticsSdk::SetUserId(GameAnalyticsController::GetAfUserId());
+            int level = (ConfigController::instance ? ConfigController::instance->GetLevelMaxReached() : 0) + 1;
+            plat::AnalyticsSdk::SetUserProperty("level", std::to_string(level));
+        });
+}
+
+void SaveYourProgressDialog::SuccessStart(SyncProgressState state) {
+    struct Texts {
+        const char* title;
+        const char* message;
+    };
+    static const Texts texts[] = {
+        {"CONGRATULATION !", "We have successfully saved your game progress.\nEnjoy playing the game!"},
+        {"FAILED TO SAVE", "Looks like your internet have been disconnected...\nPlease reconnect to the internet and try again!"},
+        {"FAILED TO SAVE", "We couldn't save your account...\nPlease try again later!"},
+        {"CONGRATULATION !", "We have successfully restore your game progress.\nEnjoy playing the game!"},
+        {"FAILED TO RESTORE", "Looks like your internet have been disconnected...\nPlease reconnect to the internet and try again!"},
+        {"FAILED TO RESTORE", "We couldn't find your account...\nPlease check your email and try again!"},
+        {"FAILED TO SEND", "We couldn't send you your verification code...\nPlease try again later!"},
+    };
+    const Texts& t = texts[int(state)];
+    SetText(resultTitle, t.title);
+    SetText(resultMessage, t.message);
+    if (state == SyncProgressState::SaveSuccess || state == SyncProgressState::RestoreSuccess) {
+        isSyncComplete = true;
+        Prefs::EmailUserLogin(email);
+    }
+    CurrentTab(tabResult.get());
+}
+
+void SaveYourProgressDialog::SignOutClick() { CurrentTab(tabSignOutConfirm.get()); }
+void SaveYourProgressDialog::SignOut() { Prefs::EmailUserLogin(""); }
+void SaveYourProgressDialog::SignOutConfirm() {
+    CurrentTab(tabSignOutDone.get());
+    if (services.refreshProfileButton) services.refreshProfileButton();
+    isSyncComplete = true;
+}
+
+void SaveYourProgressDialog::SetEmailText() { SetText(verifyAddressText, email); }
+
+void SaveYourProgressDialog::Close() {
+    if (ConfigController::instance) ConfigController::instance->LoginAndPlay = false;
+    bool reload = isSyncComplete;
+    Dialog::Close();
+    if (reload) onDialogCompleteClosed.Subscribe([] { CUtils::LoadScene(1, false, false, false); });
+}
+
+bool SaveYourProgressDialog::IsValidEmail(const std::string& text) {
+    static const std::regex pattern("^[a-zA-Z0-9._-]+@[a-zA-Z0-9.-]+\\.[a-zA-Z]{2,}$");
+    return std::regex_match(Lower(text), pattern);
+}

@@ -1,0 +1,110 @@
+// Saving progress to the cloud under an e-mail address, or restoring it after proving the
+// address with a six-digit code mailed to it. Being signed in is an address stored in
+// "EmailUserLogin". A small state machine over panels; every move goes through CurrentTab.
+#pragma once
+#include <array>
+#include <functional>
+#include <string>
+
+#include "engine/Routine.h"
+#include "foundation/Dialog.h"
+#include "online/RealtimeDBController.h"
+
+namespace eng {
+class Button;
+class InputField;
+class Text;
+}  // namespace eng
+
+enum class SyncProgressState {
+    SaveSuccess = 0, SaveFailedNoInternet, SaveFailedError, RestoreSuccess, RestoreFailedNoInternet,
+    RestoreFailedAccountNotFound, RestoreFailedCodeNotSent
+};
+
+class SaveYourProgressDialog : public Dialog {
+public:
+    static inline SaveYourProgressDialog* instance = nullptr;
+    static constexpr const char* SEND_TIME_KEY = "DateTimeSendVerificationEmail";
+
+    // What the dialog reaches outside itself; unset hooks do nothing (or, for the mail, use Mailer).
+    struct Services {
+        std::function<bool(const std::string& to, int code)> sendVerificationCode;
+        std::function<void()> refreshProfileButton;                 // HomeController.CheckShowBtnMyProfile
+        std::function<void(const std::string& dailyData)> setDailyData;  // DailyChallengeController.SetData
+        std::function<void(const std::string&)> setAchievement;     // AchievementController.SetAchievement
+    };
+    static inline Services services;
+
+    std::string email;
+    int rndCode = 0;
+    bool isSyncComplete = false;
+    BI::UserSavedGame userSavedGame;
+    bool isSaveFromCloud = false;
+
+    // Panels.
+    eng::Handle<eng::Node> loading, tabSignIn, tabSave, tabRestore, tabVerify, tabResult, tabEmailExist, tabSignedIn,
+        tabSignOutConfirm, tabSignOutDone, tabPreview, tabOverwrite;
+    eng::Handle<eng::Node> currentTab;
+    // Save panel.
+    eng::Handle<eng::InputField> saveEmailInput, saveConfirmInput;
+    // Restore panel.
+    eng::Handle<eng::InputField> restoreEmailInput;
+    // Verification panel.
+    eng::Handle<eng::Text> verifyAddressText, timerText;
+    eng::Handle<eng::InputField> codeInput;
+    eng::Handle<eng::Node> verifyMessage, resendLabel;
+    eng::Handle<eng::Button> resendButton, verifyButton;
+    // Result, e-mail exists, signed in.
+    eng::Handle<eng::Text> resultTitle, resultMessage, emailExistMessage, signedInMessage;
+    // Preview: level, score, stars, hints, pick-ups, bees, spins, flashes, rockets, VIP level.
+    eng::Handle<eng::Node> localOn, localOff, cloudOn, cloudOff;
+    std::array<eng::Handle<eng::Text>, 10> localTexts, cloudTexts;
+    eng::Handle<eng::Button> restoreButton;
+    // Overwrite confirmation.
+    eng::Handle<eng::Node> iconSaveLocal, iconSaveCloud;
+    eng::Handle<eng::Text> overwriteTitle, overwriteMessage;
+    eng::Handle<eng::Button> confirmButton;
+
+    void CurrentTab(eng::Node* tab);
+
+    void Login(bool ignored = false);
+    void SaveEmailButtonClick();
+    void RestoreEmailExistClick();
+    void CancelEmailExistClick();
+    void RestoreButtonClick();
+    void RestoreEmailButtonClick();
+    void ResendCodeButtonClick();
+    void VerifyButtonClick();
+    void OnLocalButtonClick();
+    void OnCloudButtonClick();
+    void OnRestoreButtonClick();
+    void CancelOverwrite();
+    void SignOutClick();
+    void SignOut();
+    void SignOutConfirm();
+    void SetEmailText();
+    void Close() override;
+
+    void SendEmail(std::function<void(bool)> callback);
+    void InitPreview();
+    void SetUIOnOff(bool isLocal);
+    void InitTabOverwrite();
+    void SuccessStart(SyncProgressState state);
+    void EmailExistStart();
+    void SaveEmailStart();
+    static void SyncDataFromServer(const BI::UserSavedGame& record);
+    static bool IsValidEmail(const std::string& text);
+
+    std::string TypeName() const override { return "SaveYourProgressDialog"; }
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    eng::Routine SendRoutine(std::function<void(bool)> callback);
+    eng::Routine StartCountDown();
+    void AfterCodeSent(bool ok, bool failureNeedsNetwork);
+    bool cloudPicked_ = false;
+};

@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include "common/TestWorld.h"
+#include "engine/Clock.h"
+#include "engine/MainThread.h"
+#include "engine/input/Input.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/web/WebConfig.h"
+#include "foundation/CUtilsPrefs.h"
+#include "foundation/CUtilsPrefsEvents.h"
+#include "foundation/ConfigController.h"
+#include "foundation/CurrencyController.h"
+#include "foundation/DialogController.h"
+#include "foundation/DialogViews.h"
+#include "foundation/Prefs.h"
+#include "online/CloudSaveViews.h"
+#include "online/ProfileInfoDialog.h"
+#include "online/RealtimeDBController.h"
+#include "online/SaveYourProgressDialog.h"
+#include "platform/clouddb/CloudDatabase.h"
+
+namespace {
+
+namespace DB = plat::CloudDatabase;
+using State = SyncProgressState;
+
+class CloudSaveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testkit::ResetWorld();
+        dir = testkit::FreshDataDir("wv_cloudsave");
+        DB::ResetForTests();
+        DB::SetFile(dir / "cloud.json");
+        eng::WebConfig::Reset();
+        eng::Clock::Set(eng::DateTime(2026, 3, 10, 12, 0, 0));
+        auto* game = eng::Node::Create("GameManager");
+        game->DontDestroyOnLoad();
+        config = game->AddComponent<ConfigController>();
+        db = game->AddComponent<RealtimeDBController>();
+        DialogViews::EnsureDialogLayer();
+        CloudSaveViews::RegisterTemplates();
+        CloudSaveViews::AssignSlots(*DialogController::instance);
+        SaveYourProgressDialog::services = {};
+        SaveYourProgressDialog::services.sendVerificationCode = [this](const std::string& to, int code) {
+            mailedTo = to;
+            mailedCode = code;
+            return mailWorks;
+        };
+        Frames(1);
+        db->InitRealtimeDB();
+        Frames(1);
+    }
+    void TearDown() override {
+        SaveYourProgressDialog::services = {};
+        ProfileInfoDialog::services = {};
+        eng::Engine::Reset();
+        DB::ResetForTests();
+        eng::PrefStore::ResetForTests();
+        eng::Clock::Reset();
+        eng::WebConfig::Reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+        eng::Log::SetEcho(true);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            eng::MainThread::Drain();
+            eng::Engine::Instance().Step(1.f / 60.f);
+        }
+        eng::MainThread::Drain();
+    }
+    SaveYourProgressDialog* Open() {
+        DialogController::instance->ShowDialog(DialogType::SaveProgressDialog);
+        Frames(30);
+        return SaveYourProgressDialog::instance;
+    }
+    static std::string Shown(SaveYourProgressDialog* d) { return d->currentTab ? d->currentTab->name : std::string(); }
+    static void Type(const eng::Handle<eng::InputField>& f, const std::string& s) { f->text(s); }
+    void PutCloud(BI::UserSavedGame r) {
+        DB::SetRawJson("release/user_save_game/" + RealtimeDBController::ConvertMailToId(r.mail), r.ToJson(), nullptr);
+        Frames(1);
+    }
+    // Mails a code for `mail` from the restore panel and lands on the verification panel.
+    void AskCode(SaveYourProgressDialog* d, const std::string& mail) {
+        d->RestoreButtonClick();
+        Frames(30);
+        Type(d->restoreEmailInput, mail);
+        d->RestoreEmailButtonClick();
+        Frames(60);
+    }
+
+    std::filesystem::path dir;
+    ConfigController* config = nullptr;
+    RealtimeDBController* db = nullptr;
+    std::string mailedTo;
+    int mailedCode = 0;
+    bool mailWorks = true;
+};
+
+TEST_F(CloudSaveTest, AddressesAreCheckedByTheirPattern) {
+    struct Case {
+        const char* text;
+        bool ok;
+    } cases[] = {{"ana@example.com", true}, {"Ana.B-c_d@Mail.Example.COM", true}, {"ana@example.c", false},
+                 {"ana example@x.com", false}, {"@example.com", false}, {"ana@", false}, {"", false}};
+    for (auto c : cases) EXPECT_EQ(SaveYourProgressDialog::IsValidEmail(c.text), c.ok) << c.text;
+}
+
+TEST_F(CloudSaveTest, SavingUnderANewAddressSignsInWithoutACode) {
+    auto* d = Open();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(Shown(d), "SignIn");
+    d->Login();
+    Frames(30);
+    EXPECT_EQ(Shown(d), "SaveEmail");
+
+    Type(d->saveEmailInput, "not-an-address");
+    d->SaveEmailButtonClick();
+    EXPECT_EQ(d->saveEmailInput->placeholder->text, "Invalid Email, Please enter again!");
+    Type(d->saveEmailInput, "Ana@Example.com");
+    Type(d->saveConfirmInput, "ana@example.org");
+    d->SaveEmailButtonClick();
+    EXPECT_EQ(d->saveConfirmInput->placeholder->text, "Your email does not match!");
+    EXPECT_EQ(d->saveConfirmInput->text(), "");
+
+    Type(d->saveConfirmInput, "ANA@example.com");
+    d->SaveEmailButtonClick();
+    Frames(40);
+    EXPECT_EQ(Shown(d), "Result");
+    EXPECT_EQ(d->resultTitle->text, "CONGRATULATION !");
+    EXPECT_EQ(Prefs::EmailUserLogin(), "ana@example.com");
+    EXPECT_TRUE(d->isSyncComplete);
+    EXPECT_TRUE(mailedTo.empty());
+    bool found = false;
+    db->CheckEmailIsOnServer("ana@example.com", [&found](bool f) { found = f; });
+    Frames(1);
+    EXPECT_TRUE(found);
+}
+
+TEST_F(CloudSaveTest, CodesAreComparedAsNumbersAndExpireAtFiveMinutes) {
+    BI::UserSavedGame cloud;
+    cloud.mail = "p@x.io";
+    cloud.level_max = 30;
+    cloud.gold = 777;
+    PutCloud(cloud);
+    auto* d = Open();
+    AskCode(d, "P@X.io");
+    ASSERT_EQ(Shown(d), "Verification");
+    EXPECT_EQ(mailedTo, "p@x.io");
+    EXPECT_GE(mailedCode, 100000);
+    EXPECT_LE(mailedCode, 999999);
+    EXPECT_EQ(d->verifyAddressText->text, "p@x.io");
+
+    for (const char* wrong : {"12a", "", "99999999999999999999"}) {
+        Type(d->codeInput, wrong);
+        d->VerifyButtonClick();
+        EXPECT_EQ(d->codeInput->placeholder->text, "Invalid verification code") << wrong;
+        EXPECT_TRUE(d->verifyButton->interactable);
+    }
+    eng::Clock::Move(eng::TimeSpan::FromSeconds(5 * 60));
+    Type(d->codeInput, std::to_string(mailedCode));
+    d->VerifyButtonClick();
+    EXPECT_EQ(d->codeInput->placeholder->text, "Your verification code is expired");
+
+    // Back under five minutes (the send moment is stored to the whole second, so keep a margin).
+    eng::Clock::Move(eng::TimeSpan::FromSeconds(-2));
+    Type(d->codeInput, "000" + std::to_string(mailedCode));
+    d->VerifyButtonClick();
+    Frames(40);
+    EXPECT_EQ(Shown(d), "Preview") << d->codeInput->placeholder->text;
+    EXPECT_EQ(d->cloudTexts[0]->text, "Level 31");
+    EXPECT_EQ(d->cloudTexts[2]->text, "777");
+    EXPECT_EQ(d->localTexts[0]->text, "Level 1");
+}
+
+TEST_F(CloudSaveTest, UnknownAddressStillMailsACodeAndFailsOnlyAfterIt) {
+    auto* d = Open();
+    AskCode(d, "nobody@x.io");
+    ASSERT_EQ(Shown(d), "Verification");
+    Type(d->codeInput, std::to_string(mailedCode));
+    d->VerifyButtonClick();
+    Frames(40);
+    EXPECT_EQ(Shown(d), "Result");
+    EXPECT_EQ(d->resultMessage->text, "We couldn't find your account...\nPlease check your email and try again!");
+}
+
+TEST_F(CloudSaveTest, MailThatCannotBeSentAndTheResendWait) {
+    auto* d = Open();
+    AskCode(d, "p@x.io");
+    ASSERT_EQ(Shown(d), "Verification");
+    int first = mailedCode;
+    d->ResendCodeButtonClick();
+    Frames(60);
+    EXPECT_FALSE(d->resendButton->interactable);
+    EXPECT_EQ(d->timerText->text, "59s");
+    Type(d->codeInput, std::to_string(first));
+    if (first != mailedCode) {  // the older code is void
+        d->VerifyButtonClick();
+        EXPECT_EQ(d->codeInput->placeholder->text, "Invalid verification code");
+    }
+    Frames(60 * 60);
+    EXPECT_TRUE(d->resendButton->interactable);
+
+    mailWorks = false;
+    d->ResendCodeButtonClick();
+    Frames(60);
+    EXPECT_EQ(Shown(d), "Result");
+    EXPECT_EQ(d->resultTitle->text, "FAILED TO SEND");
+}
+
+TEST_F(CloudSaveTest, KeepingTheCloudCopyAppliesItToTheDevice) {
+    CurrencyController::SetBalance(321);
+    CUtils::SetRemoveAds(true);
+    Prefs::TotalKeyGold(5);
+    BI::UserSavedGame cloud;
+    cloud.mail = "p@x.io";
+    cloud.level_max = 24;
+    cloud.gold = 0;           // keeps the device's coins
+    cloud.remove_ads = false;  // keeps the device's flag
+    cloud.hint = 0;           // written whatever its value
+    cloud.user_id = "cloud-user";
+    PutCloud(cloud);
+    Prefs::numHint(9);
+    auto* d = Open();
+    AskCode(d, "p@x.io");
+    Type(d->codeInput, std::to_string(mailedCode));
+    d->VerifyButtonClick();
+    Frames(40);
+    ASSERT_EQ(Shown(d), "Preview");
+    d->OnCloudButtonClick();
+    EXPECT_TRUE(d->restoreButton->interactable);
+    d->OnRestoreButtonClick();
+    Frames(30);
+    EXPECT_EQ(d->overwriteTitle->text, "ARE YOU SURE YOU WANT TO KEEP THE CLOUD SAVED DATA ?");
+    d->confirmButton->Press();
+    Frames(30);
+    EXPECT_EQ(Shown(d), "Result");
+    EXPECT_EQ(d->resultTitle->text, "CONGRATULATION !");
+    EXPECT_EQ(config->GetLevelMaxReached(), 24);
+    EXPECT_EQ(CurrencyController::GetBalance(), 321);
+    EXPECT_TRUE(CUtils::IsOnlyAdsRemoved());
+    EXPECT_EQ(Prefs::TotalKeyGold(), 0);  // an empty key text is "0|0|0"
+    EXPECT_EQ(Prefs::numHint(), 0);
+    EXPECT_EQ(CUtils::GetAfUserId(), "cloud-user");
+    EXPECT_EQ(Prefs::EmailUserLogin(), "p@x.io");
+}
+
+TEST_F(CloudSaveTest, LevelReachedMarksTheEarlyGuidesAsSeen) {
+    struct Case {
+        int levelMax;
+        bool seen;
+    } cases[] = {{24, true}, {2, false}};
+    for (auto c : cases) {
+        eng::PrefStore::ResetForTests();
+        BI::UserSavedGame r;
+        r.level_max = c.levelMax;
+        r.magic_key = "1|x|3";  // an unreadable part reads as 0, the rest still applies
+        SaveYourProgressDialog::SyncDataFromServer(r);
+        EXPECT_EQ(CUtils::IsShowIntroHint(), c.seen) << c.levelMax;
+        EXPECT_EQ(Prefs::isShowGuideDaily(), c.seen) << c.levelMax;
+        EXPECT_EQ(CUtils::IsFirstShowSpin(), c.seen) << c.levelMax;
+        EXPECT_EQ(CUtils::GetIsShowFirstGuildeQuest(), c.seen) << c.levelMax;
+        EXPECT_EQ(Prefs::TotalKeyBronze(), 1);
+        EXPECT_EQ(Prefs::TotalKeySliver(), 0);
+        EXPECT_EQ(Prefs::TotalKeyGold(), 3);
+    }
+}
+
+TEST_F(CloudSaveTest, ProfileShowsSignInStateAndPlaces) {
+    config->levelMaxReached = 1;
+    Prefs::TotalTournamentTop2(4);
+    DialogController::instance->ShowDialog(DialogType::ProfileInfoDialog);
+    Frames(30);
+    auto* p = dynamic_cast<ProfileInfoDialog*>(DialogController::instance->current.get());
+    ASSERT_TRUE(p);
+    EXPECT_FALSE(p->greenTick->activeSelf());
+    EXPECT_TRUE(p->redX->activeSelf());
+    EXPECT_EQ(p->top1Text->text, "-");
+    EXPECT_EQ(p->top2Text->text, "4");
+    EXPECT_EQ(p->currentLevelText->text, "2");
+    EXPECT_EQ(p->txtUserId->text.rfind("USER ID: ", 0), 0u);
+    p->ShowCollectionMenu();
+    EXPECT_TRUE(p->collectionMenu->activeSelf());
+    EXPECT_EQ(p->scrollRect->content.get(), p->collectionMenu.get());
+}
+
+TEST(InputFieldTest, TypingEditsTheFocusedFieldOnly) {
+    testkit::ResetWorld();
+    auto* root = eng::Node::Create("Root");
+    auto make = [&](const char* name, eng::InputField::ContentType type) {
+        auto* n = eng::Node::Create(name, root);
+        auto* f = n->AddComponent<eng::InputField>();
+        f->contentType = type;
+        f->textComponent = eng::HandleOf(eng::Node::Create("Text", n)->AddComponent<eng::Text>());
+        return f;
+    };
+    auto* code = make("Code", eng::InputField::ContentType::IntegerNumber);
+    auto* name = make("Name", eng::InputField::ContentType::Standard);
+    name->characterLimit = 4;
+    eng::Engine::Instance().StepFrames(1);
+
+    code->ActivateInputField();
+    eng::Input::InjectText("12a3");
+    eng::Engine::Instance().StepFrames(1);
+    EXPECT_EQ(code->text(), "123");
+    eng::Input::InjectKey("backspace");
+    eng::Engine::Instance().StepFrames(2);
+    EXPECT_EQ(code->text(), "12");
+
+    name->ActivateInputField();
+    EXPECT_FALSE(code->isFocused());
+    eng::Input::InjectText("Grüße!");
+    eng::Engine::Instance().StepFrames(1);
+    EXPECT_EQ(name->text(), "Grüß");
+    EXPECT_EQ(code->text(), "12");
+    eng::Input::InjectKey("backspace");
+    eng::Engine::Instance().StepFrames(2);
+    EXPECT_EQ(name->text(), "Grü");
+    eng::Input::InjectKey("return");
+    eng::Engine::Instance().StepFrames(2);
+    EXPECT_FALSE(name->isFocused());
+    eng::Engine::Reset();
+}
+
+}  // namespace
