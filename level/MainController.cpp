@@ -292,11 +292,9 @@ int MainController::DailyLevelOf(int dayIndex, int total) { return total > 0 ? d
 
 // Whole days from the first daily puzzle to the day picked in the calendar (today without one).
 int MainController::DailyDateIndex() {
-    eng::DateTime day = DailyChallengeController::Instance ? DailyChallengeController::Instance->IndexDayClick : eng::Clock::Now();
-    int64_t diff = day.Date().Ticks() - Const::DATE_START_DAILY_CHALLENGE.Date().Ticks();
-    // Rounded down, so a day before the start gives a negative number (no such asset).
-    int64_t days = diff / eng::TimeSpan::TicksPerDay - (diff % eng::TimeSpan::TicksPerDay < 0 ? 1 : 0);
-    return int(days);
+    auto* daily = DailyChallengeController::Instance;
+    // From midnight, so any day before the first puzzle counts as negative.
+    return DailyChallengeController::GetDateIndex((daily ? daily->IndexDayClick : eng::Clock::Now()).Date());
 }
 
 void MainController::LoadDaily() {

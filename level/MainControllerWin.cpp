@@ -295,7 +295,14 @@ void MainController::HideUIGamePlay() {
 
 void MainController::BackHomeFromDaily() {
     SetDrawerWin();
-    if (hooks.dailyMarkComplete) hooks.dailyMarkComplete();
+    if (hooks.dailyMarkComplete) {
+        hooks.dailyMarkComplete();
+    } else if (auto* daily = DailyChallengeController::Instance) {
+        daily->IndexDayComplete = daily->IndexDayClick;
+        DailyChallengeDayData day = daily->GetDayData(daily->IndexDayClick);
+        day.SetCompleted();
+        day.Save();
+    }
     OnBackHome();
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "engine/Clock.h"
 #include "engine/Systems.h"
 #include "engine/Time.h"
 #include "engine/audio/Audio.h"
@@ -109,6 +110,7 @@ protected:
         MainController::hooks = {};
         BoardServices::Install(nullptr);
         eng::Tweens::Clear();
+        eng::Clock::Reset();
         WheelLinks::Reset();
         DictFixture::TearDown();
     }

@@ -188,11 +188,8 @@ TEST_F(LevelFlowTest, AMissingLevelAssetGoesToTheLevelSelect) {
 }
 
 TEST_F(LevelFlowTest, TheDailyPuzzleIsTheOneOfTheDayPickedInTheCalendar) {
-    DailyChallengeController calendar;
-    DailyChallengeController::Instance = &calendar;
-    struct Unset {
-        ~Unset() { DailyChallengeController::Instance = nullptr; }
-    } unset;
+    DailyChallengeController& calendar = *eng::Node::Create("Daily")->AddComponent<DailyChallengeController>();
+    ASSERT_EQ(DailyChallengeController::Instance, &calendar);
     struct Case {
         eng::DateTime day;
         int index;

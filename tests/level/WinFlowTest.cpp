@@ -4,7 +4,9 @@
 
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/Prefs.h"
+#include "engine/Clock.h"
 #include "level/WinVeskoDialog.h"
+#include "modes/DailyChallengeController.h"
 #include "puzzle/TextPreview.h"
 #include "shop/ShopDialog.h"
 #include "tests/level/LevelFixture.h"
@@ -178,4 +180,21 @@ TEST_F(WinFlowTest, TheEndOfLevelViewShowsItsHomeButtonUnlessAChapterEnds) {
     main->HideUIGamePlay();
     EXPECT_FALSE(board->node()->activeSelf());
     EXPECT_FALSE(main->homeButtonEndlevel->activeSelf());
+}
+
+TEST_F(WinFlowTest, ADailyWinMarksThePickedDayCompleteInTheCalendar) {
+    eng::SceneManager::Register(1, "Home", [] {});
+    auto* calendar = eng::Node::Create("Daily")->AddComponent<DailyChallengeController>();
+    eng::Clock::Set(eng::DateTime(2025, 3, 10, 12, 0, 0));
+    calendar->IndexDayClick = eng::DateTime(2025, 3, 8);
+    config->playMode = PlayMode::DAILY;
+    Prefs::CountDailyStreak(4);
+    StartScene();
+    Win();
+    Seconds(3);
+    EXPECT_TRUE(calendar->GetDayData(eng::DateTime(2025, 3, 8)).c);
+    ASSERT_TRUE(calendar->IndexDayComplete.has_value());
+    EXPECT_EQ(*calendar->IndexDayComplete, eng::DateTime(2025, 3, 8));
+    EXPECT_EQ(Prefs::CountDailyStreak(), 4) << "an earlier day leaves the streak";
+    eng::Clock::Reset();
 }
