@@ -32,6 +32,7 @@
 #include "online/FirstShowInterDialog.h"
 #include "online/RealtimeDBController.h"
 #include "modes/DailyChallengeController.h"
+#include "modes/minigames/MiniGameController.h"
 #include "puzzle/DictionaryManager.h"
 #include "puzzle/LineDrawer.h"
 #include "puzzle/Pan.h"
@@ -86,6 +87,7 @@ void MainController::Awake() {
     BaseController::Awake();
     // The scene's new controller takes over even while the last scene's is still being removed.
     instance = this;
+    if (auto* trivia = node()->GetComponent<MiniGameController>()) miniGameController = eng::HandleOf(trivia);
     WordDefinitionCache::gameplay = &dataDefinitios;
 }
 

@@ -24,6 +24,7 @@ class Image;
 class Text;
 }  // namespace eng
 class Cell;
+class MiniGameController;
 class WinVeskoDialog;
 
 class MainController : public BaseController {
@@ -100,6 +101,8 @@ public:
     std::vector<std::string> listAnswers;
     int world = 0, subWorld = 0, level = 0;
     int currentLevelProcess = 0;
+    // The trivia game's companion on the same object (scene 4 only).
+    eng::Handle<MiniGameController> miniGameController;
     // The cursor before the last IncreaseLevel (the end-of-level dialog's unlock step).
     bool isLastLevelOld = false;
     int numLevelsOld = 0, subWorldOld = 0, levelOld = 0;
