@@ -7,6 +7,7 @@
 #include "foundation/Music.h"
 #include "foundation/DialogController.h"
 #include "foundation/DialogViews.h"
+#include "foundation/SettingDialogView.h"
 #include "localisation/LanguageControl.h"
 #include "localisation/LanguageDialogView.h"
 #include "localisation/NotifyView.h"
@@ -17,6 +18,11 @@
 #include "online/AdDialogViews.h"
 #include "online/AdsController.h"
 #include "online/CloudSaveViews.h"
+#include "online/ProfileInfoDialog.h"
+#include "online/SaveYourProgressDialog.h"
+#include "modes/DailyChallengeController.h"
+#include "modes/daily/DailyViews.h"
+#include "modes/minigames/MiniGameViews.h"
 #include "online/MaxAdsController.h"
 #include "online/RealtimeDBController.h"
 #include "puzzle/BoardRewardDialog.h"
@@ -24,13 +30,35 @@
 #include "puzzle/WordListController.h"
 #include "puzzle/WordListViews.h"
 #include "shell/DialogControllerNew.h"
+#include "shell/Loading.h"
 #include "shell/MemoryManager.h"
+#include "shell/ShellViews.h"
+#include "shell/PlatformPrompts.h"
+#include "shell/RateDialog.h"
 #include "shop/PendingPurchase.h"
 #include "shop/Purchaser.h"
 
 namespace wv {
 
-void EnsureAppObjects() {
+namespace {
+// The cloud save reads and restores the daily-challenge record through these.
+void WireCloudSave() {
+    RealtimeDBController::sources.totalDailyCompleted = DailyChallengeController::TotalLevelCompletedOf;
+    SaveYourProgressDialog::services.setDailyData = [](const std::string&) {
+        if (auto* d = DailyChallengeController::Instance) d->SetData();
+    };
+    ProfileInfoDialog::services.totalDailyCompleted = [] {
+        auto* d = DailyChallengeController::Instance;
+        return d ? d->DailyChallengeData().GetTotalLevelCompleted() : 0;
+    };
+    ProfileInfoDialog::services.totalDailyItems = [] {
+        auto* d = DailyChallengeController::Instance;
+        return d ? d->DailyChallengeData().GetTotalItemCollected() : 0;
+    };
+}
+}  // namespace
+
+void EnsureAppObjects(bool startedByLoading) {
     if (eng::Engine::Instance().FindRoot("GameManager")) return;
     auto holder = eng::Node::CreateDetached("GameManager");
     holder->AddComponent<LanguageControl>();
@@ -40,6 +68,7 @@ void EnsureAppObjects() {
     holder->AddComponent<UserDetectController>();
     holder->AddComponent<RealtimeDBController>();
     holder->AddComponent<BIManager>();
+    auto* daily = holder->AddComponent<DailyChallengeController>();
     FirebaseAnalyticsController::services.realtimeDBExists = [] { return RealtimeDBController::Instance != nullptr; };
     FirebaseAnalyticsController::services.initRealtimeDB = [] {
         if (auto* db = RealtimeDBController::Instance) db->InitRealtimeDB();
@@ -47,6 +76,14 @@ void EnsureAppObjects() {
     holder->AddComponent<KVSocial>();
     GameAnalyticsController::services.getCountry = [] {
         if (auto* users = UserDetectController::Instance()) users->GetCountry();
+    };
+    // The loading scene and the analytics start meet here: on small devices the ads wait for both.
+    GameAnalyticsController::services.loadingSceneExists = [] { return Loading::Instance != nullptr; };
+    FirebaseAnalyticsController::services.isDeviceLevelMedium = [] {
+        return MemoryManager::Instance && MemoryManager::Instance->IsDeviceLevelMedium();
+    };
+    FirebaseAnalyticsController::services.initAds = [] {
+        if (AdsController::instance) AdsController::instance->InitAds();
     };
     holder->AddComponent<DialogControllerNew>();
     auto* dictionary = holder->AddComponent<DictionaryManager>();
@@ -59,14 +96,19 @@ void EnsureAppObjects() {
     music->musicClips[0] = eng::Audio::LoadClip("sounds/music_home");
     holder->AddComponent<PurchaseNotices>();
     holder->AddComponent<Purchaser>();
+    holder->AddComponent<RequestATTracking>();
+    holder->AddComponent<RateRequestAPI>();
+    holder->AddComponent<UpdateManager>();
     eng::Node* game = holder.get();
     eng::Engine::Instance().AddRoot(std::move(holder));
     game->DontDestroyOnLoad();
     memory->Init();
+    daily->Init();  // the loading scene's load sequence does this once it runs the start-up
     // Opens (and on first use copies) the dictionary; it sets the current language as it goes.
     dictionary->Init();
-    // The analytics chain starts here until the loading scene's load sequence starts it.
-    if (GameAnalyticsController::instance) GameAnalyticsController::instance->Init();
+    // The loading scene starts the analytics and the ads on its own schedule; a run that
+    // starts elsewhere (tests, tools) starts them here.
+    if (!startedByLoading && GameAnalyticsController::instance) GameAnalyticsController::instance->Init();
 
     eng::Node* layer = DialogViews::EnsureDialogLayer();
     LanguageDialogView::RegisterTemplate();
@@ -75,9 +117,21 @@ void EnsureAppObjects() {
     AdDialogViews::RegisterTemplates();
     if (DialogController::instance) AdDialogViews::AssignSlots(*DialogController::instance);
     CloudSaveViews::RegisterTemplates();
-    if (DialogController::instance) CloudSaveViews::AssignSlots(*DialogController::instance);
-    ads->InitAds();
+    DailyViews::RegisterTemplates();
+    MiniGameViews::RegisterTemplates();
+    SettingDialogView::Register();
+    RateDialogView::Register();
+    if (auto* dialogs = DialogController::instance) {
+        CloudSaveViews::AssignSlots(*dialogs);
+        DailyViews::AssignSlots(*dialogs);
+        MiniGameViews::AssignSlots(*dialogs);
+        dialogs->baseDialogs[int(DialogType::Setting)] = SettingDialogView::PATH;
+        dialogs->baseDialogs[int(DialogType::Rate)] = RateDialogView::PATH;
+    }
+    WireCloudSave();
+    if (!startedByLoading) ads->InitAds();
     NotifyView::Build(layer);
+    ShellViews::BuildFpsCounter();
 }
 
 }  // namespace wv

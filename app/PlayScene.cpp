@@ -167,7 +167,8 @@ void BuildPlayScene() {
 
     // Header: the level, the coins and the way home.
     Node* header = Layer("Header", "UI2", 0);
-    mc->levelText = eng::HandleOf(UiKit::Label("Level", header, "", 40, {360, 70}, {0, 520}, Color::White()));
+    // The header caption is the level-name line ("Level n").
+    mc->levelNameText2 = eng::HandleOf(UiKit::Label("Level", header, "", 40, {360, 70}, {0, 520}, Color::White()));
     UiKit::MakeButton("Back", header, "Back", {150, 64}, {-220, 520}, UiKit::Palette::Orange, [] {
         if (MainController::instance) MainController::instance->OnBackHome();
     });

@@ -91,6 +91,12 @@ void UserDetectController::GetCountTryName(std::function<void(const std::string&
 
 void UserDetectController::Lookup(std::function<void(const std::string&)> done) {
     if (lookupRunning_) return;  // one request at a time
+    if (eng::WebConfig::Get(GEO_HOST_SETTING).empty()) {
+        // An offline build: the country stays unknown and the lookup is tried again next start.
+        eng::Log::Info("[IP Adrress] GetCountry: no geolocation service is configured");
+        if (done) done("");
+        return;
+    }
     lookupRunning_ = true;
     eng::WebRequest request;
     request.url = eng::WebConfig::Url(GEO_HOST_SETTING, "/json");

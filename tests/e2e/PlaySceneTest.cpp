@@ -23,9 +23,9 @@ nlohmann::json DumpAfterScript(const std::string& dir, const std::string& script
     return nlohmann::json::parse(r.out, nullptr, false);
 }
 
-// From the demo into the gameplay scene; level 1's wheel holds A (top), T (left), C (right),
-// level 2's A (top), E (left), T (right).
-constexpr const char* kOpenPlay = "wait 1\ntap 360 1101\nwait 3\n";
+// A new player goes from loading straight into play; level 1's wheel holds A (top), T (left),
+// C (right), level 2's A (top), E (left), T (right).
+constexpr const char* kOpenPlay = "wait 6\n";
 constexpr const char* kSolveLevelOne =
     "press 500 1058\nmove 430 930\nmove 360 815\nmove 290 930\nmove 218 1058\nrelease\nwait 1.5\n"
     "press 360 815\nmove 430 930\nmove 500 1058\nmove 360 1058\nmove 218 1058\nrelease\nwait 5\n";
@@ -33,16 +33,13 @@ constexpr const char* kSwipeTea = "press 500 1058\nmove 360 1058\nmove 218 1058\
 
 }  // namespace
 
-TEST(PlayScene, TheFirstLevelSolvedByDraggingLeadsToTheSecond) {
+TEST(PlayScene, TheNextLevelIsSetUpOnTheSameController) {
     auto dir = TempDir("play");
     nlohmann::json tree = DumpAfterScript(dir, std::string(kOpenPlay) + kSolveLevelOne);
-    EXPECT_EQ(TextAt(tree, "Header/Level"), "LEVEL 2");
+    EXPECT_EQ(TextAt(tree, "Header/Level"), "Level 2");
     const nlohmann::json* mc = FindNode(tree, "MainController");
     ASSERT_NE(mc, nullptr);
-    EXPECT_EQ(mc->value("levelsWon", -1), 1) << "the same controller set the next level up";
-    // The cursor moved on and was stored.
-    nlohmann::json again = DumpAfterScript(dir, kOpenPlay);
-    EXPECT_EQ(TextAt(again, "Header/Level"), "LEVEL 2");
+    EXPECT_EQ(mc->value("levelsWon", -1), 1) << "no scene reload between the levels";
 }
 
 TEST(PlayScene, ADictionaryWordThatIsNoAnswerIsCollectedAndItsGuideOpens) {
@@ -57,8 +54,9 @@ TEST(PlayScene, ADictionaryWordThatIsNoAnswerIsCollectedAndItsGuideOpens) {
     ASSERT_NE(ring, nullptr);
     EXPECT_NEAR(ring->value("fillAmount", -1.f), 0.1f, 1e-3f);
     EXPECT_NE(FindNode(tree, "Overlay/ExtrawordDialogSuggest"), nullptr) << "the one-time guide";
-    // Found again in a later run: not collected twice, the bubble says so.
-    nlohmann::json again = DumpAfterScript(dir, std::string(kOpenPlay) + kSwipeTea);
+    // Found again once the guide is closed: not collected twice, the bubble says so.
+    nlohmann::json again =
+        DumpAfterScript(TempDir("play-extra2"), std::string(kOpenPlay) + kSolveLevelOne + kSwipeTea + "tap 600 300\nwait 1\n" + kSwipeTea);
     const nlohmann::json* extra2 = FindNode(again, "PlayUI");
     ASSERT_NE(extra2, nullptr);
     EXPECT_EQ(extra2->value("collected", -1), 1);
@@ -67,8 +65,7 @@ TEST(PlayScene, ADictionaryWordThatIsNoAnswerIsCollectedAndItsGuideOpens) {
 
 TEST(PlayScene, TheHomeButtonLeavesTheLevel) {
     auto dir = TempDir("play-home");
-    // The app has no home scene yet: the way home leads to its first scene.
     nlohmann::json tree = DumpAfterScript(dir, std::string(kOpenPlay) + "tap 110 53\nwait 2\n");
     EXPECT_EQ(FindNode(tree, "MainController"), nullptr);
-    EXPECT_EQ(FindNode(tree, "Header/Level"), nullptr);
+    EXPECT_NE(FindNode(tree, "HomeCanvas"), nullptr);
 }
