@@ -4,6 +4,7 @@
 #include "foundation/CurrencyController.h"
 #include "foundation/MyLog.h"
 #include "level/Compliment.h"
+#include "level/ExtraWord.h"
 #include "localisation/NotifyController.h"
 #include "modes/DailyChallengeController.h"
 #include "engine/Clock.h"
@@ -117,7 +118,12 @@ void BoardServices::PreviewWrongColor() {
     if (TextPreview::instance) TextPreview::instance->SetWrongColor();
 }
 
-void BoardServices::ProcessExtraWord(const std::string& word) { MyLog::Log("[Board] extra word " + word); }
+void BoardServices::ProcessExtraWord(const std::string& word) {
+    if (ExtraWord::instance)
+        ExtraWord::instance->ProcessWorld(word);
+    else
+        MyLog::Log("[Board] extra word " + word);
+}
 
 std::string BoardServices::PreviewText() { return TextPreview::instance ? TextPreview::instance->text : std::string(); }
 
