@@ -1,3 +1,8 @@
+#include "events/EventsBoardServices.h"
+#include "level/BoosterViews.h"
+#include "level/Boosters.h"
+#include "level/Compliment.h"
+#include "level/Rockets.h"
 #include "app/PlayScene.h"
 
 #include <memory>
@@ -30,7 +35,8 @@ using eng::Node;
 using eng::Vec2;
 
 // The board's services with the game's ads behind them.
-class GameBoardServices : public BoardServices {
+// Found words also feed the events (collect items, the butterfly key, quests).
+class GameBoardServices : public EventsBoardServices {
 public:
     bool IsInterstitialsReady() override { return AdsController::instance && AdsController::instance->IsInterstitialsReady(); }
     bool IsIntertitialsLoaded() override { return AdsController::instance && AdsController::instance->IsIntertitialsLoaded(); }
@@ -160,10 +166,30 @@ void BuildPlayScene() {
     flying->SetActive(false);
     extra->effectWord = flying->handle();
     BuildExtraWordButton(play, mc, extra);
-    auto* hint = UiKit::MakeButton("HintButton", play, "HINT", {110, 80}, {255, -470}, UiKit::Palette::Green, [] {
-        if (WordRegion::instance) WordRegion::instance->HintClick();
-    });
-    mc->hintButton = hint->node()->handle();
+    // Boosters (with the hint button), rockets, the squirrel and bees, compliments.
+    BoosterViews::BuildAll(canvas, controller, board);
+    if (!mc->hintButton) {
+        auto* hint = UiKit::MakeButton("HintButton", play, "HINT", {110, 80}, {255, -470}, UiKit::Palette::Green, [] {
+            if (WordRegion::instance) WordRegion::instance->HintClick();
+        });
+        mc->hintButton = hint->node()->handle();
+    }
+    MainController::hooks.checkBuildRocket = [](std::function<void()> done) {
+        if (Rockets::instance) Rockets::instance->CheckBuildRocket(std::move(done));
+        else if (done) done();
+    };
+    MainController::hooks.initLockPower = [] {
+        if (Boosters::instance) Boosters::instance->InitLockPower();
+    };
+    MainController::hooks.refreshNumberAllItem = [] {
+        if (Boosters::instance) Boosters::instance->RefreshNumberAllItem();
+    };
+    MainController::hooks.complimentGetNumAnswer = [] {
+        if (Compliment::instance) Compliment::instance->GetNumAnswer();
+    };
+    MainController::hooks.complimentStopEffects = [] {
+        if (Compliment::instance) Compliment::instance->ActiveComboEffect(false);
+    };
 
     // Header: the level, the coins and the way home.
     Node* header = Layer("Header", "UI2", 0);
