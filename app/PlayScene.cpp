@@ -1,3 +1,6 @@
+#include "level/WinVeskoLinks.h"
+#include "level/WinVeskoDialog.h"
+#include "level/WinVeskoDialogView.h"
 #include "events/EventsBoardServices.h"
 #include "level/BoosterViews.h"
 #include "level/Boosters.h"
@@ -231,6 +234,24 @@ void BuildPlayScene() {
     });
     guide->SetActive(false);
     mc->extrawordDialogSuggest = guide->handle();
+    // The end-of-level dialog: the win opens it; its continue button starts the next level.
+    if (Node* win = WinVeskoDialogView::BuildInto(nullptr))
+        mc->winDialog = eng::HandleOf(win->GetComponent<WinVeskoDialog>());
+    MainController::hooks.startWinDialog = [] {
+        if (auto* d = WinVeskoDialog::instance.get()) d->InitStart();
+    };
+    auto& win = WinVeskoLinks::hooks;
+    win.gameplayExists = [] { return MainController::instance != nullptr; };
+    win.currentPlayingLevel = [] { return MainController::instance ? MainController::instance->currentPlayingLevel() : 1; };
+    win.hideUIGamePlay = [] {
+        if (auto* m = MainController::instance) m->HideUIGamePlay();
+    };
+    win.showHeaderUI = [] {
+        if (auto* m = MainController::instance) m->ShowHeaderUI();
+    };
+    win.startNextLevel = [] {
+        if (auto* m = MainController::instance) m->InitStart();
+    };
     controller->SetActive(true);
 }
 

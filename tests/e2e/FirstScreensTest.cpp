@@ -166,7 +166,9 @@ TEST(PlayScene, TheFirstLevelSolvedByDraggingLeadsToTheSecond) {
     // A new player plays level 1 right after loading; its wheel holds A (top), T (left), C (right).
     const std::string script = std::string(kPastLoading) +
         "press 500 1058\nmove 430 930\nmove 360 815\nmove 290 930\nmove 218 1058\nrelease\nwait 1.5\n"
-        "press 360 815\nmove 430 930\nmove 500 1058\nmove 360 1058\nmove 218 1058\nrelease\nwait 5\n";
+        "press 360 815\nmove 430 930\nmove 500 1058\nmove 360 1058\nmove 218 1058\nrelease\nwait 5\n"
+        // The end-of-level dialog: its continue button starts the next level.
+        "wait 3\ntap 360 1147\nwait 2\n";
     nlohmann::json tree = DumpAfterScript(dir, script);
     EXPECT_EQ(TextAt(tree, "Header/Level"), "Level 2");
     // The cursor moved on and was stored: the player now returns home, on level 2.

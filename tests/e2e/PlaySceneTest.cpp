@@ -28,7 +28,9 @@ nlohmann::json DumpAfterScript(const std::string& dir, const std::string& script
 constexpr const char* kOpenPlay = "wait 6\n";
 constexpr const char* kSolveLevelOne =
     "press 500 1058\nmove 430 930\nmove 360 815\nmove 290 930\nmove 218 1058\nrelease\nwait 1.5\n"
-    "press 360 815\nmove 430 930\nmove 500 1058\nmove 360 1058\nmove 218 1058\nrelease\nwait 5\n";
+    "press 360 815\nmove 430 930\nmove 500 1058\nmove 360 1058\nmove 218 1058\nrelease\nwait 5\n"
+        // The end-of-level dialog: its continue button starts the next level.
+        "wait 3\ntap 360 1147\nwait 2\n";
 constexpr const char* kSwipeTea = "press 500 1058\nmove 360 1058\nmove 218 1058\nmove 290 930\nmove 360 815\nrelease\nwait 3\n";
 
 }  // namespace
