@@ -29,7 +29,9 @@
 #include "puzzle/WordListController.h"
 #include "puzzle/WordListViews.h"
 #include "shell/DialogControllerNew.h"
+#include "shell/InternetConnectionManager.h"
 #include "shell/MemoryManager.h"
+#include "shell/PlatformPromptDialogs.h"
 #include "shop/PendingPurchase.h"
 #include "shop/Purchaser.h"
 
@@ -64,6 +66,8 @@ void EnsureAppObjects() {
     holder->AddComponent<RealtimeDBController>();
     holder->AddComponent<BIManager>();
     auto* daily = holder->AddComponent<DailyChallengeController>();
+    holder->AddComponent<InternetConnectionManager>();
+    PurchaseNotices::isConnectedToInternet = InternetConnectionManager::IsConnectedToInternet;
     FirebaseAnalyticsController::services.realtimeDBExists = [] { return RealtimeDBController::Instance != nullptr; };
     FirebaseAnalyticsController::services.initRealtimeDB = [] {
         if (auto* db = RealtimeDBController::Instance) db->InitRealtimeDB();
@@ -102,10 +106,12 @@ void EnsureAppObjects() {
     CloudSaveViews::RegisterTemplates();
     DailyViews::RegisterTemplates();
     MiniGameViews::RegisterTemplates();
+    PlatformPromptViews::RegisterTemplates();
     if (auto* dialogs = DialogController::instance) {
         CloudSaveViews::AssignSlots(*dialogs);
         DailyViews::AssignSlots(*dialogs);
         MiniGameViews::AssignSlots(*dialogs);
+        PlatformPromptViews::AssignSlots(*dialogs);
     }
     WireCloudSave();
     ads->InitAds();
