@@ -1,14 +1,28 @@
 #include "app/Scenes.h"
 
-#include "app/DemoScene.h"
+#include "app/AppObjects.h"
 #include "app/PlayScene.h"
 #include "engine/Engine.h"
+#include "shell/HomeView.h"
+#include "shell/LoadingView.h"
+#include "shell/SelectLevelView.h"
 
 namespace wv {
 
 void RegisterScenes() {
-    eng::SceneManager::Register(0, "Demo", BuildDemoScene);
+    eng::SceneManager::Register(0, "Loading", [] {
+        EnsureAppObjects(/*startedByLoading*/ true);
+        LoadingView::Build();
+    });
+    eng::SceneManager::Register(1, "Home", [] {
+        EnsureAppObjects();
+        HomeView::Build();
+    });
     eng::SceneManager::Register(2, "Gameplay", BuildPlayScene);
+    eng::SceneManager::Register(3, "LevelSelect", [] {
+        EnsureAppObjects();
+        SelectLevelView::Build();
+    });
 }
 
 }  // namespace wv
