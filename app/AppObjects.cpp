@@ -42,7 +42,9 @@
 #include "puzzle/WordListViews.h"
 #include "shell/DialogControllerNew.h"
 #include "shell/Loading.h"
+#include "shell/InternetConnectionManager.h"
 #include "shell/MemoryManager.h"
+#include "shell/PlatformPromptDialogs.h"
 #include "shell/ShellViews.h"
 #include "shell/PlatformPrompts.h"
 #include "shell/RateDialog.h"
@@ -80,6 +82,8 @@ void EnsureAppObjects(bool startedByLoading) {
     holder->AddComponent<RealtimeDBController>();
     holder->AddComponent<BIManager>();
     auto* daily = holder->AddComponent<DailyChallengeController>();
+    holder->AddComponent<InternetConnectionManager>();
+    PurchaseNotices::isConnectedToInternet = InternetConnectionManager::IsConnectedToInternet;
     FirebaseAnalyticsController::services.realtimeDBExists = [] { return RealtimeDBController::Instance != nullptr; };
     FirebaseAnalyticsController::services.initRealtimeDB = [] {
         if (auto* db = RealtimeDBController::Instance) db->InitRealtimeDB();
@@ -135,12 +139,14 @@ void EnsureAppObjects(bool startedByLoading) {
     CloudSaveViews::RegisterTemplates();
     DailyViews::RegisterTemplates();
     MiniGameViews::RegisterTemplates();
+    PlatformPromptViews::RegisterTemplates();
     SettingDialogView::Register();
     RateDialogView::Register();
     if (auto* dialogs = DialogController::instance) {
         CloudSaveViews::AssignSlots(*dialogs);
         DailyViews::AssignSlots(*dialogs);
         MiniGameViews::AssignSlots(*dialogs);
+        PlatformPromptViews::AssignSlots(*dialogs);
         dialogs->baseDialogs[int(DialogType::Setting)] = SettingDialogView::PATH;
         dialogs->baseDialogs[int(DialogType::Rate)] = RateDialogView::PATH;
     }

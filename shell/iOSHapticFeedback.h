@@ -1,28 +1,30 @@
-// Seam of the haptics component: one tap while haptics are switched on ("hapticFeedback_enabled",
-// true when never stored). The getter makes the component when there is none.
+// One short haptic tap for a player action, behind the player's switch ("hapticFeedback_enabled",
+// 1 on, 0 off; on while never written). This desktop build has no haptic device: a tap is only
+// counted. One instance for the whole run; the getter makes it when there is none.
 #pragma once
 #include "engine/Node.h"
-#include "foundation/CPlayerPrefs.h"
 
 class iOSHapticFeedback : public eng::Component {
 public:
-    static iOSHapticFeedback* Instance() {
-        if (!instance_ || instance_->destroyed()) {
-            eng::Node* n = eng::Node::Create("iOSHapticFeedback");
-            n->DontDestroyOnLoad();
-            instance_ = eng::HandleOf(n->AddComponent<iOSHapticFeedback>());
-        }
-        return instance_.get();
-    }
-    void UseHaptic() {
-        if (IsEnableHapticFeedBack()) ++taps;
-    }
-    bool IsEnableHapticFeedBack() const { return CPlayerPrefs::GetBool("hapticFeedback_enabled", true); }
-    void SetEnabledHapticFeedback(bool on) { CPlayerPrefs::SetBool("hapticFeedback_enabled", on); }
+    static iOSHapticFeedback* Instance();
+    void UseHaptic();
+    bool IsEnableHapticFeedBack() const;
+    void SetEnabledHapticFeedback(bool enabled);
+    // Feedback generators exist only on Apple's devices.
+    static bool IsSupported() { return false; }
 
-    int taps = 0;  // device taps given
+    int taps = 0;  // taps given in this run
     std::string TypeName() const override { return "iOSHapticFeedback"; }
 
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
 private:
-    static inline eng::Handle<iOSHapticFeedback> instance_;
+    static inline eng::Handle<iOSHapticFeedback> _instance;
 };
+
+namespace NotificationStatus {
+// Whether system notifications are enabled: this build has none.
+inline bool Enabled() { return false; }
+}  // namespace NotificationStatus
