@@ -3,6 +3,7 @@
 // switches (remove ads, triple speed, test mode, easy mode, frame counter, logging), the ads
 // debugging screen and a diagnostic text about the player's segments and records.
 #pragma once
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -43,8 +44,12 @@ public:
 
 class LogConfig : public eng::Component {
 public:
-    // Setting: the six-digit access code.
-    static inline std::string accessCode = "318274";
+    // The developer panel's six-digit access code: the setting WV_DEV_ACCESS_CODE, else the
+    // shipped default.
+    static inline std::string accessCode = [] {
+        const char* v = std::getenv("WV_DEV_ACCESS_CODE");
+        return std::string(v && *v ? v : "318274");
+    }();
     // The ads SDK's mediation debugging screen; unset: only logged.
     static inline std::function<void()> showMediationDebugger;
     // The end-level video gift's kind for this player (its controller names it); unset: "default".
