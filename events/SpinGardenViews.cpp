@@ -1,0 +1,155 @@
+#include "events/SpinGardenViews.h"
+
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/anim/Animator.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/world/Collider2D.h"
+#include "events/LuckySpinDialog.h"
+#include "events/SpinButtonHome.h"
+#include "foundation/DialogController.h"
+#include "foundation/DialogViews.h"
+#include "foundation/UiKit.h"
+
+namespace SpinGardenViews {
+namespace {
+
+using eng::Handle;
+using eng::Node;
+using eng::Vec2;
+using UiKit::Palette::Green;
+using UiKit::Palette::Orange;
+
+Handle<eng::Text> Label(Node* parent, const char* name, const std::string& text, float size, Vec2 box, Vec2 pos) {
+    return eng::HandleOf(UiKit::Label(name, parent, text, size, box, pos));
+}
+
+Handle<eng::Button> ButtonOf(eng::Button* b) { return eng::HandleOf(b); }
+
+void BuildLuckySpin(Node& root) {
+    auto* d = root.AddComponent<LuckySpinDialog>();
+    Vec2 size{600, 1000};
+    auto shell = DialogViews::BuildShell(root, *d, size, "LUCKY SPINS", "Come back everyday to get free spin!");
+    Node* panel = shell.panel;
+    d->titleText = d->title;
+    if (auto* m = d->message.get()) {
+        m->node()->SetSize({size.x - 70, 60});
+        m->node()->anchoredPosition = {0, size.y / 2 - 120};
+    }
+    eng::Button* close = UiKit::MakeButton("Close", panel, "X", {64, 64}, {size.x / 2 - 40, size.y / 2 - 40},
+                                           UiKit::Palette::Red, [d] { d->Close(); });
+    d->closeButtons.push_back(eng::HandleOf(close));
+
+    // The wheel: eight segments around the centre, each with a base and an upgraded look.
+    Node* wheelRoot = UiKit::Box("Wheel", panel, {420, 420}, {0, 140});
+    Node* wheel = UiKit::Box("SpinRotate", wheelRoot, {420, 420});
+    UiKit::AddImage(wheel, "circle", {0.95f, 0.85f, 0.55f, 1});
+    d->spinRotate = Handle<Node>(wheel);
+    static const char* icons[] = {"coin", "coin", "bee", "hint", "coin", "rocket", "coin", "coin"};
+    for (int i = 0; i < LuckySpinDialog::SEGMENTS; ++i) {
+        float a = (90.f - d->rotateZ[size_t(i)]) * 3.14159265f / 180.f;
+        Vec2 at{150 * std::cos(a), 150 * std::sin(a)};
+        Node* seg = UiKit::Box("Segment" + std::to_string(i), wheel, {90, 90}, at);
+        UiKit::AddImage(seg, icons[i]);
+        d->listBonusObject.push_back(Handle<Node>(seg));
+        Node* up = UiKit::Box("SegmentUp" + std::to_string(i), wheel, {100, 100}, at);
+        UiKit::AddImage(up, icons[i], {1, 0.8f, 0.2f, 1});
+        up->SetActive(false);
+        d->listBonusObjectUpgrade.push_back(Handle<Node>(up));
+        d->textBouns.push_back(Label(wheel, "Value", "", 24, {90, 30}, {at.x, at.y - 50}));
+        // Pegs between segments: the pointer's trigger ticks as they pass.
+        float pa = (90.f - 45.f * float(i)) * 3.14159265f / 180.f;
+        Node* peg = UiKit::Box("Peg" + std::to_string(i), wheel, {12, 12}, {205 * std::cos(pa), 205 * std::sin(pa)});
+        peg->tag = HapticColliderReward::TICK_TAG;
+        peg->AddComponent<eng::CircleCollider2D>()->radius = 6;
+        d->objHasCollider.push_back(Handle<Node>(peg));
+    }
+    Node* pointer = UiKit::Box("Pointer", wheelRoot, {30, 40}, {0, 215});
+    UiKit::AddImage(pointer, "arrow", Orange);
+    auto* trigger = pointer->AddComponent<eng::BoxCollider2D>();
+    trigger->size = {20, 30};
+    trigger->isTrigger = true;
+    pointer->AddComponent<HapticColliderReward>();
+    d->posMoveGold = Handle<Node>(UiKit::Box("PosMoveGold", panel, {10, 10}, {0, 140}));
+
+    // The lower panel: spin state and buy state.
+    Node* block = UiKit::Box("BlockSpin", panel, {560, 260}, {0, -230});
+    d->blockSpin = Handle<Node>(block);
+    d->spinBlockAnimator = eng::HandleOf(block->AddComponent<eng::Animator>());
+    eng::Button* spin = UiKit::MakeButton("ButtonSpin", block, "SPIN", {260, 100}, {-120, 20}, Green,
+                                          [d] { d->ClickSpinLucky(false); });
+    d->buttonSpin = ButtonOf(spin);
+    d->buttonSpinText = Label(spin->node(), "NumSpin", "", 26, {60, 40}, {100, 30});
+    d->textSpin = Label(block, "TextSpin", "", 26, {400, 40}, {0, 100});
+    eng::Button* ads = UiKit::MakeButton("ButtonAdsSpin", block, "SPIN", {200, 100}, {150, 20}, Orange);
+    d->buttonAdsSpin = ButtonOf(ads);
+    d->spinAdsText = eng::HandleOf(ads->node()->GetComponentInChildren<eng::Text>(true));
+    eng::Button* buyIn = UiKit::MakeButton("ButtonBuyInBlockSpin", block, "10 SPIN FOR", {300, 80}, {0, -80}, Green,
+                                           [d] { d->ClickBuyProduct(false); });
+    d->buttonBuyInBlockSpin = Handle<Node>(buyIn->node());
+    d->buttonBuySpinText.push_back(eng::HandleOf(buyIn->node()->GetComponentInChildren<eng::Text>(true)));
+
+    Node* buyBlock = UiKit::Box("BlockBuySpin", panel, {560, 260}, {0, -230});
+    buyBlock->AddComponent<eng::Animator>();
+    d->blockBuySpin = Handle<Node>(buyBlock);
+    d->textBuySpin = Label(buyBlock, "TextBuySpin", "10 SPINS FOR", 26, {400, 40}, {0, 100});
+    eng::Button* buy = UiKit::MakeButton("ButtonBuySpinNoSale", buyBlock, "10 SPIN FOR", {300, 80}, {-110, 20}, Green,
+                                         [d] { d->ClickBuyProduct(false); });
+    d->buttonBuySpinNoSale = Handle<Node>(buy->node());
+    d->buttonBuySpinText.push_back(eng::HandleOf(buy->node()->GetComponentInChildren<eng::Text>(true)));
+    eng::Button* vip = UiKit::MakeButton("SpinVipButton", buyBlock, "Time Free", {180, 80}, {170, 20}, Orange,
+                                         [d] { d->SpinVip(); });
+    d->spinVipButton = ButtonOf(vip);
+    d->spinVipText = eng::HandleOf(vip->node()->GetComponentInChildren<eng::Text>(true));
+    d->numSpinVipText = Label(vip->node(), "NumSpinVip", "", 24, {40, 40}, {70, 30});
+    Node* vipOff = UiKit::Box("SpinVipButtonOff", buyBlock, {180, 80}, {170, 20});
+    d->spinVipButtonOff = Handle<Node>(vipOff);
+    d->countdownSpinVip = Label(vipOff, "CountdownSpinVip", "Reset in", 20, {180, 30}, {0, 20});
+    d->timerSpinVip = Label(vipOff, "TimerSpinVip", "", 24, {180, 30}, {0, -15});
+
+    // The bought-spins bonus.
+    Node* bonus = UiKit::Box("BlockBonus", panel, {560, 90}, {0, -420});
+    d->blockBonus = Handle<Node>(bonus);
+    d->guideRewardBuySpinText.push_back(Label(bonus, "GuideRewardBuySpin", "", 20, {340, 60}, {-100, 0}));
+    d->numSpinSaleText = Label(bonus, "NumSpinSale", "x10", 26, {60, 40}, {100, 0});
+    eng::Button* claim = UiKit::MakeButton("BtnClaimFree", bonus, "CLAIM", {140, 70}, {200, 0}, Green);
+    claim->onClick.Subscribe([d] { d->OnClaimBonusSpinFree(); });
+    d->btnClaimFree = ButtonOf(claim);
+    d->claimText = eng::HandleOf(claim->node()->GetComponentInChildren<eng::Text>(true));
+    d->numSpinsTxt = Label(panel, "NumSpins", "", 20, {300, 30}, {0, -470});
+
+    // The reward panel.
+    Node* earn = UiKit::Box("EarnBonus", panel, {400, 260}, {0, 140});
+    UiKit::AddImage(earn, "panel", {0, 0, 0, 0.7f});
+    d->earnBonus = eng::HandleOf(earn->AddComponent<eng::CanvasGroup>());
+    d->textGoldEarn = Label(earn, "TextGoldEarn", "", 32, {360, 100}, {0, -60});
+    static const char* rewardIcons[] = {"coin", "hint", "flash", "rocket", "bee"};
+    for (int i = 0; i < 5; ++i) {
+        Node* icon = UiKit::Box(std::string("GoldShow") + char('0' + i), earn, {100, 100}, {0, 50});
+        UiKit::AddImage(icon, rewardIcons[i]);
+        d->goldShows.push_back(Handle<Node>(icon));
+    }
+    earn->SetActive(false);
+    Node* effect = UiKit::Box("EffectUpgrade", panel, {440, 440}, {0, 140});
+    UiKit::AddImage(effect, "glow", {1, 0.9f, 0.3f, 0.6f});
+    effect->SetActive(false);
+    d->effectUpgrade = Handle<Node>(effect);
+    Node* confetti = UiKit::Box("Confetti", panel, {10, 10}, {0, 300});
+    confetti->SetActive(false);
+    d->confetti = Handle<Node>(confetti);
+}
+
+}  // namespace
+
+void RegisterTemplates() {
+    if (!eng::Templates::Has(LuckySpinDialog::TEMPLATE)) eng::Templates::Register(LuckySpinDialog::TEMPLATE, BuildLuckySpin);
+}
+
+void AssignSlots(DialogController& dialogs) {
+    dialogs.baseDialogs[int(DialogType::LuckySpin)] = LuckySpinDialog::TEMPLATE;
+}
+
+}  // namespace SpinGardenViews
