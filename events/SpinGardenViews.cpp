@@ -5,9 +5,11 @@
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/world/Collider2D.h"
+#include "events/BrainMasterDialog.h"
 #include "events/LuckySpinDialog.h"
 #include "events/SpinButtonHome.h"
 #include "foundation/DialogController.h"
@@ -142,14 +144,72 @@ void BuildLuckySpin(Node& root) {
     d->confetti = Handle<Node>(confetti);
 }
 
+void BuildBrainMaster(Node& root) {
+    auto* d = root.AddComponent<BrainMasterDialog>();
+    Vec2 size{600, 1000};
+    auto shell = DialogViews::BuildShell(root, *d, size, "BRAIN MASTER", "");
+    Node* panel = shell.panel;
+    if (auto* m = d->message.get()) {
+        m->node()->SetSize({size.x - 70, 90});
+        m->node()->anchoredPosition = {0, -size.y / 2 + 110};
+    }
+    eng::Button* close = UiKit::MakeButton("Close", panel, "X", {64, 64}, {size.x / 2 - 40, size.y / 2 - 40},
+                                           UiKit::Palette::Red, [d] { d->Close(); });
+    d->closeButton = eng::HandleOf(close);
+    d->timeText = Label(panel, "TimeText", "", 24, {300, 36}, {0, size.y / 2 - 110});
+    // Ten boxes climbing in a zigzag, bottom to top.
+    for (int i = 0; i < 10; ++i) {
+        Vec2 at{(i % 2 ? 110.f : -110.f), -330.f + 72.f * float(i)};
+        Node* box = UiKit::Box("Box" + std::to_string(i), panel, {96, 64}, at);
+        d->boxes.push_back(eng::HandleOf(UiKit::AddImage(box, d->normalBoxSprite)));
+        Node* light = UiKit::Box("Light", box, {110, 110});
+        UiKit::AddImage(light, "glow", {1, 0.95f, 0.5f, 0.4f})->raycastTarget = false;
+        Node* fill = UiKit::Box("Fill", box, {96, 10}, {0, -38});
+        auto* img = UiKit::AddImage(fill, "bar", Green);
+        img->fillAmount = 0;
+        d->progressBoxes.push_back(eng::HandleOf(img));
+        d->boxesButton.push_back(eng::HandleOf(box->AddComponent<eng::Button>()));
+        Node* content = UiKit::Box("Content", box, {60, 50});
+        UiKit::AddImage(content, "gift");
+        d->boxesContent.push_back(Handle<Node>(content));
+        Node* tick = UiKit::Box("Tick", box, {44, 44});
+        UiKit::AddImage(tick, "tick", Green);
+        tick->SetActive(false);
+        d->tickIcons.push_back(Handle<Node>(tick));
+        if (i < 9) d->lines.push_back(eng::HandleOf(UiKit::Box("Line" + std::to_string(i), panel, {8, 40},
+                                                                 {0, at.y + 36})->AddComponent<eng::Animator>()));
+    }
+    Node* x2 = UiKit::Box("LabelX2", panel, {200, 50}, {0, size.y / 2 - 160});
+    d->labelX2 = eng::HandleOf(x2->AddComponent<eng::CanvasGroup>());
+    Label(x2, "X2", "x2", 28, {60, 40}, {-50, 0});
+    d->timeBrainX2Text = Label(x2, "TimeBrainX2", "", 24, {120, 40}, {40, 0});
+    x2->SetActive(false);
+    Node* confetti = UiKit::Box("Confetti", panel, {10, 10}, {0, 300});
+    confetti->SetActive(false);
+    d->confettiEffect = Handle<Node>(confetti);
+    Node* guide = UiKit::Stretch("Guide", panel);
+    UiKit::AddImage(guide, "panel", UiKit::Palette::Panel);
+    d->guideBlock = eng::HandleOf(guide->AddComponent<eng::CanvasGroup>());
+    d->guideTitle = Label(guide, "GuideTitle", "", 40, {500, 60}, {0, 380});
+    for (int i = 0; i < 4; ++i)
+        d->guideTexts[size_t(i)] = Label(guide, "Guide", "", 26, {520, 120}, {0, 240 - 150.f * float(i)});
+    eng::Button* tap = UiKit::MakeButton("TapToContinue", guide, "", {520, 80}, {0, -420}, Orange,
+                                         [d] { d->ShowGuide(false); });
+    d->tapToContinueText = eng::HandleOf(tap->node()->GetComponentInChildren<eng::Text>(true));
+    guide->SetActive(false);
+}
+
 }  // namespace
 
 void RegisterTemplates() {
     if (!eng::Templates::Has(LuckySpinDialog::TEMPLATE)) eng::Templates::Register(LuckySpinDialog::TEMPLATE, BuildLuckySpin);
+    if (!eng::Templates::Has(BrainMasterDialog::TEMPLATE))
+        eng::Templates::Register(BrainMasterDialog::TEMPLATE, BuildBrainMaster);
 }
 
 void AssignSlots(DialogController& dialogs) {
     dialogs.baseDialogs[int(DialogType::LuckySpin)] = LuckySpinDialog::TEMPLATE;
+    dialogs.baseDialogs[int(DialogType::BrainMaster)] = BrainMasterDialog::TEMPLATE;
 }
 
 }  // namespace SpinGardenViews

@@ -4,7 +4,7 @@
 class DialogController;
 
 namespace SpinGardenViews {
-// Registers "Dialog/LuckySpinDialog" (idempotent).
+// Registers "Dialog/LuckySpinDialog" and "Dialog/BrainMasterDialog" (idempotent).
 void RegisterTemplates();
 // Puts the templates into their dialog slots.
 void AssignSlots(DialogController& dialogs);
