@@ -9,6 +9,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/world/Collider2D.h"
+#include "events/BlackFridaySaleDialog.h"
 #include "events/BrainMasterDialog.h"
 #include "events/LuckySpinDialog.h"
 #include "events/SpinButtonHome.h"
@@ -193,10 +194,67 @@ void BuildBrainMaster(Node& root) {
     d->guideTitle = Label(guide, "GuideTitle", "", 40, {500, 60}, {0, 380});
     for (int i = 0; i < 4; ++i)
         d->guideTexts[size_t(i)] = Label(guide, "Guide", "", 26, {520, 120}, {0, 240 - 150.f * float(i)});
-    eng::Button* tap = UiKit::MakeButton("TapToContinue", guide, "", {520, 80}, {0, -420}, Orange,
+    eng::Button* tap = UiKit::MakeButton("TapToContinue", guide, "TAP TO CONTINUE", {520, 80}, {0, -420}, Orange,
                                          [d] { d->ShowGuide(false); });
     d->tapToContinueText = eng::HandleOf(tap->node()->GetComponentInChildren<eng::Text>(true));
     guide->SetActive(false);
+}
+
+eng::Handle<eng::Image> Icon(Node* parent, const char* name, const char* sprite, Vec2 pos) {
+    return eng::HandleOf(UiKit::AddImage(UiKit::Box(name, parent, {90, 90}, pos), sprite));
+}
+
+void BuildBlackFriday(Node& root) {
+    auto* d = root.AddComponent<BlackFridaySaleDialog>();
+    Vec2 size{620, 1000};
+    auto shell = DialogViews::BuildShell(root, *d, size, "BLACK FRIDAY", "");
+    Node* panel = shell.panel;
+    if (auto* m = d->message.get()) m->node()->SetActive(false);
+    eng::Button* close = UiKit::MakeButton("Close", panel, "X", {64, 64}, {size.x / 2 - 40, size.y / 2 - 40},
+                                           UiKit::Palette::Red, [d] { d->Close(); });
+    d->closeButton = eng::HandleOf(close);
+    d->timerText = Label(panel, "Timer", "", 26, {300, 40}, {0, size.y / 2 - 110});
+
+    // Free reward.
+    Node* free = UiKit::Box("FreeCard", panel, {180, 260}, {-200, 220});
+    UiKit::AddImage(free, "panel", {1, 0.93f, 0.8f, 1});
+    d->goldIcon = Icon(free, "Gold", "coin", {0, 40});
+    d->beeIcon = Icon(free, "Bee", "bee", {0, 40});
+    d->rocketIcon = Icon(free, "Rocket", "rocket", {0, 40});
+    d->freeAmountShadow = Label(free, "AmountShadow", "", 30, {160, 40}, {2, -22});
+    d->freeAmountText = Label(free, "Amount", "", 30, {160, 40}, {0, -20});
+    d->freeText = Label(free, "Free", "FREE", 24, {160, 30}, {0, 110});
+    eng::Button* claim = UiKit::MakeButton("ClaimButton", free, "CLAIM", {150, 60}, {0, -95}, Green);
+    d->claimButton = eng::HandleOf(claim);
+    d->freeSoldOutText = Label(free, "SoldOut", "SOLD OUT", 24, {150, 40}, {0, -95});
+
+    // Two discount cards.
+    static const char* icons[] = {"hint", "pickup", "flash", "bee", "rocket"};
+    for (int n = 0; n < 2; ++n) {
+        Node* card = UiKit::Box("DiscountCard" + std::to_string(n), panel, {180, 260}, {float(n) * 200.f, 220});
+        UiKit::AddImage(card, "panel", {0.85f, 0.92f, 1, 1});
+        auto& c = d->cards[size_t(n)];
+        for (int i = 0; i < 5; ++i) c.icons[size_t(i)] = Icon(card, icons[i], icons[i], {0, 40});
+        Node* badge = UiKit::Box("DiscountBadge", card, {70, 50}, {60, 110});
+        c.discountBadge = eng::HandleOf(UiKit::AddImage(badge, "badge", UiKit::Palette::Red));
+        c.percentText = Label(badge, "Percent", "", 18, {70, 50}, {});
+        c.amountShadow = Label(card, "AmountShadow", "", 30, {160, 40}, {2, -22});
+        c.amountText = Label(card, "Amount", "", 30, {160, 40}, {0, -20});
+        eng::Button* buy = UiKit::MakeButton("BuyButton", card, "0", {150, 60}, {0, -95}, Green);
+        c.buyButton = eng::HandleOf(buy);
+        c.priceText = eng::HandleOf(buy->node()->GetComponentInChildren<eng::Text>(true));
+        c.soldOutText = Label(card, "SoldOut", "SOLD OUT", 24, {150, 40}, {0, -95});
+    }
+    // The bundle cards (the shop's cards are placed here by the shop).
+    for (int n = 0; n < 2; ++n) {
+        PlacementIAP placement = n == 0 ? PlacementIAP::BLACKFRIDAY_BUNDLE_1 : PlacementIAP::BLACKFRIDAY_BUNDLE_2;
+        Node* bundle = UiKit::Box("Bundle" + std::to_string(n), panel, {560, 180}, {0, -60 - 200.f * float(n)});
+        UiKit::AddImage(bundle, "panel", {1, 0.9f, 0.6f, 1});
+        Label(bundle, "Title", n == 0 ? "BUNDLE" : "MEGA BUNDLE", 30, {300, 40}, {-100, 50});
+        UiKit::MakeButton("BuyButton", bundle, "BUY", {160, 70}, {180, -40}, Green,
+                          [d, placement] { d->ClickBuyProduct(placement, false); });
+        d->itemSales.push_back(Handle<Node>(bundle));
+    }
 }
 
 }  // namespace
@@ -205,11 +263,14 @@ void RegisterTemplates() {
     if (!eng::Templates::Has(LuckySpinDialog::TEMPLATE)) eng::Templates::Register(LuckySpinDialog::TEMPLATE, BuildLuckySpin);
     if (!eng::Templates::Has(BrainMasterDialog::TEMPLATE))
         eng::Templates::Register(BrainMasterDialog::TEMPLATE, BuildBrainMaster);
+    if (!eng::Templates::Has(BlackFridaySaleDialog::TEMPLATE))
+        eng::Templates::Register(BlackFridaySaleDialog::TEMPLATE, BuildBlackFriday);
 }
 
 void AssignSlots(DialogController& dialogs) {
     dialogs.baseDialogs[int(DialogType::LuckySpin)] = LuckySpinDialog::TEMPLATE;
     dialogs.baseDialogs[int(DialogType::BrainMaster)] = BrainMasterDialog::TEMPLATE;
+    dialogs.baseDialogs[int(DialogType::BlackFridaySale)] = BlackFridaySaleDialog::TEMPLATE;
 }
 
 }  // namespace SpinGardenViews

@@ -4,7 +4,8 @@
 class DialogController;
 
 namespace SpinGardenViews {
-// Registers "Dialog/LuckySpinDialog" and "Dialog/BrainMasterDialog" (idempotent).
+// Registers "Dialog/LuckySpinDialog", "Dialog/BrainMasterDialog" and
+// "Dialog/BlackFridaySaleDialog" (idempotent).
 void RegisterTemplates();
 // Puts the templates into their dialog slots.
 void AssignSlots(DialogController& dialogs);
