@@ -7,6 +7,7 @@
 #include "foundation/Music.h"
 #include "foundation/DialogController.h"
 #include "foundation/DialogViews.h"
+#include "foundation/SettingDialogView.h"
 #include "localisation/LanguageControl.h"
 #include "localisation/LanguageDialogView.h"
 #include "localisation/NotifyView.h"
@@ -20,6 +21,8 @@
 #include "online/ProfileInfoDialog.h"
 #include "online/SaveYourProgressDialog.h"
 #include "modes/DailyChallengeController.h"
+#include "events/EventsBoardServices.h"
+#include "events/EventsSetup.h"
 #include "modes/daily/DailyViews.h"
 #include "modes/minigames/MiniGameViews.h"
 #include "online/MaxAdsController.h"
@@ -29,7 +32,11 @@
 #include "puzzle/WordListController.h"
 #include "puzzle/WordListViews.h"
 #include "shell/DialogControllerNew.h"
+#include "shell/Loading.h"
 #include "shell/MemoryManager.h"
+#include "shell/ShellViews.h"
+#include "shell/PlatformPrompts.h"
+#include "shell/RateDialog.h"
 #include "shop/PendingPurchase.h"
 #include "shop/Purchaser.h"
 
@@ -53,7 +60,7 @@ void WireCloudSave() {
 }
 }  // namespace
 
-void EnsureAppObjects() {
+void EnsureAppObjects(bool startedByLoading) {
     if (eng::Engine::Instance().FindRoot("GameManager")) return;
     auto holder = eng::Node::CreateDetached("GameManager");
     holder->AddComponent<LanguageControl>();
@@ -72,6 +79,14 @@ void EnsureAppObjects() {
     GameAnalyticsController::services.getCountry = [] {
         if (auto* users = UserDetectController::Instance()) users->GetCountry();
     };
+    // The loading scene and the analytics start meet here: on small devices the ads wait for both.
+    GameAnalyticsController::services.loadingSceneExists = [] { return Loading::Instance != nullptr; };
+    FirebaseAnalyticsController::services.isDeviceLevelMedium = [] {
+        return MemoryManager::Instance && MemoryManager::Instance->IsDeviceLevelMedium();
+    };
+    FirebaseAnalyticsController::services.initAds = [] {
+        if (AdsController::instance) AdsController::instance->InitAds();
+    };
     holder->AddComponent<DialogControllerNew>();
     auto* dictionary = holder->AddComponent<DictionaryManager>();
     holder->AddComponent<WordListController>();
@@ -83,6 +98,11 @@ void EnsureAppObjects() {
     music->musicClips[0] = eng::Audio::LoadClip("sounds/music_home");
     holder->AddComponent<PurchaseNotices>();
     holder->AddComponent<Purchaser>();
+    holder->AddComponent<RequestATTracking>();
+    holder->AddComponent<RateRequestAPI>();
+    holder->AddComponent<UpdateManager>();
+    EventsSetup::AddPersistent(*holder);
+    BoardServices::Install(std::make_unique<EventsBoardServices>());  // found words feed the events
     eng::Node* game = holder.get();
     eng::Engine::Instance().AddRoot(std::move(holder));
     game->DontDestroyOnLoad();
@@ -90,8 +110,9 @@ void EnsureAppObjects() {
     daily->Init();  // the loading scene's load sequence does this once it runs the start-up
     // Opens (and on first use copies) the dictionary; it sets the current language as it goes.
     dictionary->Init();
-    // The analytics chain starts here until the loading scene's load sequence starts it.
-    if (GameAnalyticsController::instance) GameAnalyticsController::instance->Init();
+    // The loading scene starts the analytics and the ads on its own schedule; a run that
+    // starts elsewhere (tests, tools) starts them here.
+    if (!startedByLoading && GameAnalyticsController::instance) GameAnalyticsController::instance->Init();
 
     eng::Node* layer = DialogViews::EnsureDialogLayer();
     LanguageDialogView::RegisterTemplate();
@@ -102,14 +123,20 @@ void EnsureAppObjects() {
     CloudSaveViews::RegisterTemplates();
     DailyViews::RegisterTemplates();
     MiniGameViews::RegisterTemplates();
+    SettingDialogView::Register();
+    RateDialogView::Register();
     if (auto* dialogs = DialogController::instance) {
         CloudSaveViews::AssignSlots(*dialogs);
         DailyViews::AssignSlots(*dialogs);
         MiniGameViews::AssignSlots(*dialogs);
+        dialogs->baseDialogs[int(DialogType::Setting)] = SettingDialogView::PATH;
+        dialogs->baseDialogs[int(DialogType::Rate)] = RateDialogView::PATH;
     }
     WireCloudSave();
-    ads->InitAds();
+    EventsSetup::RegisterViews(DialogController::instance);
+    if (!startedByLoading) ads->InitAds();
     NotifyView::Build(layer);
+    ShellViews::BuildFpsCounter();
 }
 
 }  // namespace wv

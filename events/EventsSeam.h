@@ -3,10 +3,8 @@
 #pragma once
 #include <functional>
 
+#include "events/TypeEvent.h"
 #include "foundation/Prefs.h"
-
-// The weekday collect events the session keeper counts; the events subsystem owns the full list.
-enum class TypeEvent { COLLECT_WORD, COLLECT_LETTER, COLLECT_KEY, COLLECT_LEAF };
 
 namespace EventsSeam {
 // AchievementController: the one-second play-time counter.

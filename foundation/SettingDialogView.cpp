@@ -97,6 +97,7 @@ void Build(Node& root) {
     // The user id line doubles as the hidden tap area of the developer panel.
     eng::Text* user = UiKit::Label("UserId", p, "", 20, {260, 30}, {130, -size.y / 2 + 16});
     d->userId = eng::HandleOf(user);
+    user->raycastTarget = true;  // labels let touches through; this one is the tap area
     auto* tap = user->node()->AddComponent<eng::Button>();
     tap->transition = eng::Selectable::Transition::None;
     tap->onClick.Subscribe([d] { d->OnShowLogClick(); });

@@ -37,7 +37,8 @@ void ScrollViewController::ConfigAndInit(int blocks, eng::Vec2 size) {
     content->pivot = {0.5f, 1};
     content->sizeDelta = {0, rowSize_.y * float(numBlock)};
     content->anchoredPosition = {0, 0};
-    const int live = std::min(numBlock, RowsShown() + 2);
+    if (numBlockShow > 0 && numBlockShow % 2 == 0) ++numBlockShow;
+    const int live = std::min(numBlock, numBlockShow > 0 ? numBlockShow : RowsShown() + 2);
     for (int i = 0; i < live; ++i) {
         ItemBlock* row = makeRow(*content);
         if (!row) continue;
@@ -53,6 +54,14 @@ void ScrollViewController::MoveToItemBlock(int idBlock, float offset) {
     if (!content) return;
     content->anchoredPosition.y = rowSize_.y * float(std::max(numBlock, RowsShown()) - idBlock) + offset;
     Refresh(true);
+}
+
+void ScrollViewController::SetListIdByBlockView(int idBlock) {
+    const int live = int(itemBlock.size());
+    const int cache = live / 2;
+    int first = live >= numBlock ? 0 : std::clamp(idBlock - cache, 0, numBlock - live);
+    for (int i = 0; i < live; ++i)
+        if (auto* r = itemBlock[size_t(i)].get()) Place(r, first + i);
 }
 
 ItemBlock* ScrollViewController::FindItemBlock(int id) const {

@@ -26,6 +26,9 @@ public:
 class ScrollViewController : public eng::Component {
 public:
     int numBlock = 0;
+    // Live rows: 0 fills the view and two more; a count is made odd (one centre row and as many
+    // on each side), and never more than the blocks.
+    int numBlockShow = 0;
     eng::Handle<eng::ScrollRect> scrollRect;
     std::vector<eng::Handle<ItemBlock>> itemBlock;  // the live rows
     // Makes one row under `parent` (the list's content); the row's root carries its ItemBlock.
@@ -34,6 +37,8 @@ public:
     void ConfigAndInit(int numBlock, eng::Vec2 size);
     void MoveToItemBlock(int idBlock, float offset);
     ItemBlock* FindItemBlock(int id) const;
+    // Gives the live rows the ids around `idBlock` (kept inside the list).
+    void SetListIdByBlockView(int idBlock);
     eng::Vec2 RowSize() const { return rowSize_; }
     // Rows that fit in the view.
     int RowsShown() const;

@@ -1,0 +1,306 @@
+#include "events/EventViews.h"
+
+#include "engine/Engine.h"
+#include "engine/anim/Animator.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "events/BTFEventController.h"
+#include "events/CollectEventButton.h"
+#include "events/EventButton.h"
+#include "events/IconEvent.h"
+#include "events/PiggyBankDialog.h"
+#include "events/WeekdayEvent.h"
+#include "foundation/DialogController.h"
+#include "foundation/DialogViews.h"
+#include "foundation/UiKit.h"
+
+namespace EventViews {
+namespace {
+
+using eng::Node;
+using eng::Vec2;
+using UiKit::Palette::Green;
+using UiKit::Palette::Orange;
+using UiKit::Palette::Red;
+
+eng::Handle<Node> H(Node* n) { return n ? n->handle() : eng::Handle<Node>(); }
+
+eng::Handle<Node> Icon(Node* parent, const char* name, const char* sprite, Vec2 size, Vec2 pos, bool shown = false) {
+    Node* n = UiKit::Box(name, parent, size, pos);
+    UiKit::AddImage(n, sprite);
+    n->SetActive(shown);
+    return H(n);
+}
+
+// Animator states the chest and the event button trigger; the art plays none of them yet.
+void States(eng::Animator* a, std::initializer_list<const char*> names) {
+    for (const char* s : names) a->AddState(s);
+}
+
+void BuildChestDialog(Node& root) {
+    auto* d = root.AddComponent<CollectEventDialog>();
+    Vec2 size{560, 640};
+    auto shell = DialogViews::BuildShell(root, *d, size, "Butterfly Chest", "");
+    Node* p = shell.panel;
+    UiKit::MakeButton("Close", p, "X", {64, 64}, {size.x / 2 - 40, size.y / 2 - 40}, Red, [d] { d->Close(); });
+
+    Node* count = UiKit::Stretch("CountDown", p);
+    d->counDownBlock = H(count);
+    Icon(count, "Chest", "chest", {200, 200}, {0, 80}, true);
+    d->timeText = eng::HandleOf(UiKit::Label("Time", count, "", 36, {440, 60}, {0, -60}));
+    d->numText1 = eng::HandleOf(UiKit::Label("Num", count, "", 28, {80, 40}, {90, 160}));
+    UiKit::MakeButton("OpenNow", count, "OPEN NOW", {300, 90}, {0, -size.y / 2 + 80}, Green, [d] { d->OpenGift(); });
+
+    Node* ready = UiKit::Stretch("OpenGift", p);
+    ready->SetActive(false);
+    d->openGift = H(ready);
+    Icon(ready, "Chest", "chest", {220, 220}, {0, 80}, true);
+    d->numText2 = eng::HandleOf(UiKit::Label("Num", ready, "", 28, {80, 40}, {90, 160}));
+    UiKit::MakeButton("Open", ready, "OPEN", {300, 90}, {0, -size.y / 2 + 80}, Orange, [d] { d->ShowRewardBlock(); });
+
+    Node* reward = UiKit::Stretch("Reward", p);
+    reward->SetActive(false);
+    d->rewardBlock = H(reward);
+    Node* common = UiKit::Stretch("CommonReward", reward);
+    d->comonReward = H(common);
+    d->coinImage = Icon(common, "Coin", "coin", {150, 150}, {0, 90});
+    d->beeImage = Icon(common, "Bee", "bee", {150, 150}, {0, 90});
+    d->rocketImage = Icon(common, "Rocket", "rocket", {150, 150}, {0, 90});
+    d->coinImageSmall = Icon(common, "CoinSmall", "coin", {48, 48}, {-70, -20});
+    d->beeImageSmall = Icon(common, "BeeSmall", "bee", {48, 48}, {-70, -20});
+    d->rocketImageSmall = Icon(common, "RocketSmall", "rocket", {48, 48}, {-70, -20});
+    d->zoomlendImage = Icon(common, "Zoomlend", "gift", {150, 150}, {0, 90});
+    d->valueText = eng::HandleOf(UiKit::Label("Value", common, "", 40, {200, 60}, {20, -20}));
+    d->messageText = eng::HandleOf(UiKit::Label("Message", common, "", 28, {440, 80}, {0, -100}));
+    d->numText3 = eng::HandleOf(UiKit::Label("Num", reward, "", 28, {80, 40}, {90, 160}));
+    UiKit::MakeButton("Collect", reward, "COLLECT", {300, 90}, {0, -size.y / 2 + 80}, Green, [d] { d->TapToCollect(); });
+}
+
+struct WeekdayLook {
+    const char* path;
+    const char* title;
+    const char* item;
+};
+
+void BuildWeekday(Node& root, const WeekdayLook& look) {
+    auto* d = root.AddComponent<WeekdayEvent>();
+    Vec2 size{600, 760};
+    auto shell = DialogViews::BuildShell(root, *d, size, look.title, "");
+    Node* p = shell.panel;
+    UiKit::MakeButton("Close", p, "X", {64, 64}, {size.x / 2 - 40, size.y / 2 - 40}, Red, [d] { d->CloseDialog(); });
+    Node* time = UiKit::Box("TimeLabel", p, {300, 50}, {0, size.y / 2 - 120});
+    d->timeLabel = H(time);
+    d->timeText = eng::HandleOf(UiKit::Label("Time", time, "", 28, {300, 50}));
+    d->messageText = eng::HandleOf(UiKit::Label("Message", p, "", 26, {520, 110}, {0, 150}));
+    Node* letter = UiKit::Box("LetterIcon", p, {40, 40}, {0, 150});
+    UiKit::AddImage(letter, look.item);
+    d->letterShowRect = H(letter);
+    d->posLetterScreen[0] = {-30, 175};
+    d->posLetterScreen[1] = {40, 175};
+
+    Node* box = UiKit::Box("Box", p, {180, 180}, {0, 10});
+    auto* top = UiKit::AddImage(UiKit::Box("BoxTop", box, {180, 90}, {0, 45}), "gift");
+    auto* bottom = UiKit::AddImage(UiKit::Box("BoxBottom", box, {180, 90}, {0, -45}), "gift");
+    d->boxTop = eng::HandleOf(top);
+    d->boxBottom = eng::HandleOf(bottom);
+    for (int i = 0; i < 6; ++i) {
+        d->boxTopSprites.push_back("gift");
+        d->boxBottomSprites.push_back("gift");
+    }
+
+    Node* sliderNode = UiKit::Box("Progress", p, {440, 36}, {0, -120});
+    UiKit::AddImage(sliderNode, "", eng::Color(0.85f, 0.82f, 0.9f, 1));
+    sliderNode->AddComponent<eng::CanvasGroup>();
+    auto* slider = sliderNode->AddComponent<eng::Slider>();
+    slider->interactable = false;
+    d->progressSlider = eng::HandleOf(slider);
+    d->progressText = eng::HandleOf(UiKit::Label("ProgressText", sliderNode, "", 26, {440, 36}));
+
+    Node* earn = UiKit::Box("EarnGold", p, {200, 120}, {170, -60});
+    earn->AddComponent<eng::CanvasGroup>();
+    auto* earnAnim = earn->AddComponent<eng::Animator>();
+    States(earnAnim, {"Idle", "StartShowGold", "ClaimLeaf", "backslider"});
+    d->earnGoldAnimator = eng::HandleOf(earnAnim);
+    d->goldObject = Icon(earn, "Gold", "coin", {70, 70}, {-50, 0});
+    d->spinObject = Icon(earn, "Spin", "spin", {70, 70}, {-50, 0});
+    d->hintObject = Icon(earn, "Hint", "hint", {70, 70}, {-50, 0});
+    d->pickUpObject = Icon(earn, "PickUp", "pickup", {70, 70}, {-50, 0});
+    d->powUpObject = Icon(earn, "PowUp", "flash", {70, 70}, {-50, 0});
+    d->beeObject = Icon(earn, "Bee", "bee", {70, 70}, {-50, 0});
+    d->rocketObject = Icon(earn, "Rocket", "rocket", {70, 70}, {-50, 0});
+    d->numGoldEarnText = eng::HandleOf(UiKit::Label("Amount", earn, "", 30, {110, 50}, {40, 0}));
+    d->posGoldFly = H(UiKit::Box("PosGoldFly", earn, {10, 10}, {-50, 0}));
+
+    Node* claim = UiKit::Stretch("ClaimPanel", &root);
+    UiKit::AddImage(claim, "", eng::Color(0, 0, 0, 195.f / 255.f));
+    claim->SetActive(false);
+    d->claimPanel = H(claim);
+    UiKit::MakeButton("Claim", claim, "CLAIM", {300, 90}, {0, -220}, Green, [d] { d->OnClaimClick(); });
+    d->continueText = eng::HandleOf(UiKit::Label("Continue", claim, "Tap to claim", 26, {400, 40}, {0, -300}));
+
+    auto* go = UiKit::MakeButton("LetGo", p, "LET'S GO", {300, 90}, {0, -size.y / 2 + 80}, Orange, [d] { d->OnLetGoClick(); });
+    go->node()->SetActive(false);
+    d->letGoButton = H(go->node());
+}
+
+void BuildPiggy(Node& root) {
+    auto* d = root.AddComponent<PiggyBankDialog>();
+    Vec2 size{580, 680};
+    auto shell = DialogViews::BuildShell(root, *d, size, "Piggy Bank", "Win levels to fill the bank, then break it!");
+    Node* p = shell.panel;
+    UiKit::MakeButton("Close", p, "X", {64, 64}, {size.x / 2 - 40, size.y / 2 - 40}, Red, [d] { d->Close(); });
+    d->normalPiggy = Icon(p, "Piggy", "piggy", {220, 220}, {0, 90}, true);
+    d->iconPig = Icon(p, "IconPig", "piggy", {60, 60}, {-230, -90}, true);
+    d->full = Icon(p, "PiggyFull", "piggy_full", {220, 220}, {0, 90});
+    d->iconPigFull = Icon(p, "IconPigFull", "piggy_full", {60, 60}, {-230, -90});
+    d->isFullPiggy = Icon(p, "FullLabel", "panel_small", {160, 44}, {0, -20});
+    auto* a = root.AddComponent<eng::Animator>();
+    States(a, {"Idle", "intro"});
+    d->animPiggyBank = eng::HandleOf(a);
+    Node* bar = UiKit::Box("Progress", p, {420, 30}, {0, -90});
+    UiKit::AddImage(bar, "", eng::Color(0.85f, 0.82f, 0.9f, 1));
+    auto* slider = bar->AddComponent<eng::Slider>();
+    slider->interactable = false;
+    d->_sliderProgress = eng::HandleOf(slider);
+    d->tick1 = Icon(bar, "Tick1", "tick", {30, 30}, {-210, 30});
+    d->tick2 = Icon(bar, "Tick2", "tick", {30, 30}, {0, 30});
+    d->note1Text = eng::HandleOf(UiKit::Label("Note1", bar, "", 22, {90, 30}, {-210, -30}));
+    d->note2Text = eng::HandleOf(UiKit::Label("Note2", bar, "", 22, {90, 30}, {0, -30}));
+    d->note3Text = eng::HandleOf(UiKit::Label("Note3", bar, "", 22, {90, 30}, {210, -30}));
+    d->goldEarnText = eng::HandleOf(UiKit::Label("Gold", p, "", 40, {240, 60}, {0, -160}));
+    auto* buy = UiKit::MakeButton("Buy", p, "BUY", {300, 90}, {0, -size.y / 2 + 80}, Green, [d] { d->ClickBuyProduct(false); });
+    d->buyButton = H(buy->node());
+    d->posMoveGold = H(UiKit::Box("PosMoveGold", p, {10, 10}, {0, 90}));
+}
+
+void BuildKey(Node& root) {
+    root.sizeDelta = {80, 80};
+    auto* key = root.AddComponent<BtfKey>();
+    root.AddComponent<eng::Canvas>();
+    auto* a = root.AddComponent<eng::Animator>();
+    States(a, {"Idle", "key_start", "key_end"});
+    key->animator = eng::HandleOf(a);
+    key->imgKeyDark = eng::HandleOf(UiKit::AddImage(UiKit::Box("Dark", &root, {70, 70}), "key_orange_dark"));
+    key->imgKeyLight = eng::HandleOf(UiKit::AddImage(UiKit::Box("Light", &root, {70, 70}), "key_orange_light"));
+    Node* counter = UiKit::Box("Counter", &root, {40, 40}, {30, 30});
+    UiKit::AddImage(counter, "circle", Red);
+    counter->SetActive(false);
+    key->textCountDown = eng::HandleOf(UiKit::Label("Count", counter, "", 26, {40, 40}, {}, eng::Color::White()));
+}
+
+void BuildBreak(Node& root) {
+    root.sizeDelta = {90, 90};
+    UiKit::AddImage(&root, "circle", eng::Color(1, 0.9f, 0.5f, 0.8f));
+}
+
+}  // namespace
+
+void RegisterTemplates() {
+    eng::Templates::Register(CollectEventDialog::TEMPLATE, BuildChestDialog);
+    eng::Templates::Register("Dialog/CollectWordDialog", [](Node& r) { BuildWeekday(r, {"", "Beautiful Thursday", "sunflower"}); });
+    eng::Templates::Register("Dialog/CollectLetterDialog", [](Node& r) { BuildWeekday(r, {"", "Mystery Wednesday", "bamboo"}); });
+    eng::Templates::Register("Dialog/CollectKeyDialog", [](Node& r) { BuildWeekday(r, {"", "Wonderful Tuesday", "key"}); });
+    eng::Templates::Register("Dialog/CollectLeafDialog", [](Node& r) { BuildWeekday(r, {"", "Lucky Monday", "leaf"}); });
+    eng::Templates::Register("Dialog/PiggyBankDialog", BuildPiggy);
+    eng::Templates::Register(BTFEventController::KEY_TEMPLATE, BuildKey);
+    eng::Templates::Register(BTFEventController::BREAK_TEMPLATE, BuildBreak);
+}
+
+void AssignSlots(DialogController& dialogs) {
+    // The four weekday slots find their templates on first use.
+    dialogs.baseDialogs[int(DialogType::CollectEvent)] = CollectEventDialog::TEMPLATE;
+    dialogs.baseDialogs[int(DialogType::piggyBankDialog)] = "Dialog/PiggyBankDialog";
+}
+
+CollectEventButton* BuildCollectEventButton(Node* parent) {
+    Node* root = UiKit::Box("CollectEventButton", parent, {140, 140});
+    auto* b = root->AddComponent<CollectEventButton>();
+    b->canvasGroup = eng::HandleOf(root->AddComponent<eng::CanvasGroup>());
+    b->canvasGroup->alpha = 0;
+    Node* chest = UiKit::Box("Chest", root, {120, 120});
+    UiKit::AddImage(chest, "chest");
+    auto* a = chest->AddComponent<eng::Animator>();
+    States(a, {"Idle", "idle", "open_gift", "full", "full_loop"});
+    b->anim = eng::HandleOf(a);
+    Node* time = UiKit::Box("TimeBlock", root, {130, 40}, {0, -70});
+    b->timeBlock = H(time);
+    b->timeText = eng::HandleOf(UiKit::Label("Time", time, "", 26, {130, 40}));
+    Node* gold = UiKit::Box("GoldBlock", root, {130, 40}, {0, -70});
+    gold->SetActive(false);
+    b->goldBlock = H(gold);
+    b->goldText = eng::HandleOf(UiKit::Label("Gold", gold, "", 26, {130, 40}));
+    Node* claim = UiKit::Box("ClaimBlock", root, {130, 40}, {0, -70});
+    claim->SetActive(false);
+    b->claimBlock = H(claim);
+    UiKit::Label("Claim", claim, "OPEN", 26, {130, 40});
+    Node* arrow = UiKit::Box("ArrowGuide", root, {60, 60}, {0, 100});
+    UiKit::AddImage(arrow, "arrow");
+    arrow->SetActive(false);
+    b->arrowGuide = H(arrow);
+    auto* click = root->AddComponent<eng::Button>();
+    click->onClick.Subscribe(b->lifetime(), [b] { b->OnShowCollectEventClick(); });
+    return b;
+}
+
+EventButton* BuildEventButton(Node* parent, TypeEvent type) {
+    Node* root = UiKit::Box("EventButton_" + NameOf(type), parent, {130, 130});
+    UiKit::AddImage(root, "circle", UiKit::Palette::Panel);
+    auto* b = root->AddComponent<EventButton>();
+    b->typeEvent = type;
+    b->btn = eng::HandleOf(root->AddComponent<eng::Button>());
+    auto* ring = UiKit::AddImage(UiKit::Box("Ring", root, {130, 130}), "ring", Green);
+    ring->fillAmount = 0.07f;
+    b->slider = eng::HandleOf(ring);
+    b->effectsliderFull = Icon(root, "Glow", "circle", {150, 150}, {});
+    b->pointRotate = Icon(ring->node(), "Point", "circle", {16, 16}, {0, 60});
+    b->icon = Icon(root, "Icon", "gift", {70, 70}, {}, true);
+    Node* time = UiKit::Box("TimeLabel", root, {140, 36}, {0, -80});
+    b->timeLable = H(time);
+    b->timeText = eng::HandleOf(UiKit::Label("Time", time, "", 22, {140, 36}));
+    Node* claim = UiKit::Box("ClaimLabel", root, {44, 44}, {45, 45});
+    UiKit::AddImage(claim, "circle", Red);
+    claim->SetActive(false);
+    b->claimLable = H(claim);
+    b->textClaim = eng::HandleOf(UiKit::Label("Count", claim, "", 24, {44, 44}, {}, eng::Color::White()));
+    auto* a = root->AddComponent<eng::Animator>();
+    States(a, {"Idle"});
+    b->animator = eng::HandleOf(a);
+    b->giftFullAnimator = Icon(root, "GiftFull", "gift", {90, 90}, {0, 20});
+    return b;
+}
+
+IconPiggyBank* BuildIconPiggyBank(Node* parent) {
+    Node* root = UiKit::Box("IconPiggyBank", parent, {120, 120});
+    auto* icon = root->AddComponent<IconPiggyBank>();
+    icon->piggyBankButton = eng::HandleOf(root->AddComponent<eng::Button>());
+    auto* ring = UiKit::AddImage(UiKit::Box("Ring", root, {120, 120}), "ring", Green);
+    icon->sliderImg = eng::HandleOf(ring);
+    icon->normal = Icon(root, "Normal", "piggy", {80, 80}, {}, true);
+    icon->full = Icon(root, "Full", "piggy_full", {80, 80}, {});
+    icon->starText = eng::HandleOf(UiKit::Label("Coins", root, "", 22, {120, 30}, {0, -70}));
+    auto* a = root->AddComponent<eng::Animator>();
+    States(a, {"Idle", "show_add", "show_full"});
+    icon->animator = eng::HandleOf(a);
+    return icon;
+}
+
+IconEvent* BuildIconEvent(Node* parent, bool left) {
+    Node* root = UiKit::Box("IconEvent", parent, {260, 90});
+    auto* icon = root->AddComponent<IconEvent>();
+    icon->iconPosition = left ? IconPosition::LEFT : IconPosition::RIGHT;
+    for (bool isLeft : {true, false}) {
+        Node* block = UiKit::Box(isLeft ? "LeftBlock" : "RightBlock", root, {240, 80});
+        UiKit::AddImage(block, "panel", UiKit::Palette::Panel);
+        auto* t = UiKit::Label("Value", block, "0", 32, {120, 60}, {40, 0});
+        (isLeft ? icon->leftBlock : icon->rightBlock) = H(block);
+        (isLeft ? icon->valueLeftText : icon->valueRightText) = eng::HandleOf(t);
+    }
+    icon->icon = Icon(root, "Icon", "cocoon", {60, 60}, {left ? -80.f : 80.f, 0}, true);
+    return icon;
+}
+
+}  // namespace EventViews

@@ -1,0 +1,26 @@
+// Templates of the event screens, built in code: the chest, weekday and piggy-bank dialogs, the
+// chest button, the event button, the piggy icon, the side icon and the butterfly key.
+#pragma once
+#include "engine/Node.h"
+#include "events/TypeEvent.h"
+
+class DialogController;
+class CollectEventButton;
+class EventButton;
+class IconEvent;
+class IconPiggyBank;
+
+namespace EventViews {
+
+// Registers the dialog templates, the key and the break effect ("Game/BtfKey", "Game/BtfBreak").
+void RegisterTemplates();
+// Points the chest and piggy-bank dialog slots at their templates.
+void AssignSlots(DialogController& dialogs);
+
+// Widgets placed on a screen by the screen that owns them.
+CollectEventButton* BuildCollectEventButton(eng::Node* parent);
+EventButton* BuildEventButton(eng::Node* parent, TypeEvent type);
+IconEvent* BuildIconEvent(eng::Node* parent, bool left);
+IconPiggyBank* BuildIconPiggyBank(eng::Node* parent);
+
+}  // namespace EventViews

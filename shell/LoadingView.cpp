@@ -1,0 +1,88 @@
+#include "shell/LoadingView.h"
+
+#include "engine/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/world/Camera.h"
+#include "foundation/UiKit.h"
+#include "online/UserManager.h"
+#include "shell/Loading.h"
+#include "shell/ShellViews.h"
+
+namespace {
+using eng::Color;
+using eng::Node;
+using eng::Vec2;
+
+const Color kSky = Color::FromRGBA8(38, 52, 110);
+
+// One consent layout: a message and its allow and close buttons.
+Node* ConsentLayout(Node* panel, const char* name, const char* message, eng::Handle<eng::Button>& allow,
+                    eng::Handle<eng::Button>& close) {
+    Node* g = UiKit::Stretch(name, panel);
+    UiKit::Label("Message", g, message, 28, {460, 160}, {0, 60}, UiKit::Palette::Body);
+    allow = eng::HandleOf(UiKit::MakeButton("Allow", g, "Allow", {220, 80}, {0, -80}, UiKit::Palette::Green));
+    close = eng::HandleOf(UiKit::MakeButton("Close", g, "Not now", {220, 70}, {0, -170}, UiKit::Palette::Orange));
+    return g;
+}
+}  // namespace
+
+void LoadingView::Build() {
+    auto scene = ShellViews::BeginScene("LoadingCanvas", kSky);
+    Node* root = scene.root;
+    auto* group = root->AddComponent<eng::CanvasGroup>();
+    auto* loading = root->AddComponent<Loading>();
+    root->AddComponent<UserManager>();
+    loading->canvasScaler = eng::HandleOf(root->GetComponent<eng::CanvasScaler>());
+    loading->canvasGroupLoading = eng::HandleOf(group);
+
+    loading->loadingBackground = eng::HandleOf(scene.background);
+
+    Node* logo = UiKit::Box("LogoBlock", root, {420, 300}, {0, 80});
+    UiKit::AddImage(UiKit::Box("Mark", logo, {180, 180}, {0, 50}), "star", ShellViews::Gold);
+    UiKit::Label("Studio", logo, "Korvana Games", 36, {420, 60}, {0, -90}, ShellViews::Soft);
+    loading->logoBlock = logo->handle();
+
+    Node* title = UiKit::Box("TitleGame", root, {560, 200}, {0, 220});
+    auto* t = UiKit::Label("Title", title, "Word Vesko", 76, {560, 110}, {0, 20}, ShellViews::Gold);
+    t->fontStyle = eng::Text::FontStyle::Bold;
+    UiKit::Label("Tagline", title, "Swipe letters, find words", 30, {560, 50}, {0, -60}, ShellViews::Soft);
+    loading->titleGame = title->handle();
+
+    Node* anim = UiKit::Box("AnimLoading", root, {120, 120}, {0, -200});
+    UiKit::AddImage(anim, "ring", ShellViews::Soft);
+    loading->animLoading = anim->handle();
+
+    Node* bar = UiKit::Box("Slider", root, {440, 28}, {0, -330});
+    UiKit::AddImage(bar, "panel_small", Color::FromRGBA8(20, 28, 64));
+    Node* fill = UiKit::Stretch("Fill", bar);
+    UiKit::AddImage(fill, "panel_small", ShellViews::Gold);
+    auto* slider = bar->AddComponent<eng::Slider>();
+    slider->fillRect = fill->handle();
+    slider->interactable = false;
+    loading->slider = eng::HandleOf(slider);
+
+    loading->userIdText = eng::HandleOf(UiKit::Label("UserId", root, "", 20, {600, 30}, {0, -520}, ShellViews::Soft));
+    loading->versionText = eng::HandleOf(UiKit::Label("Version", root, "", 20, {600, 30}, {0, -548}, ShellViews::Soft));
+
+    Node* consent = UiKit::Stretch("AllowTrackingDialog", root);
+    UiKit::AddImage(consent, "white", Color{0, 0, 0, .6f});
+    Node* panel = UiKit::Box("Panel", consent, {540, 520});
+    UiKit::AddImage(panel, "panel", UiKit::Palette::Panel);
+    loading->contentGroupA =
+        ConsentLayout(panel, "ContentGroupA", "Allow tracking for ads that fit you?", loading->allowBtnA, loading->closeBtnA)->handle();
+    loading->contentGroupB =
+        ConsentLayout(panel, "ContentGroupB", "Keep the game free: allow tracking?", loading->allowBtnB, loading->closeBtnB)->handle();
+    loading->contentGroupC =
+        ConsentLayout(panel, "ContentGroupC", "Your data stays private. Allow tracking?", loading->allowBtnC, loading->closeBtnC)->handle();
+    loading->contentGroupB->SetActive(false);
+    loading->contentGroupC->SetActive(false);
+    consent->SetActive(false);
+    loading->allowTrackingDialog = consent->handle();
+    eng::Engine::Instance().AddRoot(std::move(scene.holder));
+}

@@ -1,0 +1,85 @@
+#include "shell/SelectLevelView.h"
+
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/world/Camera.h"
+#include "foundation/UiKit.h"
+#include "shell/SelectLevelController.h"
+#include "shell/ShellViews.h"
+
+namespace {
+using eng::Color;
+using eng::Node;
+using eng::Vec2;
+
+const Color kSky = Color::FromRGBA8(34, 56, 112);
+
+// Level k of a block on a winding path from the bottom (first level) to the top.
+Vec2 LevelSpot(int k) {
+    float y = -400 + k * 88.f;
+    float x = 170 * std::sin(float(k) * 0.9f);
+    return {x, y};
+}
+
+ItemBlock* MakeChapterRow(Node& content) {
+    Node* row = Node::Create("ChapterBlock", &content);
+    auto* block = row->AddComponent<ChapterBlock>();
+    UiKit::AddImage(UiKit::Box("Path", row, {24, 860}), "white", Color{1, 1, 1, .08f})->raycastTarget = false;
+    for (int k = 0; k < SelectLevelController::NUM_LEVELS; ++k) {
+        eng::Handle<ChapterBlock> h = eng::HandleOf(block);
+        eng::Button* b = UiKit::MakeButton("Level" + std::to_string(k + 1), row, "", {84, 84}, LevelSpot(k),
+                                           Color::FromRGBA8(110, 116, 140), [h, k] {
+                                               if (h) h->OnLevelClick(h->id, k);
+                                           });
+        b->node()->GetComponent<eng::Image>()->sprite = "circle";
+        block->_levelButton.push_back(eng::HandleOf(b));
+        block->_levelText.push_back(eng::HandleOf(UiKit::Label("Number", b->node(), "", 32, {80, 60}, {}, Color::White())));
+    }
+    return block;
+}
+}  // namespace
+
+void SelectLevelView::Build() {
+    auto scene = ShellViews::BeginScene("SelectLevelCanvas", kSky);
+    Node* root = scene.root;
+    auto* select = root->AddComponent<SelectLevelController>();
+    select->sceneName = "LevelSelect";
+
+    Node* view = UiKit::Stretch("ScrollView", root);
+    view->sizeDelta = {0, -200};
+    view->anchoredPosition = {0, -40};
+    view->AddComponent<eng::RectMask2D>();
+    UiKit::AddImage(view, "white", Color{0, 0, 0, 0});
+    auto* scroll = view->AddComponent<eng::ScrollRect>();
+    scroll->horizontal = false;
+    Node* content = Node::Create("Content", view);
+    scroll->content = content->handle();
+    auto* list = view->AddComponent<ScrollViewLevelSelect>();
+    list->scrollRect = eng::HandleOf(scroll);
+    list->makeRow = MakeChapterRow;
+    list->numBlockShow = 5;
+    select->scrollViewLevelSelect = eng::HandleOf(list);
+
+    Node* marker = UiKit::Box("Avata", content, {110, 110});
+    UiKit::AddImage(marker, "ring", ShellViews::Gold)->raycastTarget = false;
+    marker->SetActive(false);
+    select->avata = marker->handle();
+
+    Node* top = UiKit::Box("Top", root, {640, 120}, {0, 510});
+    UiKit::AddImage(top, "white", Color::FromRGBA8(24, 38, 84));
+    eng::Handle<SelectLevelController> h = eng::HandleOf(select);
+    UiKit::MakeButton("BackButton", top, "Back", {140, 70}, {-230, 0}, UiKit::Palette::Orange, [h] {
+        if (h) h->OnBackClick();
+    });
+    select->chapterText = eng::HandleOf(UiKit::Label("ChapterText", top, "", 34, {300, 60}, {0, 0}, ShellViews::Gold));
+    select->levelCurrentButton =
+        eng::HandleOf(UiKit::MakeButton("LevelCurrentButton", top, "My level", {160, 70}, {220, 0}, UiKit::Palette::Green));
+
+    eng::Engine::Instance().AddRoot(std::move(scene.holder));
+}

@@ -1,0 +1,150 @@
+// The weekday event dialog: the shown step, claiming with its reward, the sixth claim, the
+// close rules; and the step tables behind it.
+#include "EventScreensFixture.h"
+#include "engine/ui/Slider.h"
+#include "events/EventButton.h"
+#include "events/WeekdayEvent.h"
+#include "foundation/MonoUtils.h"
+
+namespace {
+
+class WeekdayDialogTest : public EventScreensTest {
+protected:
+    void SetUp() override {
+        EventScreensTest::SetUp();
+        eng::Node* header = eng::Node::Create("MonoUtils");
+        header->AddComponent<MonoUtils>();
+        NewestLevel(40);
+        Day(2026, 3, 9);  // Monday: leaves 1, 3, 5, 10, 15, 20
+        EventLinks::home.UpdateEventButton = [this](TypeEvent t) { updated.push_back(t); };
+    }
+    WeekdayEvent* Open(DialogType type = DialogType::CollectLeafDialog) {
+        dc->ShowDialog(type, DialogShow::REPLACE_CURRENT);
+        Frames(2);
+        return Current<WeekdayEvent>();
+    }
+    std::vector<TypeEvent> updated;
+};
+
+TEST_F(WeekdayDialogTest, StepTablesByTypeAndByDialog) {
+    WeekdayEventData key(TypeEvent::COLLECT_KEY);
+    ASSERT_TRUE(key.IS_VALID);
+    EXPECT_EQ(*key.VALUE_COLLECT_NEED_EARN_BY_STEP, (std::vector<int>{1, 2, 2, 3, 3, 4}));
+    EXPECT_EQ(key.INDEX_DAY_IN_WEEK_START, 2);
+    EXPECT_EQ(WeekdayEventData(DialogType::CollectLeafDialog).TYPE_EVENT, TypeEvent::COLLECT_LEAF);
+    EXPECT_EQ(WeekdayEventData(DialogType::CollectLetterDialog).TYPE_EVENT, TypeEvent::COLLECT_LETTER);
+    EXPECT_EQ(WeekdayEventData(DialogType::CollectKeyDialog).TYPE_EVENT, TypeEvent::COLLECT_KEY);
+    EXPECT_EQ(WeekdayEventData(DialogType::CollectWordDialog).TYPE_EVENT, TypeEvent::COLLECT_WORD);
+    EXPECT_FALSE(WeekdayEventData(TypeEvent::CANDY).IS_VALID);
+    EXPECT_FALSE(WeekdayEventData(DialogType::Shop).IS_VALID);
+    EXPECT_EQ(WeekdayEvent::FormatTime(eng::TimeSpan(1, 5, 0, 0)), "1d 5h");
+    EXPECT_EQ(WeekdayEvent::FormatTime(eng::TimeSpan(0, 5, 4, 3)), "05:04:03");
+}
+
+TEST_F(WeekdayDialogTest, OpeningShowsTheStepTextAndLetterPlace) {
+    auto* d = Open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->messageText->text, "Collect Four-leaf Clovers      all day long and\nearn lucky gifts!");
+    EXPECT_EQ(d->progressText->text, "0/1");
+    EXPECT_EQ(d->letterShowRect->anchoredPosition, d->posLetterScreen[0]);
+    EXPECT_TRUE(Active(d->letGoButton));
+    EXPECT_TRUE(Active(d->goldObject)) << "step 1 pays coins";
+    d->Close();
+    Frames(40);
+    Prefs::WeekdayEventStepCollected(1);
+    Prefs::WeekdayEventNumCollectedItem(1);
+    d = Open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->messageText->text, "Collect 2 more Four-leaf Clovers       to earn\nlucky gifts!");
+    EXPECT_EQ(d->letterShowRect->anchoredPosition, d->posLetterScreen[1]);
+    EXPECT_TRUE(Active(d->rocketObject));
+    EXPECT_NE(d->timeText->text, "");
+}
+
+TEST_F(WeekdayDialogTest, ClaimSpendsTheNeedPaysOnceAndShowsTheNextStep) {
+    Prefs::WeekdayEventStepCollected(2);
+    Prefs::WeekdayEventNumCollectedItem(7);
+    int coins = CurrencyController::GetBalance();
+    auto* d = Open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->progressText->text, "5/5");
+    Seconds(1.7f);
+    EXPECT_TRUE(Active(d->claimPanel));
+    EXPECT_FALSE(Prefs::FirstCollectRewardWeekday());
+    d->OnClaimClick();
+    EXPECT_FALSE(d->canClose);
+    d->CloseDialog();
+    Frames(1);
+    EXPECT_TRUE(Showing(DialogType::CollectLeafDialog)) << "no close during a claim";
+    Seconds(4.f);
+    EXPECT_EQ(Prefs::WeekdayEventStepCollected(), 3);
+    EXPECT_EQ(Prefs::WeekdayEventNumCollectedItem(), 2);
+    EXPECT_EQ(CurrencyController::GetBalance(), coins + 50) << "credited once";
+    EXPECT_EQ(QueuedCount("claim_event_prize"), 1u);
+    EXPECT_EQ(Queued("claim_event_prize", "game_event_progress"), (std::vector<long long>{3}));
+    EXPECT_TRUE(d->canClose);
+    Seconds(3.f);
+    EXPECT_EQ(d->progressText->text, "2/10");
+    EXPECT_EQ(d->messageText->text, "Collect 8 more Four-leaf Clovers       to earn\nlucky gifts!");
+    ASSERT_FALSE(updated.empty());
+    EXPECT_EQ(updated.back(), TypeEvent::COLLECT_LEAF);
+    d->CloseDialog();
+    Frames(40);
+    EXPECT_FALSE(Showing(DialogType::CollectLeafDialog)) << "no button on screen: an ordinary close";
+}
+
+TEST_F(WeekdayDialogTest, SixthClaimFinishesTheDay) {
+    Prefs::WeekdayEventStepCollected(5);
+    Prefs::WeekdayEventNumCollectedItem(23);
+    int rockets = Prefs::NumRocket();
+    auto* d = Open();
+    ASSERT_NE(d, nullptr);
+    Seconds(1.7f);
+    d->OnClaimClick();
+    Seconds(4.f);
+    EXPECT_EQ(Prefs::NumRocket(), rockets + 20);
+    EXPECT_TRUE(Prefs::WeekdayEventFinished());
+    EXPECT_EQ(Prefs::WeekdayEventNumCollectedItem(), 0);
+    EXPECT_EQ(Prefs::WeekdayEventStepCollected(), 6);
+    Seconds(1.5f);
+    EXPECT_EQ(d->messageText->text, "Congratulations! You've completed Lucky Monday!");
+    EXPECT_FALSE(hub->IsOnEventCollect(TypeEvent::COLLECT_LEAF));
+}
+
+TEST_F(WeekdayDialogTest, ClaimWithoutAReachedStepDoesNothing) {
+    Prefs::WeekdayEventNumCollectedItem(0);
+    auto* d = Open();
+    ASSERT_NE(d, nullptr);
+    d->OnClaimClick();
+    Seconds(3.f);
+    EXPECT_EQ(Prefs::WeekdayEventStepCollected(), 0);
+    EXPECT_TRUE(d->canClose);
+}
+
+TEST_F(WeekdayDialogTest, LetsGoClosesIntoTheHomePlay) {
+    int played = 0;
+    EventLinks::home.OnPlayClick = [&] { ++played; };
+    auto* d = Open();
+    ASSERT_NE(d, nullptr);
+    d->OnLetGoClick();
+    Frames(40);
+    EXPECT_EQ(played, 1);
+    EXPECT_FALSE(Showing(DialogType::CollectLeafDialog));
+}
+
+TEST_F(WeekdayDialogTest, CloseIntoTheEventButton) {
+    eng::Node* home = eng::Node::Create("Home");
+    EventButton* b = EventViews::BuildEventButton(home, TypeEvent::COLLECT_LEAF);
+    EventLinks::home.eventButtons = [b] { return std::vector<EventButton*>{b}; };
+    Frames(1);
+    auto* d = Open();
+    ASSERT_NE(d, nullptr);
+    eng::Handle<eng::Node> dialogNode = d->node()->handle();
+    d->CloseDialog();
+    Seconds(1.f);
+    EXPECT_FALSE(dialogNode) << "the dialog shrank into the button and is gone";
+    EXPECT_FALSE(Showing(DialogType::CollectLeafDialog));
+    EXPECT_FALSE(updated.empty());
+}
+
+}  // namespace
