@@ -11,7 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "events/BrainMasterProgress.h"
+#include "events/AchievementController.h"
 #include "foundation/ConfigController.h"
 #include "foundation/Const.h"
 #include "foundation/CurrencyController.h"
@@ -34,9 +34,14 @@ T* At(const std::vector<eng::Handle<T>>& v, int i) {
     return i >= 0 && i < int(v.size()) ? v[size_t(i)].get() : nullptr;
 }
 int Step() { return Prefs::CurrentStepBrainMaster(); }
-int Steps() { return BrainMasterProgress::AllPointBrainMaster; }
+int Steps() { return AchievementController::AllPointBrainMaster; }
+// Time left of the double-reward window; zero when none is stored.
+eng::TimeSpan TimeLeftX2() {
+    int64_t end = Prefs::TimeBrainX2();
+    return end == 0 ? eng::TimeSpan{} : eng::DateTime::FromTicks(end) - eng::Clock::Now();
+}
 std::string Remaining() {
-    auto r = BrainMasterProgress::TimeBrainX2;
+    auto r = TimeLeftX2();
     return r.Minutes() > 0 ? l10n::Format("{0} min", r.Minutes()) : l10n::Format("{0} sec", r.Seconds());
 }
 void FadeGroup(eng::CanvasGroup* g, float from, float to, std::function<void()> done = {}) {
@@ -142,7 +147,7 @@ void BrainMasterDialog::InitCurrentState() {
     PlaceSpinner(s);
     SetCloseInteractable(false);
     if (auto* b = At(boxes, s)) b->sprite = currentBoxSprite;
-    float share = float(std::max(0, Prefs::TotalWordsBrainMaster())) / float(BrainMasterProgress::CurrentTargetBrainMaster());
+    float share = float(std::max(0, Prefs::TotalWordsBrainMaster())) / float(AchievementController::CurrentTargetBrainMaster());
     if (auto* f = At(progressBoxes, s)) {
         eng::Handle<eng::Image> fh = progressBoxes[size_t(s)];
         eng::Tweens::FromTo<float>([fh](float v) {
@@ -154,7 +159,7 @@ void BrainMasterDialog::InitCurrentState() {
             });
     }
     int remaining = 0;
-    BrainMasterProgress::GetNumBrainMasterCanClaim(remaining);
+    AchievementController::GetNumBrainMasterCanClaim(remaining);
     SetText(message, l10n::Format("<color=#ffff00>{0}</color> more Words\nneed to be found to earn the next reward", remaining));
     if (share <= 0) SetCloseInteractable(true);
 }
@@ -162,13 +167,13 @@ void BrainMasterDialog::InitCurrentState() {
 void BrainMasterDialog::Claim(int id, int idReward, bool reUpdate) {
     int remaining = 0;
     auto* fill = At(progressBoxes, id);
-    if (BrainMasterProgress::GetNumBrainMasterCanClaim(remaining) <= 0 || Step() != id || !fill || fill->fillAmount < 1) {
+    if (AchievementController::GetNumBrainMasterCanClaim(remaining) <= 0 || Step() != id || !fill || fill->fillAmount < 1) {
         SetCloseInteractable(true);
         return;
     }
     Pay(id, idReward);
     if (!reUpdate) return;
-    BrainMasterProgress::UpdateWordBrainMasterAfterClaim();
+    AchievementController::UpdateWordBrainMasterAfterClaim();
     Prefs::CurrentStepBrainMaster(Step() + 1);
     if (auto* c = confettiEffect.get()) {
         c->SetActive(false);
@@ -194,7 +199,6 @@ void BrainMasterDialog::Pay(int id, int idReward) {
         int64_t end = Prefs::TimeBrainX2();
         eng::DateTime base = end != 0 ? eng::DateTime::FromTicks(end) : eng::Clock::Now();
         Prefs::TimeBrainX2((base + eng::TimeSpan::FromMinutes(value)).Ticks());
-        BrainMasterProgress::TickTimeBrainX2();
         Timer::Schedule(this, .25f, off);
         return;
     }
@@ -264,9 +268,8 @@ void BrainMasterDialog::OffPrevState() {
 
 void BrainMasterDialog::CountTime() {
     if (timeRefreshQuest) SetText(timeText, timeRefreshQuest());
-    BrainMasterProgress::TickTimeBrainX2();
     auto* g = labelX2.get();
-    if (Prefs::TimeBrainX2() != 0 && BrainMasterProgress::TimeBrainX2.Ticks() >= 0) {
+    if (Prefs::TimeBrainX2() != 0 && TimeLeftX2().Ticks() >= 0) {
         if (g && !g->node()->activeSelf() && needShowAnimLabel) {
             needShowAnimLabel = false;
             g->node()->SetActive(true);
@@ -308,12 +311,12 @@ void BrainMasterDialog::ShowGuide(bool show) {
 void BrainMasterButton::InitStart() {
     int level = ConfigController::instance ? ConfigController::instance->GetLevelMaxReached() + 1 : 1;
     int step = Prefs::CurrentStepBrainMaster();
-    if (level < Const::LevelShowBrainMaster || (step >= BrainMasterProgress::AllPointBrainMaster &&
+    if (level < Const::LevelShowBrainMaster || (step >= AchievementController::AllPointBrainMaster &&
                                                  Prefs::BrainMasterLevelRemaining() < 0)) {
         node()->SetActive(false);
         return;
     }
-    isDone = step >= BrainMasterProgress::AllPointBrainMaster;
+    isDone = step >= AchievementController::AllPointBrainMaster;
     if (auto* t = tickIcon.get()) t->SetActive(isDone);
     if (auto* t = timeText.get()) t->node()->SetActive(!isDone);
     if (isDone) {
@@ -334,7 +337,7 @@ void BrainMasterButton::InitStart() {
     }
     ShowAnimTextClaim();
     int b = std::max(Prefs::TotalWordsBrainMaster(), 0);
-    int target = BrainMasterProgress::CurrentTargetBrainMaster();
+    int target = AchievementController::CurrentTargetBrainMaster();
     if (!onlyShowTime)
         if (auto* t = timeText.get()) t->text = l10n::Format("{0}/{1}", std::min(b, target), target);
     float v = FormatSlider(float(b) / float(target));
@@ -351,7 +354,7 @@ void BrainMasterButton::InitStart() {
 
 void BrainMasterButton::ShowAnimTextClaim() {
     int remaining = 0;
-    std::string count = std::to_string(BrainMasterProgress::GetNumBrainMasterCanClaim(remaining));
+    std::string count = std::to_string(AchievementController::GetNumBrainMasterCanClaim(remaining));
     if (auto* t = notiText.get()) {
         t->text = count;
         if (eng::Node* badge = t->node()->parent()) badge->SetActive(count != "0");

@@ -5,7 +5,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "events/BrainMasterDialog.h"
-#include "events/BrainMasterProgress.h"
+#include "events/AchievementController.h"
 #include "foundation/CurrencyController.h"
 
 namespace {
