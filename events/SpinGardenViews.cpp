@@ -1,0 +1,276 @@
+#include "events/SpinGardenViews.h"
+
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/anim/Animator.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/world/Collider2D.h"
+#include "events/BlackFridaySaleDialog.h"
+#include "events/BrainMasterDialog.h"
+#include "events/LuckySpinDialog.h"
+#include "events/SpinButtonHome.h"
+#include "foundation/DialogController.h"
+#include "foundation/DialogViews.h"
+#include "foundation/UiKit.h"
+
+namespace SpinGardenViews {
+namespace {
+
+using eng::Handle;
+using eng::Node;
+using eng::Vec2;
+using UiKit::Palette::Green;
+using UiKit::Palette::Orange;
+
+Handle<eng::Text> Label(Node* parent, const char* name, const std::string& text, float size, Vec2 box, Vec2 pos) {
+    return eng::HandleOf(UiKit::Label(name, parent, text, size, box, pos));
+}
+
+Handle<eng::Button> ButtonOf(eng::Button* b) { return eng::HandleOf(b); }
+
+void BuildLuckySpin(Node& root) {
+    auto* d = root.AddComponent<LuckySpinDialog>();
+    Vec2 size{600, 1000};
+    auto shell = DialogViews::BuildShell(root, *d, size, "LUCKY SPINS", "Come back everyday to get free spin!");
+    Node* panel = shell.panel;
+    d->titleText = d->title;
+    if (auto* m = d->message.get()) {
+        m->node()->SetSize({size.x - 70, 60});
+        m->node()->anchoredPosition = {0, size.y / 2 - 120};
+    }
+    eng::Button* close = UiKit::MakeButton("Close", panel, "X", {64, 64}, {size.x / 2 - 40, size.y / 2 - 40},
+                                           UiKit::Palette::Red, [d] { d->Close(); });
+    d->closeButtons.push_back(eng::HandleOf(close));
+
+    // The wheel: eight segments around the centre, each with a base and an upgraded look.
+    Node* wheelRoot = UiKit::Box("Wheel", panel, {420, 420}, {0, 140});
+    Node* wheel = UiKit::Box("SpinRotate", wheelRoot, {420, 420});
+    UiKit::AddImage(wheel, "circle", {0.95f, 0.85f, 0.55f, 1});
+    d->spinRotate = Handle<Node>(wheel);
+    static const char* icons[] = {"coin", "coin", "bee", "hint", "coin", "rocket", "coin", "coin"};
+    for (int i = 0; i < LuckySpinDialog::SEGMENTS; ++i) {
+        float a = (90.f - d->rotateZ[size_t(i)]) * 3.14159265f / 180.f;
+        Vec2 at{150 * std::cos(a), 150 * std::sin(a)};
+        Node* seg = UiKit::Box("Segment" + std::to_string(i), wheel, {90, 90}, at);
+        UiKit::AddImage(seg, icons[i]);
+        d->listBonusObject.push_back(Handle<Node>(seg));
+        Node* up = UiKit::Box("SegmentUp" + std::to_string(i), wheel, {100, 100}, at);
+        UiKit::AddImage(up, icons[i], {1, 0.8f, 0.2f, 1});
+        up->SetActive(false);
+        d->listBonusObjectUpgrade.push_back(Handle<Node>(up));
+        d->textBouns.push_back(Label(wheel, "Value", "", 24, {90, 30}, {at.x, at.y - 50}));
+        // Pegs between segments: the pointer's trigger ticks as they pass.
+        float pa = (90.f - 45.f * float(i)) * 3.14159265f / 180.f;
+        Node* peg = UiKit::Box("Peg" + std::to_string(i), wheel, {12, 12}, {205 * std::cos(pa), 205 * std::sin(pa)});
+        peg->tag = HapticColliderReward::TICK_TAG;
+        peg->AddComponent<eng::CircleCollider2D>()->radius = 6;
+        d->objHasCollider.push_back(Handle<Node>(peg));
+    }
+    Node* pointer = UiKit::Box("Pointer", wheelRoot, {30, 40}, {0, 215});
+    UiKit::AddImage(pointer, "arrow", Orange);
+    auto* trigger = pointer->AddComponent<eng::BoxCollider2D>();
+    trigger->size = {20, 30};
+    trigger->isTrigger = true;
+    pointer->AddComponent<HapticColliderReward>();
+    d->posMoveGold = Handle<Node>(UiKit::Box("PosMoveGold", panel, {10, 10}, {0, 140}));
+
+    // The lower panel: spin state and buy state.
+    Node* block = UiKit::Box("BlockSpin", panel, {560, 260}, {0, -230});
+    d->blockSpin = Handle<Node>(block);
+    d->spinBlockAnimator = eng::HandleOf(block->AddComponent<eng::Animator>());
+    eng::Button* spin = UiKit::MakeButton("ButtonSpin", block, "SPIN", {260, 100}, {-120, 20}, Green,
+                                          [d] { d->ClickSpinLucky(false); });
+    d->buttonSpin = ButtonOf(spin);
+    d->buttonSpinText = Label(spin->node(), "NumSpin", "", 26, {60, 40}, {100, 30});
+    d->textSpin = Label(block, "TextSpin", "", 26, {400, 40}, {0, 100});
+    eng::Button* ads = UiKit::MakeButton("ButtonAdsSpin", block, "SPIN", {200, 100}, {150, 20}, Orange);
+    d->buttonAdsSpin = ButtonOf(ads);
+    d->spinAdsText = eng::HandleOf(ads->node()->GetComponentInChildren<eng::Text>(true));
+    eng::Button* buyIn = UiKit::MakeButton("ButtonBuyInBlockSpin", block, "10 SPIN FOR", {300, 80}, {0, -80}, Green,
+                                           [d] { d->ClickBuyProduct(false); });
+    d->buttonBuyInBlockSpin = Handle<Node>(buyIn->node());
+    d->buttonBuySpinText.push_back(eng::HandleOf(buyIn->node()->GetComponentInChildren<eng::Text>(true)));
+
+    Node* buyBlock = UiKit::Box("BlockBuySpin", panel, {560, 260}, {0, -230});
+    buyBlock->AddComponent<eng::Animator>();
+    d->blockBuySpin = Handle<Node>(buyBlock);
+    d->textBuySpin = Label(buyBlock, "TextBuySpin", "10 SPINS FOR", 26, {400, 40}, {0, 100});
+    eng::Button* buy = UiKit::MakeButton("ButtonBuySpinNoSale", buyBlock, "10 SPIN FOR", {300, 80}, {-110, 20}, Green,
+                                         [d] { d->ClickBuyProduct(false); });
+    d->buttonBuySpinNoSale = Handle<Node>(buy->node());
+    d->buttonBuySpinText.push_back(eng::HandleOf(buy->node()->GetComponentInChildren<eng::Text>(true)));
+    eng::Button* vip = UiKit::MakeButton("SpinVipButton", buyBlock, "Time Free", {180, 80}, {170, 20}, Orange,
+                                         [d] { d->SpinVip(); });
+    d->spinVipButton = ButtonOf(vip);
+    d->spinVipText = eng::HandleOf(vip->node()->GetComponentInChildren<eng::Text>(true));
+    d->numSpinVipText = Label(vip->node(), "NumSpinVip", "", 24, {40, 40}, {70, 30});
+    Node* vipOff = UiKit::Box("SpinVipButtonOff", buyBlock, {180, 80}, {170, 20});
+    d->spinVipButtonOff = Handle<Node>(vipOff);
+    d->countdownSpinVip = Label(vipOff, "CountdownSpinVip", "Reset in", 20, {180, 30}, {0, 20});
+    d->timerSpinVip = Label(vipOff, "TimerSpinVip", "", 24, {180, 30}, {0, -15});
+
+    // The bought-spins bonus.
+    Node* bonus = UiKit::Box("BlockBonus", panel, {560, 90}, {0, -420});
+    d->blockBonus = Handle<Node>(bonus);
+    d->guideRewardBuySpinText.push_back(Label(bonus, "GuideRewardBuySpin", "", 20, {340, 60}, {-100, 0}));
+    d->numSpinSaleText = Label(bonus, "NumSpinSale", "x10", 26, {60, 40}, {100, 0});
+    eng::Button* claim = UiKit::MakeButton("BtnClaimFree", bonus, "CLAIM", {140, 70}, {200, 0}, Green);
+    claim->onClick.Subscribe([d] { d->OnClaimBonusSpinFree(); });
+    d->btnClaimFree = ButtonOf(claim);
+    d->claimText = eng::HandleOf(claim->node()->GetComponentInChildren<eng::Text>(true));
+    d->numSpinsTxt = Label(panel, "NumSpins", "", 20, {300, 30}, {0, -470});
+
+    // The reward panel.
+    Node* earn = UiKit::Box("EarnBonus", panel, {400, 260}, {0, 140});
+    UiKit::AddImage(earn, "panel", {0, 0, 0, 0.7f});
+    d->earnBonus = eng::HandleOf(earn->AddComponent<eng::CanvasGroup>());
+    d->textGoldEarn = Label(earn, "TextGoldEarn", "", 32, {360, 100}, {0, -60});
+    static const char* rewardIcons[] = {"coin", "hint", "flash", "rocket", "bee"};
+    for (int i = 0; i < 5; ++i) {
+        Node* icon = UiKit::Box(std::string("GoldShow") + char('0' + i), earn, {100, 100}, {0, 50});
+        UiKit::AddImage(icon, rewardIcons[i]);
+        d->goldShows.push_back(Handle<Node>(icon));
+    }
+    earn->SetActive(false);
+    Node* effect = UiKit::Box("EffectUpgrade", panel, {440, 440}, {0, 140});
+    UiKit::AddImage(effect, "glow", {1, 0.9f, 0.3f, 0.6f});
+    effect->SetActive(false);
+    d->effectUpgrade = Handle<Node>(effect);
+    Node* confetti = UiKit::Box("Confetti", panel, {10, 10}, {0, 300});
+    confetti->SetActive(false);
+    d->confetti = Handle<Node>(confetti);
+}
+
+void BuildBrainMaster(Node& root) {
+    auto* d = root.AddComponent<BrainMasterDialog>();
+    Vec2 size{600, 1000};
+    auto shell = DialogViews::BuildShell(root, *d, size, "BRAIN MASTER", "");
+    Node* panel = shell.panel;
+    if (auto* m = d->message.get()) {
+        m->node()->SetSize({size.x - 70, 90});
+        m->node()->anchoredPosition = {0, -size.y / 2 + 110};
+    }
+    eng::Button* close = UiKit::MakeButton("Close", panel, "X", {64, 64}, {size.x / 2 - 40, size.y / 2 - 40},
+                                           UiKit::Palette::Red, [d] { d->Close(); });
+    d->closeButton = eng::HandleOf(close);
+    d->timeText = Label(panel, "TimeText", "", 24, {300, 36}, {0, size.y / 2 - 110});
+    // Ten boxes climbing in a zigzag, bottom to top.
+    for (int i = 0; i < 10; ++i) {
+        Vec2 at{(i % 2 ? 110.f : -110.f), -330.f + 72.f * float(i)};
+        Node* box = UiKit::Box("Box" + std::to_string(i), panel, {96, 64}, at);
+        d->boxes.push_back(eng::HandleOf(UiKit::AddImage(box, d->normalBoxSprite)));
+        Node* light = UiKit::Box("Light", box, {110, 110});
+        UiKit::AddImage(light, "glow", {1, 0.95f, 0.5f, 0.4f})->raycastTarget = false;
+        Node* fill = UiKit::Box("Fill", box, {96, 10}, {0, -38});
+        auto* img = UiKit::AddImage(fill, "bar", Green);
+        img->fillAmount = 0;
+        d->progressBoxes.push_back(eng::HandleOf(img));
+        d->boxesButton.push_back(eng::HandleOf(box->AddComponent<eng::Button>()));
+        Node* content = UiKit::Box("Content", box, {60, 50});
+        UiKit::AddImage(content, "gift");
+        d->boxesContent.push_back(Handle<Node>(content));
+        Node* tick = UiKit::Box("Tick", box, {44, 44});
+        UiKit::AddImage(tick, "tick", Green);
+        tick->SetActive(false);
+        d->tickIcons.push_back(Handle<Node>(tick));
+        if (i < 9) d->lines.push_back(eng::HandleOf(UiKit::Box("Line" + std::to_string(i), panel, {8, 40},
+                                                                 {0, at.y + 36})->AddComponent<eng::Animator>()));
+    }
+    Node* x2 = UiKit::Box("LabelX2", panel, {200, 50}, {0, size.y / 2 - 160});
+    d->labelX2 = eng::HandleOf(x2->AddComponent<eng::CanvasGroup>());
+    Label(x2, "X2", "x2", 28, {60, 40}, {-50, 0});
+    d->timeBrainX2Text = Label(x2, "TimeBrainX2", "", 24, {120, 40}, {40, 0});
+    x2->SetActive(false);
+    Node* confetti = UiKit::Box("Confetti", panel, {10, 10}, {0, 300});
+    confetti->SetActive(false);
+    d->confettiEffect = Handle<Node>(confetti);
+    Node* guide = UiKit::Stretch("Guide", panel);
+    UiKit::AddImage(guide, "panel", UiKit::Palette::Panel);
+    d->guideBlock = eng::HandleOf(guide->AddComponent<eng::CanvasGroup>());
+    d->guideTitle = Label(guide, "GuideTitle", "", 40, {500, 60}, {0, 380});
+    for (int i = 0; i < 4; ++i)
+        d->guideTexts[size_t(i)] = Label(guide, "Guide", "", 26, {520, 120}, {0, 240 - 150.f * float(i)});
+    eng::Button* tap = UiKit::MakeButton("TapToContinue", guide, "TAP TO CONTINUE", {520, 80}, {0, -420}, Orange,
+                                         [d] { d->ShowGuide(false); });
+    d->tapToContinueText = eng::HandleOf(tap->node()->GetComponentInChildren<eng::Text>(true));
+    guide->SetActive(false);
+}
+
+eng::Handle<eng::Image> Icon(Node* parent, const char* name, const char* sprite, Vec2 pos) {
+    return eng::HandleOf(UiKit::AddImage(UiKit::Box(name, parent, {90, 90}, pos), sprite));
+}
+
+void BuildBlackFriday(Node& root) {
+    auto* d = root.AddComponent<BlackFridaySaleDialog>();
+    Vec2 size{620, 1000};
+    auto shell = DialogViews::BuildShell(root, *d, size, "BLACK FRIDAY", "");
+    Node* panel = shell.panel;
+    if (auto* m = d->message.get()) m->node()->SetActive(false);
+    eng::Button* close = UiKit::MakeButton("Close", panel, "X", {64, 64}, {size.x / 2 - 40, size.y / 2 - 40},
+                                           UiKit::Palette::Red, [d] { d->Close(); });
+    d->closeButton = eng::HandleOf(close);
+    d->timerText = Label(panel, "Timer", "", 26, {300, 40}, {0, size.y / 2 - 110});
+
+    // Free reward.
+    Node* free = UiKit::Box("FreeCard", panel, {180, 260}, {-200, 220});
+    UiKit::AddImage(free, "panel", {1, 0.93f, 0.8f, 1});
+    d->goldIcon = Icon(free, "Gold", "coin", {0, 40});
+    d->beeIcon = Icon(free, "Bee", "bee", {0, 40});
+    d->rocketIcon = Icon(free, "Rocket", "rocket", {0, 40});
+    d->freeAmountShadow = Label(free, "AmountShadow", "", 30, {160, 40}, {2, -22});
+    d->freeAmountText = Label(free, "Amount", "", 30, {160, 40}, {0, -20});
+    d->freeText = Label(free, "Free", "FREE", 24, {160, 30}, {0, 110});
+    eng::Button* claim = UiKit::MakeButton("ClaimButton", free, "CLAIM", {150, 60}, {0, -95}, Green);
+    d->claimButton = eng::HandleOf(claim);
+    d->freeSoldOutText = Label(free, "SoldOut", "SOLD OUT", 24, {150, 40}, {0, -95});
+
+    // Two discount cards.
+    static const char* icons[] = {"hint", "pickup", "flash", "bee", "rocket"};
+    for (int n = 0; n < 2; ++n) {
+        Node* card = UiKit::Box("DiscountCard" + std::to_string(n), panel, {180, 260}, {float(n) * 200.f, 220});
+        UiKit::AddImage(card, "panel", {0.85f, 0.92f, 1, 1});
+        auto& c = d->cards[size_t(n)];
+        for (int i = 0; i < 5; ++i) c.icons[size_t(i)] = Icon(card, icons[i], icons[i], {0, 40});
+        Node* badge = UiKit::Box("DiscountBadge", card, {70, 50}, {60, 110});
+        c.discountBadge = eng::HandleOf(UiKit::AddImage(badge, "badge", UiKit::Palette::Red));
+        c.percentText = Label(badge, "Percent", "", 18, {70, 50}, {});
+        c.amountShadow = Label(card, "AmountShadow", "", 30, {160, 40}, {2, -22});
+        c.amountText = Label(card, "Amount", "", 30, {160, 40}, {0, -20});
+        eng::Button* buy = UiKit::MakeButton("BuyButton", card, "0", {150, 60}, {0, -95}, Green);
+        c.buyButton = eng::HandleOf(buy);
+        c.priceText = eng::HandleOf(buy->node()->GetComponentInChildren<eng::Text>(true));
+        c.soldOutText = Label(card, "SoldOut", "SOLD OUT", 24, {150, 40}, {0, -95});
+    }
+    // The bundle cards (the shop's cards are placed here by the shop).
+    for (int n = 0; n < 2; ++n) {
+        PlacementIAP placement = n == 0 ? PlacementIAP::BLACKFRIDAY_BUNDLE_1 : PlacementIAP::BLACKFRIDAY_BUNDLE_2;
+        Node* bundle = UiKit::Box("Bundle" + std::to_string(n), panel, {560, 180}, {0, -60 - 200.f * float(n)});
+        UiKit::AddImage(bundle, "panel", {1, 0.9f, 0.6f, 1});
+        Label(bundle, "Title", n == 0 ? "BUNDLE" : "MEGA BUNDLE", 30, {300, 40}, {-100, 50});
+        UiKit::MakeButton("BuyButton", bundle, "BUY", {160, 70}, {180, -40}, Green,
+                          [d, placement] { d->ClickBuyProduct(placement, false); });
+        d->itemSales.push_back(Handle<Node>(bundle));
+    }
+}
+
+}  // namespace
+
+void RegisterTemplates() {
+    if (!eng::Templates::Has(LuckySpinDialog::TEMPLATE)) eng::Templates::Register(LuckySpinDialog::TEMPLATE, BuildLuckySpin);
+    if (!eng::Templates::Has(BrainMasterDialog::TEMPLATE))
+        eng::Templates::Register(BrainMasterDialog::TEMPLATE, BuildBrainMaster);
+    if (!eng::Templates::Has(BlackFridaySaleDialog::TEMPLATE))
+        eng::Templates::Register(BlackFridaySaleDialog::TEMPLATE, BuildBlackFriday);
+}
+
+void AssignSlots(DialogController& dialogs) {
+    dialogs.baseDialogs[int(DialogType::LuckySpin)] = LuckySpinDialog::TEMPLATE;
+    dialogs.baseDialogs[int(DialogType::BrainMaster)] = BrainMasterDialog::TEMPLATE;
+    dialogs.baseDialogs[int(DialogType::BlackFridaySale)] = BlackFridaySaleDialog::TEMPLATE;
+}
+
+}  // namespace SpinGardenViews
