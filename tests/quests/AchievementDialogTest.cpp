@@ -1,6 +1,8 @@
 // The quests dialog as the player meets it: cards claim reached steps as their bars fill, the
 // day's bar counts the claims, the done panel holds the other bars, swipes switch tabs.
 #include "../events/EventScreensFixture.h"
+#include <algorithm>
+
 #include "engine/input/Input.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
@@ -158,9 +160,9 @@ TEST_F(AchievementDialogTest, TheFireflyLineShowsTheHourOnlyOnceTheDayIsDone) {
 
 TEST_F(AchievementDialogTest, ClosingClearsTheOpeningFlagsAndTheBackKeyCloses) {
     Prefs::IsAutoOpenQuest(true);
-    auto* d = Open();
+    Open();
     Seconds(1);
-    d->Close();
+    eng::Input::InjectKey("escape");
     Seconds(1);
     EXPECT_FALSE(Prefs::IsAutoOpenQuest());
     EXPECT_FALSE(Prefs::IsFirstTimeOpenQuest());
@@ -186,4 +188,20 @@ TEST_F(AchievementDialogTest, APendingFirstOpenGuideKeepsBarsEmptyUntilClosed) {
     EXPECT_EQ(Prefs::QuestClaimInDay(), 1);
 }
 
+}  // namespace
+
+namespace {
+TEST_F(AchievementDialogTest, ANewDaySwapsTheOpenDialogsCardsForTheNewQuests) {
+    auto* d = Open();
+    Seconds(1);
+    Quests({Q::CollectCalmness, Q::CollectKey, Q::SpendTime});
+    ASSERT_TRUE(AchievementController::onDialogNewDay);
+    AchievementController::onDialogNewDay();
+    Seconds(2);
+    std::vector<Q> shown;
+    for (auto* c : d->VisibleCards()) shown.push_back(c->questEvent);
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (std::vector<Q>{Q::CollectCalmness, Q::CollectKey, Q::SpendTime}));
+    for (auto& slot : d->itemsDailyParent) EXPECT_EQ(slot->childCount(), 1) << "one card a slot, no stale copies";
+}
 }  // namespace
