@@ -31,7 +31,11 @@
 #include "shop/IAPSaleManager.h"
 #include "shop/PromotionController.h"
 #include "shop/ShopViews.h"
+#include "events/AchievementViews.h"
+#include "events/ButterflyGardenController.h"
 #include "events/EventsSetup.h"
+#include "events/SpinButtonHome.h"
+#include "events/SpinGardenViews.h"
 #include "modes/daily/DailyViews.h"
 #include "modes/minigames/MiniGameViews.h"
 #include "online/MaxAdsController.h"
@@ -84,6 +88,12 @@ void EnsureAppObjects(bool startedByLoading) {
     auto* daily = holder->AddComponent<DailyChallengeController>();
     holder->AddComponent<InternetConnectionManager>();
     PurchaseNotices::isConnectedToInternet = InternetConnectionManager::IsConnectedToInternet;
+    static bool relayed = false;  // the free-spin button hears the connection watcher (once per process)
+    if (!relayed) {
+        relayed = true;
+        InternetConnectionManager::OnInternetConnectionChanged.Subscribe(
+            [](bool on) { SpinButtonHome::OnInternetConnectionChanged.Raise(on); });
+    }
     FirebaseAnalyticsController::services.realtimeDBExists = [] { return RealtimeDBController::Instance != nullptr; };
     FirebaseAnalyticsController::services.initRealtimeDB = [] {
         if (auto* db = RealtimeDBController::Instance) db->InitRealtimeDB();
@@ -118,11 +128,13 @@ void EnsureAppObjects(bool startedByLoading) {
     holder->AddComponent<IAPSaleManager>();
     holder->AddComponent<PromotionController>();
     holder->AddComponent<RewardButtonControler>();
+    auto* garden = holder->AddComponent<ButterfliesGardenController>();
     BoardServices::Install(std::make_unique<EventsBoardServices>());  // found words feed the events
     eng::Node* game = holder.get();
     eng::Engine::Instance().AddRoot(std::move(holder));
     game->DontDestroyOnLoad();
     memory->Init();
+    garden->Init();
     daily->Init();  // the loading scene's load sequence does this once it runs the start-up
     // Opens (and on first use copies) the dictionary; it sets the current language as it goes.
     dictionary->Init();
@@ -160,6 +172,12 @@ void EnsureAppObjects(bool startedByLoading) {
         GuideViews::AssignSlots(*dialogs);
     }
     ShopViews::InstallSeams();
+    SpinGardenViews::RegisterTemplates();
+    AchievementViews::RegisterTemplates();
+    if (auto* dialogs = DialogController::instance) {
+        SpinGardenViews::AssignSlots(*dialogs);
+        AchievementViews::AssignSlots(*dialogs);
+    }
     BeeDialogs::Register();
     WireCloudSave();
     EventsSetup::RegisterViews(DialogController::instance);
