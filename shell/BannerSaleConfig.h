@@ -11,7 +11,7 @@ struct BannerSaleConfig {
     std::string timeEnd;
     std::string typeEvent;
     std::string eventName;
-    std::string option;
+    int option = 0;
     std::string color;
 };
 
