@@ -22,6 +22,15 @@
 #include "online/SaveYourProgressDialog.h"
 #include "modes/DailyChallengeController.h"
 #include "events/EventsBoardServices.h"
+#include "level/BeeDialogs.h"
+#include "level/GuideViews.h"
+#include "level/RewardButtonControler.h"
+#include "level/WinVeskoDialogView.h"
+#include "modes/VipPuzzleController.h"
+#include "modes/VipPuzzleIntro.h"
+#include "shop/IAPSaleManager.h"
+#include "shop/PromotionController.h"
+#include "shop/ShopViews.h"
 #include "events/EventsSetup.h"
 #include "modes/daily/DailyViews.h"
 #include "modes/minigames/MiniGameViews.h"
@@ -102,6 +111,9 @@ void EnsureAppObjects(bool startedByLoading) {
     holder->AddComponent<RateRequestAPI>();
     holder->AddComponent<UpdateManager>();
     EventsSetup::AddPersistent(*holder);
+    holder->AddComponent<IAPSaleManager>();
+    holder->AddComponent<PromotionController>();
+    holder->AddComponent<RewardButtonControler>();
     BoardServices::Install(std::make_unique<EventsBoardServices>());  // found words feed the events
     eng::Node* game = holder.get();
     eng::Engine::Instance().AddRoot(std::move(holder));
@@ -132,6 +144,17 @@ void EnsureAppObjects(bool startedByLoading) {
         dialogs->baseDialogs[int(DialogType::Setting)] = SettingDialogView::PATH;
         dialogs->baseDialogs[int(DialogType::Rate)] = RateDialogView::PATH;
     }
+    ShopViews::RegisterTemplates();
+    WinVeskoDialogView::RegisterTemplates();
+    GuideViews::RegisterTemplates();
+    VipPuzzleIntro::RegisterTemplate();
+    VipPuzzleController::RegisterBuiltInStars();
+    if (auto* dialogs = DialogController::instance) {
+        ShopViews::AssignSlots(*dialogs);
+        GuideViews::AssignSlots(*dialogs);
+    }
+    ShopViews::InstallSeams();
+    BeeDialogs::Register();
     WireCloudSave();
     EventsSetup::RegisterViews(DialogController::instance);
     if (!startedByLoading) ads->InitAds();

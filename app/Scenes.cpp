@@ -3,6 +3,8 @@
 #include "app/AppObjects.h"
 #include "app/PlayScene.h"
 #include "engine/Engine.h"
+#include "modes/MainVipPuzzleController.h"
+#include "modes/SelectLevelVipPuzzleController.h"
 #include "shell/HomeView.h"
 #include "shell/LoadingView.h"
 #include "shell/SelectLevelView.h"
@@ -23,6 +25,8 @@ void RegisterScenes() {
         EnsureAppObjects();
         SelectLevelView::Build();
     });
+    eng::SceneManager::Register(5, "VipPlay", [] { EnsureAppObjects(); BuildVipPlayScene(); });
+    eng::SceneManager::Register(6, "VipSelectLevel", [] { EnsureAppObjects(); BuildVipSelectScene(); });
 }
 
 }  // namespace wv

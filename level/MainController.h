@@ -1,8 +1,10 @@
-// The gameplay controller as the board sees it: its theme colours, win and input state, the
-// passed words and the calls the board makes when it is ready, when a word is found and when the
-// level ends. The level-play work grows this into the full controller; until then each call only
-// records what happened and raises the matching event.
+// The gameplay controller (scene 2 for the main and daily modes, scene 4 for the trivia game): it
+// sets each level up for the play mode, hands it to the wheel and the board, keeps the per-level
+// state the board, the wheel and the dialogs read, runs the win flow of each mode, and owns the
+// header, the side buttons and the extra-word button. One object serves every level of a visit.
 #pragma once
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,14 +12,72 @@
 #include "engine/Math.h"
 #include "engine/Node.h"
 #include "engine/ui/CanvasGroup.h"
+#include "foundation/BaseController.h"
+#include "puzzle/GameLevel.h"
+#include "puzzle/WordDefinitions.h"
 
+namespace eng {
+class Animator;
+class Button;
+class Canvas;
+class Image;
+class Text;
+}  // namespace eng
 class Cell;
+class MiniGameController;
+class WinVeskoDialog;
 
-class MainController : public eng::Component {
+class MainController : public BaseController {
 public:
     static inline MainController* instance = nullptr;
-    // Raised when a level is being set up, before it is loaded (the wheel, drag input and preview reset).
+    // Raised early in every set-up, before a level is chosen (the wheel, drag input and preview reset).
     static inline eng::Event<> OnInitStart;
+    // Raised later in every set-up, before the level is loaded.
+    static inline eng::Event<> OnStartGame;
+    // Raised when the main mode's end-of-level dialog opens.
+    static inline eng::Event<> OnEndGame;
+
+    // Calls into level-play pieces that live in their own components (level-start dialogs,
+    // boosters, compliments, the end-of-level dialog, events). Unset: the step is skipped.
+    struct Hooks {
+        std::function<void()> checkShowDialog;                                  // level-start dialog chain
+        std::function<void(std::function<void()> done)> checkBuildRocket;       // level-start rockets, then done
+        std::function<void()> showButtonLuckySpinBeforeGuide;
+        std::function<void()> offGuideLevelOne;
+        std::function<void()> initLockPower;
+        std::function<void()> refreshNumberAllItem;
+        std::function<void()> complimentGetNumAnswer;
+        std::function<void()> complimentStopEffects;  // combo effect and compliment particles
+        std::function<void()> startWinDialog;         // the end-of-level dialog's InitStart
+        std::function<bool()> isChapterEnd;
+        // The flying word of a new extra word; `arrived` is the handler's arrival step.
+        std::function<void(eng::Node* from, eng::Node* to, std::function<void()> arrived)> startEffectExtraWord;
+        // Collect events and the piggy bank.
+        std::function<void(const GameLevel&, int level)> setLetterHightLight;
+        std::function<void(const std::vector<std::string>&)> initLeaf;
+        std::function<bool()> isActiveCountDown;
+        std::function<int()> getCostHint;
+        std::function<bool()> collectEventButtonInit;  // true when the scene has the button
+        std::function<void()> collectEventButtonHideGuide;
+        std::function<bool()> iconPiggyBankCheckShow;  // unset: no piggy icon
+        std::function<void()> iconPiggyBankHide;
+        std::function<bool()> hasBtfInLevel;
+        std::function<void()> checkOpenFirstPiggyBank;
+        std::function<void()> updateWordsGetBrainMaster;
+        std::function<void()> luckySpinUpLabel;  // the open lucky-spin dialog's count label
+        std::function<void(const std::string& word)> checkAddLetterWord;  // letter event item from the effect point
+        // Daily mode: the calendar day selected (whole days from the first daily puzzle) and its completion.
+        std::function<int()> dailyDateIndex;
+        std::function<bool()> dailySelectedIsToday;
+        std::function<void()> dailyMarkComplete;
+        // Trivia stage ends (entry k: last level number of landmark k).
+        std::function<std::vector<int>()> dataMiniGames;
+    };
+    static inline Hooks hooks;
+
+    // Set by the gameplay scene: its start sets the first level up. A bare controller (a fixture's)
+    // stays passive.
+    bool initOnStart = false;
 
     // Theme colours of the filled cells and the empty cells.
     eng::Color FilledCell = eng::Color::FromRGBA8(0x54, 0x85, 0xf3);
@@ -25,6 +85,9 @@ public:
     bool IsWin = false;
     int NumberLetter = 0;
     bool OnInterstitialShowed = false;
+    bool LevelHasBee = false;
+    int ScoreStartLevel = 0;
+    int ScoreThisLevel() const { return _scoreThisLevel; }
     // Shown over the game while input is locked; the hint flight starts from the hint button.
     eng::Handle<eng::Node> lockInputUI;
     eng::Handle<eng::Node> hintButton;
@@ -35,12 +98,24 @@ public:
     eng::Handle<eng::Node> notificationDaily;
     // Words solved in this level, lower case, each once.
     std::vector<std::string> WordPass;
+    std::vector<std::string> listAnswers;
+    int world = 0, subWorld = 0, level = 0;
+    int currentLevelProcess = 0;
+    // The trivia game's companion on the same object (scene 4 only).
+    eng::Handle<MiniGameController> miniGameController;
+    // The cursor before the last IncreaseLevel (the end-of-level dialog's unlock step).
+    bool isLastLevelOld = false;
+    int numLevelsOld = 0, subWorldOld = 0, levelOld = 0;
 
     // Guide and booster states that lock the letter wheel.
     bool isShowPickUp = false;  // a pick-up or power-up target choice is open
     bool IsShowGuideSquirrel = false;
     bool isShowGuideReward = false;  // the rewarded-letter guide
+    bool IsShowGuideReward() const { return isShowGuideReward; }
+    int indexLineHasSquirrel = -1;
+    eng::Handle<Cell> squirrelCell, cellHasReward;
     bool isGameComplete = false;
+    bool isShowToast = false;
     eng::Handle<eng::Node> guideSpin;
     eng::Handle<eng::Node> guideShuffle;
     eng::Handle<eng::CanvasGroup> guideLevelOneOverlay;  // the first level's swipe overlay
@@ -50,21 +125,130 @@ public:
         if (guideShuffle) guideShuffle->SetActive(false);
     }
 
+    // --- Scene objects (each may be absent) ---
+    std::vector<eng::Handle<eng::Node>> uIGamePlay;
+    std::vector<eng::Handle<eng::Node>> objHideIntroChapter;
+    eng::Handle<eng::Node> boardObject, wheelObject;
+    eng::Handle<eng::Node> bgBlock, dailyPuzzleBlock, dictionaryButton, backHomeButton, shopButton, videoRewardBtn;
+    eng::Handle<eng::Text> levelText, levelNameText2, textAnswers;
+    eng::Handle<eng::CanvasGroup> achievementButton2, canvasBlock;
+    eng::Handle<eng::Node> introChapter, objSpinButton, canvaspickUp, canvaspowup;
+    eng::Handle<eng::Animator> headerBlock, leftBlock, rightBlock, spinAnim;
+    eng::Handle<eng::Text> textNumSpin;
+    // Timed booster items won in the acorn event: the item, its kind and its time-label refresh.
+    struct AcornItemShowTime {
+        eng::Handle<eng::Node> item;
+        int acornItemEarn = 0;
+        std::function<void()> ShowTimeByEvent;
+    };
+    std::vector<AcornItemShowTime> acornMasterItemShowTimes;
+    eng::Handle<eng::Button> removeAdsButton;
+    eng::Handle<eng::Node> toastObj, buttonPickUp, buttonPowUp, buttonLockPickUp, buttonLockPowUp, beeButton;
+    float changeChapterClip = 1.f;  // length of the chapter-change clip of bgBlock
+    eng::Handle<eng::Text> priceRocket, pricePickUp, priceHint;
+    // Win flow.
+    eng::Handle<eng::Image> panelRewardInter;
+    eng::Handle<eng::Node> contentRewardInter, starPosition, homeButtonEndlevel, panelShowGuide;
+    eng::Handle<WinVeskoDialog> winDialog;
+    // Extra-word button, its ring and the first-extra-word guide.
+    eng::Handle<eng::Node> extraWordButton, pointRotate, pointIdle, extrawordDialogSuggest, arrowExtra;
+    eng::Handle<eng::Image> extraProgress;
+    eng::Handle<eng::Text> textMessagerExtraWord;
+    eng::Handle<eng::Canvas> extraword_set;
+    std::string extraDialogFirst_messager = "Extra words: find words that are not on the board and fill this ring for coins!";
+    // Trivia question panel.
+    eng::Handle<eng::Text> questionMiniGame, numQuestion;
+    eng::Handle<eng::Node> rectSize, cellQuestionTrivia;
+    std::vector<eng::Handle<eng::Node>> originImages;
+    std::vector<eng::Handle<eng::Image>> lstImage;
+
+    // Definitions looked up during this level (lower-case word -> formatted text).
+    WordDefinitionCache dataDefinitios;
+    std::string GetDefinitions(const std::string& word) const { return dataDefinitios.GetDefinitions(word); }
+
     eng::Event<> onWordRegionLoadDone;
     eng::Event<> onComplete;
     eng::Event<> onIncreaseLevel;
 
-    // 1-based number of the level being played.
+    // 1-based number of the level being played (the main cursor's at set-up).
     int currentPlayingLevel() const;
+    const std::optional<GameLevel>& GetGameLevel() const { return gameLevel; }
 
+    // --- Set-up ---
+    void InitStart();
+    void ResetVariables();
+    void LoadGameLevel();
+    void ConvertLevel();
+    // The address a main cursor index loads (levels past the set replay an older one).
+    static int ConvertLevelIndex(int index);
+    void InitProcessMain();
+    bool HasSquirrel() const;
+    void InitUI();
+    void InitHeaderUI();
     void WordRegionLoadDone();
     void AddWordPass(const std::string& word, bool hasCheckExtraWord);
-    void OnComplete();
+    void AddWordCheat(const std::string& word);
+    void AddAcorn(int value);
     void IncreaseLevel();
-    void InterstitialAdsClosed() {}
-    void OpenRewardInterstitialPanel() {}
-    void EffectHideUI() {}
-    void OffGuideLevelOne() {}
+    void PushEventStartLevel();
+    // The trivia pick of a stage [first, last] with its played list (ascending), r uniform in [0, 100000).
+    static int PickTriviaLevel(int first, int last, std::vector<int>& played, int r);
+    // Daily number of a day index (negative before the first daily puzzle).
+    static int DailyLevelOf(int dayIndex, int total);
+    static int DailyDateIndex();
+
+    // --- Win flow ---
+    void OnComplete();
+    void EffectHideUI();
+    void OpenRewardInterstitialPanel();
+    void FirstShowInterstitial();
+    void InterstitialAdsClosed();
+    void HideWhenWin();
+    void HideUIGamePlay();
+    void BackHomeFromDaily();
+    void OnBackHome();
+    void TransitionTriviaToHome();
+    // Loads a scene; while the app has no such scene yet, the first scene (the app's start) instead.
+    static void LoadScene(int sceneIndex, bool useScreenFader);
+
+    // --- Header and buttons ---
+    void ShowHeaderUI();
+    void HideHeaderUI();
+    void ShowHideAll(bool isHide);
+    static void ShowCanvasGroupObj(eng::CanvasGroup* cg);
+    static void HideCanvasGroupObj(eng::CanvasGroup* cg);
+    void HideMiddleHeader();
+    void HideHeaderDailyEndGame();
+    void ShowLeftRightButton();
+    void HideLeftRightButton();
+    void InitToastLock();
+    void ShowToastLock(bool isPickUp);
+    // The notice number of a locked booster: levels left before it unlocks.
+    static int LevelsBeforeUnlock(bool isPickUp, int levelMaxReached);
+    bool CheckClaimFreeToDay();
+    void LoadAnimSpin();
+    void ShowNumberSpins();
+    static std::string SpinCountText(int spins);
+    void ShowAllTimeAcornByEvent();
+    void ShowTimeAcornByEvent(int acornItemEarn);
+    void CheckShowIconPiggyBankAndRemoveAds();
+    void CheckShowBtnRemoveAds(bool isShowPiggy);
+    void HidePiggybankAndRemoveAds();
+    void EffectChangeChapter(std::function<void()> callBack);
+    void ShowMiniQuestion(const GameLevel& miniGameQuestion, const std::string& question);
+    // Slot x positions of a trivia panel of width w for n questions.
+    static std::vector<float> TriviaSlotX(float w, int n);
+    void PlayAmbienceSound();
+    void ShowToast(float time);
+
+    // --- Extra-word button ---
+    void UpdateExtraWordButton(bool isStart);
+    void OnShowExtrawordDialog();
+    void ShowDialogExtrawordOnFirstWord();
+    void CloseDialogExtraWordOnFirstWord();
+
+    // --- Calls the board and boosters make (their Parts fill them) ---
+    void OffGuideLevelOne();
     void InitShowDicByWordOpend(int /*line*/) {}
     void ToggleCell(int /*line*/) {}
     void HideIntrolRewardInCell() {}
@@ -73,8 +257,9 @@ public:
     void ShowReward5SInCell(Cell* /*cell*/) {}
     // The rewarded video of the hint-in-cell offer has paid.
     void ShowHintRewardInCell() {}
-    bool HasOpenWord = false;  // a word of the level was found
+    bool HasOpenWord = false;  // a word was found while the UI is in English
     void NumHintChanging() {}
+    void RefreshNumberAllItem();
     // The hint tutorial: open over the hint button until its first hint is used.
     eng::Handle<eng::Node> guideHintDialog;
     void CloseDialogGuideHint() {
@@ -85,11 +270,29 @@ public:
     void OnDicInWordFirstClick() {}
     void ShowGuideHowToPlay(int /*numberLetter*/) {}
 
+    void DumpInfo(nlohmann::json& out) const override;
     std::string TypeName() const override { return "MainController"; }
 
 protected:
-    void Awake() override { instance = this; }
-    void OnDestroy() override {
-        if (instance == this) instance = nullptr;
-    }
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    bool IsMode(int mode) const;
+    void LoadDaily();
+    void LoadMiniGame();
+    void NextLevelWithoutWinDialog();
+    eng::Routine BackHomeRoutine();
+    eng::Routine AmbienceRoutine();
+    eng::Routine FlickerRoutine(eng::Handle<eng::Image> slot);
+
+    std::optional<GameLevel> gameLevel;
+    std::string triviaQuestion;
+    int _currentPlayingLevel = 0;
+    int _scoreThisLevel = 0;
+    int _interstitialToken = 0;
+    eng::RoutineHandle ambience_{};
+    bool interstitialHandled_ = false;
+    int levelsWon_ = 0;
 };

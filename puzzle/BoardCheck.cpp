@@ -14,6 +14,7 @@
 #include "foundation/MyLog.h"
 #include "foundation/Timer.h"
 #include "level/MainController.h"
+#include "level/Squirrel.h"
 #include "localisation/DataMultiLanguageController.h"
 #include "localisation/LanguageControl.h"
 #include "foundation/CUtilsPrefs.h"
@@ -293,12 +294,9 @@ void WordRegion::VibrateCells(int indexLine) {
     }
 }
 
-void WordRegion::CheckMoveSquirrel() {
-    // The squirrel's move belongs to level play; there is nothing to move until it exists.
-    if (_onMoveSquirrel || !_squirrel || !_squirrelCell || _squirrelCell->isShown) return;
-}
+void WordRegion::CheckMoveSquirrel() { BoardSquirrel::CheckMoveSquirrel(*this); }
 
-void WordRegion::SquirrelBreak(Cell*) { MyLog::Log("[Board] squirrel break not available"); }
+void WordRegion::SquirrelBreak(Cell* cell) { BoardSquirrel::SquirrelBreak(*this, cell); }
 
 void WordRegion::CheckShowSuggestVideoDialog() {
     auto& svc = BoardServices::Get();

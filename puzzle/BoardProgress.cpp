@@ -12,6 +12,7 @@
 #include "foundation/MyLog.h"
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/Prefs.h"
+#include "level/Squirrel.h"
 #include "puzzle/BoardServices.h"
 #include "puzzle/LevelGrid.h"
 #include "puzzle/WordRegion.h"
@@ -93,14 +94,19 @@ bool WordRegion::BuildProcess() {
             case '3': {
                 _squirrelCell = eng::HandleOf(c);
                 c->InitState(TypeCell::SQUIRREL);
-                // A stand-in figure until level play brings the squirrel; it grows in when ready.
-                eng::Node* sq = eng::Node::Create("Squirrel", node());
-                sq->sizeDelta = {90, 90};
+                // The squirrel figure (a plain stand-in without its template); it grows in when ready.
+                eng::Node* sq = nullptr;
+                if (eng::Templates::Has(BoardSquirrel::SQUIRREL_TEMPLATE)) {
+                    sq = eng::Templates::Instantiate(BoardSquirrel::SQUIRREL_TEMPLATE, node());
+                } else {
+                    sq = eng::Node::Create("Squirrel", node());
+                    sq->sizeDelta = {90, 90};
+                    auto* img = sq->AddComponent<eng::Image>();
+                    img->sprite = "circle";
+                    img->color = eng::Color::FromRGBA8(0xb8, 0x6b, 0x2e);
+                    img->raycastTarget = false;
+                }
                 sq->anchoredPosition = c->node()->anchoredPosition;
-                auto* img = sq->AddComponent<eng::Image>();
-                img->sprite = "circle";
-                img->color = eng::Color::FromRGBA8(0xb8, 0x6b, 0x2e);
-                img->raycastTarget = false;
                 sq->localScale = {0, 0, 1};
                 _squirrel = sq->handle();
                 applied = true;

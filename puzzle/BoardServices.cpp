@@ -3,6 +3,8 @@
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CurrencyController.h"
 #include "foundation/MyLog.h"
+#include "level/Compliment.h"
+#include "level/ExtraWord.h"
 #include "localisation/NotifyController.h"
 #include "modes/DailyChallengeController.h"
 #include "engine/Clock.h"
@@ -116,7 +118,12 @@ void BoardServices::PreviewWrongColor() {
     if (TextPreview::instance) TextPreview::instance->SetWrongColor();
 }
 
-void BoardServices::ProcessExtraWord(const std::string& word) { MyLog::Log("[Board] extra word " + word); }
+void BoardServices::ProcessExtraWord(const std::string& word) {
+    if (ExtraWord::instance)
+        ExtraWord::instance->ProcessWorld(word);
+    else
+        MyLog::Log("[Board] extra word " + word);
+}
 
 std::string BoardServices::PreviewText() { return TextPreview::instance ? TextPreview::instance->text : std::string(); }
 
@@ -159,3 +166,21 @@ void BoardServices::LevelEnd(int attempts, int swipe, int puzzleWord) {
 }
 
 void BoardServices::SendEvent(const std::string& name) { MyLog::Log("[Board] event " + name); }
+
+bool BoardServices::CheckShowCombo() { return Compliment::instance && Compliment::instance->CheckShowCombo(); }
+
+void BoardServices::AddAcorn(int n) {
+    if (Compliment::instance) Compliment::instance->AddAcorn(n);
+}
+
+void BoardServices::ResetCombo() {
+    if (Compliment::instance) Compliment::instance->ResetCombo();
+}
+
+void BoardServices::ShowCompliment() {
+    if (Compliment::instance) Compliment::instance->ShowCompliment();
+}
+
+void BoardServices::StopComboEffect() {
+    if (Compliment::instance) Compliment::instance->ActiveComboEffect(false);
+}

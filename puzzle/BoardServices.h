@@ -75,12 +75,12 @@ public:
     virtual void SpendHintEvent() {}
     virtual void RefreshItemCounters() {}
 
-    // Combos and compliments.
-    virtual bool CheckShowCombo() { return false; }
-    virtual void AddAcorn(int /*n*/) {}
-    virtual void ResetCombo() {}
-    virtual void ShowCompliment() {}
-    virtual void StopComboEffect() {}
+    // Combos and compliments (the board's Compliment when there is one).
+    virtual bool CheckShowCombo();
+    virtual void AddAcorn(int n);
+    virtual void ResetCombo();
+    virtual void ShowCompliment();
+    virtual void StopComboEffect();
 
     // Events fed by found words.
     virtual void QuestFindWords() {}

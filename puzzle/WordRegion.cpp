@@ -19,7 +19,9 @@
 #include "foundation/MyLog.h"
 #include "foundation/ResolutionFixed3D.h"
 #include "foundation/Timer.h"
+#include "level/Bee.h"
 #include "level/MainController.h"
+#include "level/Squirrel.h"
 #include "puzzle/BoardCellView.h"
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/Prefs.h"
@@ -305,9 +307,15 @@ void WordRegion::Load(const GameLevel& level, bool hasBee, bool hasSquirrel) {
 
 void WordRegion::LoadDone() {
     if (_cocoonWanted) BuildCocoon();
-    // Bees and the squirrel belong to level play; until they are built a level that asks for
-    // them goes straight to ready, so every load still reports ready once.
-    if (_hasBee || _hasSquirrel) MyLog::Log("[Board] bee/squirrel placement not available");
+    // The bee flights and the squirrel placement end with the save and the ready report.
+    if (_hasBee) {
+        BoardBee::BuildBee(*this, false, false);
+        return;
+    }
+    if (_hasSquirrel) {
+        BoardSquirrel::BuildSquirrel(*this);
+        return;
+    }
     if (_squirrel && _squirrelCell) eng::Tweens::Scale(_squirrel.get(), scaleCell, 0.2f);
     SaveLevelProgress();
     if (MainController::instance) MainController::instance->WordRegionLoadDone();

@@ -99,6 +99,10 @@ void MarkShopOpened(bool fromHintButton) {
     isHintClickShowShop = fromHintButton;
 }
 
+bool IsHintClickShowShop() { return isHintClickShowShop; }
+void SetHintClickShowShop(bool value) { isHintClickShowShop = value; }
+void StampShopOpening() { timeStartShowShop = eng::Clock::Now(); }
+
 void ResetForTests() {
     timeStartShowShop.reset();
     isHintClickShowShop = false;

@@ -38,6 +38,11 @@ void SetTotalRevIAP(float value);
 // opened from the hint button. The shop writes the opening moment and the hint flag.
 bool IsUserIAPClickMistake();
 void MarkShopOpened(bool fromHintButton);
+// The shop was opened from the hint button (the hint button sets it; leaving the shop clears it).
+bool IsHintClickShowShop();
+void SetHintClickShowShop(bool value);
+// The shop's opening moment, stamped when it starts while the hint flag is set.
+void StampShopOpening();
 void ResetForTests();
 
 }  // namespace PurchaseUserValue

@@ -27,6 +27,7 @@
 #include "shop/ProductAnalytics.h"
 #include "shop/RemoveAdsDialog.h"
 #include "shop/SaleIAPDialog.h"
+#include "shop/ShopAnalytics.h"
 #include "shop/ShopDialog.h"
 
 using ProductCatalogue::GrantKind;
@@ -221,7 +222,7 @@ void Purchaser::ClickBuyProduct(PlacementIAP placementIAP, bool isBuySale, bool 
     onRemoveAdsPurchasedClick = isRemoveAdsPurchase;
     _isBuySale = isBuySale;
     _isClickBuyProduct = true;
-    _isClickMistake = PurchaseUserValue::IsUserIAPClickMistake();
+    _isClickMistake = ShopAnalytics::IsUserIAPClickMistake();
     if (!_isClickMistake) CUtils::SetTapIAPToday(true);
     if (ScreenFader::instance) ScreenFader::instance->ShowLoading(false, false);
     if (PurchaseNotices::instance) PurchaseNotices::instance->ShowLoadingIAP(GetProductId(placementIAP));
@@ -274,8 +275,11 @@ void Purchaser::ProductPurchased(const Product& product, bool ignorePushEvenntIn
         else
             PurchaseUserValue::SetPayingPredict(was == PayingPredict::BUY_NON_CONSUME ? PayingPredict::BUY_BOTH
                                                                                      : PayingPredict::BUY_CONSUME);
-        if (hooks.refreshShop && DialogController::instance && DialogController::instance->GetShopDialog())
-            hooks.refreshShop();
+        if (DialogController::instance)
+            if (ShopDialog* shop = DialogController::instance->GetShopDialog()) {
+                shop->UpdateUI();
+                if (hooks.refreshShop) hooks.refreshShop();
+            }
     }
     CallSendBuyIAPSuccessfulEvent(product, ignorePushEvenntInAppPurchase);
     if (PurchaseNotices::instance) PurchaseNotices::instance->HideLoadingIAP();
@@ -358,7 +362,10 @@ void Purchaser::BuyProductFinished(bool isGoldPurchaser) {
                 sale->Close();
             }
         }
-        if (hooks.refreshShop && dc->GetShopDialog()) hooks.refreshShop();
+        if (ShopDialog* shop = dc->GetShopDialog()) {
+            shop->UpdateUI();
+            if (hooks.refreshShop) hooks.refreshShop();
+        }
     }
 }
 
@@ -451,6 +458,9 @@ std::optional<bool> Purchaser::Grant(const Product& product) {
             reportRestore();
             SetRemoveAds();
             RefreshRemoveAdsButton();
+            // The offer's buy button goes once ads are removed.
+            if (DialogController* dc = DialogController::instance)
+                if (RemoveAdsDialog* offer = dc->GetRemoveAdsDialog()) offer->TurnOffButtonRemoveAds();
             break;
         case GrantKind::REMOVE_ADS_SALE:
             reportRestore();
@@ -458,7 +468,10 @@ std::optional<bool> Purchaser::Grant(const Product& product) {
             SetRemoveAds();
             RefreshRemoveAdsButton();
             if (DialogController* dc = DialogController::instance) {
-                if (dc->GetRemoveAdsDialog() && hooks.turnOffRemoveAdsButton) hooks.turnOffRemoveAdsButton();
+                if (RemoveAdsDialog* offer = dc->GetRemoveAdsDialog()) {
+                    offer->TurnOffButtonRemoveAds();
+                    if (hooks.turnOffRemoveAdsButton) hooks.turnOffRemoveAdsButton();
+                }
                 if (hooks.closeFirstInterOffer) hooks.closeFirstInterOffer();
             }
             break;

@@ -1,10 +1,10 @@
-// The VIP reward re-claim dialog. Its screen arrives with its subsystem; the settlement pays it.
+// The VIP daily reward paid after a rewarded video: the rewarded-video settlement calls Claim.
 #pragma once
-#include "foundation/Dialog.h"
+#include "shop/VipBenefits.h"
 
-class VipRewardReClaimDialog : public Dialog {
+class VipRewardReClaimDialog : public VipRewardDialogBase {
 public:
-    virtual void Claim() { ++claims; }
+    virtual void Claim();
     int claims = 0;
     std::string TypeName() const override { return "VipRewardReClaimDialog"; }
 };

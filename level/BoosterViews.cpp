@@ -1,0 +1,302 @@
+#include "level/BoosterViews.h"
+
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/anim/Animator.h"
+#include "engine/tween/NodeTweens.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "foundation/ObjectFly.h"
+#include "foundation/UiKit.h"
+#include "level/Bee.h"
+#include "level/BeeDialogs.h"
+#include "level/BoosterWidgets.h"
+#include "level/Boosters.h"
+#include "level/Compliment.h"
+#include "level/LevelFigures.h"
+#include "level/MainController.h"
+#include "level/RewardInCell.h"
+#include "level/Rockets.h"
+#include "level/Squirrel.h"
+#include "puzzle/WordRegion.h"
+
+namespace {
+
+constexpr eng::Vec2 kButtonSize{96, 96};
+constexpr eng::Color kBadge{0.88f, 0.30f, 0.30f, 1};
+constexpr eng::Color kGold{0.98f, 0.78f, 0.22f, 1};
+
+struct ButtonParts {
+    eng::Node* root;
+    eng::Text* count;
+    eng::Node* badge;
+    eng::Node* price;
+    eng::Node* item;
+    eng::Node* gold;
+    eng::Node* freeLabel;
+    eng::Node* lockLook;
+    eng::Text* lockCount;
+    eng::Canvas* canvas;
+};
+
+// One round booster button: the item icon, a red count badge, a gold price badge and a free label.
+ButtonParts BoosterButton(const std::string& name, eng::Node* parent, eng::Vec2 pos, const std::string& glyph,
+                          int price, std::function<void()> onClick) {
+    ButtonParts p{};
+    eng::Button* b = UiKit::MakeButton(name, parent, "", kButtonSize, pos, UiKit::Palette::Green, std::move(onClick));
+    p.root = b->node();
+    p.canvas = p.root->AddComponent<eng::Canvas>();
+    p.item = UiKit::Box("ImageItem", p.root, {64, 64});
+    UiKit::Label("Glyph", p.item, glyph, 40, {64, 64}, {}, eng::Color::White());
+    p.gold = UiKit::Box("ImageGold", p.root, {64, 64});
+    UiKit::AddImage(p.gold, "circle", kGold);
+    p.badge = UiKit::Box("NumSuggest", p.root, {40, 40}, {36, 36});
+    UiKit::AddImage(p.badge, "circle", kBadge);
+    p.count = UiKit::Label("Count", p.badge, "0", 26, {40, 40}, {}, eng::Color::White());
+    p.price = UiKit::Box("NumGoldSuggest", p.root, {80, 32}, {0, -46});
+    UiKit::AddImage(p.price, "panel_small", kGold);
+    UiKit::Label("Price", p.price, std::to_string(price), 24, {80, 32}, {}, UiKit::Palette::Body);
+    p.freeLabel = UiKit::Box("TextFree", p.root, {80, 32}, {0, -46});
+    UiKit::AddImage(p.freeLabel, "panel_small", UiKit::Palette::Orange);
+    UiKit::Label("Free", p.freeLabel, "FREE", 24, {80, 32}, {}, eng::Color::White());
+    p.freeLabel->SetActive(false);
+    // The count of the locked look belongs to the lock button of the header; here it stays unseen.
+    p.lockLook = UiKit::Box("NumLock", p.root, {0, 0});
+    p.lockCount = UiKit::Label("Count", p.lockLook, "0", 22, {40, 40}, {}, eng::Color::White());
+    p.lockCount->node()->SetActive(false);
+    p.lockLook->SetActive(false);
+    return p;
+}
+
+}  // namespace
+
+void BoosterViews::RegisterTemplates() {
+    if (eng::Templates::Has(Boosters::CELL_TARGET_TEMPLATE)) return;
+    eng::Templates::Register(Boosters::CELL_TARGET_TEMPLATE, [](eng::Node& root) {
+        root.sizeDelta = {100, 100};
+        UiKit::AddImage(&root, "panel_small", eng::Color{1, 1, 1, 0.55f});
+        root.AddComponent<eng::Button>();
+    });
+    eng::Templates::Register(BoardBee::BEE_TEMPLATE, [](eng::Node& root) {
+        root.sizeDelta = {64, 64};
+        UiKit::AddImage(&root, "circle", kGold)->raycastTarget = false;
+        UiKit::Label("Glyph", &root, "B", 36, {64, 64}, {}, UiKit::Palette::Body);
+    });
+    eng::Templates::Register(BoardSquirrel::SQUIRREL_TEMPLATE, [](eng::Node& root) {
+        root.sizeDelta = {90, 90};
+        UiKit::AddImage(&root, "circle", eng::Color::FromRGBA8(150, 90, 40))->raycastTarget = false;
+        root.AddComponent<Squirrel>()->animator = eng::HandleOf(root.AddComponent<eng::Animator>());
+    });
+    eng::Templates::Register(BoardSquirrel::GOLD_TO_CELL_TEMPLATE, [](eng::Node& root) {
+        root.sizeDelta = {40, 40};
+        UiKit::AddImage(&root, "circle", kGold)->raycastTarget = false;
+        root.AddComponent<ObjectFly>()->objectFlyType = ObjectFlyType::GOLD_TO_CELL;
+    });
+    eng::Templates::Register(Rockets::ROCKET_TEMPLATE, [](eng::Node& root) {
+        root.sizeDelta = {36, 64};
+        UiKit::AddImage(&root, "panel_small", UiKit::Palette::Red)->raycastTarget = false;
+    });
+    eng::Templates::Register(Rockets::FIREWORK_TEMPLATE, [](eng::Node& root) {
+        root.sizeDelta = {120, 120};
+        UiKit::AddImage(&root, "glow", kGold)->raycastTarget = false;
+    });
+}
+
+void BoosterViews::Build(eng::Node* canvas, Boosters* b) {
+    if (!canvas || !b) return;
+    RegisterTemplates();
+    auto H = [](auto* p) { return eng::HandleOf(p); };
+    auto N = [](eng::Node* n) { return n ? n->handle() : eng::Handle<eng::Node>(); };
+    MainController* mc = MainController::instance;
+
+    // The pick-up panel lies under the buttons so that its close button stays reachable.
+    eng::Node* panel = UiKit::Stretch("TargetPanel", canvas);
+    UiKit::AddImage(panel, "", eng::Color{0, 0, 0, 0.6f});
+    panel->AddComponent<eng::Button>()->transition = eng::Selectable::Transition::None;
+    panel->SetActive(false);
+    b->targetPanel = N(panel);
+    eng::Node* block = UiKit::Stretch("CellTargetBlock", canvas);
+    // The overlays stay above the tutorials' dimming so the guided first pick-up can be tapped.
+    auto* blockCanvas = block->AddComponent<eng::Canvas>();
+    blockCanvas->overrideSorting = true;
+    blockCanvas->sortingLayerName = "UI";
+    blockCanvas->sortingOrder = 11;
+    auto* blockImg = UiKit::AddImage(block, "", eng::Color{0, 0, 0, 0});
+    blockImg->SetEnabled(false);
+    b->cellTargetBlock = N(block);
+    eng::Node* pick = UiKit::Box("PickOneLetter", canvas, {520, 70}, {0, 40});
+    UiKit::AddImage(pick, "panel_small", UiKit::Palette::Panel);
+    b->textPickOneLetter = H(UiKit::Label("Text", pick, "", 30, {500, 60}));
+    pick->SetActive(false);
+    b->pickUpOneLetterContainer = N(pick);
+
+    // Left group: the pick-up; right group: the power-up and the hint.
+    eng::Node* left = UiKit::Box("LeftBlock", canvas, {120, 120}, {-255, -160});
+    b->leftBlock = H(left->AddComponent<eng::Animator>());
+    eng::Node* right = UiKit::Box("RightBlock", canvas, {120, 120}, {255, -160});
+    b->rightBlock = H(right->AddComponent<eng::Animator>());
+
+    ButtonParts pu = BoosterButton("PickUpButton", left, {}, "+", Boosters::COST_PICK_UP, [] {
+        if (Boosters::instance) Boosters::instance->OnTargetClick();
+    });
+    b->targetButton = N(pu.root);
+    b->_textNumPickUp = H(pu.count);
+    b->_textNumPickUpLock = H(pu.lockCount);
+    b->_numPickUpSugesst = N(pu.badge);
+    b->_numGoldPickUpSugesst = N(pu.price);
+    b->numpickupLock = N(pu.lockLook);
+    b->imagePickUpItem = N(pu.item);
+    b->imagePickUpGold = N(pu.gold);
+    b->textFreePickUp = N(pu.freeLabel);
+    b->canvaspickUp = H(pu.canvas);
+    eng::Button* close = UiKit::MakeButton("CloseTargetButton", left, "X", kButtonSize, {}, UiKit::Palette::Red, [] {
+        if (Boosters::instance) Boosters::instance->OnCloseTargetPanelClick();
+    });
+    close->node()->SetActive(false);
+    b->closeTargetButton = N(close->node());
+    b->pointBeginTarget = N(UiKit::Box("PointBeginTarget", left, {0, 0}));
+
+    ButtonParts pw = BoosterButton("PowerUpButton", right, {}, "*", Boosters::COST_POWER_UP, [] {
+        if (Boosters::instance) Boosters::instance->OnRocketClick();
+    });
+    b->_textNumPowUp = H(pw.count);
+    b->_textNumPowerLock = H(pw.lockCount);
+    b->_numPowUpSugesst = N(pw.badge);
+    b->_numGoldPowUpSugesst = N(pw.price);
+    b->numpowerLock = N(pw.lockLook);
+    b->imagePowupItem = N(pw.item);
+    b->imagePowupGold = N(pw.gold);
+    b->textFreePowup = N(pw.freeLabel);
+    b->canvaspowup = H(pw.canvas);
+    if (mc && !mc->pointBeginPowup) mc->pointBeginPowup = N(UiKit::Box("PointBeginPowup", right, {0, 0}));
+
+    ButtonParts hint = BoosterButton("HintButton", canvas, {265, -480}, "?", 100, [] {
+        if (WordRegion::instance) WordRegion::instance->HintClick();
+    });
+    b->_textNumHint = H(hint.count);
+    b->_numHintSugesst = N(hint.badge);
+    b->_numGoldHintSugesst = N(hint.price);
+    b->imageHintItem = N(hint.item);
+    b->imageHintGold = N(hint.gold);
+    eng::Node* sale = UiKit::Box("ImageSale", hint.root, {48, 28}, {-30, 40});
+    UiKit::AddImage(sale, "panel_small", kBadge);
+    UiKit::Label("Sale", sale, "SALE", 18, {48, 28}, {}, eng::Color::White());
+    b->imageHintSale = N(sale);
+    if (mc && !mc->hintButton) mc->hintButton = N(hint.root);
+    // The lamp nudges a player who has not touched the screen for a while.
+    hint.root->AddComponent<LampHint>()->hint = N(hint.root);
+
+    // The comet of the pick-up.
+    eng::Node* comet = UiKit::Box("EffectTarget", canvas, {70, 70});
+    UiKit::AddImage(comet, "glow", kGold)->raycastTarget = false;
+    b->effectTarget = H(comet->AddComponent<CometEffectController>());
+    comet->SetActive(false);
+
+    // Tutorial marks: the dimming overlay, two hands and the shared message bubble.
+    eng::Node* dim = UiKit::Stretch("ImageWhenShowRocketUnlock", canvas);
+    auto* dimImg = UiKit::AddImage(dim, "", eng::Color{0, 0, 0, 0});
+    dim->SetActive(false);
+    b->imageWhenShowRocketUnlock = H(dimImg);
+    dim->SetSiblingIndex(left->GetSiblingIndex());
+    eng::Node* handPick = UiKit::Box("HandPickUp", left, {60, 60}, {40, -60});
+    b->imageHandlePickUp = H(UiKit::AddImage(handPick, "circle", eng::Color::White()));
+    handPick->SetActive(false);
+    eng::Node* handPow = UiKit::Box("HandPowUp", right, {60, 60}, {-40, -60});
+    b->imageHandlePowup = H(UiKit::AddImage(handPow, "circle", eng::Color::White()));
+    handPow->SetActive(false);
+    eng::Node* msg = UiKit::Box("MessagerPowUp", canvas, {560, 110}, {0, 40});
+    UiKit::AddImage(msg, "panel_small", UiKit::Palette::Panel);
+    b->textmessageUnlockPowup = H(UiKit::Label("Text", msg, "", 28, {540, 100}));
+    msg->SetActive(false);
+    b->messagerPowUp = N(msg);
+}
+
+void BoosterViews::BuildRockets(eng::Node* canvas, Rockets* r) {
+    if (!canvas || !r) return;
+    RegisterTemplates();
+    eng::Node* panel = UiKit::Stretch("RocketPanel", canvas);
+    panel->SetActive(false);
+    r->rocketPanel = panel->handle();
+    r->beginPointRocket = UiKit::Box("BeginPointRocket", canvas, {0, 0}, {0, -560})->handle();
+    r->poolFireWork = UiKit::Box("PoolFireWork", canvas, {0, 0})->handle();
+    eng::Node* label = UiKit::Box("RocketLabel", canvas, {160, 64}, {0, 420});
+    UiKit::AddImage(label, "panel_small", UiKit::Palette::Panel);
+    r->textNumRocket = eng::HandleOf(UiKit::Label("Count", label, "0", 34, {150, 60}));
+    label->SetActive(false);
+    r->rocketLabel = label->handle();
+}
+
+void BoosterViews::BuildRewardInCell(eng::Node* canvas, RewardInCell* reward) {
+    if (!canvas || !reward) return;
+    eng::Node* overlay = UiKit::Stretch("GuideRewardInCell", canvas);
+    UiKit::AddImage(overlay, "", eng::Color{0, 0, 0, 0.6f});
+    overlay->AddComponent<eng::Button>()->transition = eng::Selectable::Transition::None;
+    overlay->SetActive(false);
+    reward->objGuildeRewradInCell = overlay->handle();
+    eng::Node* arrow = UiKit::Box("ArrowRewardInCell", canvas, {60, 60});
+    UiKit::AddImage(arrow, "arrow", eng::Color::White())->raycastTarget = false;
+    arrow->SetActive(false);
+    reward->rtArrowRewardInCell = arrow->handle();
+}
+
+void BoosterViews::BuildFigures(eng::Node* canvas, LevelFigures* f) {
+    if (!canvas || !f) return;
+    // The button slides in and out along x from its home at x = 0 inside its block.
+    eng::Node* beeBlock = UiKit::Box("BeeBlock", canvas, {90, 90}, {-255, 330});
+    eng::Button* bee = UiKit::MakeButton("BeeButton", beeBlock, "", {90, 90}, {0, 0}, UiKit::Palette::Orange);
+    f->beeButton = bee->node()->handle();
+    f->iconBee = UiKit::Box("IconBee", bee->node(), {60, 60})->handle();
+    f->numbeeText = eng::HandleOf(UiKit::Label("NumBee", bee->node(), "0", 28, {40, 40}, {30, -30}, eng::Color::White()));
+    bee->node()->SetActive(false);
+    eng::Node* overlay = UiKit::Stretch("GuideSquirrel", canvas);
+    UiKit::AddImage(overlay, "", eng::Color{0, 0, 0, 0.6f});
+    // Tapping anywhere ends the first step of the guide.
+    overlay->AddComponent<eng::Button>()->onClick.Subscribe(f->lifetime(), [f] { f->HideGuildeSquirrel(); });
+    overlay->SetActive(false);
+    f->objGuildeSquirrel = overlay->handle();
+    eng::Node* arrow = UiKit::Box("ArrowSquirrel", canvas, {60, 60});
+    UiKit::AddImage(arrow, "arrow", eng::Color::White())->raycastTarget = false;
+    arrow->SetActive(false);
+    f->rtArrow = arrow->handle();
+    eng::Node* panel = UiKit::Box("PanelShowGuide", canvas, {560, 80}, {0, 40});
+    UiKit::AddImage(panel, "panel_small", UiKit::Palette::Panel);
+    f->textGuide = eng::HandleOf(UiKit::Label("Text", panel, "", 30, {540, 70}));
+    panel->SetActive(false);
+    f->panelShowGuide = panel->handle();
+    BoardBee::posBeeEnd.clear();
+    for (int i = 0; i < 3; ++i)
+        BoardBee::posBeeEnd.push_back(UiKit::Box("PosBeeEnd" + std::to_string(i), canvas, {0, 0}, {-150.f + 150.f * i, 600})->handle());
+}
+
+void BoosterViews::BuildCompliment(eng::Node* canvas, Compliment* c) {
+    if (!canvas || !c) return;
+    if (!eng::Templates::Has(Compliment::BUBBLE_TEMPLATE))
+        eng::Templates::Register(Compliment::BUBBLE_TEMPLATE, [](eng::Node& root) {
+            root.sizeDelta = {360, 90};
+            auto* fx = root.AddComponent<EffectCompliment>();
+            fx->complimentBG = eng::HandleOf(UiKit::AddImage(&root, "panel_small", UiKit::Palette::Orange));
+            fx->complimentBG->raycastTarget = false;
+            fx->contentText = eng::HandleOf(UiKit::Label("Word", &root, "", 44, {340, 60}, {0, 6}, eng::Color::White()));
+            fx->textMesh = eng::HandleOf(UiKit::Label("Combo", &root, "", 24, {340, 30}, {0, -34}, eng::Color::White()));
+            // The bubble rises, fades and removes itself.
+            eng::Node* n = &root;
+            auto self = eng::HandleOf(fx);
+            eng::Tweens::AnchorPosY(n, 120.f, 1.2f).SetEase(eng::Ease::OutCubic).OnComplete([self] {
+                if (self) self->DestroyGameOject();
+            });
+        });
+    c->parentCompliment = UiKit::Box("ComplimentLayer", canvas, {640, 200}, {0, 120})->handle();
+}
+
+void BoosterViews::BuildAll(eng::Node* canvas, eng::Node* gameplay, eng::Node* board) {
+    if (!canvas || !gameplay) return;
+    Build(canvas, gameplay->AddComponent<Boosters>());
+    BuildRockets(canvas, gameplay->AddComponent<Rockets>());
+    BuildRewardInCell(canvas, gameplay->AddComponent<RewardInCell>());
+    BuildFigures(canvas, gameplay->AddComponent<LevelFigures>());
+    BuildCompliment(canvas, (board ? board : gameplay)->AddComponent<Compliment>());
+    BeeDialogs::Register();
+}

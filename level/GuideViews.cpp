@@ -1,0 +1,126 @@
+#include "level/GuideViews.h"
+
+#include "engine/Engine.h"
+#include "engine/anim/Animator.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/world/LineRenderer.h"
+#include "foundation/DialogController.h"
+#include "foundation/DialogViews.h"
+#include "foundation/UiKit.h"
+#include "level/GuideControllerKV.h"
+#include "level/HowToPlayDialog.h"
+#include "level/LevelStartChain.h"
+
+namespace GuideViews {
+namespace {
+
+using eng::Color;
+using eng::Node;
+using eng::Vec2;
+
+constexpr Color Purple{0.42f, 0.27f, 0.62f, 1};
+
+eng::Text* Tile(Node* parent, const char* name, float x, eng::Handle<eng::Text>& shade) {
+    Node* tile = UiKit::Box(name, parent, {84, 84}, {x, 0});
+    UiKit::AddImage(tile, "panel_small", Color(0.96f, 0.93f, 0.85f, 1))->raycastTarget = false;
+    auto* dish = UiKit::Label("Dish", tile, "", 50, {80, 80}, {2, -3}, Color(0, 0, 0, 0.25f));
+    dish->raycastTarget = false;
+    shade = eng::HandleOf(dish);
+    auto* t = UiKit::Label("Letter", tile, "", 50, {80, 80}, {}, Purple);
+    t->raycastTarget = false;
+    return t;
+}
+
+void BuildHowToPlay(Node& root) {
+    auto* d = root.AddComponent<HowToPlayDialog>();
+    Vec2 size{580, 600};
+    auto shell = DialogViews::BuildShell(root, *d, size, "HOW TO PLAY", "");
+    shell.panel->Find("Message")->anchoredPosition = {0, 150};
+    Node* row = UiKit::Box("Example", shell.panel, {420, 90}, {0, -10});
+    d->text_W = eng::HandleOf(Tile(row, "TileW", -150, d->text_W_Dish));
+    d->text_O = eng::HandleOf(Tile(row, "TileO", -50, d->text_O_Dish));
+    d->text_R = eng::HandleOf(Tile(row, "TileR", 50, d->text_R_Dish));
+    d->text_D = eng::HandleOf(Tile(row, "TileD", 150, d->text_D_Dish));
+
+    // The animated example: a finger sweeping over the four tiles, leaving a trail.
+    Node* content = UiKit::Box("ContentAnim", row, {420, 90});
+    Node* trail = UiKit::Box("Trail", content, {0, 14}, {-150, 0});
+    trail->pivot = {0, 0.5f};
+    UiKit::AddImage(trail, "panel_small", Color(1, 0.55f, 0.2f, 0.6f))->raycastTarget = false;
+    Node* finger = UiKit::Box("Finger", content, {56, 56}, {-150, -10});
+    UiKit::AddImage(finger, "circle", Color(1, 1, 1, 0.85f))->raycastTarget = false;
+    auto* anim = content->AddComponent<eng::Animator>();
+    eng::Handle<Node> fh = finger->handle(), th = trail->handle();
+    eng::AnimationClip sweep("Sweep", 2.4f, true);
+    sweep.AddFloat([fh, th](float x) {
+        if (auto* f = fh.get()) f->anchoredPosition.x = x;
+        if (auto* t = th.get()) t->SetSize({x + 150, 14});
+    }, {{0, -150, eng::Ease::InOutSine}, {1.6f, 150}, {2.4f, 150}});
+    anim->AddState("Sweep", std::move(sweep));
+    d->contentAnim = content->handle();
+    d->traiRen = trail->handle();
+
+    UiKit::MakeButton("OkButton", shell.panel, "PLAY", {240, 84}, {0, -size.y / 2 + 80}, UiKit::Palette::Green,
+                      [d] { d->Close(); });
+    UiKit::MakeButton("Close", shell.panel, "X", {64, 64}, {size.x / 2 - 40, size.y / 2 - 40}, UiKit::Palette::Red,
+                      [d] { d->Close(); });
+}
+
+}  // namespace
+
+void RegisterTemplates() {
+    if (!eng::Templates::Has(HOW_TO_PLAY_PATH)) eng::Templates::Register(HOW_TO_PLAY_PATH, BuildHowToPlay);
+}
+
+void AssignSlots(DialogController& dialogs) { dialogs.baseDialogs[int(DialogType::HowtoPlay)] = HOW_TO_PLAY_PATH; }
+
+GuideControllerKV* BuildGuide(Node* canvas) {
+    Node* finger = UiKit::Box("PointTouch", canvas, {90, 90});
+    UiKit::AddImage(finger, "circle", Color(1, 1, 1, 0.8f))->raycastTarget = false;
+    UiKit::AddImage(UiKit::Box("Tip", finger, {40, 40}), "circle", Color(1, 0.45f, 0.6f, 1))->raycastTarget = false;
+    auto* cg = finger->AddComponent<eng::CanvasGroup>();
+    cg->blocksRaycasts = false;
+    finger->SetActive(false);
+
+    Node* guide = Node::Create("GuideControllerKV", canvas);
+    auto* line = guide->AddComponent<eng::LineRenderer>();
+    line->useWorldSpace = true;
+    line->startWidth = line->endWidth = 0.3f;
+    line->sortingLayerName = "MyLineRenderer";
+    auto* g = guide->AddComponent<GuideControllerKV>();
+    g->lineRenderer = eng::HandleOf(line);
+    g->pointTouch = finger->handle();
+    return g;
+}
+
+void BuildLevelStartOverlays(LevelStartChain& chain, Node* canvas) {
+    Node* panel = UiKit::Box("PanelShowGuide", canvas, {560, 90}, {0, 420});
+    UiKit::AddImage(panel, "panel_small", Color(1, 1, 1, 0.95f))->raycastTarget = false;
+    auto* group = panel->AddComponent<eng::CanvasGroup>();
+    group->blocksRaycasts = false;
+    chain.panelShowGuide = eng::HandleOf(group);
+    chain.textGuide = eng::HandleOf(UiKit::Label("Text", panel, "", 34, {540, 80}, {}, Purple));
+    panel->SetActive(false);
+
+    Node* overlay = UiKit::Stretch("GuideHintDialog", canvas);
+    chain.guideHintImage = eng::HandleOf(UiKit::AddImage(overlay, "", Color(0, 0, 0, 0)));
+    chain.contenGuideHintText = eng::HandleOf(UiKit::Label("Text", overlay, "", 36, {520, 120}, {0, 120}, Color::White()));
+    Node* hand = UiKit::Box("HandleHint", overlay, {70, 70}, {180, -300});
+    UiKit::AddImage(hand, "circle", Color(1, 1, 1, 0.9f))->raycastTarget = false;
+    hand->SetActive(false);
+    chain.handleHint = hand->handle();
+    Node* arrow = UiKit::Box("ArrowHint", overlay, {60, 60}, {180, -220});
+    UiKit::AddImage(arrow, "arrow", Color(1, 0.8f, 0.3f, 1))->raycastTarget = false;
+    arrow->SetActive(false);
+    chain.arrowHint = arrow->handle();
+    auto* free = UiKit::Label("TextFreeHint", overlay, "FREE", 30, {120, 40}, {250, -360}, Color(1, 0.85f, 0.3f, 1));
+    free->node()->SetActive(false);
+    chain.textFreeHint = free->node()->handle();
+    overlay->SetActive(false);
+    chain.guideHintDialog = overlay->handle();
+}
+
+}  // namespace GuideViews

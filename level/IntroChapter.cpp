@@ -1,0 +1,24 @@
+#include "level/IntroChapter.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/ui/Text.h"
+#include "foundation/Music.h"
+#include "level/WinVeskoLinks.h"
+
+void IntroChapter::Init(const std::string& topic, int levelStart, int levelEnd) {
+    node()->SetActive(true);
+    if (auto* t = txt_1.get()) t->text = topic;
+    if (auto* t = txt_3.get()) t->text = "Levels " + std::to_string(levelStart) + " - " + std::to_string(levelEnd);
+    if (WinVeskoLinks::hooks.showHideAll) WinVeskoLinks::hooks.showHideAll(false);
+    if (auto* a = animator.get()) {
+        a->speed = 1.2f;
+        a->SetTrigger("show_intro_chapter");
+    }
+}
+
+void IntroChapter::ActionFrameAnim2() {
+    node()->SetActive(false);
+    if (WinVeskoLinks::hooks.startNextLevel) WinVeskoLinks::hooks.startNextLevel();
+    if (auto* m = Music::instance) m->FadeMusic(1.f, 0.6f);
+    if (WinVeskoLinks::hooks.showHideAll) WinVeskoLinks::hooks.showHideAll(true);
+}

@@ -1,0 +1,591 @@
+#include "level/LevelStartChain.h"
+
+#include <algorithm>
+
+#include "engine/Clock.h"
+#include "engine/anim/Animator.h"
+#include "engine/tween/NodeTweens.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "events/EventsSeam.h"
+#include "foundation/CUtilsPrefs.h"
+#include "foundation/CUtilsPrefsEvents.h"
+#include "foundation/ConfigController.h"
+#include "foundation/CurrencyController.h"
+#include "foundation/DialogController.h"
+#include "foundation/MonoUtils.h"
+#include "foundation/MyLog.h"
+#include "foundation/Prefs.h"
+#include "foundation/Timer.h"
+#include "level/GuideControllerKV.h"
+#include "level/MainController.h"
+#include "localisation/LanguageControl.h"
+#include "online/AdsController.h"
+#include "puzzle/LineDrawer.h"
+#include "puzzle/Pan.h"
+#include "puzzle/WordRegion.h"
+#include "online/FirebaseAnalyticsController.h"
+#include "shell/DialogControllerNew.h"
+#include "shell/ShellAnalytics.h"
+
+using eng::Node;
+
+namespace {
+template <class F, class... A>
+void Call(const F& f, A&&... a) {
+    if (f) f(std::forward<A>(a)...);
+}
+template <class F>
+bool Ask(const F& f) {
+    return f && f();
+}
+
+ConfigController* Config() { return ConfigController::instance; }
+int MaxReached() { return Config() ? Config()->levelMaxReached : 0; }
+PlayMode Mode() { return Config() ? Config()->playMode : PlayMode::MAIN; }
+bool AnyDialog() { return DialogController::instance && DialogController::instance->IsDialogShowing(); }
+
+std::string Upper(std::string_view s) {
+    std::string out;
+    for (auto& l : GuideControllerKV::UpperLetters(s)) out += l;
+    return out;
+}
+std::string Trim(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t\r\n"), b = s.find_last_not_of(" \t\r\n");
+    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+std::string Colored(const char* lead, const std::string& word) {
+    return std::string(lead) + "<color=#ff0084>" + word + "</color>";
+}
+
+void ViewItem(const char* placement) {
+    ShellAnalytics::SendEvent("view_item", {{"placement", placement}, {"promotion", "auto"}});
+}
+
+// Each hook falls back to the part of the game that answers it today, when it exists.
+using Links = LevelStartChain::Links;
+const Links& H() { return LevelStartChain::links; }
+void LockInput(bool on) {
+    if (H().lockInputUI) H().lockInputUI(on);
+    else if (auto* mc = MainController::instance; mc && mc->lockInputUI) mc->lockInputUI->SetActive(on);
+}
+void Touch(bool on) {
+    if (H().lineDrawerTouch) H().lineDrawerTouch(on);
+    else if (LineDrawer::instance) LineDrawer::instance->isTouch = on;
+}
+void ToggleCell(int line) {
+    if (H().toggleCell) H().toggleCell(line);
+    else if (auto* mc = MainController::instance) mc->ToggleCell(line);
+}
+bool GameComplete() {
+    if (H().isGameComplete) return H().isGameComplete();
+    return MainController::instance && MainController::instance->isGameComplete;
+}
+bool BoardHasBee() {
+    if (H().boardHasBee) return H().boardHasBee();
+    return WordRegion::instance && WordRegion::instance->HasBee();
+}
+std::string GuideWord() {
+    if (H().guideWord) return H().guideWord();
+    auto* g = GuideControllerKV::instance;
+    if (!g) return "";
+    g->FindWordToGuide();
+    return g->answerGuide.empty() ? std::string() : g->answerGuide.front();
+}
+std::vector<std::string> Answers() {
+    if (H().listAnswers) return H().listAnswers();
+    return WordRegion::instance ? WordRegion::instance->answer : std::vector<std::string>{};
+}
+void GuideDish(bool on) {
+    if (H().panGuideDish) H().panGuideDish(on);
+    else if (Pan::instance) Pan::instance->SetGuideDish(on);
+}
+void ShowFinger() {
+    if (H().callShowGuide) H().callShowGuide();
+    else if (auto* g = GuideControllerKV::instance) g->CallShowGuide();
+}
+void InvokeFinger() {
+    if (H().invokeGuide) H().invokeGuide();
+    else if (auto* g = GuideControllerKV::instance) g->InvokeGuide();
+}
+void StopSquirrelGuide() {
+    if (H().stopSquirrelGuide) H().stopSquirrelGuide();
+    else if (auto* g = GuideControllerKV::instance) {
+        g->IsShowGuide = false;
+        g->ResetPointLine();
+    }
+}
+
+void Earn(VirtualCurrencyNameType type, int amount) {
+    if (auto* fa = FirebaseAnalyticsController::instance)
+        fa->EarnVirtualCurrency(type, amount, VirtualCurrencyFrom::GUIDE,
+                                FirebaseAnalyticsController::GetCurrentPuzzleName(),
+                                FirebaseAnalyticsController::GetCurrentLevelName(), "");
+}
+}  // namespace
+
+void LevelStartChain::Awake() {
+    if (!instance) instance = this;
+}
+
+void LevelStartChain::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+int LevelStartChain::PlayingLevel() const {
+    if (links.currentPlayingLevel) return links.currentPlayingLevel();
+    if (auto* mc = MainController::instance) return mc->currentPlayingLevel();
+    return Config() ? Config()->GetLevelCurrent() + 1 : 1;
+}
+
+void LevelStartChain::Open(DialogType type) {
+    if (auto* dc = DialogController::instance) dc->ShowDialog(type, DialogShow::REPLACE_CURRENT);
+}
+
+void LevelStartChain::EventBump() {
+    if (_hasEventDialogShow) CUtils::SetLevelEventGameNext(CUtils::GetLevelEventGameNext() + 1);
+}
+
+void LevelStartChain::DecreaseLevelPassSession() {
+    if (auto* c = Config(); c && c->LevelPassThisSession == 1) c->LevelPassThisSession = 0;
+}
+
+// --- the chain ---
+
+void LevelStartChain::CheckShowDialog() {
+    const int L = PlayingLevel();
+    const int M = MaxReached();
+    const bool last = Prefs::IsLastLevel();
+    auto* config = Config();
+    auto* ads = AdsController::instance;
+    _hasEventDialogShow = HasShowBeeEvent() && CUtils::GetLevelEventGameNext() == L && last;
+
+    if (L == 3) {
+        Timer::Schedule(this, 0.5f, [this] { ShowDialogGuideHint(); });
+        return;
+    }
+    if (L == 1) {
+        ShowGuideHowToPlay(MainController::instance ? MainController::instance->NumberLetter : 0);
+        return;
+    }
+    if (L == 13) {
+        if (!CUtils::IsFirstShowSpin() && Prefs::NumLuckySpin() >= 1 && Mode() == PlayMode::MAIN)
+            Timer::Schedule(this, 0.5f, [] {
+                if (auto* dcn = DialogControllerNew::instance) dcn->SetDateTimeShowDailyBonus();
+                CUtils::SetFirstShowSpin(true);
+                Earn(VirtualCurrencyNameType::SPIN, Prefs::NumLuckySpin());
+                if (auto* c = instance) c->ShowGuideSpin();
+            });
+        if (Prefs::NumSpinSpecial() == -5) Prefs::NumSpinSpecial(3);
+        DecreaseLevelPassSession();
+        return;
+    }
+    if (L > 13 && links.isSaleReady && links.isSaleReady(DialogType::SaleRemoveAds) && ads &&
+        !ads->removeAdsDialogShowedInThisSession && config && L == config->LevelShowInterEndLevel + 1) {
+        ads->removeAdsDialogShowedInThisSession = true;
+        if (links.showDialogSale) links.showDialogSale(DialogType::SaleRemoveAds);
+        else Open(DialogType::SaleRemoveAds);
+        DecreaseLevelPassSession();
+        return;
+    }
+    const bool gardenIntroSeen =
+        links.butterGardenIntroSeen ? links.butterGardenIntroSeen() : EventsSeam::IsShowIntroButterGarden();
+    if (!gardenIntroSeen && Ask(links.butterGardenRunning) && last) {
+        Call(links.butterGardenPrepare);
+        CUtils::SetTimeShowIntroButterGarden(eng::Clock::Now());
+        Open(DialogType::ButterflyGardenIntro);
+        DecreaseLevelPassSession();
+        return;
+    }
+    // The booster unlocks run beside the chain: it goes on.
+    auto unlock = [this](std::function<void()> init) {
+        LockInput(true);
+        DecreaseLevelPassSession();
+        Timer::Schedule(this, 0.5f, [this, init] {
+            Call(init);
+            EventBump();
+        });
+    };
+    if (M == 29 && !Prefs::isShowUnlockPickUp()) unlock(links.initUnlockPickUp);
+    else if (M == 49 && !Prefs::isShowUnlockPowUp()) unlock(links.initUnlockPower);
+    else Call(links.initLockPower);
+
+    if (config && config->AutoOpenSpinStartMain) {
+        config->AutoOpenSpinStartMain = false;
+        Open(DialogType::LuckySpin);
+        DecreaseLevelPassSession();
+        return;
+    }
+    if (IsTimeToShowRate(L) && last) {
+        if (config) config->IsOpenRateSetting = false;
+        Prefs::CountShowRate(Prefs::CountShowRate() + 1);
+        Open(DialogType::Rate);
+        EventBump();
+        DecreaseLevelPassSession();
+        return;
+    }
+    if (M == 300 && !Prefs::IsShowGuideMinigame() && last) {
+        Prefs::IsShowGuideMinigame(true);
+        Open(DialogType::GuildeMiniGame);
+        DecreaseLevelPassSession();
+        return;
+    }
+    if (M == 80 && !Prefs::IsShowIntrolVipPuzzle() && last) {
+        Open(DialogType::VipPuzzleIntro);
+        DecreaseLevelPassSession();
+        return;
+    }
+    if (CheckShowPiggyBankIntro()) {
+        DecreaseLevelPassSession();
+        return;
+    }
+    if (HasShowBeeReward()) {
+        Open(DialogType::BeeRewardDialog);
+        DecreaseLevelPassSession();
+        return;
+    }
+    if (HasShowShopBee() && last && CurrencyController::GetBee() <= 0) {
+        CUtils::SetShowDialogShopBee(true);
+        Prefs::NumBeeUsed(0);
+        Open(DialogType::BeeShopDialog);
+        DecreaseLevelPassSession();
+        return;
+    }
+    if (Mode() == PlayMode::MAIN && HasShowBeeEvent()) {
+        Open(DialogType::BeeIntroDialog);
+        CUtils::SetShowIntroBee();
+        DecreaseLevelPassSession();
+        return;
+    }
+    if (IsValidToShowRemoveAds() && !AnyDialog() && ads && !ads->removeAdsDialogShowedInThisSession) {
+        ViewItem("REMOVE_ADS_IN_DIALOG");
+        ads->removeAdsDialogShowedInThisSession = true;
+        Open(DialogType::buyRemoveAds);
+        DecreaseLevelPassSession();
+        return;
+    }
+    if (links.checkShowSaleInMain && links.checkShowSaleInMain(L)) return;
+    if (CheckShowRefillCoin()) {
+        Open(DialogType::WelcomeGift);
+        return;
+    }
+    if (auto* dcn = DialogControllerNew::instance; dcn && dcn->IsCanShowIntroQuad() && !AnyDialog()) {
+        Open(DialogType::QuadChapterReward);
+        CUtils::SetDayQuadPrevious(eng::Clock::Now());
+    }
+}
+
+// --- step conditions ---
+
+bool LevelStartChain::HasShowBeeEvent() {
+    if (PlayingLevel() != 37 || !Prefs::IsLastLevel() || CUtils::HasShowIntroBee() || Ask(links.levelHasButterflyKey))
+        return false;
+    LevelHasBee = true;
+    return true;
+}
+
+bool LevelStartChain::HasShowBeeReward() {
+    const int L = PlayingLevel();
+    if (!Prefs::IsLastLevel() || L <= 37 || (L - 37) % 12 != 0 || CUtils::GetShowDialogRewardBee() ||
+        CurrencyController::GetBee() > 0 || Ask(links.levelHasButterflyKey) || BoardHasBee())
+        return false;
+    LevelHasBee = true;
+    return true;
+}
+
+bool LevelStartChain::HasShowShopBee() const {
+    return Prefs::NumBeeUsed() >= 8 && !CUtils::GetShowDialogShopBee() && !LevelHasBee;
+}
+
+bool LevelStartChain::IsTimeToShowRate(int currentLevel) {
+    auto* c = Config();
+    if (CUtils::IsGameRated() || Prefs::CountShowRate() > 4) return false;
+    const int L = PlayingLevel();
+    if (c && c->LevelShowRateLate == L) return true;
+    // The remainder keeps the dividend's sign, so levels below 8 never match.
+    if ((currentLevel - 8) % 150 != 0) return false;
+    if (!c || c->LevelShowInterEndLevel + 1 != L) {
+        if (c) c->LevelShowRateLate = 0;
+        return true;
+    }
+    // The previous level ended with an interstitial: the prompt waits one level.
+    c->LevelShowRateLate = L + 1;
+    return false;
+}
+
+bool LevelStartChain::IsValidToShowRemoveAds() {
+    auto* c = Config();
+    if (!AdsController::instance || CUtils::IsAdsRemoved()) return false;
+    if (auto* dcn = DialogControllerNew::instance; dcn && dcn->CheckTimeShowSale(DialogType::SaleRemoveAds)) return false;
+    const int L = PlayingLevel();
+    if (!c || !c->HasInterShowed || L < 13 || L != c->LevelShowInter + 1) return false;
+    CUtils::SetCountInterShowInDay(-1);
+    return true;
+}
+
+bool LevelStartChain::CheckShowRefillCoin() const {
+    return MaxReached() + 1 <= 40 && Mode() == PlayMode::MAIN && CurrencyController::GetBalance() < 100 &&
+           !CUtils::GetIsShowWelcomeGiftDialog();
+}
+
+bool LevelStartChain::CheckShowPiggyBankIntro() {
+    if (!Ask(links.piggyIntroDue) || CUtils::GetFirstFullPiggyBank() || CUtils::GetFirstIntroPiggyBank()) return false;
+    CUtils::SetFirstIntroPiggyBank(true);
+    if (CUtils::GetNumOpenPiggyBank() == 0)
+        if (auto* c = Config()) c->IsShowIntroPiggyBank = true;
+    ViewItem("PIGGY_BANK_IN_DIALOG");
+    Open(DialogType::piggyBankDialog);
+    EventBump();
+    return true;
+}
+
+// --- level-1 swipe panel ---
+
+int LevelStartChain::LineOfWord(const std::vector<std::string>& answers, const std::string& word) {
+    // Case does not count: the taught word is an answer shown in upper case.
+    const std::string w = Upper(word);
+    for (int i = int(answers.size()) - 1; i >= 0; --i)
+        if (Upper(Trim(answers[size_t(i)])) == w) return i;
+    return 0;
+}
+
+void LevelStartChain::ShowGuideHowToPlay(int number) {
+    if (MaxReached() != 0) return;
+    if (auto* c = Config()) c->IsShowingTutorialLevelOne = true;
+    if (auto* p = panelShowGuide.get()) {
+        p->node()->SetActive(true);
+        p->alpha = 0;
+        eng::Tweens::Float(eng::TargetOf(p), [p] { return p->alpha; }, [p](float a) { p->alpha = a; }, 1, 0.5f)
+            .SetDelay(0.5f);
+    }
+    if (auto* c = canvasPan.get()) {
+        c->overrideSorting = true;
+        c->sortingLayerName = "UI";
+        c->sortingOrder = 15;
+    }
+    if (auto* c = touchPointGuide.get()) c->sortingOrder = 16;
+    GuideDish(true);
+
+    const std::string word = Upper(GuideWord());
+    const int line = LineOfWord(Answers(), word);
+    auto setText = [this](const std::string& s) {
+        if (auto* t = textGuide.get()) t->text = s;
+    };
+    if (number == 0) {
+        setText(Colored("Swipe the word ", word));
+        ToggleCell(line);
+        if (auto* fa = FirebaseAnalyticsController::instance) fa->SendEventTutorialBegin();
+    } else if (number == 1) {
+        setText(Colored("Great! Now add the word ", word));
+        ToggleCell(line);
+        Timer::Schedule(this, 0.3f, [] {
+            if (!GameComplete()) ShowFinger();
+        });
+    } else {
+        if (auto* p = panelShowGuide.get()) {
+            eng::Tweens::KillTweensOf(eng::TargetOf(p).id);
+            p->node()->SetActive(false);
+        }
+        if (!CUtils::GetIsShowGuideLevelOne()) {
+            if (auto* fa = FirebaseAnalyticsController::instance) fa->SendEventTutorialComplete();
+            CUtils::SetIsShowGuideLevelOne(true);
+        }
+        ToggleCell(-1);
+        if (auto* c = Config()) c->IsShowingTutorialLevelOne = false;
+    }
+}
+
+void LevelStartChain::OffGuideLevelOne() {
+    if (auto* p = panelShowGuide.get()) p->node()->SetActive(false);
+    if (_onGuideSwipeSquirrel) {
+        _onGuideSwipeSquirrel = false;
+        StopSquirrelGuide();
+    }
+}
+
+// --- level-3 hint tutorial ---
+
+void LevelStartChain::ShowDialogGuideHint() {
+    const int M = MaxReached();
+    if (M + 1 > 3) CUtils::SetIsShowIntroHint(true);
+    if (CUtils::IsShowIntroHint() || M != 2) return;
+    LockInput(true);
+    Touch(false);
+    int lang = std::clamp(LanguageControl::CurrentId(), 0, 2);
+    if (auto* t = contenGuideHintText.get()) t->text = howToUseHint_text_message[lang];
+    Node* hint = hintButton.get();
+    if (hint) hintParent_ = hint->parent() ? hint->parent()->handle() : eng::Handle<Node>();
+    Call(links.refreshNumberAllItem);
+    Node* overlay = guideHintDialog.get();
+    if (!overlay) return;
+    overlay->SetActive(true);
+    if (auto* a = arrowHint.get()) a->SetActive(false);
+    auto* img = guideHintImage.get();
+    if (img) img->color = eng::Color(0, 0, 0, 0);
+    auto step2 = [this] {
+        Node* hb = hintButton.get();
+        Node* ov = guideHintDialog.get();
+        if (!hb || !ov) return;
+        hb->SetActive(true);
+        hintSibling_ = hb->GetSiblingIndex();
+        hb->SetParent(ov, true);
+        if (auto* c = hb->GetComponent<eng::Canvas>()) c->overrideSorting = false;
+        if (auto* a = rightBlockAnimator.get()) a->SetEnabled(false);
+        eng::Vec2 home = hb->anchoredPosition;
+        hb->anchoredPosition.x += 300;
+        eng::Tweens::AnchorPos(hb, home, 0.3f).SetEase(eng::Ease::OutBack).OnComplete([this] {
+            if (auto* a = rightBlockAnimator.get()) a->SetEnabled(true);
+            for (auto* n : {handleHint.get(), arrowHint.get()}) {
+                if (!n) continue;
+                n->SetActive(true);
+                n->localScale = {0, 0, 1};
+                eng::Tweens::Scale(n, 1.f, 0.2f).SetEase(eng::Ease::OutBack);
+            }
+            if (auto* t = textFreeHint.get()) t->SetActive(true);
+        });
+    };
+    if (img) {
+        eng::Tweens::Float(eng::TargetOf(img), [img] { return img->color.a; }, [img](float a) { img->color.a = a; },
+                           0.627451f, 0.2f)
+            .OnComplete(step2);
+    } else {
+        step2();
+    }
+}
+
+void LevelStartChain::CloseDialogGuideHint() {
+    const int M = MaxReached();
+    if (M + 1 > 3) CUtils::SetIsShowIntroHint(true);
+    if (CUtils::IsShowIntroHint() || M != 2) return;
+    Prefs::numHint(Prefs::numHint() + 3);
+    Prefs::HintEarnInLevel(Prefs::HintEarnInLevel() + 3);
+    Earn(VirtualCurrencyNameType::HINT, 3);
+    LockInput(false);
+    Touch(true);
+    if (auto* ov = guideHintDialog.get()) ov->SetActive(false);
+    if (Node* hb = hintButton.get()) {
+        if (Node* parent = hintParent_.get()) hb->SetParent(parent, true);
+        if (auto* c = hb->GetComponent<eng::Canvas>()) c->overrideSorting = true;
+        hb->SetSiblingIndex(hintSibling_);
+    }
+    if (auto* t = textFreeHint.get()) t->SetActive(false);
+    if (auto* h = handleHint.get()) h->SetActive(false);
+    CUtils::SetIsShowIntroHint(true);
+    Call(links.refreshNumberAllItem);
+    InvokeFinger();
+    if (auto* s = shopButton.get()) s->SetActive(true);
+    if (links.moveShopFromRight) links.moveShopFromRight();
+    else if (auto* mono = MonoUtils::instance) mono->MoveShopFromRight();
+}
+
+// --- lucky-spin guide ---
+
+void LevelStartChain::LiftSpinButton(bool on) {
+    Node* b = spinButton.get();
+    if (!b) return;
+    auto* c = b->GetComponent<eng::Canvas>();
+    if (!c && on) c = b->AddComponent<eng::Canvas>();
+    if (!c) return;
+    c->overrideSorting = on;
+    if (on) {
+        c->sortingLayerName = "UI";
+        c->sortingOrder = 14;
+    }
+}
+
+bool LevelStartChain::IsShowGuideSpin() const { return guideSpin && guideSpin->activeSelf(); }
+
+void LevelStartChain::ShowGuideSpin() {
+    if (auto* b = spinButton.get()) b->SetActive(true);
+    Call(links.spinButtonShow);
+    if (auto* a = guideSpinAnimator.get()) a->SetTrigger("show");
+    if (auto* g = guideSpin.get()) g->SetActive(true);
+    if (auto* a = arrowSpin.get()) a->SetActive(true);
+    LiftSpinButton(true);
+}
+
+void LevelStartChain::ShowButtonLuckySpinBeforeGuide() {
+    if (auto* b = spinButton.get()) b->SetActive(true);
+    Call(links.spinButtonShow);
+    LiftSpinButton(true);
+}
+
+void LevelStartChain::ShowLuckySpinDialog() {
+    if (IsShowGuideSpin()) HideGuideSpin();
+    else Open(DialogType::LuckySpin);
+}
+
+void LevelStartChain::HideGuideSpin() {
+    if (auto* a = guideSpinAnimator.get()) a->SetTrigger("hide");
+    Timer::Schedule(this, 0.2f, [this] {
+        if (auto* g = guideSpin.get()) g->SetActive(false);
+        if (auto* a = arrowSpin.get()) a->SetActive(false);
+        LiftSpinButton(false);
+        if (links.spinButtonClick) links.spinButtonClick();
+        else ShowLuckySpinDialog();
+    });
+}
+
+// --- other overlays ---
+
+void LevelStartChain::ShowGuideQuest() {
+    Touch(false);
+    Prefs::IsOpenQuest(true);
+    if (auto* g = guildeQuest.get()) g->SetActive(true);
+    if (Node* b = achievementButton2.get()) {
+        b->SetActive(true);
+        if (auto* cg = b->GetComponent<eng::CanvasGroup>()) {
+            cg->alpha = 1;
+            cg->blocksRaycasts = true;
+        }
+        auto* c = b->GetComponent<eng::Canvas>();
+        if (!c) c = b->AddComponent<eng::Canvas>();
+        c->overrideSorting = true;
+    }
+}
+
+void LevelStartChain::HideGuideQuest() {
+    Node* g = guildeQuest.get();
+    if (!g || !g->activeSelf()) return;
+    Touch(true);
+    g->SetActive(false);
+}
+
+void LevelStartChain::HideGuildeNotifiDaily() {
+    if (auto* n = notificationDaily.get()) n->SetActive(false);
+    Touch(true);
+    if (auto* c = dailyHeaderCanvas.get()) {
+        c->sortingLayerName = "Default";
+        c->sortingOrder = 9;
+    }
+}
+
+void LevelStartChain::PutBack(Node* button, Node* overlay) {
+    LockInput(false);
+    Touch(true);
+    if (overlay) overlay->SetActive(false);
+    (void)button;
+}
+
+void LevelStartChain::CloseDialogGuideShuffle() {
+    Node* ov = guideShuffleDialog.get();
+    if (!ov || !ov->activeSelf()) return;
+    PutBack(shuffleButton.get(), ov);
+    if (Node* b = shuffleButton.get(); b && shuffleParent_) {
+        b->SetParent(shuffleParent_.get(), true);
+        b->SetSiblingIndex(shuffleSibling_);
+    }
+}
+
+void LevelStartChain::CloseDialogSuggestVideo() {
+    Node* ov = suggestVideoDialog.get();
+    if (!ov || !ov->activeSelf()) return;
+    PutBack(videoButton.get(), ov);
+    if (Node* b = videoButton.get(); b && videoParent_) {
+        b->SetParent(videoParent_.get(), true);
+        b->SetSiblingIndex(videoSibling_);
+    }
+}

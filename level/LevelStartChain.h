@@ -1,0 +1,121 @@
+// The level-start dialog chain of the gameplay controller: once the board is ready and the
+// rockets have flown, at most one guide or dialog opens for this level start, chosen by the level
+// number, stored once-only flags and the state of other subsystems. It also runs the first-level
+// swipe panel, the level-3 hint tutorial and the level-13 lucky-spin guide.
+//
+// One per gameplay scene, next to MainController, which forwards its calls of the same names.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Node.h"
+#include "foundation/DialogTypes.h"
+
+namespace eng {
+class Animator;
+class Canvas;
+class CanvasGroup;
+class Image;
+class Text;
+}  // namespace eng
+
+class LevelStartChain : public eng::Component {
+public:
+    static inline LevelStartChain* instance = nullptr;
+
+    // What the chain needs of others; unset hooks read as absent, false or 0.
+    struct Links {
+        std::function<int()> currentPlayingLevel;   // MainController.currentPlayingLevel (1-based)
+        std::function<void(bool)> lockInputUI;      // MainController.lockInputUI on/off
+        std::function<void(int line)> toggleCell;  // MainController.ToggleCell
+        std::function<bool()> isGameComplete;
+        std::function<void()> refreshNumberAllItem;
+        std::function<void()> initUnlockPickUp, initUnlockPower, initLockPower;
+        std::function<bool()> boardHasBee;             // WordRegion.HasBee
+        std::function<bool()> levelHasButterflyKey;    // BTFEventController.IsHasBtfInLevel
+        std::function<bool()> butterGardenIntroSeen;   // ButterfliesGardenController.IsShowIntroButterGarden
+        std::function<bool()> butterGardenRunning;     // IsInEventButterGarden
+        std::function<void()> butterGardenPrepare;     // ReloadAll, GetNumMakeCocoon, WordRegion.BuildCocoon
+        std::function<bool(DialogType)> isSaleReady;   // IAPSaleManager.IsSaleReady
+        std::function<void(DialogType)> showDialogSale;
+        std::function<bool(int level)> checkShowSaleInMain;
+        std::function<bool()> piggyIntroDue;           // DialogControllerNew.CheckShowDialogPiggyBank
+        std::function<std::string()> guideWord;        // GuideControllerKV: first unsolved answer
+        std::function<void()> callShowGuide, invokeGuide;
+        std::function<std::vector<std::string>()> listAnswers;
+        std::function<void(bool)> panGuideDish;        // Pan.SetGuideDish
+        std::function<void()> spinButtonShow, spinButtonClick, moveShopFromRight;
+        std::function<void(bool)> lineDrawerTouch;
+        std::function<void()> stopSquirrelGuide;  // GuideControllerKV.IsShowGuide off and ResetPointLine
+    };
+    static inline Links links;
+
+    // --- in-memory state ---
+    bool _hasEventDialogShow = false;
+    bool LevelHasBee = false;
+    bool _onGuideSwipeSquirrel = false;
+
+    // --- overlays (set by the scene; every one may be missing) ---
+    eng::Handle<eng::CanvasGroup> panelShowGuide;
+    eng::Handle<eng::Text> textGuide;
+    eng::Handle<eng::Canvas> canvasPan, touchPointGuide;
+    eng::Handle<eng::Node> guideHintDialog, arrowHint, handleHint, textFreeHint, hintButton;
+    eng::Handle<eng::Image> guideHintImage;
+    eng::Handle<eng::Text> contenGuideHintText;
+    eng::Handle<eng::Animator> rightBlockAnimator;
+    eng::Handle<eng::Node> guideSpin, arrowSpin, spinButton;
+    eng::Handle<eng::Animator> guideSpinAnimator;
+    eng::Handle<eng::Node> guildeQuest, achievementButton2, notificationDaily;
+    eng::Handle<eng::Canvas> dailyHeaderCanvas;
+    eng::Handle<eng::Node> guideShuffleDialog, suggestVideoDialog;
+    eng::Handle<eng::Node> shuffleButton, videoButton;  // moved into those overlays
+    eng::Handle<eng::Node> shopButton;
+    // The hint tutorial's text by language (a scene table, not the UI text table).
+    std::string howToUseHint_text_message[3] = {"Tap the hint button to reveal a letter!",
+                                                "Touchez l'ampoule pour révéler une lettre !",
+                                                "Tippe auf die Glühbirne, um einen Buchstaben aufzudecken!"};
+
+    // --- operations ---
+    void CheckShowDialog();
+    void ShowGuideHowToPlay(int number);
+    void OffGuideLevelOne();
+    void ShowDialogGuideHint();
+    void CloseDialogGuideHint();
+    void ShowGuideSpin();
+    void HideGuideSpin();
+    void ShowLuckySpinDialog();
+    void ShowButtonLuckySpinBeforeGuide();
+    void DecreaseLevelPassSession();
+    bool HasShowBeeEvent();
+    bool HasShowBeeReward();
+    bool HasShowShopBee() const;
+    bool IsTimeToShowRate(int currentLevel);
+    bool IsValidToShowRemoveAds();
+    bool CheckShowRefillCoin() const;
+    bool CheckShowPiggyBankIntro();
+    void CloseDialogGuideShuffle();
+    void CloseDialogSuggestVideo();
+    void ShowGuideQuest();
+    void HideGuideQuest();
+    void HideGuildeNotifiDaily();
+    void RateIOS() {}
+    bool IsShowGuideSpin() const;
+    // The line of the word the first-level panel teaches: the last answer equal to it.
+    static int LineOfWord(const std::vector<std::string>& answers, const std::string& word);
+
+    std::string TypeName() const override { return "LevelStartChain"; }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    int PlayingLevel() const;
+    void EventBump();
+    void Open(DialogType type);
+    void LiftSpinButton(bool on);
+    void PutBack(eng::Node* button, eng::Node* overlay);
+    eng::Handle<eng::Node> hintParent_, shuffleParent_, videoParent_;
+    int hintSibling_ = 0, shuffleSibling_ = 0, videoSibling_ = 0;
+};

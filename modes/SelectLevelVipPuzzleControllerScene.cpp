@@ -1,0 +1,116 @@
+// The view of the VIP level select: a masked scroll list of level blocks (ten nodes on a zigzag
+// path, a constellation picture on every fifth), the header with back and help, the progress
+// slider with the constellation's name, and the avatar.
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/world/Camera.h"
+#include "foundation/CUtilsScene.h"
+#include "foundation/UiKit.h"
+#include "modes/SelectLevelVipPuzzleController.h"
+#include "modes/VipPuzzleController.h"
+#include "modes/VipPuzzleIntro.h"
+
+namespace {
+constexpr float kBlockH = 981;
+
+// Node i of a block: bottom to top, swinging left and right.
+eng::Vec2 NodePos(int i) { return {170.f * std::sin(float(i) * 0.7f), -kBlockH / 2 + 70 + float(i) * 92}; }
+
+ItemBlock* MakeBlock(eng::Node& parent) {
+    eng::Node* root = eng::Node::Create("ChapterBlockVipPuzzle", &parent);
+    root->sizeDelta = {720, kBlockH};
+    auto* block = root->AddComponent<ChapterBlockVipPuzzle>();
+    // The path line in three segments, drawn by their fill.
+    const char* names[] = {"LineBot", "LineMid", "LineTop"};
+    eng::Handle<eng::Image>* slots[] = {&block->imageBot, &block->imageMid, &block->imageTop};
+    for (int s = 0; s < 3; ++s) {
+        eng::Node* seg = UiKit::Box(names[s], root, {14, kBlockH / 3}, {0, -kBlockH / 3 + float(s) * kBlockH / 3});
+        auto* img = UiKit::AddImage(seg, "white", eng::Color(1, 1, 1, 0.25f));
+        img->raycastTarget = false;
+        img->type = eng::Image::Type::Filled;
+        *slots[s] = eng::HandleOf(img);
+    }
+    eng::Node* nodes = UiKit::Box("Levels", root, {720, kBlockH});
+    block->levelBtnBlock = nodes->handle();
+    for (int i = 0; i < 10; ++i) {
+        auto* b = UiKit::MakeButton("Level" + std::to_string(i), nodes, "", {96, 96}, NodePos(i), eng::Color(0.62f, 0.45f, 1, 1));
+        b->node()->GetComponent<eng::Image>()->sprite = "circle";
+        // Children by position: 0 number, 1 marker, 2 gold badge, 3 lock decoration.
+        UiKit::Label("Text", b->node(), "", 38, {90, 90}, {}, eng::Color::White());
+        for (const char* part : {"Marker", "Gold", "Lock"}) {
+            eng::Node* c = UiKit::Box(part, b->node(), {40, 40}, {30, 30});
+            UiKit::AddImage(c, "circle", std::string(part) == "Gold" ? eng::Color(1, 0.82f, 0.2f, 1) : eng::Color(0.3f, 0.3f, 0.35f, 1))
+                ->raycastTarget = false;
+            c->SetActive(false);
+        }
+    }
+    auto* chapter = UiKit::MakeButton("Chapter", root, "", {220, 220}, {-200, -kBlockH / 2 + 200}, eng::Color::White());
+    UiKit::Label("Text", chapter->node(), "", 30, {200, 40}, {0, -120}, eng::Color::White());
+    for (const char* part : {"Frame", "Unused", "Lock"}) {
+        eng::Node* c = UiKit::Box(part, chapter->node(), {60, 60}, {70, 70});
+        UiKit::AddImage(c, "circle", eng::Color(0.3f, 0.3f, 0.35f, 1))->raycastTarget = false;
+        c->SetActive(false);
+    }
+    block->chapterButton = eng::HandleOf(chapter);
+    return block;
+}
+}  // namespace
+
+void BuildVipSelectScene() {
+    VipPuzzleController::RegisterBuiltInStars();
+    VipPuzzleIntro::RegisterTemplate();
+    eng::Node* canvas = VipPuzzleController::SceneCanvas("VipSelectCanvas", eng::Color::FromRGBA8(0x14, 0x10, 0x2c));
+
+    auto* ctrl = canvas->AddComponent<SelectLevelVipPuzzleController>();
+    ctrl->uiRoot = canvas->handle();
+
+    eng::Node* list = UiKit::Box("List", canvas, {720, 960}, {0, -100});
+    list->AddComponent<eng::RectMask2D>();
+    auto* sr = list->AddComponent<eng::ScrollRect>();
+    sr->horizontal = false;
+    sr->movementType = eng::ScrollRect::MovementType::Clamped;
+    eng::Node* content = eng::Node::Create("Content", list);
+    sr->content = content->handle();
+    auto* view = list->AddComponent<ScrollViewLevelSelectVipPuzzle>();
+    view->scrollRect = eng::HandleOf(sr);
+    view->makeRow = MakeBlock;
+    ctrl->scrollViewLevelSelect = eng::HandleOf(view);
+
+    eng::Node* avatar = UiKit::Box("Avatar", canvas, {80, 80});
+    UiKit::AddImage(avatar, "circle", eng::Color(1, 0.82f, 0.2f, 1))->raycastTarget = false;
+    UiKit::Label("Text", avatar, "YOU", 24, {80, 80}, {}, UiKit::Palette::Body);
+    ctrl->avata = avatar->handle();
+
+    // Header: back, chapter title, help; the slider and the constellation's name below.
+    eng::Node* header = UiKit::Box("Header", canvas, {720, 220}, {0, 480});
+    UiKit::AddImage(header, "white", eng::Color(0.08f, 0.06f, 0.18f, 0.95f));
+    auto* back = UiKit::MakeButton("Back", header, "Back", {150, 64}, {-260, 60}, UiKit::Palette::Orange,
+                                   [] { CUtils::LoadScene(1, true); });
+    ctrl->backBtn = back->node()->handle();
+    ctrl->chapterText = eng::HandleOf(UiKit::Label("ChapterText", header, "", 34, {360, 60}, {0, 60}, eng::Color::White()));
+    UiKit::MakeButton("Help", header, "?", {70, 64}, {280, 60}, eng::Color(0.45f, 0.35f, 0.8f, 1), [] {
+        if (auto* s = SelectLevelVipPuzzleController::Instance()) s->OnClickHelp();
+    });
+    eng::Node* sliderBlock = UiKit::Box("BlockSlider", header, {600, 90}, {0, -50});
+    ctrl->blockSlider = sliderBlock->handle();
+    ctrl->textNameStart = eng::HandleOf(UiKit::Label("StarName", sliderBlock, "", 30, {300, 40}, {-130, 22}, eng::Color::White()));
+    auto* slider = VipPuzzleController::ProgressSlider(sliderBlock, {420, 22}, {-60, -20});
+    ctrl->blockSliderSet = eng::HandleOf(slider);
+    ctrl->textProgressSlider =
+        eng::HandleOf(UiKit::Label("Progress", sliderBlock, "", 30, {140, 40}, {220, -20}, eng::Color::White()));
+    auto* toCurrent = UiKit::MakeButton("LevelCurrent", canvas, "My level", {200, 70}, {0, -540}, UiKit::Palette::Green);
+    ctrl->levelCurrentButton = eng::HandleOf(toCurrent);
+
+    eng::Node* lock = UiKit::Stretch("LockUI", canvas);
+    UiKit::AddImage(lock, "white", eng::Color(0, 0, 0, 0))->raycastTarget = true;
+    ctrl->lockUI = lock->handle();
+}

@@ -1,0 +1,24 @@
+#include "shop/ShopScreens.h"
+
+#include "modes/minigames/MiniGameController.h"
+#include "puzzle/WordRegion.h"
+
+namespace ShopScreens {
+
+void PauseMiniGame(bool paused) {
+    if (pauseMiniGame)
+        pauseMiniGame(paused);
+    else if (auto* game = MiniGameController::instance)
+        game->SetPause(paused);
+}
+
+void LoseMiniGame() {
+    if (loseMiniGame) {
+        loseMiniGame();
+        return;
+    }
+    if (auto* game = MiniGameController::instance) game->IsCanRun(false);
+    if (auto* board = WordRegion::instance) board->AnimLoseMiniGame();
+}
+
+}  // namespace ShopScreens

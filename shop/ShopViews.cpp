@@ -1,0 +1,601 @@
+#include "shop/ShopViews.h"
+
+#include "engine/Engine.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/DialogClips.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/world/Collider2D.h"
+#include "foundation/DialogController.h"
+#include "foundation/DialogViews.h"
+#include "foundation/Music.h"
+#include "foundation/MyButton.h"
+#include "foundation/UiKit.h"
+#include "online/RewardedButton.h"
+#include "shop/AnimEndless.h"
+#include "shop/DailyShoppingReward.h"
+#include "shop/IAPSaleManager.h"
+#include "shop/ItemShop.h"
+#include "shop/PromotionDialog.h"
+#include "shop/Purchaser.h"
+#include "shop/RemoveAdsDialog.h"
+#include "shop/SaleButtons.h"
+#include "shop/SaleDialog.h"
+#include "shop/SaleIAPDialog.h"
+#include "shop/SalesSeam.h"
+#include "shop/ScratchTicketPad.h"
+#include "shop/ShopDialog.h"
+#include "shop/SpecialDealItem.h"
+#include "shop/VipBenefits.h"
+#include "shop/VipMusicDialog.h"
+#include "shop/VipRewardReClaimDialog.h"
+
+using eng::Color;
+using eng::Node;
+using eng::Vec2;
+namespace P = UiKit::Palette;
+
+namespace ShopViews {
+namespace {
+constexpr float kCardWidth = 560;
+constexpr Color kCard{1.f, 0.93f, 0.78f, 1};
+constexpr Color kGold{0.95f, 0.70f, 0.15f, 1};
+
+eng::Handle<eng::Text> H(eng::Text* t) { return eng::HandleOf(t); }
+
+Node* CardNode(Node* parent, const std::string& name, float height, Color color = kCard) {
+    Node* n = UiKit::Box(name, parent, {kCardWidth, height});
+    UiKit::AddImage(n, "panel_small", color);
+    auto* button = n->AddComponent<eng::Button>();
+    button->transition = eng::Selectable::Transition::Scale;
+    auto* element = n->AddComponent<eng::LayoutElement>();
+    element->preferredHeight = height;
+    element->preferredWidth = kCardWidth;
+    // The impression detector counts the card when its box enters the visible part of the list.
+    auto* box = n->AddComponent<eng::BoxCollider2D>();
+    box->size = {kCardWidth, height};
+    return n;
+}
+
+// A product card with the labels every placement may use; the card writes what applies.
+ItemShop* ProductCard(Node* parent, PlacementIAP placement, const std::string& name, float height = 150,
+                      PackSaleIAP pack = PackSaleIAP::NONE) {
+    Node* n = CardNode(parent, name, height);
+    auto* card = n->AddComponent<ItemShop>();
+    card->placementIAP = placement;
+    card->packSaleIAP = pack;
+    card->isRemoveAds = placement == PlacementIAP::REMOVE_ADS_IN_SHOP || placement == PlacementIAP::SALE_REMOVE_ADS_IN_SHOP;
+    card->isSale = placement == PlacementIAP::SALE_DOUBLE_IN_SHOP || placement == PlacementIAP::SALE_BIGEST_IN_SHOP ||
+                   placement == PlacementIAP::SALE_REMOVE_ADS_IN_SHOP || placement == PlacementIAP::SALE_SPECIAL_IN_SHOP;
+    float top = height / 2 - 28;
+    card->title = H(UiKit::Label("Title", n, "", 28, {300, 40}, {-110, top}, P::Title));
+    card->goldText = H(UiKit::Label("Gold", n, "", 34, {200, 50}, {-160, top - 46}, P::Body));
+    card->goldSaleText = H(UiKit::Label("GoldSale", n, "", 30, {160, 44}, {10, top - 46}, kGold));
+    card->moreText = H(UiKit::Label("More", n, "", 24, {130, 60}, {200, top - 10}, P::Red));
+    float row = -height / 2 + 30;
+    card->hintText = H(UiKit::Label("Hint", n, "", 24, {90, 34}, {-200, row}));
+    card->pickupText = H(UiKit::Label("PickUp", n, "", 24, {90, 34}, {-110, row}));
+    card->flashText = H(UiKit::Label("Flash", n, "", 24, {90, 34}, {-20, row}));
+    card->beeText = H(UiKit::Label("Bee", n, "", 24, {90, 34}, {70, row}));
+    UiKit::Label("Price", n, "BUY", 28, {120, 50}, {210, -20}, P::Green);
+    return card;
+}
+
+ItemShop* SpecialCard(Node* parent) {
+    ItemShop* card = ProductCard(parent, PlacementIAP::SALE_SPECIAL_IN_SHOP, "SpecialSale", 200);
+    Node* n = card->node();
+    auto* bg = UiKit::AddImage(UiKit::Box("Banner", n, {kCardWidth - 20, 190}), "");
+    bg->raycastTarget = false;
+    n->GetChild(n->childCount() - 1)->SetAsFirstSibling();
+    card->bgSpecialSale = eng::HandleOf(bg);
+    card->rewardText1 = H(UiKit::Label("Reward1", n, "", 30, {140, 44}, {-160, -10}));
+    card->rewardText2 = H(UiKit::Label("Reward2", n, "", 26, {100, 40}, {-20, -10}));
+    card->rewardText3 = H(UiKit::Label("Reward3", n, "", 26, {100, 40}, {90, -10}));
+    for (int i = 0; i < 5; ++i) {
+        Node* option = UiKit::Box("Option" + std::to_string(i), n, {200, 40}, {30, -60});
+        option->SetActive(false);
+        card->optionSpecial.push_back(option->handle());
+    }
+    return card;
+}
+
+BeeItemShop* BeeCard(Node* parent, PlacementIAP placement, const std::string& name) {
+    Node* n = CardNode(parent, name, 110, Color(1.f, 0.96f, 0.70f, 1));
+    auto* card = n->AddComponent<BeeItemShop>();
+    card->placementIAP = placement;
+    UiKit::AddImage(UiKit::Box("Icon", n, {70, 70}, {-220, 0}), "heart")->raycastTarget = false;
+    card->numText = H(UiKit::Label("Num", n, "", 34, {200, 50}, {-80, 0}));
+    card->saleText = H(UiKit::Label("Sale", n, "", 24, {120, 40}, {90, 0}, P::Red));
+    UiKit::Label("Price", n, "BUY", 28, {120, 50}, {210, 0}, P::Green);
+    return card;
+}
+
+SpecialDealItem* DealTile(Node* strip, const std::string& name, SpecialDealType type, float x, SpecialDealShop* shop) {
+    Node* n = UiKit::Box(name, strip, {170, 190}, {x, -10});
+    UiKit::AddImage(n, "panel_small", kCard);
+    auto* button = n->AddComponent<eng::Button>();
+    auto* tile = n->AddComponent<SpecialDealItem>();
+    tile->specialDealType = type;
+    tile->specialDealShop = eng::HandleOf(shop);
+    tile->button = eng::HandleOf(button);
+    tile->amount = H(UiKit::Label("Amount", n, "", 30, {150, 40}, {0, 20}));
+    tile->saleOffBanner = H(UiKit::Label("Offer", n, "", 22, {100, 30}, {40, 78}, P::Red));
+    Node* buy = UiKit::Box("Buy", n, {150, 50}, {0, -60});
+    UiKit::AddImage(buy, "panel_small", P::Green)->raycastTarget = false;
+    tile->buyButton = buy->handle();
+    tile->priceText = H(UiKit::Label("Price", buy, "FREE", 24, {140, 40}, {}, Color::White()));
+    if (type == SpecialDealType::AdsReward) {
+        Node* ad = UiKit::Box("WatchAd", buy, {40, 40}, {-50, 0});
+        UiKit::AddImage(ad, "play")->raycastTarget = false;
+        tile->watchAdButton = ad->handle();
+        auto* video = ad->AddComponent<RewardedButton>();
+        video->videoRewardType = VideoRewardType::SPECIAL_DEAL;
+        tile->rewardedButton = eng::HandleOf(video);
+    }
+    Node* done = UiKit::Box("Done", n, {150, 50}, {0, -60});
+    UiKit::Label("Text", done, "DONE", 26, {140, 40});
+    done->SetActive(false);
+    tile->doneMark = done->handle();
+    static const char* kPictures[] = {"coin", "bulb", "plus", "star", "heart"};
+    for (int i = 0; i < 5; ++i) {
+        Node* pic = UiKit::Box(std::string("Item_") + kPictures[i], n, {60, 60}, {0, 60});
+        UiKit::AddImage(pic, kPictures[i])->raycastTarget = false;
+        pic->SetActive(false);
+        tile->listItemImage.push_back(pic->handle());
+    }
+    return tile;
+}
+
+void BuildDeals(Node* parent) {
+    Node* strip = UiKit::Box("SpecialDeals", parent, {kCardWidth, 260});
+    strip->AddComponent<eng::LayoutElement>()->preferredHeight = 260;
+    UiKit::AddImage(strip, "panel_small", Color(0.93f, 0.86f, 1.f, 1));
+    auto* shop = strip->AddComponent<SpecialDealShop>();
+    UiKit::Label("Title", strip, "DAILY DEALS", 28, {300, 40}, {-100, 105}, P::Title);
+    shop->timer = H(UiKit::Label("Timer", strip, "", 26, {180, 40}, {170, 105}));
+    shop->adsReward = eng::HandleOf(DealTile(strip, "FreeCoins", SpecialDealType::AdsReward, -185, shop));
+    shop->dealCoin = eng::HandleOf(DealTile(strip, "CoinDeal", SpecialDealType::DealCoin, 0, shop));
+    SpecialDealItem* store = DealTile(strip, "StoreDeal", SpecialDealType::DealIAP, 185, shop);
+    shop->dealIAP = eng::HandleOf(store);
+    shop->adsReward->priceText->text = "FREE";
+    for (int i = 0; i < 10; ++i) {
+        auto* b = UiKit::MakeButton("Store" + std::to_string(i + 1), store->buyButton.get(), "BUY", {150, 50}, {},
+                                    P::Green);
+        b->node()->SetActive(false);
+        store->iapButtons.push_back(b->node()->handle());
+    }
+    using T = VirtualCurrencyNameType;
+    shop->dealCoinItemsList = {{0, T::HINT, 3, 30, 250},    {1, T::HINT, 5, 40, 380},  {2, T::PICK_UP, 3, 30, 300},
+                               {3, T::PICK_UP, 5, 40, 450}, {4, T::FLASH, 2, 30, 300}, {5, T::FLASH, 4, 45, 520}};
+    // One row per daily-deal product, in product order, matching what each product grants.
+    shop->iapDealItems = {{0, T::COIN, 400, 50},   {1, T::COIN, 800, 60},   {2, T::HINT, 4, 50},
+                          {3, T::HINT, 8, 60},     {4, T::PICK_UP, 3, 50},  {5, T::PICK_UP, 6, 60},
+                          {6, T::FLASH, 2, 50},    {7, T::FLASH, 4, 60},    {8, T::BEE, 20, 50},
+                          {9, T::BEE, 40, 60}};
+}
+
+DailyShoppingReward* BuildScratchCard(Node* parent, ShopDialog* shop) {
+    Node* n = UiKit::Box("DailyShoppingReward", parent, {kCardWidth, 180});
+    n->AddComponent<eng::LayoutElement>()->preferredHeight = 180;
+    UiKit::AddImage(n, "panel_small", Color(0.85f, 0.95f, 1.f, 1));
+    n->AddComponent<eng::CanvasGroup>();
+    auto* card = n->AddComponent<DailyShoppingReward>();
+    card->shopDialog = eng::HandleOf(shop);
+    card->titleText = H(UiKit::Label("Title", n, "", 28, {400, 40}, {0, 65}, P::Title));
+    card->goldText = H(UiKit::Label("Gold", n, "", 36, {200, 50}, {0, -10}));
+    card->rtGoldEarnFree = card->goldText->node()->handle();
+    Node* ticket = UiKit::Box("Ticket", n, {420, 100}, {0, -15});
+    card->mask = eng::HandleOf(ticket->AddComponent<eng::Mask>());
+    card->mask->showMaskGraphic = false;
+    Node* cover = UiKit::Stretch("Cover", ticket);
+    UiKit::AddImage(cover, "panel_small", Color(0.6f, 0.6f, 0.65f, 1));
+    UiKit::Label("Hint", cover, "SCRATCH!", 30, {300, 50}, {}, Color::White());
+    card->objStampUp = cover->handle();
+    card->scratch = eng::HandleOf(cover->AddComponent<ScratchTicketPad>());
+    Node* badge = UiKit::Box("Noti", n, {36, 36}, {kCardWidth / 2 - 24, 70});
+    UiKit::AddImage(badge, "circle", P::Red)->raycastTarget = false;
+    badge->AddComponent<eng::Animator>();
+    card->noti = badge->handle();
+    Node* countdown = UiKit::Box("Countdown", n, {420, 40}, {0, -60});
+    auto* slider = countdown->AddComponent<eng::Slider>();
+    slider->interactable = false;
+    card->scratchNoText = eng::HandleOf(slider);
+    card->timer = H(UiKit::Label("Timer", countdown, "", 24, {420, 40}));
+    countdown->SetActive(false);
+    Node* stars = UiKit::Box("StarEffect", n, {100, 100});
+    stars->SetActive(false);
+    card->starEffect = stars->handle();
+    return card;
+}
+
+void Counter(Node* header, const std::string& name, const std::string& icon, float x, eng::Handle<eng::Text>& out) {
+    Node* box = UiKit::Box(name, header, {100, 60}, {x, 0});
+    UiKit::AddImage(UiKit::Box("Icon", box, {44, 44}, {-24, 0}), icon)->raycastTarget = false;
+    out = H(UiKit::Label("Count", box, "0", 28, {56, 44}, {26, 0}));
+}
+
+void BuildShop(Node& root) {
+    auto* shop = root.AddComponent<ShopDialog>();
+    Vec2 size{620, 1080};
+    auto shell = DialogViews::BuildShell(root, *shop, size, "SHOP", "");
+    shell.panel->Find("Message")->SetActive(false);
+
+    Node* header = UiKit::Box("Header", shell.panel, {600, 70}, {0, size.y / 2 - 120});
+    header->SetAsLastSibling();
+    shop->headerCanvasGroup = eng::HandleOf(header->AddComponent<eng::CanvasGroup>());
+    Counter(header, "Hint", "bulb", -240, shop->hintText);
+    Counter(header, "Flash", "star", -120, shop->flashText);
+    Counter(header, "PickUp", "plus", 0, shop->pickUpText);
+    Counter(header, "Bee", "heart", 120, shop->beeText);
+    Counter(header, "Rocket", "arrow", 240, shop->rocketText);
+
+    // The list's top padding lies under the header counters.
+    Node* scroll = UiKit::Box("Scroll", shell.panel, {600, size.y - 130}, {0, -35});
+    scroll->AddComponent<eng::RectMask2D>();
+    UiKit::AddImage(scroll, "", Color(1, 1, 1, 0.01f));
+    auto* rect = scroll->AddComponent<eng::ScrollRect>();
+    rect->horizontal = false;
+    Node* content = UiKit::Box("Content", scroll, {600, 2000});
+    content->anchorMin = {0.5f, 1};
+    content->anchorMax = {0.5f, 1};
+    content->pivot = {0.5f, 1};
+    rect->content = content->handle();
+    shop->scrollRect = eng::HandleOf(rect);
+    shop->rectContentSize = content->handle();
+    Node* items = UiKit::Box("Items", content, {600, 2000});
+    items->anchorMin = items->anchorMax = items->pivot = {0.5f, 1};
+    auto* layout = items->AddComponent<eng::VerticalLayoutGroup>();
+    layout->spacing = 12;
+    layout->childAlignment = eng::TextAnchor::UpperCenter;
+    layout->childForceExpandWidth = layout->childForceExpandHeight = false;
+    layout->padding.top = 155;
+    items->AddComponent<eng::ContentSizeFitter>()->verticalFit = eng::ContentSizeFitter::FitMode::PreferredSize;
+    shop->itemShopSize = items->handle();
+
+    shop->dailyShoppingReward = eng::HandleOf(BuildScratchCard(items, shop));
+    shop->dailyShoppingReward->scrollRect = eng::HandleOf(rect);
+    BuildDeals(items);
+    auto add = [&](ItemShop* card) { shop->itemShops.push_back(eng::HandleOf(card)); };
+    add(SpecialCard(items));
+    add(ProductCard(items, PlacementIAP::PACK1, "Pack1", 170, PackSaleIAP::START_PACK));
+    add(ProductCard(items, PlacementIAP::SALE_BIGEST_IN_SHOP, "BigestSale", 170, PackSaleIAP::BIGEST_SALE_EVER));
+    add(ProductCard(items, PlacementIAP::SALE_DOUBLE_IN_SHOP, "DoubleGold", 130, PackSaleIAP::DOUBLE_COIN));
+    ItemShop* saleRemoveAds = ProductCard(items, PlacementIAP::SALE_REMOVE_ADS_IN_SHOP, "SaleRemoveAds", 130);
+    saleRemoveAds->title->text = "REMOVE ADS SALE";
+    add(saleRemoveAds);
+    ItemShop* removeAds = ProductCard(items, PlacementIAP::REMOVE_ADS_IN_SHOP, "RemoveAds", 110);
+    removeAds->title->text = "REMOVE ADS";
+    add(removeAds);
+    add(ProductCard(items, PlacementIAP::PACK2, "Pack2", 170));
+    ItemShop* pack3 = ProductCard(items, PlacementIAP::PACK3, "Pack3", 170);
+    pack3->node()->AddComponent<eng::Animator>()->SetEnabled(false);
+    shop->proPack = pack3->node()->handle();
+    add(pack3);
+    add(ProductCard(items, PlacementIAP::PACK5, "Pack5", 170));
+    for (PlacementIAP p : {PlacementIAP::LV1, PlacementIAP::LV2, PlacementIAP::LV3, PlacementIAP::LV4, PlacementIAP::LV5})
+        add(ProductCard(items, p, "Coins" + std::to_string(int(p) + 1), 110));
+    for (PlacementIAP p : {PlacementIAP::BEE_PACK1_IN_SHOP, PlacementIAP::BEE_PACK2_IN_SHOP,
+                           PlacementIAP::BEE_PACK3_IN_SHOP, PlacementIAP::BEE_PACK4_IN_SHOP})
+        shop->beeItemShops.push_back(eng::HandleOf(BeeCard(items, p, "Bee" + std::to_string(int(p)))));
+    UiKit::MakeButton("WatchVideo", items, "FREE COINS", {300, 80}, {}, P::Orange, [shop] { shop->ShowWatchVideoClick(); })
+        ->node()->AddComponent<eng::LayoutElement>()->preferredHeight = 80;
+
+    Node* detector = UiKit::Box("CheckImpression", scroll, {600, 980});
+    detector->AddComponent<eng::BoxCollider2D>()->isTrigger = true;
+    shop->checkImpressionIAP = eng::HandleOf(detector->AddComponent<CheckImpressionIAP>());
+    header->SetAsLastSibling();
+}
+
+// --- Sale dialogs ---
+
+void BuildSaleDialog(Node& root) {
+    auto* dialog = root.AddComponent<SaleDialog>();
+    Vec2 size{600, SaleDialog::maxHeight};
+    auto shell = DialogViews::BuildShell(root, *dialog, size, "SPECIAL OFFER", "");
+    shell.panel->Find("Message")->SetActive(false);
+    dialog->backgroundRect = shell.panel->handle();
+    dialog->background = eng::HandleOf(root.GetComponent<eng::CanvasGroup>());
+    dialog->titleTextPro = dialog->title;
+    Node* scroll = UiKit::Box("Scroll", shell.panel, {580, size.y - SaleDialog::baseHeight}, {0, -SaleDialog::baseHeight / 2});
+    scroll->AddComponent<eng::RectMask2D>();
+    auto* rect = scroll->AddComponent<eng::ScrollRect>();
+    rect->horizontal = false;
+    Node* content = UiKit::Box("Content", scroll, {580, 1200});
+    content->anchorMin = content->anchorMax = content->pivot = {0.5f, 1};
+    auto* layout = content->AddComponent<eng::VerticalLayoutGroup>();
+    layout->spacing = 5;
+    layout->childAlignment = eng::TextAnchor::UpperCenter;
+    layout->childForceExpandWidth = layout->childForceExpandHeight = false;
+    content->AddComponent<eng::ContentSizeFitter>()->verticalFit = eng::ContentSizeFitter::FitMode::PreferredSize;
+    rect->content = content->handle();
+    dialog->scrollRect = eng::HandleOf(rect);
+    dialog->itemSales = {eng::HandleOf(ProductCard(content, PlacementIAP::SALE_DOUBLE_IN_SHOP, "DoubleGold", 300, PackSaleIAP::DOUBLE_COIN)),
+                         eng::HandleOf(ProductCard(content, PlacementIAP::SALE_BIGEST_IN_SHOP, "BigestSale", 300, PackSaleIAP::BIGEST_SALE_EVER))};
+    auto* close = UiKit::MakeButton("Close", shell.panel, "X", {64, 64}, {size.x / 2 - 40, size.y / 2 - 40}, P::Red,
+                                    [dialog] { dialog->Close(); });
+    dialog->closeButton = eng::HandleOf(close);
+    Node* detector = UiKit::Box("CheckImpression", scroll, {580, size.y});
+    detector->AddComponent<eng::BoxCollider2D>()->isTrigger = true;
+    dialog->checkImpression = eng::HandleOf(detector->AddComponent<CheckImpressionIAP>());
+}
+
+struct SaleLook {
+    const char* path;
+    DialogType type;
+    PlacementIAP placement;
+    const char* title;
+    bool countdown;
+};
+constexpr SaleLook kSales[] = {
+    {"Dialog/StarterSaleDialog", DialogType::SaleStarterKit, PlacementIAP::PACK1, "STARTER KIT", true},
+    {"Dialog/SaleDoubleGoldDialog", DialogType::SaleDoubleGold, PlacementIAP::SALE_DOUBLE_IN_DIALOG, "DOUBLE COINS SALE", true},
+    {"Dialog/SaleSpecialDialog", DialogType::SaleSpecial, PlacementIAP::SALE_SPECIAL_IN_DIALOG, "SPECIAL SALE", true},
+    {"Dialog/SaleRemoveAdsDialog", DialogType::SaleRemoveAds, PlacementIAP::SALE_REMOVE_ADS_IN_DIALOG, "REMOVE ADS SALE", true},
+    {"Dialog/SaleSuperDialog", DialogType::SaleSuper, PlacementIAP::SALE_SUPER_IN_DIALOG, "SUPER SALE", false},
+    {"Dialog/SaleBigestDialog", DialogType::SaleBigest, PlacementIAP::SALE_BIGEST_IN_DIALOG, "BIGGEST SALE EVER", true},
+};
+
+void BuildSaleIAP(Node& root, const SaleLook& look) {
+    auto* d = root.AddComponent<SaleIAPDialog>();
+    d->dialogType = look.type;
+    d->placementIAP = look.placement;
+    d->isSale = look.type != DialogType::SaleStarterKit;
+    d->hasCountDownTime = look.countdown;
+    Vec2 size{580, 760};
+    auto shell = DialogViews::BuildShell(root, *d, size, look.title, "");
+    Node* p = shell.panel;
+    p->Find("Message")->SetActive(false);
+    d->bgImage = eng::HandleOf(UiKit::AddImage(UiKit::Box("Banner", p, {540, 260}, {0, 150}), ""));
+    d->borderBox = eng::HandleOf(UiKit::AddImage(UiKit::Box("Border", p, {548, 268}, {0, 150}), "", Color(1, 1, 1, 0)));
+    d->bg_200 = UiKit::Box("Bg200", p, {10, 10})->handle();
+    d->bg_400 = UiKit::Box("Bg400", p, {10, 10})->handle();
+    d->labelSale = H(UiKit::Label("LabelSale", p, "", 30, {200, 90}, {180, 250}, P::Red));
+    d->labelSaleTxt = H(UiKit::Label("LabelSaleTxt", p, "", 28, {180, 80}, {180, 60}, P::Red));
+    d->valueGoldText = H(UiKit::Label("Gold", p, "", 40, {240, 56}, {-120, 60}));
+    d->valueGoldSaleText = H(UiKit::Label("GoldSale", p, "", 40, {200, 56}, {80, 60}, kGold));
+    d->goldRemoveAdsText = H(UiKit::Label("GoldRemoveAds", p, "+{0} coins", 32, {300, 50}, {0, 10}));
+    d->priceText = H(UiKit::Label("PriceLabel", p, "", 30, {460, 50}, {0, 0}));
+    float row = -60;
+    d->hintText = H(UiKit::Label("Hint", p, "", 28, {100, 40}, {-180, row}));
+    d->pickUpText = H(UiKit::Label("PickUp", p, "", 28, {100, 40}, {-60, row}));
+    d->flashText = H(UiKit::Label("Flash", p, "", 28, {100, 40}, {60, row}));
+    d->beeText = H(UiKit::Label("Bee", p, "", 28, {100, 40}, {180, row}));
+    d->rewardText1 = H(UiKit::Label("Reward1", p, "", 32, {160, 44}, {-150, -110}));
+    d->rewardText2 = H(UiKit::Label("Reward2", p, "", 28, {120, 44}, {0, -110}));
+    d->rewardText3 = H(UiKit::Label("Reward3", p, "", 28, {120, 44}, {130, -110}));
+    for (int i = 0; i < 5; ++i) {
+        Node* option = UiKit::Box("Option" + std::to_string(i), p, {300, 44}, {0, -150});
+        option->SetActive(false);
+        d->options.push_back(option->handle());
+    }
+    Node* timeBlock = UiKit::Box("TimeBlock", p, {360, 50}, {0, -200});
+    d->timeBlock = timeBlock->handle();
+    d->textTime = H(UiKit::Label("Time", timeBlock, "", 28, {360, 50}));
+    auto* buy = UiKit::MakeButton("Buy", p, "BUY", {260, 90}, {0, -size.y / 2 + 90}, P::Green, [d] { d->ClickBuyProduct(); });
+    d->posMoveGold = buy->node()->handle();
+    UiKit::MakeButton("Close", p, "X", {64, 64}, {size.x / 2 - 40, size.y / 2 - 40}, P::Red, [d] { d->Close(); });
+    // Each offer shows only the labels its texts fill.
+    bool special = look.type == DialogType::SaleSpecial;
+    bool items = look.type == DialogType::SaleStarterKit;
+    d->bgImage->node()->SetActive(special);
+    d->borderBox->node()->SetActive(special);
+    for (auto* t : {d->rewardText1.get(), d->rewardText2.get(), d->rewardText3.get(), d->labelSale.get()})
+        t->node()->SetActive(special);
+    for (auto* t : {d->hintText.get(), d->pickUpText.get(), d->flashText.get(), d->beeText.get()}) t->node()->SetActive(items);
+    d->goldRemoveAdsText->node()->SetActive(look.type == DialogType::SaleRemoveAds);
+    d->priceText->node()->SetActive(look.type == DialogType::SaleBigest);
+    d->valueGoldSaleText->node()->SetActive(look.type == DialogType::SaleDoubleGold);
+}
+
+void BuildRemoveAds(Node& root) {
+    auto* d = root.AddComponent<RemoveAdsDialog>();
+    Vec2 size{540, 520};
+    auto shell = DialogViews::BuildShell(root, *d, size, "REMOVE ADS", "Play without ads, forever.");
+    auto* buy = UiKit::MakeButton("BuyRemoveAds", shell.panel, "BUY", {260, 90}, {0, -size.y / 2 + 90}, P::Green,
+                                  [d] { d->ClickBuyProduct(); });
+    d->_btnBuyRemoveAds = buy->node()->handle();
+    d->posMoveGold = buy->node()->handle();
+    UiKit::MakeButton("Close", shell.panel, "X", {64, 64}, {size.x / 2 - 40, size.y / 2 - 40}, P::Red, [d] { d->Close(); });
+}
+// --- VIP benefits ---
+
+template <class T>
+void BuildVipReward(Node& root, const std::string& titleText) {
+    auto* d = root.AddComponent<T>();
+    Vec2 size{540, 560};
+    auto shell = DialogViews::BuildShell(root, *d, size, titleText, "Your VIP gift today: {0} coins!");
+    d->goldText = H(UiKit::Label("Gold", shell.panel, "", 44, {240, 60}, {0, -40}, kGold));
+    auto* claim = UiKit::MakeButton("Claim", shell.panel, "CLAIM", {240, 90}, {0, -size.y / 2 + 90}, P::Green);
+    d->claimButton = eng::HandleOf(claim);
+    d->posMoveGold = d->goldText->node()->handle();
+}
+
+void BuildVipBenefit(Node& root) {
+    auto* d = root.AddComponent<VipBenefit>();
+    Vec2 size{560, 640};
+    auto shell = DialogViews::BuildShell(root, *d, size, "VIP BENEFITS", "");
+    Node* member = UiKit::Box("VipMember", shell.panel, {500, 380}, {0, -20});
+    member->SetActive(false);
+    d->vipMember = member->handle();
+    d->goldText = H(UiKit::Label("Gold", member, "{0} coins every day", 30, {480, 50}, {0, 120}));
+    d->spinText = H(UiKit::Label("Spin", member, "{0} extra lucky spins every day", 30, {480, 50}, {0, 50}));
+    UiKit::Label("Puzzle", member, "The VIP puzzle track", 30, {480, 50}, {0, -20});
+    UiKit::Label("Music", member, "Your choice of music", 30, {480, 50}, {0, -90});
+    UiKit::MakeButton("Close", shell.panel, "X", {64, 64}, {size.x / 2 - 40, size.y / 2 - 40}, P::Red, [d] { d->Close(); });
+}
+
+void BuildVipMusic(Node& root) {
+    auto* d = root.AddComponent<VipMusicDialog>();
+    Vec2 size{560, 820};
+    auto shell = DialogViews::BuildShell(root, *d, size, "VIP MUSIC", "");
+    shell.panel->Find("Message")->SetActive(false);
+    d->groupMusic = eng::HandleOf(shell.panel->AddComponent<eng::ToggleGroup>());
+    Node* list = UiKit::Box("List", shell.panel, {500, 620}, {0, -40});
+    for (int i = 0; i < 10; ++i) {
+        Node* row = UiKit::Box("Track" + std::to_string(i), list, {480, 70}, {0, 270 - 80.f * float(i)});
+        UiKit::AddImage(row, "panel_small", kCard);
+        auto* item = row->AddComponent<ItemVipMusic>();
+        item->textNameMusic = H(UiKit::Label("Name", row, "", 28, {340, 50}, {-50, 0}));
+        Node* check = UiKit::Box("Select", row, {56, 56}, {200, 0});
+        UiKit::AddImage(check, "panel_small", Color::White());
+        auto* toggle = check->AddComponent<eng::Toggle>();
+        auto* mark = UiKit::AddImage(UiKit::Box("Check", check, {36, 36}), "circle", P::Green);
+        mark->raycastTarget = false;
+        toggle->graphic = eng::HandleOf(static_cast<eng::Graphic*>(mark));
+        item->toggleButtonSelect = eng::HandleOf(toggle);
+        item->objectToggleButton = check->handle();
+        d->itemVipMusics.push_back({item->toggleButtonSelect, eng::HandleOf(item)});
+    }
+    Node* music = UiKit::Box("MusicToggle", shell.panel, {80, 80}, {-size.x / 2 + 60, size.y / 2 - 50});
+    UiKit::AddImage(music, "speaker");
+    music->AddComponent<eng::Button>();
+    auto* toggle = music->AddComponent<ButtonMusicToggle>();
+    toggle->on = "speaker";
+    toggle->off = "speaker";
+    d->musicToggle = eng::HandleOf(toggle);
+    UiKit::MakeButton("Close", shell.panel, "X", {64, 64}, {size.x / 2 - 40, size.y / 2 - 40}, P::Red, [d] { d->Close(); });
+}
+// --- Promotion ---
+
+void BuildPromotionPage(Node& root) {
+    auto* item = root.AddComponent<PromotionItem>();
+    UiKit::AddImage(&root, "panel_small", Color(0.93f, 0.90f, 1.f, 1));
+    item->btn = eng::HandleOf(root.AddComponent<eng::Button>());
+    Node* img = UiKit::Box("Image", &root, {400, 400});
+    item->img = eng::HandleOf(UiKit::AddImage(img, "gift"));
+    item->img->raycastTarget = false;
+}
+
+void BuildPromotion(Node& root) {
+    auto* d = root.AddComponent<PromotionDialog>();
+    Vec2 size{620, 1040};
+    auto shell = DialogViews::BuildShell(root, *d, size, "Dadud of Marlix", "");
+    Node* p = shell.panel;
+    p->Find("Message")->SetActive(false);
+    Node* header = UiKit::Box("Header", p, {size.x, 160}, {0, size.y / 2 - 80});
+    d->header = header->handle();
+    Node* content = UiKit::Stretch("Body", p);
+    content->sizeDelta = {0, -160};
+    content->anchoredPosition = {0, -80};
+    d->content = content->handle();
+
+    Node* links = UiKit::Box("Links", content, {580, 150}, {0, 330});
+    auto* row = links->AddComponent<eng::HorizontalLayoutGroup>();
+    row->spacing = 10;
+    row->childAlignment = eng::TextAnchor::MiddleCenter;
+    row->childForceExpandWidth = row->childForceExpandHeight = false;
+    d->transContent = links->handle();
+    Node* link = UiKit::Box("GameLink", p, {105, 140});
+    link->AddComponent<eng::LayoutElement>()->preferredWidth = 105;
+    auto* linkItem = link->AddComponent<PromotionItem>();
+    linkItem->btn = eng::HandleOf(link->AddComponent<eng::Button>());
+    Node* linkImage = UiKit::Box("Image", link, {90, 90}, {0, 20});
+    linkItem->img = eng::HandleOf(UiKit::AddImage(linkImage, "gift"));
+    linkItem->txt = H(UiKit::Label("Title", link, "", 20, {105, 36}, {0, -50}));
+    link->SetActive(false);
+    d->game_link = eng::HandleOf(linkItem);
+
+    Node* pages = UiKit::Box("Pages", content, {580, 560}, {0, -40});
+    pages->AddComponent<eng::RectMask2D>();
+    UiKit::AddImage(pages, "", Color(1, 1, 1, 0.01f));
+    auto* scroll = pages->AddComponent<eng::ScrollRect>();
+    scroll->vertical = false;
+    Node* dic = UiKit::Box("Content", pages, {580, 560});
+    dic->anchorMin = dic->anchorMax = dic->pivot = {0, 0.5f};
+    scroll->content = dic->handle();
+    d->contentDic = dic->handle();
+    d->snapScrollRectPromotion = eng::HandleOf(pages->AddComponent<SnapScrollRectPromotion>());
+    Node* footer = UiKit::Box("Footer", content, {580, 560}, {0, -40});
+    d->footer = footer->handle();
+
+    Node* dots = UiKit::Box("Indicators", content, {300, 30}, {0, -360});
+    auto* dotRow = dots->AddComponent<eng::HorizontalLayoutGroup>();
+    dotRow->spacing = 12;
+    dotRow->childAlignment = eng::TextAnchor::MiddleCenter;
+    dotRow->childForceExpandWidth = dotRow->childForceExpandHeight = false;
+    d->indicatorsBlock = dots->handle();
+    Node* dot = UiKit::Box("Indicator", p, {24, 24});
+    dot->AddComponent<eng::LayoutElement>()->preferredWidth = 24;
+    UiKit::AddImage(UiKit::Box("Off", dot, {20, 20}), "circle", Color(0.7f, 0.7f, 0.7f, 1));
+    Node* on = UiKit::Box("On", dot, {20, 20});
+    UiKit::AddImage(on, "circle", P::Title);
+    dot->SetActive(false);
+    d->indicatorsPreb = dot->handle();
+    UiKit::MakeButton("Close", p, "X", {64, 64}, {size.x / 2 - 40, size.y / 2 - 40}, P::Red, [d] { d->Close(); });
+}
+}  // namespace
+
+void RegisterTemplates() {
+    eng::Templates::Register("Dialog/PromotionDialog", BuildPromotion);
+    for (const char* code : {"QAB", "QEJ", "QLO", "QUN", "QAY", "QOB", "QEK", "QYA", "QNU"})
+        eng::Templates::Register(std::string("Promotion/") + code + "_promotion_item", BuildPromotionPage);
+    eng::Templates::Register("Dialog/VipRewardDialog", [](Node& r) { BuildVipReward<VipRewardDialog>(r, "VIP REWARD"); });
+    eng::Templates::Register("Dialog/VipRewardReClaimDialog",
+                             [](Node& r) { BuildVipReward<VipRewardReClaimDialog>(r, "VIP REWARD"); });
+    eng::Templates::Register("Dialog/VipBenefit", BuildVipBenefit);
+    eng::Templates::Register("Dialog/VipMusicDialog", BuildVipMusic);
+    eng::Templates::Register("Dialog/ShopDialog", BuildShop);
+    eng::Templates::Register("Dialog/SaleDialog", BuildSaleDialog);
+    eng::Templates::Register("Dialog/RemoveAdsDialog", BuildRemoveAds);
+    for (const auto& look : kSales)
+        eng::Templates::Register(look.path, [&look](Node& root) { BuildSaleIAP(root, look); });
+}
+
+void AssignSlots(DialogController& dialogs) {
+    dialogs.baseDialogs[int(DialogType::Shop)] = "Dialog/ShopDialog";
+    dialogs.baseDialogs[int(DialogType::SaleDialog)] = "Dialog/SaleDialog";
+    dialogs.baseDialogs[int(DialogType::buyRemoveAds)] = "Dialog/RemoveAdsDialog";
+    dialogs.baseDialogs[int(DialogType::VipRewardDialog)] = "Dialog/VipRewardDialog";
+    dialogs.baseDialogs[int(DialogType::VipRewardReClaim)] = "Dialog/VipRewardReClaimDialog";
+    dialogs.baseDialogs[int(DialogType::VipBenefit)] = "Dialog/VipBenefit";
+    dialogs.baseDialogs[int(DialogType::VipMusicSelect)] = "Dialog/VipMusicDialog";
+    dialogs.baseDialogs[int(DialogType::Promotion)] = "Dialog/PromotionDialog";
+    for (const auto& look : kSales) dialogs.baseDialogs[int(look.type)] = look.path;
+}
+
+Node* BuildAnimEndless(Node* parent) {
+    Node* root = UiKit::Stretch("AnimEndless", parent);
+    root->AddComponent<AnimEndless>();
+    UiKit::AddImage(root, "", Color(0, 0, 0, 0.6f));
+    Node* content = UiKit::Box("Content", root, {560, 620});
+    UiKit::AddImage(content, "panel", P::Panel);
+    UiKit::Label("Title", content, "YOUR REWARDS", 40, {480, 60}, {0, 250}, P::Title);
+    static const char* kIcons[AnimEndless::SLOTS] = {"bulb", "coin", "plus", "star", "heart", "ring"};
+    for (int k = 0; k < 3; ++k) {
+        Node* row = UiKit::Box("Row" + std::to_string(k), content, {480, 130}, {0, 150 - 140.f * float(k)});
+        auto* layout = row->AddComponent<eng::HorizontalLayoutGroup>();
+        layout->spacing = 40;
+        layout->childAlignment = eng::TextAnchor::MiddleCenter;
+        layout->childForceExpandWidth = layout->childForceExpandHeight = false;
+        row->SetActive(false);
+    }
+    for (int slot = 0; slot < AnimEndless::SLOTS; ++slot) {
+        Node* gift = UiKit::Box("Gift" + std::to_string(slot), content, {90, 90});
+        UiKit::AddImage(gift, kIcons[slot])->raycastTarget = false;
+        UiKit::Label("Amount", gift, "", 30, {120, 40}, {0, -60});
+        gift->SetActive(false);
+    }
+    UiKit::MakeButton("Claim", content, "CLAIM", {240, 90}, {0, -250}, P::Green);
+    content->SetActive(false);
+    root->SetActive(false);
+    return root;
+}
+
+void InstallSeams() {
+    SalesSeam::scrollToPack3 = [] {
+        if (auto* dc = DialogController::instance)
+            if (auto* shop = dc->GetShopDialog()) shop->ScrollToPack3();
+    };
+    SalesSeam::checkTimeSaleOffer = [] { return IAPSaleManager::Instance && IAPSaleManager::Instance->CheckTimeSaleOffer(); };
+    SalesSeam::purchaserHasColectVipReward = [] { return Purchaser::instance && Purchaser::instance->HasColectVipReward(); };
+}
+
+}  // namespace ShopViews
