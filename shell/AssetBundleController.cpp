@@ -455,7 +455,8 @@ std::optional<BannerSaleConfig> AssetBundleController::ParseBannerSaleConfig(con
     c.timeEnd = eng::JsonGet<std::string>(*j, "timeEnd", "");
     c.typeEvent = eng::JsonGet<std::string>(*j, "typeEvent", "");
     c.eventName = eng::JsonGet<std::string>(*j, "eventName", "");
-    c.option = eng::JsonGet<int>(*j, "option", 0);
+    if (auto it = j->find("option"); it != j->end())
+        c.option = it->is_number_integer() ? std::to_string(it->get<long long>()) : it->is_string() ? it->get<std::string>() : "";
     c.color = eng::JsonGet<std::string>(*j, "color", "");
     return c;
 }

@@ -219,7 +219,7 @@ TEST_F(BackgroundTest, BannerRecordParsingAndStoredFallback) {
         R"({"id":7,"timeStart":"2026-1-1-0-0-0","timeEnd":"2027-1-1-0-0-0","typeEvent":"special","option":2,"color":"#c95235"})");
     ASSERT_TRUE(c);
     EXPECT_EQ(c->id, 7);
-    EXPECT_EQ(c->option, 2);
+    EXPECT_EQ(c->option, "2");
     EXPECT_EQ(c->eventName, "");
     EXPECT_FALSE(AssetBundleController::ParseBannerSaleConfig("{broken"));
     EXPECT_FALSE(AssetBundleController::ParseBannerSaleConfig("[1,2]"));
