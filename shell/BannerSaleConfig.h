@@ -11,7 +11,7 @@ struct BannerSaleConfig {
     std::string timeEnd;
     std::string typeEvent;
     std::string eventName;
-    std::string option;
+    std::string option;  // index of the reward option, as text
     std::string color;
 };
 
