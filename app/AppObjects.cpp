@@ -46,6 +46,7 @@
 #include "puzzle/WordListViews.h"
 #include "shell/DialogControllerNew.h"
 #include "shell/Loading.h"
+#include "shell/BackGroundController.h"
 #include "shell/InternetConnectionManager.h"
 #include "shell/MemoryManager.h"
 #include "shell/PlatformPromptDialogs.h"
@@ -141,6 +142,15 @@ void EnsureAppObjects(bool startedByLoading) {
     // The loading scene starts the analytics and the ads on its own schedule; a run that
     // starts elsewhere (tests, tools) starts them here.
     if (!startedByLoading && GameAnalyticsController::instance) GameAnalyticsController::instance->Init();
+
+    // Backgrounds and cell colours: built-in pictures until a content host is set.
+    if (!eng::Engine::Instance().FindRoot("Background")) {
+        auto background = eng::Node::CreateDetached("Background");
+        background->AddComponent<BackGroundController>();
+        eng::Node* bg = background.get();
+        eng::Engine::Instance().AddRoot(std::move(background));
+        bg->DontDestroyOnLoad();
+    }
 
     eng::Node* layer = DialogViews::EnsureDialogLayer();
     LanguageDialogView::RegisterTemplate();

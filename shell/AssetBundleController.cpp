@@ -595,7 +595,8 @@ void AssetBundleController::FetchBGLoading() {
             if (config) Prefs::LoadingConfig(text);
             else MyLog::LogError("[REMOTE LOADING] GetBGLoadingConfig error: not a loading record");
         }
-        if (!config) config = ParseLoadingConfig(Prefs::LoadingConfig());
+        // Nothing stored yet is the normal first run, not a broken record.
+        if (!config && !Prefs::LoadingConfig().empty()) config = ParseLoadingConfig(Prefs::LoadingConfig());
         if (!config) return MyLog::Log("[REMOTE LOADING] FetchBGLoading: LoadingConfig = NULL");
         if (config->refesh_id == Prefs::LoadingRefeshId())
             return MyLog::Log("[REMOTE LOADING] FetchBGLoading: refesh_id = " + std::to_string(config->refesh_id) +

@@ -41,11 +41,12 @@ TEST_F(GiftScenarioTest, APlayerOpensTheFreeBoxThenTakesTheWelcomeBackGift) {
     Prefs::IsClaimWelcomebackGift(false);
     auto* back = Open<ComeBackDialog>(DialogType::comeBack);
     ASSERT_TRUE(back);
+    auto backAlive = eng::HandleOf(back);  // the dialog is destroyed once closed
     Seconds(1);
     coins = CurrencyController::GetBalance();
     Tap(back->claimButton->node());
     Seconds(1.5f);
     EXPECT_EQ(CurrencyController::GetBalance(), coins + 100);
     EXPECT_TRUE(Prefs::IsClaimWelcomebackGift());
-    EXPECT_FALSE(back->IsShowing());
+    EXPECT_TRUE(!backAlive || !backAlive->IsShowing());
 }

@@ -20,6 +20,7 @@ protected:
 TEST_F(GiftsTest, FreeWelcomeBackPaysCoinsThenAHintThenCloses) {
     auto* d = Open<ComeBackDialog>(DialogType::comeBack);
     ASSERT_TRUE(d);
+    auto dAlive = eng::HandleOf(d);  // the dialog is destroyed once closed
     EXPECT_EQ(d->goldText->text, "100");
     EXPECT_EQ(d->title->text, "WELCOME BACK");
     EXPECT_EQ(d->claimX2ButtonText->text, "DOUBLE");
@@ -38,12 +39,13 @@ TEST_F(GiftsTest, FreeWelcomeBackPaysCoinsThenAHintThenCloses) {
     ASSERT_FALSE(earn.empty());
     EXPECT_EQ(earn.back()["params"]["virtual_currency_name"], "hint");
     EXPECT_EQ(earn.back()["params"]["placement"], "comeback_gift");
-    EXPECT_FALSE(d->IsShowing()) << "it closes by itself";
+    EXPECT_TRUE(!dAlive || !dAlive->IsShowing()) << "it closes by itself";
 }
 
 TEST_F(GiftsTest, VideoWelcomeBackDoublesTheCoinsAndAddsTheHintAtOnce) {
     auto* d = Open<ComeBackDialog>(DialogType::comeBack);
     ASSERT_TRUE(d);
+    auto dAlive = eng::HandleOf(d);  // the dialog is destroyed once closed
     int hints = Prefs::numHint();
     size_t hintEvents = 0;
     for (auto& e : plat::AnalyticsRecord::Read("earn_virtual_currency"))
@@ -54,7 +56,7 @@ TEST_F(GiftsTest, VideoWelcomeBackDoublesTheCoinsAndAddsTheHintAtOnce) {
     EXPECT_TRUE(Prefs::IsClaimWelcomebackGift());
     Seconds(1);
     EXPECT_EQ(CurrencyController::GetBalance(), 100 + 200);
-    EXPECT_FALSE(d->IsShowing());
+    EXPECT_TRUE(!dAlive || !dAlive->IsShowing());
     size_t after = 0;
     for (auto& e : plat::AnalyticsRecord::Read("earn_virtual_currency"))
         if (e["params"]["virtual_currency_name"] == "hint") ++after;
@@ -98,6 +100,7 @@ TEST_F(GiftsTest, WelcomeGiftIsOfferedOnceToNewPoorPlayers) {
     CurrencyController::SetBalance(40);
     auto* d = Open<WelcomeGiftDialog>(DialogType::WelcomeGift);
     ASSERT_TRUE(d);
+    auto dAlive = eng::HandleOf(d);  // the dialog is destroyed once closed
     EXPECT_FALSE(WelcomeGiftDialog::ShouldOffer()) << "stored as shown when it opens";
     EXPECT_EQ(d->message->text, "Here are 420 coins to start your journey!");
     EXPECT_EQ(d->textGoldEarn->text, "420");
@@ -105,5 +108,5 @@ TEST_F(GiftsTest, WelcomeGiftIsOfferedOnceToNewPoorPlayers) {
     d->OnWelcomeGiftClick();
     Seconds(1);
     EXPECT_EQ(CurrencyController::GetBalance(), 460) << "paid once";
-    EXPECT_FALSE(d->IsShowing());
+    EXPECT_TRUE(!dAlive || !dAlive->IsShowing());
 }

@@ -100,9 +100,10 @@ TEST_F(WordSpellingTest, WithNoNextLevelKnownTheQuizCloses) {
     Prefs::NextLevelToPlayWordSpelling(-1);
     auto* d = OpenQuiz(1);
     ASSERT_TRUE(d);
+    auto dAlive = eng::HandleOf(d);  // the dialog is destroyed once closed
     Answer(d, false);
     Seconds(1.f);
-    EXPECT_FALSE(d->IsShowing());
+    EXPECT_TRUE(!dAlive || !dAlive->IsShowing());
 }
 
 TEST_F(WordSpellingTest, TheLastQuestionEndsTheQuizForGood) {
@@ -111,10 +112,11 @@ TEST_F(WordSpellingTest, TheLastQuestionEndsTheQuizForGood) {
     config->levelMaxReached = 30;
     auto* d = OpenQuiz(2);
     ASSERT_TRUE(d);
+    auto dAlive = eng::HandleOf(d);  // the dialog is destroyed once closed
     Answer(d, true);
     Seconds(2.f);
     EXPECT_EQ(Prefs::CurrentWordSpellingLevel(), 211);
-    EXPECT_FALSE(d->IsShowing()) << "no card after the 211th";
+    EXPECT_TRUE(!dAlive || !dAlive->IsShowing()) << "no card after the 211th";
 }
 
 TEST_F(WordSpellingTest, AMissingQuestionClosesWithoutTouchingTheCounters) {

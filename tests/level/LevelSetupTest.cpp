@@ -180,9 +180,12 @@ TEST_F(LevelFlowTest, AMissingLevelAssetGoesToTheLevelSelect) {
     eng::SceneManager::Register(3, "LevelSelect", [&] { ++selects; });
     config->playMode = PlayMode::DAILY;
     MainController::hooks.dailyDateIndex = [] { return -5; };  // before the first daily puzzle
+    // The scene change may come at once and take the controller and the board with it.
+    auto mainAlive = eng::HandleOf(main);
+    auto boardAlive = eng::HandleOf(board);
     StartScene();
-    EXPECT_FALSE(main->GetGameLevel().has_value());
-    EXPECT_EQ(board->answer.size(), 0u) << "nothing was handed to the board";
+    EXPECT_TRUE(!mainAlive || !mainAlive->GetGameLevel().has_value());
+    EXPECT_TRUE(!boardAlive || boardAlive->answer.empty()) << "nothing was handed to the board";
     Seconds(2);
     EXPECT_EQ(selects, 1);
 }

@@ -184,7 +184,10 @@ TEST_F(WinFlowTest, TheEndOfLevelViewShowsItsHomeButtonUnlessAChapterEnds) {
 
 TEST_F(WinFlowTest, ADailyWinMarksThePickedDayCompleteInTheCalendar) {
     eng::SceneManager::Register(1, "Home", [] {});
-    auto* calendar = eng::Node::Create("Daily")->AddComponent<DailyChallengeController>();
+    // App-wide in the game, so it outlives the way home.
+    eng::Node* daily = eng::Node::Create("Daily");
+    daily->DontDestroyOnLoad();
+    auto* calendar = daily->AddComponent<DailyChallengeController>();
     eng::Clock::Set(eng::DateTime(2025, 3, 10, 12, 0, 0));
     calendar->IndexDayClick = eng::DateTime(2025, 3, 8);
     config->playMode = PlayMode::DAILY;

@@ -306,10 +306,11 @@ TEST_F(VipGuide, OnePassACycleUntilTheFirstTouchCancelsIt) {
 TEST_F(VipGuide, ASecondCopyRemovesItself) {
     auto* first = MakeVip({"a"});
     eng::Node* other = eng::Node::Create("GuideVip2");
+    auto otherAlive = other->handle();
     other->AddComponent<GuideVipControllerKV>();
     Frames(1);
     EXPECT_EQ(GuideVipControllerKV::Instance, first);
-    EXPECT_TRUE(other->destroyed());
+    EXPECT_TRUE(!otherAlive || otherAlive->destroyed()) << "removed at the end of the frame";
 }
 
 }  // namespace
