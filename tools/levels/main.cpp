@@ -19,8 +19,13 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string dbPath = WV_ASSETS_GEN "/dictionary.db";
-    std::string blocklist = WV_ASSETS_SRC "/wordlists/blocklist.txt";
+    // Defaults: the game's own data folder, whatever --assets says about the levels.
+    auto dataFile = [](const char* path) {
+        auto f = eng::Resources::FindFile(path);
+        return f ? f->string() : std::string(path);
+    };
+    std::string dbPath = dataFile("dictionary.db");
+    std::string blocklist = dataFile("wordlists/blocklist.txt");
     std::string command, dumpPath;
     int threads = 0, mainCount = levelcheck::MAIN_LEVELS, dailyCount = levelcheck::DAILY_LEVELS;
     try {
