@@ -4,6 +4,7 @@
 #include "engine/Systems.h"
 #include "engine/app/Runner.h"
 #include "engine/web/WebConfig.h"
+#include "platform/clouddb/CloudClient.h"
 #include "puzzle/LevelPacks.h"
 
 extern char** environ;
@@ -12,5 +13,7 @@ int main(int argc, char** argv) {
     eng::WebConfig::LoadFromEnvironment(environ);
     LevelPacks::Register();
     eng::InstallSystems();
-    return eng::AppMain(argc, argv, wv::RegisterScenes, wv::MakeBackend);
+    int code = eng::AppMain(argc, argv, wv::RegisterScenes, wv::MakeBackend);
+    plat::CloudClient::StopLocalService();  // the in-process cloud service, when it ran
+    return code;
 }
