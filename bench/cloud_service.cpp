@@ -73,6 +73,7 @@ Result Run(const std::string& database) {
         clients.emplace_back([&, c] {
             httplib::Client http("127.0.0.1", server.Port());
             http.set_keep_alive(true);
+            http.set_tcp_nodelay(true);
             Result mine;
             auto call = [&](const char* method, const std::string& path, const json& body, const std::string& auth) {
                 httplib::Headers h;

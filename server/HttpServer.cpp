@@ -31,6 +31,7 @@ bool HttpServer::Start(std::string* error) {
     int threads = settings_.threads;
     http_->new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
     http_->set_payload_max_length(256 * 1024);
+    http_->set_tcp_nodelay(true);  // small answers go out at once, not after the peer's delayed ACK
     http_->set_keep_alive_max_count(1000);
     http_->set_keep_alive_timeout(30);
     http_->set_read_timeout(10);

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <mutex>
 
 #include "server/Database.h"
 
@@ -12,7 +14,7 @@ namespace {
 
 class SqliteConnection : public SqlConnection {
 public:
-    explicit SqliteConnection(const std::string& file) {
+    explicit SqliteConnection(const std::string& file) : writeLock_(WriteLock(file)) {
         std::error_code ec;
         auto parent = std::filesystem::path(file).parent_path();
         if (!parent.empty()) std::filesystem::create_directories(parent, ec);
@@ -37,6 +39,10 @@ public:
 
     SqlRows Query(std::string_view sql, const std::vector<SqlValue>& params) override {
         sqlite3_stmt* st = Prepare(sql);
+        // SQLite has one writer at a time: this process's writers queue here rather than in the
+        // busy handler's sleeps (other processes still meet the busy timeout).
+        std::unique_lock<std::mutex> writing;
+        if (!sqlite3_stmt_readonly(st)) writing = std::unique_lock(*writeLock_);
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
         for (size_t i = 0; i < params.size(); ++i) {
@@ -89,6 +95,17 @@ private:
         return st;
     }
 
+    static std::shared_ptr<std::mutex> WriteLock(const std::string& file) {
+        static std::mutex guard;
+        static std::map<std::string, std::weak_ptr<std::mutex>> locks;
+        std::lock_guard lock(guard);
+        auto& weak = locks[file];
+        auto strong = weak.lock();
+        if (!strong) weak = strong = std::make_shared<std::mutex>();
+        return strong;
+    }
+
+    std::shared_ptr<std::mutex> writeLock_;
     sqlite3* db_ = nullptr;
     std::map<std::string, sqlite3_stmt*> cache_;
 };
