@@ -4,12 +4,11 @@
 #include <cctype>
 #include <cstdio>
 
-#include "engine/Files.h"
 #include "engine/Json.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "foundation/MyLog.h"
-#include "puzzle/LevelGrid.h"
+#include "modes/minigames/QuestionFile.h"
 
 namespace TriviaQuestions {
 namespace {
@@ -31,19 +30,9 @@ bool IsAnswer(const std::string& a) {
 
 std::vector<Question> Parse(const std::string& text, std::vector<std::string>* problems) {
     std::vector<Question> byStage[STAGES];
-    int lineNo = 0;
-    bool header = false;
-    for (auto& raw : LevelGrid::Split(text, '\n')) {
-        ++lineNo;
-        std::string line(LevelGrid::Trim(raw, "\r"));
-        if (line.empty() || line[0] == '#') continue;
-        auto cols = LevelGrid::Split(line, '\t');
-        if (!header && !cols.empty() && cols[0] == "stage") {
-            header = true;
-            continue;
-        }
-        auto bad = [&](const std::string& why) {
-            if (problems) problems->push_back("line " + std::to_string(lineNo) + ": " + why);
+    for (auto& [lineNo, cols] : QuestionFile::Rows(text, "stage")) {
+        auto bad = [&, n = lineNo](const std::string& why) {
+            if (problems) problems->push_back("line " + std::to_string(n) + ": " + why);
         };
         if (cols.size() != 3) {
             bad("expected stage, question and answer");
@@ -66,12 +55,8 @@ std::vector<Question> Parse(const std::string& text, std::vector<std::string>* p
 
 const std::vector<Question>& All() {
     static const std::vector<Question> all = [] {
-        auto file = eng::Resources::FindFile(FILE_PATH);
-        auto text = file ? eng::Files::ReadFile(*file) : std::nullopt;
-        if (!text) {
-            MyLog::LogError(std::string("[Trivia] no question file ") + FILE_PATH + ": the trivia has no questions");
-            return std::vector<Question>{};
-        }
+        auto text = QuestionFile::Load(FILE_PATH, "[Trivia]");
+        if (!text) return std::vector<Question>{};
         std::vector<std::string> problems;
         auto q = Parse(*text, &problems);
         for (auto& p : problems) MyLog::LogError(std::string("[Trivia] ") + FILE_PATH + " " + p + " (skipped)");

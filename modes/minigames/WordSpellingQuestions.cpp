@@ -1,28 +1,17 @@
 #include "modes/minigames/WordSpellingQuestions.h"
 
-#include "engine/Files.h"
 #include "engine/Json.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "foundation/Const.h"
 #include "foundation/MyLog.h"
-#include "puzzle/LevelGrid.h"
+#include "modes/minigames/QuestionFile.h"
 
 namespace WordSpellingQuestions {
 
 std::vector<Question> Parse(const std::string& text, std::vector<std::string>* problems) {
     std::vector<Question> out;
-    int lineNo = 0;
-    bool header = false;
-    for (auto& raw : LevelGrid::Split(text, '\n')) {
-        ++lineNo;
-        std::string line(LevelGrid::Trim(raw, "\r"));
-        if (line.empty() || line[0] == '#') continue;
-        auto cols = LevelGrid::Split(line, '\t');
-        if (!header && !cols.empty() && cols[0] == "question") {
-            header = true;
-            continue;
-        }
+    for (auto& [lineNo, cols] : QuestionFile::Rows(text, "question")) {
         if (cols.size() != 4 || cols[0].find('_') == std::string::npos || cols[1].empty() || cols[2].empty() || cols[3].empty()) {
             if (problems) problems->push_back("line " + std::to_string(lineNo) + ": expected a sentence with \"_\" and three spellings");
             continue;
@@ -43,12 +32,8 @@ std::string ToJson(const Question& q, int n) {
 
 const std::vector<Question>& All() {
     static const std::vector<Question> all = [] {
-        auto file = eng::Resources::FindFile(FILE_PATH);
-        auto text = file ? eng::Files::ReadFile(*file) : std::nullopt;
-        if (!text) {
-            MyLog::LogError(std::string("[WordSpelling] no question file ") + FILE_PATH + ": the quiz has no questions");
-            return std::vector<Question>{};
-        }
+        auto text = QuestionFile::Load(FILE_PATH, "[WordSpelling]");
+        if (!text) return std::vector<Question>{};
         std::vector<std::string> problems;
         auto q = Parse(*text, &problems);
         for (auto& p : problems) MyLog::LogError(std::string("[WordSpelling] ") + FILE_PATH + " " + p + " (skipped)");

@@ -425,7 +425,9 @@ enum class TileShape { ONE_PAIR, TWO_PAIRS, TRIPLE };
 struct VipRequest {
     Request rq;
     TileShape shape = TileShape::ONE_PAIR;
+    bool plainTile = false;  // the first chapter teaches tiles with groups like "th" and "ing"
 };
+constexpr int VIP_PLAIN_TILE_LEVELS = 10;
 
 VipRequest VipRequestFor(int index, uint64_t seed) {
     int number = index + 1;
@@ -449,6 +451,7 @@ VipRequest VipRequestFor(int index, uint64_t seed) {
     int pos = (number - 1) % 10;
     double d = std::clamp(st->dMin + (st->dMax - st->dMin) * rng.Unit() + (pos - 4.5) * 0.02, 0.0, 1.0);
     VipRequest v;
+    v.plainTile = number <= VIP_PLAIN_TILE_LEVELS;
     v.rq.letters = L;
     v.rq.minAnswers = VIP_MIN_ANSWERS[L];
     v.rq.target = VIP_MIN_ANSWERS[L] + int(std::lround((VIP_MAX_ANSWERS[L] - VIP_MIN_ANSWERS[L]) * d));
@@ -500,6 +503,18 @@ std::vector<std::vector<std::pair<int, int>>> CutsOf(int L, TileShape shape) {
     return out;
 }
 
+// Letter groups a reader sees as one piece: a tile made of one feels natural on the wheel.
+int Familiar(const std::string& tile) {
+    static const char* const strong[] = {"th", "sh", "ch", "ph", "wh", "ck", "ng", "qu", "ing"};
+    static const char* const plain[] = {"ee", "oo", "ea", "ou", "ai", "ay", "ow", "er", "ar", "or", "st",
+                                        "ion", "est", "ed", "es", "re", "le", "ly", "ent", "and"};
+    for (const char* g : strong)
+        if (tile == g) return 2;
+    for (const char* g : plain)
+        if (tile == g) return 1;
+    return 0;
+}
+
 struct TileChoice {
     std::vector<std::string> tiles;
     std::vector<int> cands;
@@ -519,7 +534,13 @@ std::optional<TileChoice> ChooseTiles(const Pool& pool, int baseIndex, const Vip
             for (auto& t : tiles)
                 if (t.size() == 1) singles.push_back(t);
             TileChoice c{tiles, {}};
-            int needTile = 0;
+            int needTile = 0, familiar = 0;
+            bool strong = false;
+            for (auto& t : tiles) {
+                familiar += Familiar(t);
+                strong |= Familiar(t) == 2;
+            }
+            if (vr.plainTile && !strong) continue;
             for (int i : free) {
                 const std::string& w = pool.words[i].text;
                 if (!Spellable(w, tiles)) continue;
@@ -527,7 +548,7 @@ std::optional<TileChoice> ChooseTiles(const Pool& pool, int baseIndex, const Vip
                 needTile += !Spellable(w, singles);
             }
             if (int(c.cands.size()) < vr.rq.minAnswers) continue;
-            double score = std::min<double>(double(c.cands.size()), vr.rq.target + 3) + 2.0 * needTile + rng.Unit();
+            double score = std::min<double>(double(c.cands.size()), vr.rq.target + 3) + 2.0 * needTile + 1.5 * familiar + rng.Unit();
             if (score > bestScore) {
                 bestScore = score;
                 best = std::move(c);
