@@ -298,6 +298,14 @@ std::string PrefStore::GetString(const std::string& k, const std::string& def) c
 
 bool PrefStore::HasKey(const std::string& k) const { return Impl::Get().data.count(k) > 0; }
 
+std::optional<std::string_view> PrefStore::TextOf(const std::string& k) const {
+    auto& d = Impl::Get().data;
+    auto it = d.find(k);
+    if (it == d.end()) return std::nullopt;
+    auto* s = std::get_if<std::string>(&it->second);
+    return s ? std::string_view(*s) : std::string_view();
+}
+
 PrefStore::Type PrefStore::TypeOf(const std::string& k) const {
     auto& d = Impl::Get().data;
     auto it = d.find(k);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -40,6 +41,9 @@ public:
     // Absent key: the default. A non-text entry read as text gives the empty text.
     std::string GetString(const std::string& key, const std::string& def = "") const;
     bool HasKey(const std::string& key) const;
+    // One look-up for readers on a hot path: nullopt when absent, the empty text for a non-text
+    // entry. The view lasts until the next change to the store.
+    std::optional<std::string_view> TextOf(const std::string& key) const;
     Type TypeOf(const std::string& key) const;
     void DeleteKey(const std::string& key);
     void DeleteAll();
