@@ -2,6 +2,7 @@
 // written to disk by Save() in one transaction, so a crash never leaves a half-written store.
 // The file is an SQLite database (WAL journal, synchronous FULL). Main thread only.
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -30,6 +31,9 @@ public:
     static void ResetForTests();
     // The open store file, or empty when the store is in memory only.
     static std::filesystem::path File();
+    // Changes whenever the entries are replaced wholesale (Open, ResetForTests), so layers above
+    // know to look at the entries afresh.
+    static uint64_t Generation();
 
     // Setting a key replaces its entry whatever its type was.
     void SetInt(const std::string& key, int value);

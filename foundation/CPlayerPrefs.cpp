@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
 #include "engine/Utf.h"
+#include "foundation/KeyDerivation.h"
 #include "online/FirebaseAnalyticsController.h"
 #include "shell/DialogControllerNew.h"
 
@@ -60,27 +61,10 @@ void PrefsSettings::ReloadForTests() {
 
 namespace {
 
-struct DerivedKey {
-    std::array<unsigned char, 32> key;
-    std::array<unsigned char, 16> iv;
-};
-
-std::unordered_map<std::string, DerivedKey>& Cache() {
-    static std::unordered_map<std::string, DerivedKey> cache;
-    return cache;
-}
+using KeyDerivation::DerivedKey;
 
 const DerivedKey& KeyFor(const std::string& password) {
-    auto& cache = Cache();
-    if (auto it = cache.find(password); it != cache.end()) return it->second;
-    const std::string& salt = PrefsSettings::Current().derivationSalt;
-    std::array<unsigned char, 48> bytes{};
-    PKCS5_PBKDF2_HMAC(password.data(), int(password.size()), reinterpret_cast<const unsigned char*>(salt.data()),
-                      int(salt.size()), 1000, EVP_sha1(), int(bytes.size()), bytes.data());
-    DerivedKey d;
-    std::copy(bytes.begin(), bytes.begin() + 32, d.key.begin());
-    std::copy(bytes.begin() + 32, bytes.end(), d.iv.begin());
-    return cache.emplace(password, d).first->second;
+    return KeyDerivation::Get(password, PrefsSettings::Current().derivationSalt);
 }
 
 bool IsBase64Char(char c) {
@@ -169,7 +153,7 @@ PrefsCipher::Deciphered DecryptWith(std::string_view stored, const DerivedKey* k
 // cipher work either: the cipher is deterministic per password.
 struct KeyState {
     std::string password;
-    const DerivedKey* derived = nullptr;  // into Cache(), which keeps its nodes
+    const DerivedKey* derived = nullptr;  // held by KeyDerivation until its Clear()
     std::string cipher, plain;
     bool paired = false;
 };
@@ -218,9 +202,9 @@ Deciphered Decrypt(std::string_view stored, const std::string& password) { retur
 
 void ClearCache() {
     KeyStates().clear();
-    Cache().clear();
+    KeyDerivation::Clear();
 }
-size_t CacheSize() { return Cache().size(); }
+size_t CacheSize() { return KeyDerivation::Size(); }
 
 }  // namespace PrefsCipher
 
@@ -277,7 +261,29 @@ namespace {
 
 eng::PrefStore& Store() { return eng::PrefStore::Instance(); }
 
+// A store just opened: the keys of its entries are derived ahead on worker threads, in the
+// background, so the reads of the first frames find them ready.
+void WarmUpIfNew() {
+    static uint64_t seen = ~uint64_t(0);
+    const uint64_t generation = eng::PrefStore::Generation();
+    if (generation == seen) return;
+    seen = generation;
+    if (!rijndaelOn) return;
+    std::vector<std::string> passwords;
+    for (const std::string& key : Store().Keys()) {
+        auto text = Store().TextOf(key);
+        // Enciphered entries only (doubles and a few markers are kept in clear).
+        if (!text || text->size() < 24 || text->size() % 4 != 0 ||
+            text->find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=") !=
+                std::string_view::npos)
+            continue;
+        passwords.push_back(StateOf(key).password);
+    }
+    KeyDerivation::Prefetch(passwords, PrefsSettings::Current().derivationSalt);
+}
+
 void WriteText(const std::string& key, const std::string& text) {
+    WarmUpIfNew();
     if (!rijndaelOn) {
         Store().SetString(key, text);
         return;
@@ -303,6 +309,7 @@ struct Read {
 };
 
 Read ReadText(const std::string& key) {
+    WarmUpIfNew();
     auto stored = Store().TextOf(key);
     if (!stored) return {};
     if (!rijndaelOn) return {true, *stored, nullptr};

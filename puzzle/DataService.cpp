@@ -169,14 +169,19 @@ bool DataService::OpenStore() {
     }
     sqlite3_busy_timeout(_connection, 2000);
     if (!Healthy()) return false;
+    // A new store holds nothing to lose while its empty tables are laid down: no syncs for that,
+    // and nothing left in the log for the close to fold back.
+    if (QueryInt("SELECT count(1) FROM main.sqlite_master") == 0)
+        sqlite3_exec(_connection, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+    std::string create = "BEGIN;";
+    for (const char* f : kFoundTables) create += CreateFoundTableSql(f) + ";";
+    bool ok = Exec(create + "COMMIT");
     // Found-word marks are small, frequent writes: the write-ahead log keeps them cheap and never
     // leaves a damaged file behind (a power cut may lose the last marks, nothing else). Closing
     // the connection folds the log back into the file.
     sqlite3_exec(_connection, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     sqlite3_exec(_connection, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    std::string create = "BEGIN;";
-    for (const char* f : kFoundTables) create += CreateFoundTableSql(f) + ";";
-    return Exec(create + "COMMIT");
+    return ok;
 }
 
 bool DataService::AttachWords(const std::string& DatabaseName) {
@@ -282,13 +287,16 @@ void DataService::MigrateOldCopy(const std::string& DatabaseName) {
 }
 
 // A file that is not a database opens fine and fails at its first read.
-bool DataService::Healthy() {
+bool DataService::Healthy() { return QueryInt("SELECT count(1) FROM main.sqlite_master") >= 0; }
+
+int DataService::QueryInt(const char* sql) {
     std::lock_guard lock(mutex_);
     sqlite3_stmt* st = nullptr;
-    bool ok = sqlite3_prepare_v2(_connection, "SELECT count(1) FROM main.sqlite_master", -1, &st, nullptr) == SQLITE_OK &&
-              sqlite3_step(st) == SQLITE_ROW;
+    int n = -1;
+    if (sqlite3_prepare_v2(_connection, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        n = sqlite3_column_int(st, 0);
     sqlite3_finalize(st);
-    return ok;
+    return n;
 }
 
 void DataService::FinalizeStatements() {
@@ -420,10 +428,15 @@ bool DataService::UpdateWord(const std::string& table, const std::string& word, 
     return true;
 }
 
-bool DataService::ResetFound(const char* table) {
+int DataService::ResetFound(const char* table) {
     const int t = TableIndex(table);
-    if (t < 0) return false;
-    return Exec(std::string("DELETE FROM main.") + kFoundTables[t]);
+    if (t < 0) return 0;
+    std::lock_guard lock(mutex_);
+    // Nothing to forget (a new player): no write, so nothing for the close to fold back.
+    const std::string has = std::string("SELECT EXISTS (SELECT 1 FROM main.") + kFoundTables[t] + ")";
+    if (QueryInt(has.c_str()) != 1) return 0;
+    if (!Exec(std::string("DELETE FROM main.") + kFoundTables[t])) return 0;
+    return sqlite3_changes(_connection);
 }
 
 bool DataService::Rebuild(const char* table, const std::vector<std::string>& words) {

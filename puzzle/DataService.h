@@ -94,8 +94,8 @@ public:
     int UpdateDB(const T& row) {
         return WriteRow(T::TABLE, row);
     }
-    // Forgets every mark of one word table (a new player's first start).
-    bool ResetFound(const char* table);
+    // Forgets every mark of one word table (a new player's first start); how many there were.
+    int ResetFound(const char* table);
 
     // The found-word store's file (in the data folder).
     const std::filesystem::path& Path() const { return path_; }
@@ -142,6 +142,8 @@ private:
     bool AttachWords(const std::string& DatabaseName);
     void MigrateOldCopy(const std::string& DatabaseName);
     bool Healthy();
+    // A one-number query; -1 when it fails.
+    int QueryInt(const char* sql);
     void Close();
     bool Exec(const std::string& sql);
     // One log line per failing table and kind of statement, not one per swipe.

@@ -130,14 +130,17 @@ void DictionaryManager::Init() {
     // Without the packaged file English still works, from the word list, for this run.
     bool words = _dicDataService->HasPackagedWords() || CreateDictionary();
     if (first && words) {
-        // A new player (or one whose store was wiped) starts with no English marks.
-        _dicDataService->ResetFound(WordEN::TABLE);
+        // A new player (or one whose preferences were wiped) starts with no English marks.
+        const int forgotten = _dicDataService->ResetFound(WordEN::TABLE);
         if (!_dicDataService->InMemory()) {
             CUtils::SetFirstInitDictionary();
-            // The reset forgets marks: the flag must not be lost with an unsaved store, or the
-            // next start would reset again and forget this session's words.
-            if (auto* keeper = DialogControllerNew::instance) keeper->SaveData(false);
-            else CPlayerPrefs::Save();
+            // After forgetting marks the flag must not be lost with an unsaved store, or the next
+            // start would forget this session's words too. (With nothing forgotten, the save every
+            // scene makes when it starts comes before any word can be found.)
+            if (forgotten > 0) {
+                if (auto* keeper = DialogControllerNew::instance) keeper->SaveData(false);
+                else CPlayerPrefs::Save();
+            }
         }
     }
     if (auto* config = ConfigController::instance) config->LoadGameWithLanguageCurrent();

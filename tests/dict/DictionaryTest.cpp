@@ -26,9 +26,6 @@ TEST_F(Dictionary, FirstStartReadsThePackagedWordsAndKeepsOnlyTheMarksInTheDataF
     EXPECT_TRUE(log.Contains("[SQLite] DETECT USER NEW-> Create SQLite DB"));
     EXPECT_FALSE(log.Contains("Create DB done")) << "nothing is rebuilt";
     EXPECT_TRUE(log.Contains("[SQLite] Final PATH: " + StoreFile().string()));
-    // On disk at once: a crash before the next save must not reset (and forget marks) again.
-    eng::PrefStore::ResetForTests();
-    eng::PrefStore::Open(data / "prefs.db");
     EXPECT_TRUE(CPlayerPrefs::GetBool("first_init_dictionary", false));
     EXPECT_EQ(dm->GetNumAllWord(0), 3);
     auto tree = dm->DicDataService()->GetWordEN("tree");
@@ -60,6 +57,22 @@ TEST_F(Dictionary, FirstStartReadsThePackagedWordsAndKeepsOnlyTheMarksInTheDataF
     EXPECT_EQ((std::vector{tree->Id, tree->State, tree->IdWorld, tree->IdSubWorld, tree->IdLevel}),
               (std::vector{3, 1, 1, 2, 3}));
     EXPECT_EQ(dm->GetWordPass(0), 1);
+    dm->node()->DestroyImmediate();
+
+    // Preferences wiped (the developer panel's clear-all): English marks go, French ones stay,
+    // and the flag is on disk at once, so a crash before the next save cannot forget more.
+    dm = Start();
+    SetLanguage(1);
+    dm->CheckExtraWordCheat("chat", 0, 0, 1).get();
+    dm->node()->DestroyImmediate();
+    CPlayerPrefs::DeleteAll();
+    CPlayerPrefs::Save();
+    dm = Start();
+    EXPECT_EQ(dm->GetWordPass(0), 0);
+    EXPECT_EQ(dm->GetWordPass(1), 1);
+    eng::PrefStore::ResetForTests();
+    eng::PrefStore::Open(data / "prefs.db");
+    EXPECT_TRUE(CPlayerPrefs::GetBool("first_init_dictionary", false));
 }
 
 TEST_F(Dictionary, AReturningPlayersMarksCarryOverFromTheOldCopyWhichThenGoes) {

@@ -257,6 +257,25 @@ TEST_F(CPlayerPrefsTest, RepeatedReadsFollowEveryChangeToTheStore) {
     }
 }
 
+// A store just opened has its keys derived on worker threads while the reads start: every value
+// reads back right whichever side derives it first, and each key is derived once.
+TEST_F(CPlayerPrefsTest, KeysOfAnOpenedStoreAreDerivedAheadAndReadRight) {
+    const auto file = dir / "prefs.db";
+    eng::PrefStore::Open(file);
+    for (int i = 0; i < 40; ++i) CPlayerPrefs::SetInt("key" + std::to_string(i), i * 3);
+    CPlayerPrefs::SetDouble("plain", 2.5);
+    ASSERT_TRUE(CPlayerPrefs::Save());
+    eng::PrefStore::Close();
+    for (int round = 0; round < 3; ++round) {
+        PrefsCipher::ClearCache();
+        eng::PrefStore::Open(file);
+        for (int i = 39; i >= 0; --i) EXPECT_EQ(CPlayerPrefs::GetInt("key" + std::to_string(i)), i * 3) << i;
+        EXPECT_EQ(CPlayerPrefs::GetDouble("plain"), 2.5);
+        EXPECT_EQ(PrefsCipher::CacheSize(), 40u);
+        eng::PrefStore::Close();
+    }
+}
+
 TEST_F(CPlayerPrefsTest, DerivationRunsOncePerKey) {
     PrefsCipher::ClearCache();
     CPlayerPrefs::SetInt("a", 1);
