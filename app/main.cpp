@@ -1,5 +1,6 @@
 // Word Vesko: the game binary.
 #include "app/Backend.h"
+#include "app/QaTools.h"
 #include "app/Scenes.h"
 #include "engine/Systems.h"
 #include "engine/app/Runner.h"
@@ -12,5 +13,9 @@ int main(int argc, char** argv) {
     eng::WebConfig::LoadFromEnvironment(environ);
     LevelPacks::Register();
     eng::InstallSystems();
-    return eng::AppMain(argc, argv, wv::RegisterScenes, wv::MakeBackend);
+    return eng::AppMain(argc, argv, wv::RegisterScenes, [](const eng::AppOptions& o) {
+        eng::RunnerBackend b = wv::MakeBackend(o);
+        wv::AttachQaTools(b, o);
+        return b;
+    });
 }
