@@ -28,9 +28,10 @@ constexpr OptionHelp kOptions[] = {
     {"--frames N", "stop after N frames of game time"},
     {"--seconds S", "stop after S seconds of game time"},
     {"--clock \"YYYY-MM-DD HH:MM:SS\"", "start the game's wall clock there (local time)"},
-    {"--script FILE", "scripted input: wait S, frames N, press X Y, move X Y, release, tap X Y, key NAME, shot FILE.png"},
+    {"--script FILE", "scripted input (screen pixels, or nodes by name and text; the commands are above)"},
     {"--screenshot FILE.png", "write the last frame as PNG (works headless)"},
     {"--dump-tree", "at exit, the active object tree as JSON on stdout"},
+    {"--autoplay N", "the QA bot plays N levels unattended; a soft-lock exits 4 naming where"},
     {"--help", "this text"},
     {"--version", "the game's version"},
 };
@@ -53,7 +54,9 @@ std::string VersionText() { return std::string("wordvesko ") + WV_VERSION; }
 const char* UsageText() {
     return "usage: wordvesko [--headless] [--data-dir DIR] [--size WxH] [--frames N | --seconds S]\n"
            "                 [--clock \"YYYY-MM-DD HH:MM:SS\"] [--script FILE] [--screenshot FILE.png]\n"
-           "                 [--dump-tree] [--help] [--version]";
+           "                 [--dump-tree] [--autoplay N] [--help] [--version]\n"
+           "script commands: wait frames press move release tap key shot tap-node tap-text drag-word\n"
+           "                 wait-node wait-gone expect-node expect-gone expect-text type";
 }
 
 std::optional<ClockText> ParseClockText(const std::string& t) {
@@ -120,6 +123,14 @@ bool ParseOptions(const std::vector<std::string>& args, AppOptions& o, std::stri
                 error = "--seconds wants a number of seconds";
                 return false;
             }
+        } else if (a == "--autoplay") {
+            long long n = 0;
+            if (!value(v)) return false;
+            if (!ToLong(v, n) || n < 1 || n > 1000000) {
+                error = "--autoplay wants a number of levels";
+                return false;
+            }
+            o.autoplay = int(n);
         } else if (a == "--clock") {
             if (!value(o.clock)) return false;
             if (!ParseClockText(o.clock)) {
