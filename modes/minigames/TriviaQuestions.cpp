@@ -97,12 +97,17 @@ std::optional<std::string> Find(int stage, int number) {
     return eng::JsonDump(j);
 }
 
+std::vector<int> LandmarkEnds() {
+    return {QUESTIONS_PER_STAGE - 1, 2 * QUESTIONS_PER_STAGE - 1, 3 * QUESTIONS_PER_STAGE - 1};
+}
+
 void Register() {
     eng::Resources::RegisterProvider("MiniGame/Questions/", [](const std::string& path) -> std::optional<std::string> {
         int stage = -1, number = -1;
         char tail = 0;
         if (std::sscanf(path.c_str(), "MiniGame/Questions/Stage_%d/Level_%d%c", &stage, &number, &tail) != 2)
             return std::nullopt;
+        if (stage > 0 && number >= stage * QUESTIONS_PER_STAGE) number -= stage * QUESTIONS_PER_STAGE;
         return Find(stage, number);
     });
 }

@@ -4,9 +4,14 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace TriviaQuestions {
 inline constexpr int QUESTIONS_PER_STAGE = 30;
+// The gameplay controller numbers the questions across the landmarks: landmark k holds the
+// numbers after the previous landmark's end up to its own (29, 59, 89). The resources answer
+// those numbers as well as each stage's own 0..29.
+std::vector<int> LandmarkEnds();
 void Register();
 std::optional<std::string> Find(int stage, int number);
 }  // namespace TriviaQuestions
