@@ -149,7 +149,7 @@ void EnsureAppObjects(bool startedByLoading) {
         auto background = eng::Node::CreateDetached("Background");
         background->AddComponent<BackGroundController>();
         // Chapter titles and the trivia landmark ends, read by the gameplay screens.
-        background->AddComponent<DataMiniGame>()->dataMiniGames = TriviaQuestions::LandmarkEnds();
+        background->AddComponent<DataMiniGame>()->dataMiniGames = TriviaQuestions::StageEnds();
         eng::Node* bg = background.get();
         eng::Engine::Instance().AddRoot(std::move(background));
         bg->DontDestroyOnLoad();

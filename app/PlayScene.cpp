@@ -27,6 +27,8 @@
 #include "puzzle/Pan.h"
 #include "puzzle/WheelView.h"
 #include "puzzle/WordRegion.h"
+#include "shell/AutoPlayController.h"
+#include "shell/AutoPlayView.h"
 
 namespace wv {
 namespace {
@@ -42,6 +44,9 @@ public:
     bool IsInterstitialsReady() override { return AdsController::instance && AdsController::instance->IsInterstitialsReady(); }
     bool IsIntertitialsLoaded() override { return AdsController::instance && AdsController::instance->IsIntertitialsLoaded(); }
     bool ShowInterstitialAd(const std::string& placement) override { return CUtils::ShowInterstitialAd(placement); }
+    void AutoplayPassLevel() override {
+        if (AutoPlayController::instance) AutoPlayController::instance->AutoplayPassLevel();
+    }
 };
 
 // The header's coin count, following the wallet.
@@ -221,6 +226,7 @@ void BuildGameplay(bool trivia) {
     // The end-of-level dialog: the win opens it; its continue button starts the next level.
     if (Node* win = WinVeskoDialogView::BuildInto(nullptr))
         mc->winDialog = eng::HandleOf(win->GetComponent<WinVeskoDialog>());
+    AutoPlayView::Build(canvas);  // idle unless the developer's auto-play switch is on
     controller->SetActive(true);
 }
 

@@ -86,7 +86,7 @@ TEST_F(SceneBuilders, TriviaQuestionsReachTheGameplayController) {
     CUtils::SetCurrentLandmarkMiniGame(1);
     eng::SceneManager::LoadSceneNow(4);
     ASSERT_NE(DataMiniGame::instance, nullptr) << "the landmark ends live on the app's background";
-    EXPECT_EQ(DataMiniGame::instance->dataMiniGames, TriviaQuestions::LandmarkEnds());
+    EXPECT_EQ(DataMiniGame::instance->dataMiniGames, TriviaQuestions::StageEnds());
     eng::Engine::Instance().StepFrames(2);
     auto* mc = MainController::instance;
     ASSERT_NE(mc, nullptr);
@@ -98,8 +98,8 @@ TEST_F(SceneBuilders, TriviaQuestionsReachTheGameplayController) {
     EXPECT_EQ(mc->GetGameLevel()->dataGrid[0].size(), answer.size() * 3 - 1) << "one row, a cell a letter";
     auto played = CUtils::GetLevelDone()[1];
     ASSERT_EQ(played.size(), 1u);
-    EXPECT_GE(played[0], TriviaQuestions::LandmarkEnds()[0] + 1);
-    EXPECT_LE(played[0], TriviaQuestions::LandmarkEnds()[1]);
+    EXPECT_GE(played[0], TriviaQuestions::StageEnds()[0] + 1);
+    EXPECT_LE(played[0], TriviaQuestions::StageEnds()[1]);
 }
 
 }  // namespace
