@@ -45,6 +45,7 @@
 #include "puzzle/WordListController.h"
 #include "puzzle/WordListViews.h"
 #include "shell/DialogControllerNew.h"
+#include "shell/SomethingWrongView.h"
 #include "shell/Loading.h"
 #include "shell/BackGroundController.h"
 #include "shell/InternetConnectionManager.h"
@@ -111,7 +112,7 @@ void EnsureAppObjects(bool startedByLoading) {
     FirebaseAnalyticsController::services.initAds = [] {
         if (AdsController::instance) AdsController::instance->InitAds();
     };
-    holder->AddComponent<DialogControllerNew>();
+    auto* keeper = holder->AddComponent<DialogControllerNew>();
     auto* dictionary = holder->AddComponent<DictionaryManager>();
     holder->AddComponent<WordListController>();
     holder->AddComponent<DonotDestroyOnLoad>();
@@ -194,6 +195,7 @@ void EnsureAppObjects(bool startedByLoading) {
     if (!startedByLoading) ads->InitAds();
     NotifyView::Build(layer);
     ShellViews::BuildFpsCounter();
+    SomethingWrongView::Build(*keeper);
 }
 
 }  // namespace wv

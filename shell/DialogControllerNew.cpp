@@ -189,8 +189,9 @@ void DialogControllerNew::SaveData(bool maybeDelay) {
     } else if (!onSaveData) {
         onSaveData = true;
         CPlayerPrefs::Save();
-    } else {
-        CancelInvoke("DelaySaveData");
+    } else if (!IsInvoking("DelaySaveData")) {
+        // The flush already due is not pushed back by later requests: play that never pauses
+        // for 2 s would otherwise never reach disk, and a kill would lose all of it.
         Invoke("DelaySaveData", 2.f, [this] { DelaySaveData(); });
     }
 }
