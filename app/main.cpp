@@ -5,6 +5,7 @@
 #include "engine/Systems.h"
 #include "engine/app/Runner.h"
 #include "engine/web/WebConfig.h"
+#include "platform/clouddb/CloudClient.h"
 #include "puzzle/LevelPacks.h"
 
 extern char** environ;
@@ -13,9 +14,11 @@ int main(int argc, char** argv) {
     eng::WebConfig::LoadFromEnvironment(environ);
     LevelPacks::Register();
     eng::InstallSystems();
-    return eng::AppMain(argc, argv, wv::RegisterScenes, [](const eng::AppOptions& o) {
+    int code = eng::AppMain(argc, argv, wv::RegisterScenes, [](const eng::AppOptions& o) {
         eng::RunnerBackend b = wv::MakeBackend(o);
         wv::AttachQaTools(b, o);
         return b;
     });
+    plat::CloudClient::StopLocalService();  // the in-process cloud service, when it ran
+    return code;
 }

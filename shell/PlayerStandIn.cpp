@@ -128,7 +128,7 @@ std::optional<Block> WhatBlocks() {
         return Block{"no gameplay scene", "screen", nullptr};
     }
     if (auto* d = LineDrawer::instance) {
-        if (std::string lock = d->InputLockReason(); !lock.empty()) return Block{lock, "gameplay", nullptr};
+        if (std::string lock = d->InputLockReason(); !lock.empty()) return Block{lock, "gameplay (" + lock + ")", nullptr};
     }
     // Something over the middle of the wheel takes the taps a finger would make there.
     if (Pan* pan = Pan::instance; pan && pan->node()->activeInHierarchy()) {
