@@ -160,6 +160,21 @@ struct PrefStore::Impl {
     // loses only the entries on it.
     static std::map<std::string, Value> Salvage(const std::filesystem::path& path) {
         std::map<std::string, Value> found;
+        // Reading may lay down a shared-memory file beside the store: one that was not there
+        // before goes again, so only the store's own files are set aside with it.
+        std::vector<std::filesystem::path> made;
+        for (const char* side : {"-wal", "-shm", "-journal"}) {
+            std::error_code ec;
+            std::filesystem::path p = path.string() + side;
+            if (!std::filesystem::exists(p, ec)) made.push_back(p);
+        }
+        struct Tidy {
+            std::vector<std::filesystem::path>& files;
+            ~Tidy() {
+                std::error_code ec;
+                for (auto& f : files) std::filesystem::remove(f, ec);
+            }
+        } tidy{made};
         sqlite3* db = nullptr;
         std::string uri = "file:" + path.string() + "?mode=ro";
         if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {

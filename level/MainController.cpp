@@ -282,6 +282,7 @@ void MainController::LoadGameLevel() {
             Config()->SetLevelMaxReached(next);
             if (DialogControllerNew::instance) DialogControllerNew::instance->SaveData(false);
         }
+        _currentPlayingLevel = next + 1;
         ConvertLevel();
         gameLevel = GameLevel::LoadPlayable(LevelPath(world, subWorld, level));
         if (gameLevel) MyLog::LogError("[Gameplay] going on with level " + std::to_string(next + 1));

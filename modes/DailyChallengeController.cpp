@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
+#include "foundation/CUtilsPrefs.h"
 #include "foundation/Const.h"
 #include "foundation/MyLog.h"
 #include "foundation/Prefs.h"
@@ -52,7 +55,13 @@ void DailyChallengeController::Init() {
 }
 
 void DailyChallengeController::ReloadData() {
-    _dailyChallengeData = ConvertJsonToDailyChallengeData(Prefs::DailyChallengeData());
+    const std::string text = Prefs::DailyChallengeData();
+    // VerifyData writes the record back at once: one that does not parse is kept aside first.
+    if (!text.empty()) {
+        auto j = nlohmann::json::parse(text, nullptr, false);
+        if (!j.is_object() || (!j.contains("md") && !j.contains("MonthDatas"))) CUtils::SetAsideRecord("DailyChallengeData");
+    }
+    _dailyChallengeData = ConvertJsonToDailyChallengeData(text);
     VerifyData();
 }
 

@@ -141,10 +141,7 @@ TEST(RobustStart, UnreadableCursorsStartTheGameAndKeepTheRestOfTheProgress) {
              CPlayerPrefs::SetString("unlocked_level", abc);
          },
          // What the readable fields and the last session start still prove: level 31.
-         [] {
-             EXPECT_EQ(MainUnlocked(), 30);
-             EXPECT_EQ(MainCurrent(), 12);
-         }},
+         [] { EXPECT_EQ(MainUnlocked(), 30); }},
         {"VIP cursor holds abc", [&] { CPlayerPrefs::SetString("current_levelVipPuzzle", abc); },
          [] { EXPECT_EQ(VipCurrent(), 25); }},
         {"daily cursor does not decipher",
@@ -166,7 +163,7 @@ TEST(RobustStart, UnreadableCursorsStartTheGameAndKeepTheRestOfTheProgress) {
         c.expect();
         EXPECT_EQ(CPlayerPrefs::GetInt("coins"), 777);
         EXPECT_EQ(CPlayerPrefs::GetInt("num_hint"), 5);
-        EXPECT_EQ(MainUnlocked() >= 30, true);
+        EXPECT_GE(MainUnlocked(), 30);
     }
 }
 

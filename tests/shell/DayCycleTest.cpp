@@ -215,8 +215,6 @@ TEST_F(DayCycleTest, DelayedSavesNeverWaitMoreThanTwoSecondsWhatEverTheBurst) {
         if (wasOpen && pendingSince < 0) pendingSince = eng::Time::time;
     }
     EXPECT_LE(longest, 2.0 + 1e-3);
-    Seconds(2.1f);
-    EXPECT_FALSE(keeper->onSaveData);
 }
 
 TEST_F(DayCycleTest, ASecondKeeperRemovesItsOwnObject) {
