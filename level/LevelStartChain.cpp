@@ -411,7 +411,7 @@ void LevelStartChain::OffGuideLevelOne() {
 void LevelStartChain::ShowDialogGuideHint() {
     const int M = MaxReached();
     if (M + 1 > 3) CUtils::SetIsShowIntroHint(true);
-    if (CUtils::IsShowIntroHint() || M != 2) return;
+    if (CUtils::IsShowIntroHint() || M != 2 || !CanShowGuideHint()) return;
     LockInput(true);
     Touch(false);
     int lang = std::clamp(LanguageControl::CurrentId(), 0, 2);

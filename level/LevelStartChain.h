@@ -81,6 +81,8 @@ public:
     void ShowGuideHowToPlay(int number);
     void OffGuideLevelOne();
     void ShowDialogGuideHint();
+    // The scene holds the hint tutorial's overlay (the tutorial locks the board until it is done).
+    bool CanShowGuideHint() { return guideHintDialog.get() != nullptr; }
     void CloseDialogGuideHint();
     void ShowGuideSpin();
     void HideGuideSpin();

@@ -494,7 +494,10 @@ void MainController::InitHeaderUI() {
 
 void MainController::WordRegionLoadDone() {
     onWordRegionLoadDone.Raise();
-    bool hintTutorial = Mode() == PlayMode::MAIN && currentPlayingLevel() == 3 && LevelMax() == 2 && !CUtils::IsShowIntroHint();
+    // The input waits for the level-3 hint tutorial only where a level-start chain will show it;
+    // without one the board would stay locked for good.
+    bool hintTutorial = Mode() == PlayMode::MAIN && currentPlayingLevel() == 3 && LevelMax() == 2 &&
+                        !CUtils::IsShowIntroHint() && LevelStartChain::instance && LevelStartChain::instance->CanShowGuideHint();
     if (!hintTutorial) {
         SetActive(lockInputUI, false);
         if (LineDrawer::instance) LineDrawer::instance->isTouch = true;

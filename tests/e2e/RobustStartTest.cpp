@@ -225,3 +225,12 @@ TEST(RobustStart, AScriptThatNeverEndsIsAWrongOption) {
     GameRun nan = RunGame("--headless --seconds nan --data-dir " + dir, "", true);
     EXPECT_EQ(nan.exitCode, 2);
 }
+
+// Level 3 waits for its hint tutorial: a scene without the tutorial must not leave the board
+// locked for good.
+TEST(RobustStart, AFreshPlayerPlaysOnPastLevelThree) {
+    auto dir = TempDir("level3");
+    GameRun r = RunGame(std::string("--headless --autoplay 4 ") + kClock + "--data-dir " + dir);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("won level 3 "), std::string::npos) << r.out;
+}

@@ -5,6 +5,7 @@
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/Prefs.h"
 #include "events/CollectEventManager.h"
+#include "level/GuideViews.h"
 #include "level/LevelConfig.h"
 #include "level/LevelStartChain.h"
 #include "modes/DailyChallengeController.h"
@@ -161,7 +162,13 @@ TEST_F(LevelFlowTest, SetUpLoadsTheCursorsLevelAndFreesInputWhenTheBoardIsReady)
 }
 
 TEST_F(LevelFlowTest, OnTheHintTutorialLevelInputStaysLockedAfterTheBoardIsReady) {
+    // With no tutorial to show, the board must not wait for one: it would stay locked for good.
     AtLevel(2);
+    StartScene();
+    EXPECT_FALSE(main->lockInputUI->activeSelf());
+    EXPECT_TRUE(LineDrawer::instance->isTouch);
+    auto* chain = controllerNode->AddComponent<LevelStartChain>();
+    GuideViews::BuildLevelStartOverlays(*chain, eng::Node::Create("GuideCanvas"));
     StartScene();
     EXPECT_TRUE(main->lockInputUI->activeSelf());
     EXPECT_FALSE(LineDrawer::instance->isTouch);
