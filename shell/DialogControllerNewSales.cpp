@@ -2,6 +2,7 @@
 // the out-of-hints offer, the Black Friday window, the special (banner) sale and the update prompt.
 #include "engine/tween/NodeTweens.h"
 #include "engine/web/WebConfig.h"
+#include "shell/AssetBundleController.h"
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CUtilsPrefsEvents.h"
 #include "foundation/CUtilsTime.h"
@@ -142,12 +143,12 @@ std::string DialogControllerNew::GetBlackFridaySaleTimeRemaining() {
 }
 
 bool DialogControllerNew::IsHasSpecialEvent() {
-    const auto& config = AssetBundleSeam::bannerSaleConfig;
+    const auto& config = AssetBundleController::BannerSaleConfigHeld();
     if (!config) {
         MyLog::Log("IsHasSpeicalEvent = false because BannerSaleConfig = null");
         return false;
     }
-    if (!AssetBundleSeam::BannerSaleIsReady()) {
+    if (!(AssetBundleController::Instance() && AssetBundleController::Instance()->BannerSaleIsReady())) {
         MyLog::Log("IsHasSpeicalEvent = false because banner sale is not loaded");
         return false;
     }
@@ -179,16 +180,16 @@ bool DialogControllerNew::SpeicalEventOnTime(const std::optional<BannerSaleConfi
 }
 
 bool DialogControllerNew::IsSpecialX3() {
-    if (!AssetBundleSeam::bannerSaleConfig) {
+    if (!AssetBundleController::BannerSaleConfigHeld()) {
         MyLog::Log("IsHasSpecialEvent = false because BannerSaleConfig = null");
         return false;
     }
-    return AssetBundleSeam::bannerSaleConfig->typeEvent == "special";
+    return AssetBundleController::BannerSaleConfigHeld()->typeEvent == "special";
 }
 
 void DialogControllerNew::ShowDialogSaleSpecial() {
     double seconds = 0;
-    if (const auto& config = AssetBundleSeam::bannerSaleConfig) {
+    if (const auto& config = AssetBundleController::BannerSaleConfigHeld()) {
         bool bad = false;
         auto start = BannerTime(config->timeStart, bad);
         auto end = BannerTime(config->timeEnd, bad);

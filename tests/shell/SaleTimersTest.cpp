@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/common/BannerSaleKit.h"
+
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CUtilsPrefsEvents.h"
 #include "foundation/CUtilsTime.h"
@@ -137,9 +139,9 @@ TEST_F(SaleTimersTest, SpecialSaleFromTheBannerWindow) {
     banner.timeStart = " 2026-3-9-0-0-0 ";
     banner.timeEnd = "2026-3-11-0-0-0";
     banner.typeEvent = "special";
-    AssetBundleSeam::bannerSaleConfig = banner;
+    testkit::HoldBanner(banner, false);
     EXPECT_FALSE(keeper->IsHasSpecialEvent());  // images not downloaded
-    AssetBundleSeam::bannerSaleIsReady = [] { return true; };
+    testkit::HoldBanner(banner, true);
     EXPECT_TRUE(keeper->IsHasSpecialEvent());
     EXPECT_TRUE(keeper->IsSpecialX3());
 

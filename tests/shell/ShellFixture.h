@@ -56,7 +56,6 @@ protected:
         EventsSeam::Reset();
         ModesSeam::Reset();
         SalesSeam::Reset();
-        AssetBundleSeam::Reset();
         ShellLinks::Reset();
         DeviceInfo::ResetForTests();
         eng::SceneManager::Register(1, "Home", [] { eng::Node::Create("HomeScene"); });
