@@ -6,7 +6,6 @@
 #include "engine/Json.h"
 #include "engine/web/WebConfig.h"
 #include "engine/web/WebRequest.h"
-#include "events/EventsSeam.h"
 #include "foundation/CPlayerPrefs.h"
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CUtilsPrefsEvents.h"
@@ -25,6 +24,8 @@
 #include "shell/ShellAnalytics.h"
 #include "shell/TextFields.h"
 #include "shop/SalesSeam.h"
+#include "events/CollectEventManager.h"
+#include "events/AchievementController.h"
 
 namespace Clock = eng::Clock;
 using eng::DateTime;
@@ -216,13 +217,13 @@ void DialogControllerNew::OnPause() {
     timePRevious = Clock::Now();
     CUtils::SetDateTimeShowInter(
         CUtils::ConvertDateTimeToString(Clock::Now().AddMinutes(RemoteValuesSeam::periodIntertitialsActive)));
-    if (EventsSeam::stopCountTime) EventsSeam::stopCountTime();
+    if (auto* quests = AchievementController::Instance) quests->StopCountTime();
     PauseResumeTail();
 }
 
 void DialogControllerNew::OnResume() {
     OnTimeChange();
-    if (EventsSeam::startCountTime) EventsSeam::startCountTime();
+    if (auto* quests = AchievementController::Instance) quests->StartCountTime();
     if (CheckTimeBackHome()) {
         LoadHomeEndResetSession();
     } else if (Clock::Now() - timePRevious >= TimeSpan(0, 0, 5, 0)) {
@@ -405,7 +406,7 @@ void DialogControllerNew::ResetParametersForNewDay() {
     if (Prefs::numDailyRewardInArrow() > 6) ResetDailyReward();
     if (!Prefs::IsResetSpinVip()) Prefs::NumSpinVip(0);
     Prefs::IsResetSpinVip(false);
-    EventsSeam::ResetDataEventCollect();
+    CollectEventManager::ResetDataEventCollect();
     Prefs::numLevelInDayAchivement(0);
     if (auto* ads = AdsController::instance) {
         CUtils::SetCountInterShowInDay(0);
