@@ -23,9 +23,9 @@
 #include "shell/MemoryManager.h"
 #include "shell/ShellAnalytics.h"
 #include "shell/TextFields.h"
-#include "shop/SalesSeam.h"
 #include "events/CollectEventManager.h"
 #include "events/AchievementController.h"
+#include "shop/Purchaser.h"
 
 namespace Clock = eng::Clock;
 using eng::DateTime;
@@ -390,7 +390,7 @@ void DialogControllerNew::CheckComeBackReady() {
         _isShowDailyRewardInsession = false;
         ShowDailyRewardLater(true);
     }
-    if (SalesSeam::HasColectVipReward()) _hasColectVipReward = true;
+    if (Purchaser::instance && Purchaser::instance->HasColectVipReward()) _hasColectVipReward = true;
 }
 
 void DialogControllerNew::ResetParametersForNewDay() {

@@ -3,6 +3,8 @@
 #include "engine/tween/NodeTweens.h"
 #include "engine/web/WebConfig.h"
 #include "shell/AssetBundleController.h"
+#include "shop/IAPSaleManager.h"
+#include "shop/ShopDialog.h"
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CUtilsPrefsEvents.h"
 #include "foundation/CUtilsTime.h"
@@ -16,7 +18,6 @@
 #include "shell/DialogControllerNew.h"
 #include "shell/ShellAnalytics.h"
 #include "shell/TextFields.h"
-#include "shop/SalesSeam.h"
 
 namespace Clock = eng::Clock;
 using eng::DateTime;
@@ -118,7 +119,7 @@ void DialogControllerNew::CheckShowSaleHint() {
     if (CheckTimeShowSale(DialogType::SaleSpecial)) {
         ViewItem("out_of_hint");
         Open(DialogType::SaleSpecial);
-    } else if (SalesSeam::CheckTimeSaleOffer()) {
+    } else if (IAPSaleManager::Instance && IAPSaleManager::Instance->CheckTimeSaleOffer()) {
         ViewItem("out_of_hint");
         Open(DialogType::SaleDialog);
     } else {
@@ -126,7 +127,7 @@ void DialogControllerNew::CheckShowSaleHint() {
         Open(DialogType::Shop);
         Timer::Schedule(this, 0.6f, [] {
             auto* d = DialogController::instance;
-            if (d && d->IsDialogShowing(DialogType::Shop) && SalesSeam::scrollToPack3) SalesSeam::scrollToPack3();
+            if (auto* shop = d && d->IsDialogShowing(DialogType::Shop) ? d->GetShopDialog() : nullptr) shop->ScrollToPack3();
         });
     }
 }

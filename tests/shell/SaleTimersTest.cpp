@@ -6,6 +6,7 @@
 #include "foundation/CUtilsPrefsEvents.h"
 #include "foundation/CUtilsTime.h"
 #include "foundation/Prefs.h"
+#include "shop/IAPSaleManager.h"
 #include "platform/analytics/AnalyticsRecord.h"
 #include "tests/shell/ShellFixture.h"
 
@@ -86,10 +87,8 @@ TEST_F(SaleTimersTest, ReadinessForTheNextShowing) {
 
 TEST_F(SaleTimersTest, OutOfHintsPrefersTheSpecialSaleThenStoreSalesThenTheShop) {
     StartOnAWholeSecond();
-    bool storeSale = true;
-    SalesSeam::checkTimeSaleOffer = [&] { return storeSale; };
-    int scrolled = 0;
-    SalesSeam::scrollToPack3 = [&] { ++scrolled; };
+    eng::Node::Create("Sales")->AddComponent<IAPSaleManager>();
+    CUtils::SetTimeOffDoubleGoldSale(In(TimeSpan(0, 1, 0, 0)));  // a repeating store sale runs
 
     CUtils::SetTimeOffSpecialSale(In(TimeSpan(0, 1, 0, 0)));
     keeper->CheckShowSaleHint();
@@ -102,12 +101,12 @@ TEST_F(SaleTimersTest, OutOfHintsPrefersTheSpecialSaleThenStoreSalesThenTheShop)
     keeper->CheckShowSaleHint();
     EXPECT_TRUE(Showing(DialogType::SaleDialog));
 
-    storeSale = false;
+    CUtils::SetTimeOffDoubleGoldSale("");
     keeper->CheckShowSaleHint();
     EXPECT_TRUE(Showing(DialogType::Shop));
     EXPECT_EQ(analytics->SalePlacementIAP, "out_of_hint");
-    Seconds(0.7f);
-    EXPECT_EQ(scrolled, 1);
+    Seconds(0.7f);  // the plain shop of this fixture has no pro pack to bring forward: nothing breaks
+    EXPECT_TRUE(Showing(DialogType::Shop));
 }
 
 TEST_F(SaleTimersTest, BlackFridayWindowBothEndsAndTheLevelGate) {

@@ -28,7 +28,6 @@
 #include "shell/BannerSaleConfig.h"
 #include "shell/DeviceInfo.h"
 #include "shell/DialogControllerNew.h"
-#include "shop/SalesSeam.h"
 
 class ShellTest : public ::testing::Test {
 protected:
@@ -52,7 +51,6 @@ protected:
         AdsController::instance = nullptr;
         RealtimeDBSeam::Reset();
         ModesSeam::Reset();
-        SalesSeam::Reset();
         DeviceInfo::ResetForTests();
         eng::SceneManager::Register(1, "Home", [] { eng::Node::Create("HomeScene"); });
         eng::Clock::Set(eng::DateTime(2026, 3, 10, 12, 0, 0));  // a Tuesday

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/common/BannerSaleKit.h"
+#include "shop/ShopDialog.h"
+#include "engine/ui/Canvas.h"
 
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
@@ -153,3 +155,18 @@ TEST_F(SaleDialogsTest, SaleIconPopsInOncePerVisitToTheMiniGame) {
 }
 
 }  // namespace
+
+// Out of hints with no special sale and no store sale, the shop opens and brings its pro pack forward.
+TEST_F(SaleDialogsTest, OutOfHintsWithoutASaleOpensTheShopAtItsProPack) {
+    DialogControllerNew::instance->CheckShowSaleHint();
+    StepSeconds(0.7f);
+    ASSERT_TRUE(dialogs->current);
+    ASSERT_EQ(dialogs->current->dialogType, DialogType::Shop);
+    auto* shop = dialogs->GetShopDialog();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(shop->proPack);
+    auto* canvas = shop->proPack->GetComponent<eng::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_TRUE(canvas->overrideSorting);
+    EXPECT_EQ(canvas->sortingOrder, 2);
+}
