@@ -187,7 +187,6 @@ void EnsureAppObjects(bool startedByLoading) {
         ShopViews::AssignSlots(*dialogs);
         GuideViews::AssignSlots(*dialogs);
     }
-    ShopViews::InstallSeams();
     SpinGardenViews::RegisterTemplates();
     AchievementViews::RegisterTemplates();
     if (auto* dialogs = DialogController::instance) {

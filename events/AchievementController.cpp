@@ -6,7 +6,6 @@
 #include "engine/Clock.h"
 #include "engine/Random.h"
 #include "events/AchievementDialog.h"
-#include "events/EventsSeam.h"
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CUtilsPrefsEvents.h"
 #include "foundation/ConfigController.h"
@@ -86,12 +85,6 @@ void AchievementController::Awake() {
     Instance = this;
     _questTarget = NormalTargets();
     _questTargetTestMode = TestTargets();
-    EventsSeam::startCountTime = [] {
-        if (Instance) Instance->StartCountTime();
-    };
-    EventsSeam::stopCountTime = [] {
-        if (Instance) Instance->StopCountTime();
-    };
     // The cloud save carries and restores the lifetime claims; a share or a purchase refreshes the badge, a
     // purchase counts for its quest, and a share may open the quests.
     RealtimeDBController::sources.achievementString = [] { return GetAchievementString(); };
@@ -120,8 +113,6 @@ void AchievementController::OnDestroy() {
     if (_duplicate || Instance != this) return;
     StopCountTime();
     Instance = nullptr;
-    EventsSeam::startCountTime = nullptr;
-    EventsSeam::stopCountTime = nullptr;
     RealtimeDBController::sources.achievementString = nullptr;
     SaveYourProgressDialog::services.setAchievement = nullptr;
     KVSocial::achievements = {};

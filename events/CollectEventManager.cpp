@@ -10,7 +10,6 @@
 #include "events/BTFEventController.h"
 #include "level/MainController.h"
 #include "modes/MainVipPuzzleController.h"
-#include "events/EventsSeam.h"
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CUtilsPrefsEvents.h"
 #include "foundation/CUtilsTime.h"
@@ -70,14 +69,12 @@ bool ParseInt(const std::string& s, int& out) {
 void CollectEventManager::Awake() {
     Instance = this;
     _dateTimePause = eng::Clock::Now();
-    EventsSeam::isOnEventCollect = [](TypeEvent t) { return Instance && Instance->IsOnEventCollect(t); };
     WheelLinks::LetterHightLight = [] { return Instance ? Instance->LetterHightLight() : std::string(); };
 }
 
 void CollectEventManager::OnDestroy() {
     if (Instance != this) return;
     Instance = nullptr;
-    EventsSeam::isOnEventCollect = nullptr;
     WheelLinks::LetterHightLight = nullptr;
 }
 
@@ -345,7 +342,11 @@ eng::TimeSpan CollectEventManager::GetTimeRemainEventCollectInDay() const {
 
 void CollectEventManager::ResetDataEventCollect() {
     MyLog::Log("ResetDataEventCollect");
-    EventsSeam::ResetDataEventCollect();
+    Prefs::WeekdayEventStepCollected(0);
+    Prefs::WeekdayEventNumCollectedItem(0);
+    Prefs::WeekdayEventFinished(false);
+    Prefs::WeekdayEventOpen(false);
+    Prefs::FirstCollectRewardWeekday(true);
 }
 
 bool CollectEventManager::CanClaimItemWeekdayEvent(TypeEvent type) {

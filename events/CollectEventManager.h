@@ -75,7 +75,8 @@ public:
     bool OnTimeEventCollect(TypeEvent type) const;
     bool IsOnEventCollect(TypeEvent type);
     eng::TimeSpan GetTimeRemainEventCollectInDay() const;
-    void ResetDataEventCollect();
+    // The weekday collect event's progress back to its start.
+    static void ResetDataEventCollect();
     bool CanClaimItemWeekdayEvent(TypeEvent type);
     int GetProgressEvent(TypeEvent type) const;
     bool IsFullCollectItem(TypeEvent type) const;

@@ -5,11 +5,11 @@
 #include "foundation/CPlayerPrefs.h"
 #include "foundation/ConfigController.h"
 #include "foundation/Prefs.h"
-#include "modes/MiniGameDialogSeam.h"
 #include "online/FirebaseAnalyticsController.h"
 #include "online/GAController.h"
 #include "shell/DialogControllerNew.h"
 #include "shop/ShopCounterLabels.h"
+#include "foundation/DialogController.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ void CurrencyController::CreditBalance(int value, VirtualCurrencyFrom from, Virt
     int level = FirebaseAnalyticsController::GetCurrentLevelName();
     if (from == VirtualCurrencyFrom::LEVEL_COMPLETED || from == VirtualCurrencyFrom::CHESTNUT)
         level = FirebaseAnalyticsController::GetLevelNamePlayingAfterWin();
-    if (from == VirtualCurrencyFrom::TRIVIA && MiniGameDialogSeam::IsCurrent()) {
+    if (from == VirtualCurrencyFrom::TRIVIA && DialogController::instance && DialogController::instance->GetMiniGameDialog()) {
         puzzle = FirebaseAnalyticsController::GetPuzzleName(PlayMode::MINIGAME);
         level = config ? config->GetLevelCurrentTrivia() - 1 : 0;
     }

@@ -11,7 +11,6 @@
 #include "events/LuckySpinDialog.h"
 #include "events/PiggyBankDialog.h"
 #include "modes/MiniGameDialog.h"
-#include "modes/MiniGameDialogSeam.h"
 #include "puzzle/TextPreview.h"
 #include "shop/RemoveAdsDialog.h"
 #include "shop/SaleIAPDialog.h"
@@ -74,7 +73,6 @@ void DialogController::Awake() {
     }
     instance = this;
     ShopSeam::currentShop = []() -> ShopCounterLabels* { return instance ? instance->GetShopDialog() : nullptr; };
-    MiniGameDialogSeam::isCurrent = [] { return instance && instance->GetMiniGameDialog(); };
 }
 
 void DialogController::OnDestroy() {

@@ -24,7 +24,9 @@
 #include "foundation/Prefs.h"
 #include "foundation/Sound.h"
 #include "foundation/Timer.h"
-#include "level/BoosterLinks.h"
+#include "events/AcornMasterController.h"
+#include "events/CollectEventManager.h"
+#include "modes/MainVipPuzzleController.h"
 #include "level/BoosterWidgets.h"
 #include "level/MainController.h"
 #include "localisation/DataMultiLanguageController.h"
@@ -114,18 +116,15 @@ void FinishLineOnce(WordRegion& board, Cell* cell, std::set<int>& reported) {
 
 }  // namespace
 
-// ---- links ----
+// ---- neighbours ----
 
-void BoosterLinks::CheckRefreshAllItem() {
-    if (checkRefreshAllItem) {
-        checkRefreshAllItem();
-        return;
-    }
-    if (Boosters::instance) Boosters::instance->RefreshNumberAllItem();
+void Boosters::CheckRefreshAllItem() {
+    if (MainController::instance || MainVipPuzzleController::instance) AcornMasterController::CheckRefreshAllItem();
+    else if (instance) instance->RefreshNumberAllItem();
 }
 
-bool BoosterLinks::IsSaleHint() {
-    if (isSaleHint) return isSaleHint();
+bool Boosters::IsSaleHint() {
+    if (auto* hub = CollectEventManager::Instance) return hub->IsSaleHint();
     // Never set: no sale (a bad stored moment would otherwise read as "now").
     std::string end = CUtils::GetDateTimeSaleHint();
     if (end.empty() || std::count(end.begin(), end.end(), '|') != 5) return false;
@@ -161,7 +160,7 @@ void Boosters::NumHintChanging() {
     SetText(_textNumHint, std::to_string(total));
     bool badge = false;
     if (CUtils::IsShowIntroHint() || LevelMaxReached() != 2) {
-        if (total <= 0 && BoosterLinks::IsSaleHint()) {
+        if (total <= 0 && IsSaleHint()) {
             Show(_numHintSugesst, false);
             Show(_numGoldHintSugesst, false);
             Show(imageHintGold, false);
@@ -228,7 +227,7 @@ void Boosters::RefreshNumberAllItem() {
     NumHintChanging();
     NumPowUpChanging(false);
     NumPickUpChanging(false);
-    if (BoosterLinks::showNumberSpins) BoosterLinks::showNumberSpins();
+    if (auto* play = MainController::instance) play->ShowNumberSpins();
 }
 
 // ---- pick-up ----
@@ -350,7 +349,7 @@ void Boosters::CellTargetClick(int id) {
     if (TakeFromStock(Prefs::AcornNumPickUpEarn, Prefs::AcornNumPickUpEarn, Prefs::numPickUp, Prefs::numPickUp,
                       ItemName::PICK_UP, VirtualCurrencyNameType::PICK_UP)) {
         NumPickUpChanging(false);
-        BoosterLinks::CheckRefreshAllItem();
+        CheckRefreshAllItem();
     } else if (!CurrencyController::DebitBalance(ItemName::PICK_UP, COST_PICK_UP, VirtualCurrencyFrom::NONE)) {
         // The coins went elsewhere while the panel was open: nothing is revealed for free.
         _animTargetPlayed = false;
@@ -445,7 +444,7 @@ void Boosters::OnCloseTargetPanelClick() {
     PlayButtonSound();
     Haptic();
     CloseTargetPanel();
-    BoosterLinks::CheckRefreshAllItem();
+    CheckRefreshAllItem();
 }
 
 eng::Routine Boosters::MoveCell(Cell* targetCell) {
@@ -476,7 +475,7 @@ eng::Routine Boosters::MoveCell(Cell* targetCell) {
 void Boosters::OnRocketClick() {
     if (TakeFromStock(Prefs::AcornNumPowUpEarn, Prefs::AcornNumPowUpEarn, Prefs::numPowUp, Prefs::numPowUp,
                       ItemName::FLASH, VirtualCurrencyNameType::FLASH)) {
-        BoosterLinks::CheckRefreshAllItem();
+        CheckRefreshAllItem();
         NumPowUpChanging(false);
         DoRocket();
     } else if (CurrencyController::GetBalance() >= COST_POWER_UP) {

@@ -85,6 +85,11 @@ public:
     void DoRocket();
     // Marks the chosen cells shown at once so no other reveal can pick them during the flight.
     static std::vector<Cell*> RandomCellShow(const std::vector<Cell*>& cells);
+    // After an item change: the acorn event refreshes the play screens' counters and their timed
+    // items; with no play screen up, these counters alone.
+    static void CheckRefreshAllItem();
+    // The hint sale runs: the collect-event hub's answer, or the stored end moment without it.
+    static bool IsSaleHint();
     void ShowCellByRocket(const std::vector<Cell*>& cells);
 
     // Tutorials.

@@ -10,7 +10,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "events/EventsSeam.h"
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CUtilsPrefsEvents.h"
 #include "foundation/ConfigController.h"
@@ -30,6 +29,7 @@
 #include "online/FirebaseAnalyticsController.h"
 #include "shell/DialogControllerNew.h"
 #include "shell/ShellAnalytics.h"
+#include "events/ButterflyGardenController.h"
 
 using eng::Node;
 
@@ -192,7 +192,7 @@ void LevelStartChain::CheckShowDialog() {
         return;
     }
     const bool gardenIntroSeen =
-        links.butterGardenIntroSeen ? links.butterGardenIntroSeen() : EventsSeam::IsShowIntroButterGarden();
+        links.butterGardenIntroSeen ? links.butterGardenIntroSeen() : ButterfliesGardenController::IsShowIntroButterGarden();
     if (!gardenIntroSeen && Ask(links.butterGardenRunning) && last) {
         Call(links.butterGardenPrepare);
         CUtils::SetTimeShowIntroButterGarden(eng::Clock::Now());

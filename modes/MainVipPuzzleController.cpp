@@ -39,7 +39,6 @@
 #include "puzzle/TextPreview.h"
 #include "puzzle/WordListController.h"
 #include "shell/DialogControllerNew.h"
-#include "shell/ShellLinks.h"
 #include "shell/iOSHapticFeedback.h"
 #include "shop/Purchaser.h"
 
@@ -95,9 +94,6 @@ void MainVipPuzzleController::Awake() {
     if (services.filledCellVip) FilledCell = services.filledCellVip();
     if (services.cellEmptyVip) CellEmpty = services.cellEmptyVip();
     FirebaseAnalyticsController::services.vipPlayingLevel = [] { return instance ? instance->currentPlayingLevel : -1; };
-    ShellLinks::hideVipVideoReward = [] {
-        if (instance && instance->videoRewardBtn) instance->videoRewardBtn->SetActive(false);
-    };
     // The dictionary opened from this scene lists the words solved here.
     DictionaryDialog::sources.vipWordPass = []() -> const std::vector<std::string>* {
         return instance ? &instance->_wordPass : nullptr;
@@ -162,10 +158,7 @@ void MainVipPuzzleController::OnDestroy() {
     BaseController::OnDestroy();
     AdsController::InterstitialAdsClosed.UnsubscribeOwner(lifetime());
     if (FirebaseAnalyticsController::instance) FirebaseAnalyticsController::instance->SaveDurationPlayLevel();
-    if (instance == this) {
-        instance = nullptr;
-        ShellLinks::hideVipVideoReward = nullptr;
-    }
+    if (instance == this) instance = nullptr;
 }
 
 void MainVipPuzzleController::DumpInfo(nlohmann::json& out) const {

@@ -9,13 +9,8 @@ enum class WordSpellingDialogStatus : int { HOME = 0, MAIN = 1, GUILDE = 2 };
 namespace ModesSeam {
 // VipPuzzleController.CheckForNewDayByStartOrPause, when the VIP controller exists.
 inline std::function<void()> vipCheckForNewDayByStartOrPause;
-// WordSpellingHomeDialog.Instance exists / its Init.
-inline std::function<bool()> wordSpellingHomeExists;
-inline std::function<void(WordSpellingDialogStatus, bool)> wordSpellingHomeInit;
 
 inline void Reset() {
     vipCheckForNewDayByStartOrPause = nullptr;
-    wordSpellingHomeExists = nullptr;
-    wordSpellingHomeInit = nullptr;
 }
 }  // namespace ModesSeam

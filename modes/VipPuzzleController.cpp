@@ -13,6 +13,10 @@
 #include "foundation/UiKit.h"
 #include "engine/render/ProceduralSprites.h"
 #include "engine/render/SpriteRegistry.h"
+#include "engine/Clock.h"
+#include "engine/Strings.h"
+#include "foundation/CPlayerPrefs.h"
+#include "foundation/CUtilsTime.h"
 #include "foundation/MyLog.h"
 #include "puzzle/LevelGrid.h"
 
@@ -149,4 +153,24 @@ eng::Slider* VipPuzzleController::ProgressSlider(eng::Node* parent, eng::Vec2 si
     slider->fillRect = fill->handle();
     slider->interactable = false;
     return slider;
+}
+
+bool VipPuzzleController::CheckForNewDayVip() {
+    std::string stored = CPlayerPrefs::GetString(kNewWeekKey, "");
+    auto parts = eng::Strings::Split(stored, '|');
+    bool numeric = parts.size() == 3;
+    for (const auto& p : parts)
+        numeric = numeric && !p.empty() && std::all_of(p.begin(), p.end(), [](unsigned char c) { return std::isdigit(c); });
+    if (!numeric) {
+        MyLog::Log("[VIP] no new VIP day: \"" + stored + "\" is not a date");
+        return false;
+    }
+    return eng::Clock::Now() >= CUtils::ConvertStringToDate(stored);
+}
+
+void VipPuzzleController::SetNewDayUnlock() {
+    if (!CPlayerPrefs::HasKey(kNumUnlockWeekKey))
+        CPlayerPrefs::SetInt(kNumUnlockWeekKey, 5);
+    else if (CPlayerPrefs::GetInt(kNumUnlockWeekKey) <= 0)
+        CPlayerPrefs::SetInt(kNumUnlockWeekKey, 1);
 }

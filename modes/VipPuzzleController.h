@@ -36,6 +36,13 @@ public:
     static void RegisterBuiltInStars();
     static const std::vector<std::string>& BuiltInStars();
 
+    // The VIP day: whether the day stored under "DateTimeSaveNewWeek" has come (false, logged,
+    // when the stored text is no date), and the new day's unlock of the weekly VIP count.
+    static constexpr const char* kNewWeekKey = "DateTimeSaveNewWeek";
+    static constexpr const char* kNumUnlockWeekKey = "NumUnlockVipWeek";
+    static bool CheckForNewDayVip();
+    static void SetNewDayUnlock();
+
     // View pieces both VIP scenes use: the main camera with a camera-mode root canvas on "UI",
     // and a read-only progress slider (a track with a fill).
     static eng::Node* SceneCanvas(const std::string& name, eng::Color backdrop);

@@ -19,9 +19,9 @@
 #include "foundation/Prefs.h"
 #include "foundation/Timer.h"
 #include "shell/BackGroundController.h"
+#include "modes/MainVipPuzzleController.h"
 #include "shell/DialogControllerNew.h"
 #include "shell/MemoryManager.h"
-#include "shell/ShellHooks.h"
 
 namespace fs = std::filesystem;
 
@@ -52,42 +52,16 @@ eng::SpriteImage Flat(uint8_t r, uint8_t g, uint8_t b) {
 }  // namespace
 
 void AssetBundleController::Awake() {
-    if (published_) return;
-    published_ = this;
-    PublishHooks(true);
+    if (!instance_) instance_ = this;
 }
 
 void AssetBundleController::OnDestroy() {
-    if (published_ != this) return;
-    published_ = nullptr;
-    PublishHooks(false);
+    if (instance_ == this) instance_ = nullptr;
 }
 
-void AssetBundleController::PublishHooks(bool on) {
-    if (!on) {
-        ShellHooks::fetchBGLoading = ShellHooks::loadBGWithHome = ShellHooks::setBGLevelSelectVip = nullptr;
-        ShellHooks::cleanMemoryVipBG = ShellHooks::fetchBannerSale = nullptr;
-        ShellHooks::showHideBGLoading = ShellHooks::showHideBGHome = nullptr;
-        ShellHooks::getIconSpecialSale = nullptr;
-        AssetBundleSeam::bannerSaleIsReady = nullptr;
-        return;
-    }
-    auto self = eng::HandleOf(this);
-    auto with = [self](auto f) {
-        return [self, f](auto... a) {
-            if (auto* me = self.get()) return f(*me, a...);
-            return decltype(f(*self.get(), a...))();
-        };
-    };
-    ShellHooks::fetchBGLoading = with([](AssetBundleController& s) { s.FetchBGLoading(); });
-    ShellHooks::loadBGWithHome = with([](AssetBundleController& s) { s.LoadBGWithHome(); });
-    ShellHooks::setBGLevelSelectVip = with([](AssetBundleController& s) { s.SetBGLevelSelectVip(); });
-    ShellHooks::cleanMemoryVipBG = with([](AssetBundleController& s) { s.CleanMemoryVipBG(); });
-    ShellHooks::fetchBannerSale = with([](AssetBundleController& s) { s.FetchBannerSale(); });
-    ShellHooks::showHideBGLoading = with([](AssetBundleController& s, bool v) { s.ShowHideBGLoading(v); });
-    ShellHooks::showHideBGHome = with([](AssetBundleController& s, bool v) { s.ShowHideBGHome(v); });
-    ShellHooks::getIconSpecialSale = with([](AssetBundleController& s) { return s.GetIconSpecialSale(); });
-    AssetBundleSeam::bannerSaleIsReady = with([](AssetBundleController& s) { return s.BannerSaleIsReady(); });
+const std::optional<BannerSaleConfig>& AssetBundleController::BannerSaleConfigHeld() {
+    static const std::optional<BannerSaleConfig> none;
+    return instance_ ? instance_->_bannerSaleConfig : none;
 }
 
 void AssetBundleController::Init() {
@@ -417,7 +391,7 @@ void AssetBundleController::CleanBGVip() {
 }
 
 void AssetBundleController::SetTransitionBGVip() {
-    if (!vipGameplayRunning || !vipGameplayRunning()) return;
+    if (!MainVipPuzzleController::instance) return;  // only while the VIP gameplay scene runs
     if (!_curBgVipSpr.empty()) {
         if (auto* ren = mainBgSprRen.get()) ren->sprite = _curBgVipSpr;
         return;
@@ -505,7 +479,6 @@ void AssetBundleController::ApplyBannerSaleConfig(std::optional<BannerSaleConfig
         return;
     }
     _bannerSaleConfig = config;
-    AssetBundleSeam::bannerSaleConfig = config;
     _idConfig = config->id;
     if (LowTier()) return;
     MyLog::Log("[REMOTE BANNER] FetchBanner");

@@ -39,8 +39,6 @@ public:
     static constexpr const char* DEFAULT_LOADING = "BG/Default/bg_loading";
     // Test builds fetch the sale from the test folder of the content server.
     static inline bool finalTestMode = false;
-    // Whether the VIP gameplay scene runs (its controller sets this).
-    static inline std::function<bool()> vipGameplayRunning;
 
     eng::Handle<eng::Animator> faderAnimator;
     float faderClipLength = 0.5f;
@@ -75,6 +73,13 @@ public:
 
     void FetchBannerSale();
     const std::optional<BannerSaleConfig>& GetBannerSaleConfig() const { return _bannerSaleConfig; }
+    // The record as held without a download (a restored session, the developer panel, tests).
+    void HoldBannerSaleConfig(std::optional<BannerSaleConfig> config) {
+        _idConfig = config ? config->id : -1;
+        _bannerSaleConfig = std::move(config);
+    }
+    // The held sale-banner record of the background store; none without one.
+    static const std::optional<BannerSaleConfig>& BannerSaleConfigHeld();
     bool BannerSaleIsReady();
     std::string GetBannerSaleInShop();
     std::string GetBannerSaleInDialog();
@@ -121,6 +126,9 @@ public:
     const std::string& CurBgVipSprite() const { return _curBgVipSpr; }
     bool Downloading() const { return _onDownLoadCur || _onDownLoadNext || _onDownLoadCurVip || _onProgressDownloadBanner; }
 
+    // The background store (the first created; the background controller's in the game).
+    static AssetBundleController* Instance() { return instance_; }
+
     std::string TypeName() const override { return "AssetBundleController"; }
 
 protected:
@@ -144,9 +152,8 @@ private:
     void DownloadBGLoading(int refeshId);
     void ShowOn(eng::SpriteRenderer* target, const std::string& sprite, bool scaleOne);
     std::string BannerPicture(std::string& cache, const std::string& name);
-    void PublishHooks(bool on);
 
-    static inline AssetBundleController* published_ = nullptr;  // the one behind the hooks
+    static inline AssetBundleController* instance_ = nullptr;
     CacheBG _currentCacheBG, _nextCacheBG;
     std::string _bgDefault, _bgDefaultVip;
     int _curIdBG = -1, _nextIdBG = -1, _idBGNew = 0;

@@ -22,7 +22,6 @@
 #include "shell/AmbientEffects.h"
 #include "shell/AssetBundleController.h"
 #include "shell/MemoryManager.h"
-#include "shell/ShellHooks.h"
 
 namespace {
 constexpr int kMainBgCount = 704;  // ids 0 to 703
@@ -84,13 +83,6 @@ void BackGroundController::Awake() {
         if (!store) store = node()->AddComponent<AssetBundleController>();
         assetBundleController = eng::HandleOf(store);
     }
-    if (Instance != this) return;
-    ShellHooks::fetchBg = [] {
-        if (Instance) Instance->FetchBg();
-    };
-    ShellHooks::clearEffectBackground = [] {
-        if (Instance) Instance->ClearEffectBackground();
-    };
 }
 
 void BackGroundController::Start() {
@@ -106,8 +98,6 @@ void BackGroundController::Start() {
 void BackGroundController::OnDestroy() {
     if (Instance != this) return;
     Instance = nullptr;
-    ShellHooks::fetchBg = nullptr;
-    ShellHooks::clearEffectBackground = nullptr;
     eng::Tweens::KillAll();
 }
 

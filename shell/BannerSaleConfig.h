@@ -1,7 +1,5 @@
-// The sale-banner record the background downloader fetches, and what the session keeper asks
-// of that downloader until it lands: the loaded record and whether its images are in.
+// The sale-banner record the background downloader fetches.
 #pragma once
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -15,12 +13,3 @@ struct BannerSaleConfig {
     std::string color;
 };
 
-namespace AssetBundleSeam {
-inline std::optional<BannerSaleConfig> bannerSaleConfig;
-inline std::function<bool()> bannerSaleIsReady;
-inline bool BannerSaleIsReady() { return bannerSaleIsReady && bannerSaleIsReady(); }
-inline void Reset() {
-    bannerSaleConfig.reset();
-    bannerSaleIsReady = nullptr;
-}
-}  // namespace AssetBundleSeam

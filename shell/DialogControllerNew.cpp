@@ -6,7 +6,6 @@
 #include "engine/Json.h"
 #include "engine/web/WebConfig.h"
 #include "engine/web/WebRequest.h"
-#include "events/EventsSeam.h"
 #include "foundation/CPlayerPrefs.h"
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CUtilsPrefsEvents.h"
@@ -24,7 +23,9 @@
 #include "shell/MemoryManager.h"
 #include "shell/ShellAnalytics.h"
 #include "shell/TextFields.h"
-#include "shop/SalesSeam.h"
+#include "events/CollectEventManager.h"
+#include "events/AchievementController.h"
+#include "shop/Purchaser.h"
 
 namespace Clock = eng::Clock;
 using eng::DateTime;
@@ -217,13 +218,13 @@ void DialogControllerNew::OnPause() {
     timePRevious = Clock::Now();
     CUtils::SetDateTimeShowInter(
         CUtils::ConvertDateTimeToString(Clock::Now().AddMinutes(RemoteValuesSeam::periodIntertitialsActive)));
-    if (EventsSeam::stopCountTime) EventsSeam::stopCountTime();
+    if (auto* quests = AchievementController::Instance) quests->StopCountTime();
     PauseResumeTail();
 }
 
 void DialogControllerNew::OnResume() {
     OnTimeChange();
-    if (EventsSeam::startCountTime) EventsSeam::startCountTime();
+    if (auto* quests = AchievementController::Instance) quests->StartCountTime();
     if (CheckTimeBackHome()) {
         LoadHomeEndResetSession();
     } else if (Clock::Now() - timePRevious >= TimeSpan(0, 0, 5, 0)) {
@@ -390,7 +391,7 @@ void DialogControllerNew::CheckComeBackReady() {
         _isShowDailyRewardInsession = false;
         ShowDailyRewardLater(true);
     }
-    if (SalesSeam::HasColectVipReward()) _hasColectVipReward = true;
+    if (Purchaser::instance && Purchaser::instance->HasColectVipReward()) _hasColectVipReward = true;
 }
 
 void DialogControllerNew::ResetParametersForNewDay() {
@@ -406,7 +407,7 @@ void DialogControllerNew::ResetParametersForNewDay() {
     if (Prefs::numDailyRewardInArrow() > 6) ResetDailyReward();
     if (!Prefs::IsResetSpinVip()) Prefs::NumSpinVip(0);
     Prefs::IsResetSpinVip(false);
-    EventsSeam::ResetDataEventCollect();
+    CollectEventManager::ResetDataEventCollect();
     Prefs::numLevelInDayAchivement(0);
     if (auto* ads = AdsController::instance) {
         CUtils::SetCountInterShowInDay(0);

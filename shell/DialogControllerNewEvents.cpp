@@ -4,7 +4,6 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/tween/NodeTweens.h"
-#include "events/EventsSeam.h"
 #include "foundation/CUtilsCollections.h"
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CUtilsPrefsEvents.h"
@@ -16,8 +15,13 @@
 #include "online/RemoteValuesSeam.h"
 #include "shell/DialogControllerNew.h"
 #include "shell/ShellAnalytics.h"
-#include "shell/ShellLinks.h"
 #include "shop/AnimEndless.h"
+#include "events/CollectEventManager.h"
+#include "events/ButterflyGardenController.h"
+#include "shell/HomeController.h"
+#include "modes/MainVipPuzzleController.h"
+#include "level/MainController.h"
+#include "modes/minigames/WordSpelling.h"
 
 namespace Clock = eng::Clock;
 using eng::DateTime;
@@ -85,10 +89,9 @@ void DialogControllerNew::EndMinigameEvent() {
 }
 
 void DialogControllerNew::ShowDialogWordSpelling(WordSpellingDialogStatus dialogStatus, bool isFirstLaunch) {
-    bool exists = ModesSeam::wordSpellingHomeExists && ModesSeam::wordSpellingHomeExists();
-    if (!exists && DialogController::instance)
+    if (!WordSpellingHomeDialog::Instance && DialogController::instance)
         DialogController::instance->ShowDialog(DialogType::MiniGameWordSpellingHomeDialog, DialogShow::STACK);
-    if (ModesSeam::wordSpellingHomeInit) ModesSeam::wordSpellingHomeInit(dialogStatus, isFirstLaunch);
+    if (auto* quiz = WordSpellingHomeDialog::Instance) quiz->Init(dialogStatus, isFirstLaunch);
 }
 
 // ---- Weekend quad-chapter reward ----
@@ -115,9 +118,9 @@ int DialogControllerNew::GetNumEventOn() {
     if (Prefs::IsShowGuideMinigame()) ++n;
     if (IsEventEquaChapterReward()) ++n;
     if (LevelShown() > 80 && Prefs::IsShowIntrolVipPuzzle()) ++n;
-    if (EventsSeam::IsShowIntroButterGarden() && !Prefs::IsEndButterGarden()) ++n;
+    if (ButterfliesGardenController::IsShowIntroButterGarden() && !Prefs::IsEndButterGarden()) ++n;
     for (TypeEvent t : {TypeEvent::COLLECT_KEY, TypeEvent::COLLECT_LEAF, TypeEvent::COLLECT_WORD, TypeEvent::COLLECT_LETTER})
-        if (EventsSeam::IsOnEventCollect(t)) ++n;
+        if (CollectEventManager::Instance && CollectEventManager::Instance->IsOnEventCollect(t)) ++n;
     return n;
 }
 
@@ -203,9 +206,12 @@ void DialogControllerNew::ChangeItemToTextAndValue(int id, std::string& text, in
 }
 
 void DialogControllerNew::DeactivateButtonBonusGift() {
-    if (ShellLinks::hideHomeBonusGift) ShellLinks::hideHomeBonusGift();
-    else if (ShellLinks::hideGameplayVideoReward) ShellLinks::hideGameplayVideoReward();
-    else if (ShellLinks::hideVipVideoReward) ShellLinks::hideVipVideoReward();
+    auto hide = [](const eng::Handle<eng::Node>& button) {
+        if (auto* b = button.get()) b->SetActive(false);
+    };
+    if (auto* home = HomeController::instance) hide(home->bonusGiftButton);
+    else if (auto* play = MainController::instance) hide(play->videoRewardBtn);
+    else if (auto* vip = MainVipPuzzleController::instance) hide(vip->videoRewardBtn);
 }
 
 // ---- Endless-reward strip ----

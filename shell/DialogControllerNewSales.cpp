@@ -2,6 +2,9 @@
 // the out-of-hints offer, the Black Friday window, the special (banner) sale and the update prompt.
 #include "engine/tween/NodeTweens.h"
 #include "engine/web/WebConfig.h"
+#include "shell/AssetBundleController.h"
+#include "shop/IAPSaleManager.h"
+#include "shop/ShopDialog.h"
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CUtilsPrefsEvents.h"
 #include "foundation/CUtilsTime.h"
@@ -15,7 +18,6 @@
 #include "shell/DialogControllerNew.h"
 #include "shell/ShellAnalytics.h"
 #include "shell/TextFields.h"
-#include "shop/SalesSeam.h"
 
 namespace Clock = eng::Clock;
 using eng::DateTime;
@@ -117,7 +119,7 @@ void DialogControllerNew::CheckShowSaleHint() {
     if (CheckTimeShowSale(DialogType::SaleSpecial)) {
         ViewItem("out_of_hint");
         Open(DialogType::SaleSpecial);
-    } else if (SalesSeam::CheckTimeSaleOffer()) {
+    } else if (IAPSaleManager::Instance && IAPSaleManager::Instance->CheckTimeSaleOffer()) {
         ViewItem("out_of_hint");
         Open(DialogType::SaleDialog);
     } else {
@@ -125,7 +127,7 @@ void DialogControllerNew::CheckShowSaleHint() {
         Open(DialogType::Shop);
         Timer::Schedule(this, 0.6f, [] {
             auto* d = DialogController::instance;
-            if (d && d->IsDialogShowing(DialogType::Shop) && SalesSeam::scrollToPack3) SalesSeam::scrollToPack3();
+            if (auto* shop = d && d->IsDialogShowing(DialogType::Shop) ? d->GetShopDialog() : nullptr) shop->ScrollToPack3();
         });
     }
 }
@@ -142,12 +144,12 @@ std::string DialogControllerNew::GetBlackFridaySaleTimeRemaining() {
 }
 
 bool DialogControllerNew::IsHasSpecialEvent() {
-    const auto& config = AssetBundleSeam::bannerSaleConfig;
+    const auto& config = AssetBundleController::BannerSaleConfigHeld();
     if (!config) {
         MyLog::Log("IsHasSpeicalEvent = false because BannerSaleConfig = null");
         return false;
     }
-    if (!AssetBundleSeam::BannerSaleIsReady()) {
+    if (!(AssetBundleController::Instance() && AssetBundleController::Instance()->BannerSaleIsReady())) {
         MyLog::Log("IsHasSpeicalEvent = false because banner sale is not loaded");
         return false;
     }
@@ -179,16 +181,16 @@ bool DialogControllerNew::SpeicalEventOnTime(const std::optional<BannerSaleConfi
 }
 
 bool DialogControllerNew::IsSpecialX3() {
-    if (!AssetBundleSeam::bannerSaleConfig) {
+    if (!AssetBundleController::BannerSaleConfigHeld()) {
         MyLog::Log("IsHasSpecialEvent = false because BannerSaleConfig = null");
         return false;
     }
-    return AssetBundleSeam::bannerSaleConfig->typeEvent == "special";
+    return AssetBundleController::BannerSaleConfigHeld()->typeEvent == "special";
 }
 
 void DialogControllerNew::ShowDialogSaleSpecial() {
     double seconds = 0;
-    if (const auto& config = AssetBundleSeam::bannerSaleConfig) {
+    if (const auto& config = AssetBundleController::BannerSaleConfigHeld()) {
         bool bad = false;
         auto start = BannerTime(config->timeStart, bad);
         auto end = BannerTime(config->timeEnd, bad);

@@ -13,7 +13,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "events/AchievementController.h"
 #include "events/EventButton.h"
+#include "events/LuckySpinDialog.h"
+#include "events/PiggyBankDialog.h"
 #include "foundation/CPlayerPrefs.h"
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CUtilsPrefsEvents.h"
@@ -31,18 +34,21 @@
 #include "localisation/LanguageControl.h"
 #include "localisation/NotifyController.h"
 #include "modes/DailyChallengeController.h"
+#include "modes/VipPuzzleController.h"
 #include "online/AdsController.h"
 #include "online/FirebaseAnalyticsController.h"
 #include "online/GameAnalyticsController.h"
 #include "online/RealtimeDBController.h"
 #include "puzzle/WordListController.h"
+#include "shell/AssetBundleController.h"
+#include "shell/BackGroundController.h"
 #include "shell/DialogControllerNew.h"
 #include "shell/ExternalLinks.h"
 #include "shell/HomeQuotes.h"
 #include "shell/Loading.h"
 #include "shell/MemoryManager.h"
 #include "shell/PlatformPrompts.h"
-#include "shell/ShellHooks.h"
+#include "shop/IAPSaleManager.h"
 #include "shop/PlacementIAP.h"
 #include "shop/ProductCatalogue.h"
 
@@ -80,11 +86,7 @@ void ViewItem(PlacementIAP placement) {
     fa->ViewItem(ProductCatalogue::ProductId(row.suffix), std::string(row.nameItem), std::string(row.promotion), "button");
 }
 
-// The localised month name; English abbreviations until the daily challenge gives its own.
-std::string MonthName(int month) {
-    if (ShellHooks::monthName) return ShellHooks::monthName(month);
-    return month >= 1 && month <= 12 ? kMonths[month - 1] : "";
-}
+std::string MonthName(int month) { return DailyChallengeController::GetMonthName(month); }
 
 std::string Upper(std::string s) {
     for (char& c : s)
@@ -92,9 +94,8 @@ std::string Upper(std::string s) {
     return s;
 }
 
-bool SaleRuns(DialogType type) {
-    return ShellHooks::checkTimeShowSaleIAP && ShellHooks::checkTimeShowSaleIAP(int(type));
-}
+bool SaleRuns(DialogType type) { return IAPSaleManager::Instance && IAPSaleManager::Instance->CheckTimeShowSale(type); }
+AssetBundleController* Store() { return AssetBundleController::Instance(); }
 bool StarterPacksLeft() { return CUtils::GetNumCanBuySalePack("start_pack") > 0; }
 }  // namespace
 
@@ -111,7 +112,7 @@ void HomeController::OnDestroy() {
     CancelInvoke("RunTimeIAP");
     CancelInvoke("CountTime");
     if (Config()) Config()->IsFirstHome = false;
-    ShellHooks::Call(ShellHooks::showHideBGHome, false);
+    if (auto* store = Store()) store->ShowHideBGHome(false);
     if (instance == this) instance = nullptr;
 }
 
@@ -129,9 +130,8 @@ void HomeController::Start() {
     // 3.
     CheckTurnOnATT();
     // 4.
-    ShellHooks::Call(ShellHooks::updateUIButterGarden);
-    ShellHooks::Call(ShellHooks::showHideBGHome, true);
-    ShellHooks::Call(ShellHooks::clearEffectBackground);
+    if (auto* store = Store()) store->ShowHideBGHome(true);
+    if (auto* bg = BackGroundController::Instance) bg->ClearEffectBackground();
     if (config) config->playMode = PlayMode::MAIN;
     // 5.-7.
     SetText(_textNumLevel, "LEVEL " + std::to_string((config ? config->GetLevelCurrent() : 0) + 1));
@@ -192,9 +192,11 @@ void HomeController::Start() {
     if (Music::instance) Music::instance->PlayVipMussic();
     CheckShowVipBlock();
     // 24.
-    ShellHooks::Call(ShellHooks::fetchBg);
-    ShellHooks::Call(ShellHooks::cleanMemoryVipBG);
-    ShellHooks::Call(ShellHooks::fetchBannerSale);
+    if (auto* bg = BackGroundController::Instance) bg->FetchBg();
+    if (auto* store = Store()) {
+        store->CleanMemoryVipBG();
+        store->FetchBannerSale();
+    }
     // 25.
     for (auto& b : eventButtons)
         if (auto* button = b.get()) button->Init(false, 0);
@@ -207,8 +209,8 @@ void HomeController::Start() {
                 fa->EarnVirtualCurrency(VirtualCurrencyNameType::SPIN, 1, VirtualCurrencyFrom::DAILY_SPIN,
                                         FirebaseAnalyticsController::GetCurrentPuzzleName(),
                                         FirebaseAnalyticsController::GetCurrentLevelName(), "");
-            if (DialogController::instance && DialogController::instance->GetLuckySpinDialog())
-                ShellHooks::Call(ShellHooks::luckySpinUpLabel);
+            if (auto* spin = DialogController::instance ? DialogController::instance->GetLuckySpinDialog() : nullptr)
+                spin->UpLabelSpin(false);
         }
     }
     // 27.-28.
@@ -313,12 +315,12 @@ void HomeController::ShowQuestsHeader() {
         }
         CUtils::SetIsShowFirstGuildeQuest(true);
     }
-    ShellHooks::Call(ShellHooks::updateNumAchievement);
+    if (auto* quests = AchievementController::Instance) quests->UpdateNumAchievement();
     InvokeRepeating("CountTime", 0, 1, [this] { CountTime(); });
 }
 
 void HomeController::CountTime() {
-    if (ShellHooks::timeRefreshQuest) SetText(textAchievementCountDown, ShellHooks::timeRefreshQuest());
+    if (auto* quests = AchievementController::Instance) SetText(textAchievementCountDown, quests->TimeRefreshQuest);
 }
 
 void HomeController::CheckSaleIAP() {
@@ -327,7 +329,7 @@ void HomeController::CheckSaleIAP() {
     bool special = dcn && dcn->IsHasSpecialEvent();
     bool specialTime = dcn && dcn->CheckTimeShowSale(DialogType::SaleSpecial);
     if (special && specialTime) {
-        std::string icon = ShellHooks::getIconSpecialSale ? ShellHooks::getIconSpecialSale() : "";
+        std::string icon = Store() ? Store()->GetIconSpecialSale() : "";
         if (auto* img = iconSpecialSale.get()) img->sprite = icon;
         SetActive(specialSaleButton, !icon.empty());
     } else {
@@ -362,7 +364,7 @@ void HomeController::RunTimeIAP() {
     if (dcn && dcn->CheckTimeShowSale(DialogType::SaleSpecial)) {
         SetText(timeSpecialSale, dcn->TextTimeSpecialSaleShort());
         auto* img = iconSpecialSale.get();
-        if (img && img->sprite.empty() && ShellHooks::getIconSpecialSale) img->sprite = ShellHooks::getIconSpecialSale();
+        if (img && img->sprite.empty() && Store()) img->sprite = Store()->GetIconSpecialSale();
         // A sale without its downloaded icon waits hidden for a later tick.
         SetActive(specialSaleButton, !img || !img->sprite.empty());
         if (img) img->SetNativeSize();
@@ -370,7 +372,7 @@ void HomeController::RunTimeIAP() {
         SetActive(specialSaleButton, false);
     }
     if (SaleRuns(DialogType::SaleStarterKit) && StarterPacksLeft()) {
-        if (ShellHooks::textTimeStaterSale) SetText(timeStarterSale, ShellHooks::textTimeStaterSale());
+        if (auto* sales = IAPSaleManager::Instance) SetText(timeStarterSale, sales->TextTimeStaterSale);
     } else {
         SetActive(starterSaleButton, false);
     }
@@ -379,14 +381,14 @@ void HomeController::RunTimeIAP() {
 void HomeController::CheckOpenPiggyBank() {
     if (CUtils::GetOpenEventPiggyBank() && CUtils::GetFirstFullPiggyBank() && !SaleRuns(DialogType::piggyBankDialog)) {
         MyLog::Log("EndEvent");
-        ShellHooks::Call(ShellHooks::endEventPiggyBank);
+        PiggyBank::EndEventPiggyBank();
     }
-    ShellHooks::Call(ShellHooks::checkOpenFirstPiggyBank);
-    bool open = ShellHooks::isPiggyBankOpen && ShellHooks::isPiggyBankOpen();
-    int goldStart = ShellHooks::piggyGoldStart ? ShellHooks::piggyGoldStart() : DialogControllerNew::piggyBankData[0].goldStart;
+    PiggyBank::CheckOpenFirstPiggyBank();
+    bool open = PiggyBank::IsPiggyBankOpen();
+    int goldStart = PiggyBank::GetPiggyBankData().goldStart;
     if (open && Prefs::NumberCointPiggyBankEvent() == goldStart && CUtils::GetNumOpenPiggyBank() == 0 && Config())
         Config()->IsShowIntroPiggyBank = true;
-    ShellHooks::Call(ShellHooks::iconPiggyBankCheckShow);
+    if (auto* icon = iconPiggyBank ? iconPiggyBank->GetComponent<IconPiggyBank>() : nullptr) icon->CheckShow();
 }
 
 void HomeController::UpdateStateMiniGame() {
@@ -481,8 +483,8 @@ void HomeController::CheckVipPuzzle() {
         SetActive(vipLock, false);
     };
     auto nextVipDay = [] {
-        CPlayerPrefs::SetString("DateTimeSaveNewWeek", CUtils::ConvertDateToString(eng::Clock::Now().AddDays(1)));
-        ShellHooks::Call(ShellHooks::vipSetNewDayUnlock);
+        CPlayerPrefs::SetString(VipPuzzleController::kNewWeekKey, CUtils::ConvertDateToString(eng::Clock::Now().AddDays(1)));
+        if (VipPuzzleController::Instance) VipPuzzleController::SetNewDayUnlock();
     };
     bool dialogOpen = DialogController::instance && DialogController::instance->IsDialogShowing();
     if (LevelShown() > VIP_OPEN_ABOVE || !Prefs::FirstSubVip()) {
@@ -497,7 +499,7 @@ void HomeController::CheckVipPuzzle() {
             image(false);
             return;
         }
-        if (ShellHooks::vipCheckForNewDayVip && ShellHooks::vipCheckForNewDayVip()) nextVipDay();
+        if (VipPuzzleController::CheckForNewDayVip()) nextVipDay();
         showButton();
         return;
     }
@@ -520,7 +522,7 @@ void HomeController::OnClickSelectLevelVipPuzzle(bool isLoadScene) {
         ShowToast("Coming soon!");
         return;
     }
-    ShellHooks::Call(ShellHooks::setBGLevelSelectVip);
+    if (auto* store = Store()) store->SetBGLevelSelectVip();
     if (DialogController::instance) DialogController::instance->CloseCurrentDialog();
     CUtils::LoadScene(kVipLevelSelectScene, true);
 }

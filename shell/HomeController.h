@@ -10,7 +10,7 @@
 
 #include "engine/Event.h"
 #include "engine/Node.h"
-#include "events/EventsSeam.h"
+#include "events/TypeEvent.h"
 #include "foundation/BaseController.h"
 
 namespace eng {

@@ -26,11 +26,14 @@
 #include "online/GameAnalyticsController.h"
 #include "online/RealtimeDBController.h"
 #include "online/UserManager.h"
+#include "events/ButterflyGardenController.h"
+#include "modes/DailyChallengeController.h"
+#include "shop/PromotionController.h"
+#include "shell/AssetBundleController.h"
 #include "shell/ExternalLinks.h"
 #include "shell/LoadingStartup.h"
 #include "shell/MemoryManager.h"
 #include "shell/PlatformPrompts.h"
-#include "shell/ShellHooks.h"
 
 namespace {
 constexpr int kHomeScene = 1, kGameplayScene = 2;
@@ -42,6 +45,10 @@ constexpr int kTriviaRetries = 3;
 
 void SetActive(const eng::Handle<eng::Node>& n, bool on) {
     if (auto* p = n.get()) p->SetActive(on);
+}
+
+void HideLoadingBackground() {
+    if (auto* store = AssetBundleController::Instance()) store->ShowHideBGLoading(false);
 }
 }  // namespace
 
@@ -107,7 +114,7 @@ void Loading::Start() {
     MyLog::Log("userId = " + userId);
     if (auto* t = userIdText.get()) t->text = "User ID: " + userId;
     if (auto* t = versionText.get()) t->text = std::string("Version: ") + GameAnalyticsController::AppVersion();
-    ShellHooks::Call(ShellHooks::fetchBGLoading);
+    if (auto* store = AssetBundleController::Instance()) store->FetchBGLoading();
 
     if (MemoryManager::Instance && MemoryManager::Instance->IsUserBlockAll(userId)) {
         MyLog::Log("IsUserBlockAll = true");
@@ -116,7 +123,7 @@ void Loading::Start() {
         return;
     }
     LoadingStartup::InitWallet();
-    ShellHooks::Call(ShellHooks::showHideBGLoading, true);
+    if (auto* store = AssetBundleController::Instance()) store->ShowHideBGLoading(true);
 }
 
 void Loading::CheckInitGroup() {
@@ -149,7 +156,7 @@ void Loading::Load() {
             b->onClick.Clear();
             b->onClick.Subscribe(lifetime(), [this] { OnShowATT(); });
         }
-    ShellHooks::Call(ShellHooks::loadBGWithHome);
+    if (auto* store = AssetBundleController::Instance()) store->LoadBGWithHome();
     Timer::Schedule(this, _timeShowLogo, [this] {
         CUtils::SetNumCurrentChangeMiniGame(kTriviaRetries);
         ShowTitle();
@@ -195,9 +202,9 @@ void Loading::Update() {
 
 void Loading::LoadGame() {
     if (_asyncOperation) return;  // one next scene per run of the loading screen
-    ShellHooks::Call(ShellHooks::promotionInitInstallApp);
-    ShellHooks::Call(ShellHooks::butterfliesGardenInit);
-    ShellHooks::Call(ShellHooks::dailyChallengeInit);
+    if (auto* promotion = PromotionController::instance) promotion->InitInstallApp();
+    if (auto* garden = ButterfliesGardenController::instance) garden->Init();
+    if (auto* daily = DailyChallengeController::Instance) daily->Init();
     ConfigController* config = ConfigController::instance;
     bool toHome = config && !config->IsNewUser && config->levelMaxReached != 0;
     indexLoadScene = toHome ? kHomeScene : kGameplayScene;
@@ -236,12 +243,12 @@ void Loading::FadeToNextScene() {
         if (group) eng::Tweens::Float(eng::TargetOf(group), [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, 0, fade);
         // The home background is not part of the way into play: it is tinted away too.
         Timer::Schedule(this, fade, [allow] {
-            ShellHooks::Call(ShellHooks::showHideBGLoading, false);
+            HideLoadingBackground();
             allow();
         });
         return;
     }
-    Timer::Schedule(this, fade, [] { ShellHooks::Call(ShellHooks::showHideBGLoading, false); });
+    Timer::Schedule(this, fade, [] { HideLoadingBackground(); });
     if (group)
         eng::Tweens::Float(eng::TargetOf(group), [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, 0, fade)
             .OnComplete(allow);

@@ -9,7 +9,6 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "events/EventsSeam.h"
 #include "foundation/CPlayerPrefs.h"
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CUtilsPrefsEvents.h"
@@ -27,6 +26,7 @@
 #include "online/UserDetectController.h"
 #include "shell/LogConfigView.h"
 #include "shell/TextFields.h"
+#include "events/CollectEventManager.h"
 
 namespace {
 constexpr int kHomeScene = 1;
@@ -305,7 +305,7 @@ void LogConfig::ClearAllData() {
 }
 
 void LogConfig::SetWeekdayEvent() {
-    EventsSeam::ResetDataEventCollect();
+    CollectEventManager::ResetDataEventCollect();
     int chosen = weekdayEventSelect ? weekdayEventSelect->value : 0;
     const WeekdayEvent* event = ByEntry(chosen);
     if (!event) return;

@@ -13,6 +13,7 @@
 #include "foundation/Prefs.h"
 #include "foundation/Sound.h"
 #include "foundation/Toast.h"
+#include "shell/AssetBundleController.h"
 #include "shell/BannerSaleConfig.h"
 #include "shell/DialogControllerNew.h"
 #include "shell/MemoryManager.h"
@@ -186,7 +187,7 @@ void ItemShop::InitSpecialSale() {
         if (o) o->SetActive(false);
     SetShown(node(), true);
     if (auto* bg = bgSpecialSale.get(); bg && ShopScreens::bannerSaleInShop) bg->sprite = ShopScreens::bannerSaleInShop();
-    const auto& config = AssetBundleSeam::bannerSaleConfig;
+    const auto& config = AssetBundleController::BannerSaleConfigHeld();
     if (config && MemoryManager::Instance && MemoryManager::Instance->IsDeviceLevelLow())
         SetText(title, Upper(config->eventName));
     int option = config ? SpecialOption(*config) : 0;

@@ -21,6 +21,7 @@
 #include "foundation/Timer.h"
 #include "level/MainController.h"
 #include "online/UserDetectController.h"
+#include "shell/AssetBundleController.h"
 #include "shell/BannerSaleConfig.h"
 #include "shell/DialogControllerNew.h"
 #include "shell/MemoryManager.h"
@@ -224,7 +225,7 @@ void SaleIAPDialog::FillTexts() {
             for (auto& o : options)
                 if (o) o->SetActive(false);
             std::string banner = ShopScreens::bannerSaleInDialog ? ShopScreens::bannerSaleInDialog() : "";
-            const auto& config = AssetBundleSeam::bannerSaleConfig;
+            const auto& config = AssetBundleController::BannerSaleConfigHeld();
             if (banner.empty() || !config) {
                 MyLog::Log("[SALE] special sale without its banner or configuration");
                 Close();

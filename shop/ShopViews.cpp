@@ -30,7 +30,6 @@
 #include "shop/SaleButtons.h"
 #include "shop/SaleDialog.h"
 #include "shop/SaleIAPDialog.h"
-#include "shop/SalesSeam.h"
 #include "shop/ScratchTicketPad.h"
 #include "shop/ShopDialog.h"
 #include "shop/SpecialDealItem.h"
@@ -587,15 +586,6 @@ Node* BuildAnimEndless(Node* parent) {
     content->SetActive(false);
     root->SetActive(false);
     return root;
-}
-
-void InstallSeams() {
-    SalesSeam::scrollToPack3 = [] {
-        if (auto* dc = DialogController::instance)
-            if (auto* shop = dc->GetShopDialog()) shop->ScrollToPack3();
-    };
-    SalesSeam::checkTimeSaleOffer = [] { return IAPSaleManager::Instance && IAPSaleManager::Instance->CheckTimeSaleOffer(); };
-    SalesSeam::purchaserHasColectVipReward = [] { return Purchaser::instance && Purchaser::instance->HasColectVipReward(); };
 }
 
 }  // namespace ShopViews

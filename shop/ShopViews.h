@@ -17,5 +17,4 @@ void AssignSlots(DialogController& dialogs);
 eng::Node* BuildAnimEndless(eng::Node* parent);
 // What the session keeper asks of the shop and sales: the open shop's scroll to pack 3, the
 // repeating sale question and the VIP reward record.
-void InstallSeams();
 }  // namespace ShopViews

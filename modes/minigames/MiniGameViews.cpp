@@ -230,7 +230,6 @@ void BuildWordSpelling(Node& root) {
 void RegisterTemplates() {
     WordSpellingQuestions::Register();
     TriviaQuestions::Register();
-    WordSpellingHomeDialog::Register();
     auto reg = [](const char* path, eng::Templates::Builder b) {
         if (!eng::Templates::Has(path)) eng::Templates::Register(path, std::move(b));
     };

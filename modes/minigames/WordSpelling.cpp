@@ -73,13 +73,6 @@ void WordSpellingMain::SetButtonsInteractable(bool on) {
 
 // ---- Dialog ----
 
-void WordSpellingHomeDialog::Register() {
-    ModesSeam::wordSpellingHomeExists = [] { return Instance != nullptr; };
-    ModesSeam::wordSpellingHomeInit = [](WordSpellingDialogStatus s, bool first) {
-        if (Instance) Instance->Init(s, first);
-    };
-}
-
 void WordSpellingHomeDialog::Awake() {
     Dialog::Awake();
     if (!Instance) Instance = this;

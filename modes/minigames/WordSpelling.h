@@ -77,8 +77,6 @@ public:
     void Correct(int index);
     void Wrong(int index);
 
-    // Hooks the day cycle's opener to this dialog (ModesSeam).
-    static void Register();
 
     std::string TypeName() const override { return "WordSpellingHomeDialog"; }
 

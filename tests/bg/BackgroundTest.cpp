@@ -14,7 +14,6 @@
 #include "foundation/Prefs.h"
 #include "shell/AssetBundleController.h"
 #include "shell/BackGroundController.h"
-#include "shell/ShellHooks.h"
 #include "tests/common/TestWorld.h"
 
 namespace fs = std::filesystem;
@@ -39,7 +38,6 @@ protected:
     void TearDown() override {
         eng::Engine::Reset();
         eng::WebConfig::Reset();
-        ShellHooks::Reset();
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
@@ -273,11 +271,11 @@ TEST_F(BackgroundTest, MissingCustomPictureClearsTheChoice) {
     EXPECT_EQ(store->homeSprRen->sprite, store->originBGHome);
 }
 
-TEST_F(BackgroundTest, HooksReachTheStoreAndFaderCallsBack) {
-    ASSERT_TRUE(ShellHooks::fetchBg);
-    ASSERT_TRUE(ShellHooks::showHideBGHome);
+TEST_F(BackgroundTest, InstancesReachTheStoreAndFaderCallsBack) {
+    ASSERT_EQ(BackGroundController::Instance, bg);
+    ASSERT_EQ(AssetBundleController::Instance(), store);
     AtLevel(0, 0, 5);
-    ShellHooks::fetchBg();
+    BackGroundController::Instance->FetchBg();
     EXPECT_EQ(MainSprite(), "BG/Chapter/BG_1");
     int calls = 0;
     bg->FaderOutBG([&] { ++calls; });  // no fade-in yet: at once
@@ -293,5 +291,6 @@ TEST_F(BackgroundTest, HooksReachTheStoreAndFaderCallsBack) {
     EXPECT_FALSE(bg->HasFaderInBG());
     bgNode->Destroy();
     eng::Engine::Instance().StepFrames(1);
-    EXPECT_FALSE(ShellHooks::fetchBg);
+    EXPECT_EQ(BackGroundController::Instance, nullptr);
+    EXPECT_EQ(AssetBundleController::Instance(), nullptr);
 }

@@ -145,3 +145,15 @@ TEST_F(WordSpellingTest, OnlyASecondCardMakesTheCloseAskForAnInterstitial) {
     d->Close();
     EXPECT_TRUE(log.Contains("interstitial after 1 later cards"));
 }
+
+TEST_F(WordSpellingTest, TheHomeDialogOpensOnceAndAnOpenOneIsSetUpAgain) {
+    auto* d = OpenQuiz(1);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->_currentStatus, WordSpellingDialogStatus::MAIN);
+    int stack = dc->StackCount();
+    keeper->ShowDialogWordSpelling(WordSpellingDialogStatus::HOME, false);
+    Frames(2);
+    EXPECT_EQ(WordSpellingHomeDialog::Instance, d) << "no second dialog";
+    EXPECT_EQ(dc->StackCount(), stack);
+    EXPECT_EQ(d->_currentStatus, WordSpellingDialogStatus::HOME);
+}

@@ -12,7 +12,6 @@
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "events/CollectEventManager.h"
-#include "events/EventsSeam.h"
 #include "foundation/CPlayerPrefs.h"
 #include "foundation/ConfigController.h"
 #include "foundation/Prefs.h"
@@ -25,7 +24,6 @@ protected:
         testkit::ResetWorld();
         dir = testkit::FreshDataDir("wv_events");
         eng::Clock::Set(eng::DateTime(2026, 3, 10, 12, 0, 0));  // a Tuesday
-        EventsSeam::Reset();
         CollectEventManager::countDownTimeEvent.Clear();
         CollectEventManager::countDownDoneEvent.Clear();
         CollectEventManager::countDownOffEvent.Clear();
@@ -39,7 +37,6 @@ protected:
         eng::Engine::Reset();
         eng::PrefStore::ResetForTests();
         eng::Clock::Reset();
-        EventsSeam::Reset();
         WheelLinks::Reset();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);

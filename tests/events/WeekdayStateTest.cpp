@@ -40,7 +40,6 @@ TEST_F(WeekdayStateTest, UnlockLevelAndItsOwnEndOfLevelDialog) {
     win->DestroyImmediate();
     WinVeskoDialog::instance.reset();
     EXPECT_TRUE(hub->IsOnEventCollect(TypeEvent::COLLECT_WORD));
-    EXPECT_TRUE(EventsSeam::IsOnEventCollect(TypeEvent::COLLECT_WORD)) << "the session keeper asks through the seam";
 }
 
 TEST_F(WeekdayStateTest, StartIsReportedOnceAndFinishedTurnsTheEventOff) {

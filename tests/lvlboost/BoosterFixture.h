@@ -3,7 +3,6 @@
 // acorns and refills of the trivia clock.
 #pragma once
 #include "board/BoardFixture.h"
-#include "level/BoosterLinks.h"
 #include "level/BoosterViews.h"
 #include "level/Boosters.h"
 #include "online/FirebaseAnalyticsController.h"
@@ -34,7 +33,6 @@ protected:
         Frames(1);
     }
     void TearDown() override {
-        BoosterLinks::Reset();
         BoardTest::TearDown();
     }
     // Two words that do not cross: CART on the top row, ART on the third (7 cells).

@@ -216,7 +216,7 @@ TEST_F(BoosterTest, HintButtonLook) {
         CUtils::SetIsShowIntroHint(c.introShown);
         Prefs::numHint(c.stored);
         Prefs::AcornNumHintEarn(c.acorn);
-        BoosterLinks::isSaleHint = [&] { return c.sale; };
+        CUtils::SetDateTimeSaleHint(c.sale ? CUtils::ConvertDateTimeToString(eng::Clock::Now() + eng::TimeSpan::FromHours(1)) : "");
         boosters->NumHintChanging();
         EXPECT_EQ(boosters->_numHintSugesst->activeSelf(), c.badge);
         EXPECT_EQ(boosters->_numGoldHintSugesst->activeSelf(), c.price);
@@ -228,13 +228,13 @@ TEST_F(BoosterTest, HintButtonLook) {
 }
 
 TEST_F(BoosterTest, HintSaleReadsTheStoredEndMomentAndIgnoresABrokenOne) {
-    EXPECT_FALSE(BoosterLinks::IsSaleHint());
+    EXPECT_FALSE(Boosters::IsSaleHint());
     CUtils::SetDateTimeSaleHint("garbage");
-    EXPECT_FALSE(BoosterLinks::IsSaleHint());
+    EXPECT_FALSE(Boosters::IsSaleHint());
     CUtils::SetDateTimeSaleHint(CUtils::ConvertDateTimeToString(eng::Clock::Now() + eng::TimeSpan::FromHours(1)));
-    EXPECT_TRUE(BoosterLinks::IsSaleHint());
+    EXPECT_TRUE(Boosters::IsSaleHint());
     CUtils::SetDateTimeSaleHint(CUtils::ConvertDateTimeToString(eng::Clock::Now() - eng::TimeSpan::FromHours(1)));
-    EXPECT_FALSE(BoosterLinks::IsSaleHint());
+    EXPECT_FALSE(Boosters::IsSaleHint());
 }
 
 TEST_F(BoosterTest, RefreshShowsStockPlusAcornStockOnEveryButton) {
@@ -242,8 +242,9 @@ TEST_F(BoosterTest, RefreshShowsStockPlusAcornStockOnEveryButton) {
     Prefs::AcornNumPickUpEarn(3);
     Prefs::numPowUp(0);
     Prefs::AcornNumPowUpEarn(0);
-    int spins = 0;
-    BoosterLinks::showNumberSpins = [&] { ++spins; };
+    Prefs::NumLuckySpin(12);
+    eng::Node* spinBadge = eng::Node::Create("SpinBadge");
+    main->textNumSpin = eng::HandleOf(eng::Node::Create("SpinCount", spinBadge)->AddComponent<eng::Text>());
     boosters->RefreshNumberAllItem();
     EXPECT_EQ(boosters->_textNumPickUp->text, "5");
     EXPECT_TRUE(boosters->_numPickUpSugesst->activeSelf());
@@ -252,7 +253,7 @@ TEST_F(BoosterTest, RefreshShowsStockPlusAcornStockOnEveryButton) {
     EXPECT_FALSE(boosters->_numPowUpSugesst->activeSelf());
     EXPECT_TRUE(boosters->_numGoldPowUpSugesst->activeSelf());
     EXPECT_TRUE(boosters->imagePowupGold->activeSelf());
-    EXPECT_EQ(spins, 1);
+    EXPECT_EQ(main->textNumSpin->text, "9+") << "the header's spin count refreshes with them";
 }
 
 TEST_F(BoosterTest, UnlockTutorialGrantsOneItemShowsTheFreeLookThenTheMessage) {

@@ -15,7 +15,6 @@
 #include "level/GuideVipControllerKV.h"
 #include "level/LevelStartChain.h"
 #include "level/MainController.h"
-#include "events/EventsSeam.h"
 #include "level/WinVeskoDialog.h"
 #include "puzzle/WheelLinks.h"
 
@@ -41,7 +40,6 @@ protected:
         eng::Log::SetEcho(true);
     }
     static void ResetStatics() {
-        EventsSeam::Reset();
         WheelLinks::Reset();
         LevelStartChain::links = {};
         GuideVipControllerKV::links = {};

@@ -4,9 +4,10 @@
 
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CurrencyController.h"
-#include "modes/MiniGameDialogSeam.h"
 #include "foundation/Prefs.h"
 #include "tests/prefs/PrefsCatalogueFixture.h"
+#include "modes/MiniGameDialog.h"
+#include "foundation/DialogController.h"
 
 class WalletTest : public CatalogueFixture {
 protected:
@@ -109,9 +110,13 @@ TEST_F(WalletTest, EarnRecordNamesTheLevelTheCreditBelongsTo) {
     CurrencyController::CreditBalance(5, VirtualCurrencyFrom::EXTRA_WORD, VirtualCurrencyValueType::GAME);
     CurrencyController::CreditBalance(5, VirtualCurrencyFrom::LEVEL_COMPLETED, VirtualCurrencyValueType::GAME);
     CurrencyController::CreditBalance(5, VirtualCurrencyFrom::TRIVIA, VirtualCurrencyValueType::GAME);
-    MiniGameDialogSeam::isCurrent = [] { return true; };
+    // The trivia dialog on top (held unstarted: only its being current counts).
+    auto* dialogs = eng::Node::Create("Dialogs")->AddComponent<DialogController>();
+    eng::Node* held = eng::Node::Create("Held");
+    held->SetActive(false);
+    dialogs->current = eng::HandleOf<Dialog>(held->AddComponent<MiniGameDialog>());
     CurrencyController::CreditBalance(5, VirtualCurrencyFrom::TRIVIA, VirtualCurrencyValueType::GAME);
-    MiniGameDialogSeam::isCurrent = nullptr;
+    dialogs->current = {};
     auto earn = plat::AnalyticsRecord::Read("earn_virtual_currency");
     ASSERT_EQ(earn.size(), 4u);
     EXPECT_EQ(earn[0]["params"]["level_name"], 5);  // the level on screen, 1-based

@@ -22,7 +22,6 @@
 #include "shell/ExternalLinks.h"
 #include "shell/MemoryManager.h"
 #include "shell/PlatformPrompts.h"
-#include "shell/ShellHooks.h"
 
 class ScenesTest : public ::testing::Test {
 protected:
@@ -33,7 +32,6 @@ protected:
         dir = testkit::FreshDataDir("wv_scenes");
         eng::WebConfig::Reset();
         DeviceInfo::ResetForTests();
-        ShellHooks::Reset();
         StorePlatform::Reset();
         ExternalLinks::Reset();
         AdsController::instance = nullptr;

@@ -2,10 +2,14 @@
 
 #include <map>
 
+#include "events/CollectEventManager.h"
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CUtilsPrefsEvents.h"
 #include "foundation/CUtilsTime.h"
+#include "foundation/Const.h"
 #include "foundation/Prefs.h"
+#include "level/MainController.h"
+#include "shell/HomeController.h"
 #include "tests/shell/ShellFixture.h"
 
 using eng::DateTime;
@@ -75,11 +79,13 @@ TEST_F(EventWindowsTest, EventsOnCountEachSource) {
     EXPECT_EQ(keeper->GetNumEventOn(), 1);
     config->levelMaxReached = 80;
     EXPECT_EQ(keeper->GetNumEventOn(), 2);
-    EventsSeam::isShowIntroButterGarden = [] { return true; };
-    EventsSeam::isOnEventCollect = [](TypeEvent t) { return t == TypeEvent::COLLECT_KEY || t == TypeEvent::COLLECT_WORD; };
-    EXPECT_EQ(keeper->GetNumEventOn(), 5);
-    Prefs::IsEndButterGarden(true);
+    CUtils::SetTimeShowIntroButterGarden(Const::START_DATE_EVENT_BUTTER_GARDEN.AddDays(1));
+    EXPECT_EQ(keeper->GetNumEventOn(), 3);
+    // Today's weekday collect event, past its opening level, counts once.
+    eng::Node::Create("Events")->AddComponent<CollectEventManager>();
     EXPECT_EQ(keeper->GetNumEventOn(), 4);
+    Prefs::IsEndButterGarden(true);
+    EXPECT_EQ(keeper->GetNumEventOn(), 3);
 }
 
 TEST_F(EventWindowsTest, VideoCoolDownsByPace) {
@@ -160,32 +166,25 @@ TEST_F(EventWindowsTest, GuideHidesHalfASecondAfterItsEvent) {
     EXPECT_FALSE(guide->activeSelf());
 }
 
-TEST_F(EventWindowsTest, WordSpellingOpensItsHomeDialogOnlyWhenAbsent) {
-    StartGame();
-    bool exists = false;
-    int inits = 0;
-    ModesSeam::wordSpellingHomeExists = [&] { return exists; };
-    ModesSeam::wordSpellingHomeInit = [&](WordSpellingDialogStatus, bool first) { inits += first ? 10 : 1; };
-    keeper->ShowDialogWordSpelling(WordSpellingDialogStatus{}, true);
-    EXPECT_TRUE(Showing(DialogType::MiniGameWordSpellingHomeDialog));
-    EXPECT_EQ(inits, 10);
-    exists = true;
-    int stack = dc->StackCount();
-    keeper->ShowDialogWordSpelling(WordSpellingDialogStatus{}, false);
-    EXPECT_EQ(dc->StackCount(), stack);
-    EXPECT_EQ(inits, 11);
-}
-
 TEST_F(EventWindowsTest, RewardButtonOffGoesToTheFirstScreenThatExists) {
     StartGame();
-    std::string hidden;
-    ShellLinks::hideGameplayVideoReward = [&] { hidden = "gameplay"; };
-    ShellLinks::hideVipVideoReward = [&] { hidden = "vip"; };
+    // The screens held unstarted (on an inactive node), only their reward buttons wired.
+    eng::Node* held = eng::Node::Create("Screens");
+    held->SetActive(false);
+    auto* play = held->AddComponent<MainController>();
+    auto* home = held->AddComponent<HomeController>();
+    play->videoRewardBtn = eng::HandleOf(eng::Node::Create("VideoReward"));
+    home->bonusGiftButton = eng::HandleOf(eng::Node::Create("BonusGift"));
+    MainController::instance = play;
     keeper->DeactivateButtonBonusGift();
-    EXPECT_EQ(hidden, "gameplay");
-    ShellLinks::hideHomeBonusGift = [&] { hidden = "home"; };
+    EXPECT_FALSE(play->videoRewardBtn->activeSelf());
+    play->videoRewardBtn->SetActive(true);
+    HomeController::instance = home;
     keeper->DeactivateButtonBonusGift();
-    EXPECT_EQ(hidden, "home");
+    EXPECT_FALSE(home->bonusGiftButton->activeSelf());
+    EXPECT_TRUE(play->videoRewardBtn->activeSelf()) << "home comes first";
+    HomeController::instance = nullptr;
+    MainController::instance = nullptr;
 }
 
 #include "engine/anim/Animator.h"

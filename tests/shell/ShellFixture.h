@@ -17,7 +17,6 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/web/WebConfig.h"
-#include "events/EventsSeam.h"
 #include "foundation/CPlayerPrefs.h"
 #include "foundation/ConfigController.h"
 #include "foundation/DialogController.h"
@@ -29,8 +28,6 @@
 #include "shell/BannerSaleConfig.h"
 #include "shell/DeviceInfo.h"
 #include "shell/DialogControllerNew.h"
-#include "shell/ShellLinks.h"
-#include "shop/SalesSeam.h"
 
 class ShellTest : public ::testing::Test {
 protected:
@@ -53,11 +50,7 @@ protected:
         RemoteValuesSeam::Reset();
         AdsController::instance = nullptr;
         RealtimeDBSeam::Reset();
-        EventsSeam::Reset();
         ModesSeam::Reset();
-        SalesSeam::Reset();
-        AssetBundleSeam::Reset();
-        ShellLinks::Reset();
         DeviceInfo::ResetForTests();
         eng::SceneManager::Register(1, "Home", [] { eng::Node::Create("HomeScene"); });
         eng::Clock::Set(eng::DateTime(2026, 3, 10, 12, 0, 0));  // a Tuesday

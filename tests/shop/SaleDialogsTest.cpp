@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "tests/common/BannerSaleKit.h"
+#include "shop/ShopDialog.h"
+#include "engine/ui/Canvas.h"
+
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "foundation/CUtilsPrefs.h"
@@ -70,13 +74,13 @@ TEST_F(SaleDialogsTest, SingleOfferClosesItselfOnceItsSaleHasEnded) {
 TEST_F(SaleDialogsTest, SpecialOfferWithoutItsBannerClosesAtOnce) {
     BannerSaleConfig config;
     config.option = "1";
-    AssetBundleSeam::bannerSaleConfig = config;
+    testkit::HoldBanner(config, false);
     auto* dialog = dynamic_cast<SaleIAPDialog*>(Open(DialogType::SaleSpecial));
     EXPECT_TRUE(dialog == nullptr || !dialog->IsShowing());
 
     ShopScreens::bannerSaleInDialog = [] { return std::string("banner_sale"); };
     config.color = "#FF8000";
-    AssetBundleSeam::bannerSaleConfig = config;
+    testkit::HoldBanner(config, false);
     CUtils::SetTimeOffSpecialSale(Moment(5));
     dialog = dynamic_cast<SaleIAPDialog*>(Open(DialogType::SaleSpecial));
     ASSERT_NE(dialog, nullptr);
@@ -106,8 +110,7 @@ TEST_F(SaleDialogsTest, SaleButtonOpensTheShopWhenASpecialEventHasNoRunningSale)
     BannerSaleConfig config;
     config.timeStart = "2026-3-1-0-0-0";
     config.timeEnd = "2026-3-30-0-0-0";
-    AssetBundleSeam::bannerSaleConfig = config;
-    AssetBundleSeam::bannerSaleIsReady = [] { return true; };
+    testkit::HoldBanner(config, true);
     CUtils::SetTimeOffDoubleGoldSale(Moment(5));
     button->OnSaleClick();
     StepSeconds(0.6f);
@@ -116,7 +119,7 @@ TEST_F(SaleDialogsTest, SaleButtonOpensTheShopWhenASpecialEventHasNoRunningSale)
     dialogs->current->Close();
     StepSeconds(0.6f);
 
-    AssetBundleSeam::Reset();
+    testkit::HoldBanner(std::nullopt, false);
     button->OnSaleClick();
     StepSeconds(0.6f);
     ASSERT_TRUE(dialogs->current);
@@ -152,3 +155,18 @@ TEST_F(SaleDialogsTest, SaleIconPopsInOncePerVisitToTheMiniGame) {
 }
 
 }  // namespace
+
+// Out of hints with no special sale and no store sale, the shop opens and brings its pro pack forward.
+TEST_F(SaleDialogsTest, OutOfHintsWithoutASaleOpensTheShopAtItsProPack) {
+    DialogControllerNew::instance->CheckShowSaleHint();
+    StepSeconds(0.7f);
+    ASSERT_TRUE(dialogs->current);
+    ASSERT_EQ(dialogs->current->dialogType, DialogType::Shop);
+    auto* shop = dialogs->GetShopDialog();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(shop->proPack);
+    auto* canvas = shop->proPack->GetComponent<eng::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_TRUE(canvas->overrideSorting);
+    EXPECT_EQ(canvas->sortingOrder, 2);
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/common/BannerSaleKit.h"
+
 #include "engine/anim/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -237,7 +239,7 @@ TEST_F(ShopDialogTest, SpecialCardOptionIsClampedAndPendingLabelsSkipDailyDeals)
     for (const auto& c : cases) {
         BannerSaleConfig config;
         config.option = c.option;
-        AssetBundleSeam::bannerSaleConfig = config;
+        testkit::HoldBanner(config, false);
         special->InitLabelPending();
         EXPECT_EQ(Text(special->rewardText2), c.reward2) << c.option;
         EXPECT_EQ(Text(special->rewardText3), c.reward3) << c.option;

@@ -28,7 +28,6 @@ protected:
         eng::Audio::Init(eng::AudioMode::Silent);
         eng::Time::timeScale = 1.f;
         ShopScreens::Reset();
-        AssetBundleSeam::Reset();
         ShopFixture::SetUp();
         DialogViews::RegisterTemplates();
         ShopViews::RegisterTemplates();
@@ -44,7 +43,6 @@ protected:
     void TearDown() override {
         ShopFixture::TearDown();
         ShopScreens::Reset();
-        AssetBundleSeam::Reset();
         eng::Tweens::Clear();
     }
     // Opens a dialog by type and lets its show animation run.

@@ -16,6 +16,8 @@
 #include "modes/VipPuzzleController.h"
 #include "modes/WinVipPuzzleDialog.h"
 #include "modes/WordRegionVipPuzzle.h"
+#include "engine/Clock.h"
+#include "foundation/CPlayerPrefs.h"
 
 TEST(VipRules, DoubleStrIsTheLastMultiLetterTile) {
     EXPECT_EQ(MainVipPuzzleController::DoubleStrOf("a|th|e|s"), "TH");
@@ -131,4 +133,27 @@ TEST(VipRules, EachConstellationBlockHasItsOwnPicture) {
     EXPECT_NE(pixels(stars[0]), pixels(stars[1]));
     EXPECT_NE(pixels(stars[1]), pixels(stars.back()));
     eng::Resources::ClearProviders();
+}
+
+// The home screen asks whether a new VIP day has come and, on one, unlocks it.
+TEST(VipRules, NewVipDayFromTheStoredDayAndItsUnlock) {
+    testkit::ResetWorld();
+    eng::Clock::Set(eng::DateTime(2026, 3, 10, 12, 0, 0));
+    struct Case {
+        const char* stored;
+        bool newDay;
+    } cases[] = {{"2026|3|10", true}, {"2026|3|9", true}, {"2026|3|11", false}, {"", false}, {"2026|x|1", false}, {"t", false}};
+    for (const auto& c : cases) {
+        CPlayerPrefs::SetString(VipPuzzleController::kNewWeekKey, c.stored);
+        EXPECT_EQ(VipPuzzleController::CheckForNewDayVip(), c.newDay) << c.stored;
+    }
+    VipPuzzleController::SetNewDayUnlock();
+    EXPECT_EQ(CPlayerPrefs::GetInt(VipPuzzleController::kNumUnlockWeekKey), 5) << "never stored";
+    CPlayerPrefs::SetInt(VipPuzzleController::kNumUnlockWeekKey, 3);
+    VipPuzzleController::SetNewDayUnlock();
+    EXPECT_EQ(CPlayerPrefs::GetInt(VipPuzzleController::kNumUnlockWeekKey), 3);
+    CPlayerPrefs::SetInt(VipPuzzleController::kNumUnlockWeekKey, -2);
+    VipPuzzleController::SetNewDayUnlock();
+    EXPECT_EQ(CPlayerPrefs::GetInt(VipPuzzleController::kNumUnlockWeekKey), 1);
+    eng::Clock::Reset();
 }
