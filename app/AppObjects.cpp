@@ -38,6 +38,7 @@
 #include "events/SpinGardenViews.h"
 #include "modes/daily/DailyViews.h"
 #include "modes/minigames/MiniGameViews.h"
+#include "modes/minigames/TriviaQuestions.h"
 #include "online/MaxAdsController.h"
 #include "online/RealtimeDBController.h"
 #include "puzzle/BoardRewardDialog.h"
@@ -147,6 +148,8 @@ void EnsureAppObjects(bool startedByLoading) {
     if (!eng::Engine::Instance().FindRoot("Background")) {
         auto background = eng::Node::CreateDetached("Background");
         background->AddComponent<BackGroundController>();
+        // Chapter titles and the trivia landmark ends, read by the gameplay screens.
+        background->AddComponent<DataMiniGame>()->dataMiniGames = TriviaQuestions::StageEnds();
         eng::Node* bg = background.get();
         eng::Engine::Instance().AddRoot(std::move(background));
         bg->DontDestroyOnLoad();
