@@ -43,6 +43,7 @@
 #include "online/RealtimeDBController.h"
 #include "puzzle/BoardRewardDialog.h"
 #include "puzzle/DictionaryManager.h"
+#include "puzzle/WordDefinitions.h"
 #include "puzzle/WordListController.h"
 #include "puzzle/WordListViews.h"
 #include "shell/DialogControllerNew.h"
@@ -115,6 +116,7 @@ void EnsureAppObjects(bool startedByLoading) {
     holder->AddComponent<DialogControllerNew>();
     auto* dictionary = holder->AddComponent<DictionaryManager>();
     holder->AddComponent<WordListController>();
+    holder->AddComponent<WordnikManager>();  // definitions: the local WordNet store unless a host is set
     holder->AddComponent<DonotDestroyOnLoad>();
     auto* memory = holder->AddComponent<MemoryManager>();
     holder->AddComponent<MaxAdsController>();
