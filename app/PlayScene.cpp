@@ -1,9 +1,12 @@
 #include "app/PlayScene.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "app/AppObjects.h"
 #include "engine/Engine.h"
+#include "engine/input/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
@@ -14,10 +17,13 @@
 #include "foundation/ConfigController.h"
 #include "foundation/CurrencyController.h"
 #include "foundation/MonoUtils.h"
+#include "foundation/ResolutionFixed3D.h"
 #include "foundation/UiKit.h"
 #include "level/BoosterViews.h"
 #include "level/ExtraWord.h"
 #include "level/ExtraWordDialog.h"
+#include "level/GuideViews.h"
+#include "level/LevelStartChain.h"
 #include "level/MainController.h"
 #include "level/WinVeskoDialog.h"
 #include "level/WinVeskoDialogView.h"
@@ -72,9 +78,39 @@ private:
     }
 };
 
-eng::Node* Layer(const std::string& name, const std::string& sortingLayer, int order) {
+// Screens narrower than the design's 640x1136 fit its width (a tall phone shows more height, not
+// less width); the camera grows with them, so the wheel keeps its size in world units, where the
+// drag input measures its hit radius.
+class FitToScreen : public eng::Component {
+public:
+    static constexpr float kDesignCamera = 6.4f;
+    eng::Handle<eng::Camera> camera;
+    std::vector<eng::Handle<eng::CanvasScaler>> scalers;
+    std::string TypeName() const override { return "FitToScreen"; }
+    void Apply() {
+        const float w = float(std::max(1, eng::Screen::width)), h = float(std::max(1, eng::Screen::height));
+        const int match = ResolutionFixed3D::MatchFor(w, h);
+        for (auto& s : scalers)
+            if (s) s->matchWidthOrHeight = float(match);
+        if (camera) camera->orthographicSize = kDesignCamera * std::max(1.f, (h / 1136.f) / (w / 640.f));
+    }
+
+protected:
+    void Update() override { Apply(); }
+};
+
+// The header row hangs from the top edge.
+constexpr float kHeaderY = -58;
+void TopAnchored(Node* n) { n->anchorMin = n->anchorMax = {0.5f, 1.f}; }
+
+// The scene's layers all draw through its camera, so that their sorting layers and orders alone
+// say which is on top (a layer drawn over the camera would cover every one of them) and a widget
+// moved from one layer to another keeps its place.
+eng::Node* Layer(const std::string& name, const std::string& sortingLayer, int order, eng::Camera* camera) {
     Node* n = Node::Create(name);
-    UiKit::MakeCanvas(*n, sortingLayer, order);
+    auto* c = UiKit::MakeCanvas(*n, sortingLayer, order);
+    c->renderMode = eng::RenderMode::ScreenSpaceCamera;
+    c->worldCamera = eng::HandleOf(camera);
     return n;
 }
 
@@ -86,7 +122,8 @@ Node* Blocker(const std::string& name, Node* parent, Color color) {
 }
 
 void BuildExtraWordButton(Node* layer, MainController* mc, ExtraWord* extra) {
-    Node* button = UiKit::Box("ExtraWordButton", layer, {96, 96}, {-255, -470});
+    // Left of the wheel, above the shuffle button.
+    Node* button = UiKit::Box("ExtraWordButton", layer, {96, 96}, {-262, -350});
     auto* set = button->AddComponent<eng::Canvas>();
     set->sortingLayerName = "UI";
     set->sortingOrder = 10;
@@ -162,7 +199,7 @@ void BuildGameplay(bool trivia) {
     if (parts.pan) mc->wheelObject = parts.pan->node()->handle();
 
     // Extra words: the button and its ring, the bubble over the preview and the flying word.
-    Node* play = Layer("PlayUI", "UI", 5);
+    Node* play = Layer("PlayUI", "UI", 5, camera);
     auto* extra = play->AddComponent<ExtraWord>();
     Node* bubble = UiKit::Box("ExistMessage", play, {300, 60}, {0, 50});
     UiKit::AddImage(bubble, "panel", UiKit::Palette::Orange);
@@ -176,30 +213,39 @@ void BuildGameplay(bool trivia) {
     BuildExtraWordButton(play, mc, extra);
     // Boosters (with the hint button), rockets, the squirrel and bees, compliments.
     BoosterViews::BuildAll(canvas, controller, board);
-    if (!mc->hintButton) {
-        auto* hint = UiKit::MakeButton("HintButton", play, "HINT", {110, 80}, {255, -470}, UiKit::Palette::Green, [] {
-            if (WordRegion::instance) WordRegion::instance->HintClick();
-        });
-        mc->hintButton = hint->node()->handle();
-    }
+    // The swipe tutorial's finger and line share the wheel's canvas.
+    GuideViews::BuildGuide(canvas);
 
-    // Header: the level, the coins and the way home.
-    Node* header = Layer("Header", "UI2", 0);
+    // Header: the level, the coins and the way home, along the top edge whatever the screen's height.
+    Node* header = Layer("Header", "UI2", 0, camera);
+    Node* headerLayer = header;
     // The header caption is the level-name line ("Level n").
-    mc->levelNameText2 = eng::HandleOf(UiKit::Label("Level", header, "", 40, {360, 70}, {0, 520}, Color::White()));
-    UiKit::MakeButton("Back", header, "Back", {150, 64}, {-220, 520}, UiKit::Palette::Orange, [] {
+    mc->levelNameText2 = eng::HandleOf(UiKit::Label("Level", header, "", 40, {260, 70}, {0, kHeaderY}, Color::White()));
+    TopAnchored(mc->levelNameText2->node());
+    auto* back = UiKit::MakeButton("Back", header, "Back", {130, 64}, {-240, kHeaderY}, UiKit::Palette::Orange, [] {
         if (MainController::instance) MainController::instance->OnBackHome();
     });
-    Node* coins = UiKit::Box("Coins", header, {170, 60}, {215, 520});
+    TopAnchored(back->node());
+    mc->backHomeButton = back->node()->handle();
+    Node* coins = UiKit::Box("Coins", header, {150, 60}, {235, kHeaderY});
+    TopAnchored(coins);
     UiKit::AddImage(coins, "panel", Color::FromRGBA8(40, 52, 96));
-    Node* coinIcon = UiKit::Box("CoinIcon", coins, {44, 44}, {-55, 0});
+    Node* coinIcon = UiKit::Box("CoinIcon", coins, {44, 44}, {-47, 0});
     UiKit::AddImage(coinIcon, "coin");
     auto* coinLabel = coins->AddComponent<CoinLabel>();
-    coinLabel->label = eng::HandleOf(UiKit::Label("Count", coins, "", 30, {110, 50}, {25, 0}, Color::White()));
+    coinLabel->label = eng::HandleOf(UiKit::Label("Count", coins, "", 30, {96, 50}, {24, 0}, Color::White()));
     utils->posTargetGoldFly = coinIcon->handle();
 
     // Over the game: the input lock, the quick-break panel and the first-extra-word guide.
-    Node* over = Layer("Overlay", "UI2", 5);
+    Node* over = Layer("Overlay", "UI2", 5, camera);
+    // The level-start chain and its tutorials, above the input lock: the hint tutorial lifts the
+    // hint button into its overlay, where the one tap the lock lets through lands.
+    auto* chain = controller->AddComponent<LevelStartChain>();
+    Node* guides = Layer("Guides", "UI2", 6, camera);
+    GuideViews::BuildLevelStartOverlays(*chain, guides);
+    chain->hintButton = mc->hintButton;
+    chain->shopButton = mc->shopButton;
+    mc->guideHintDialog = chain->guideHintDialog;
     Node* lock = Blocker("LockInputUI", over, Color(0, 0, 0, 0));
     mc->lockInputUI = lock->handle();
     Node* quick = Blocker("PanelRewardInter", over, Color(0, 0, 0, 0));
@@ -227,6 +273,11 @@ void BuildGameplay(bool trivia) {
     if (Node* win = WinVeskoDialogView::BuildInto(nullptr))
         mc->winDialog = eng::HandleOf(win->GetComponent<WinVeskoDialog>());
     AutoPlayView::Build(canvas);  // idle unless the developer's auto-play switch is on
+    FitToScreen* fit = camNode->AddComponent<FitToScreen>();
+    fit->camera = eng::HandleOf(camera);
+    for (Node* n : {canvas, play, headerLayer, over, guides})
+        if (auto* scaler = n->GetComponent<eng::CanvasScaler>()) fit->scalers.push_back(eng::HandleOf(scaler));
+    fit->Apply();
     controller->SetActive(true);
 }
 

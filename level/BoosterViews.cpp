@@ -110,7 +110,9 @@ void BoosterViews::Build(eng::Node* canvas, Boosters* b) {
     RegisterTemplates();
     auto H = [](auto* p) { return eng::HandleOf(p); };
     auto N = [](eng::Node* n) { return n ? n->handle() : eng::Handle<eng::Node>(); };
-    MainController* mc = MainController::instance;
+    // The scene builds the buttons before its controller wakes: find it beside the boosters.
+    MainController* mc = b->node()->GetComponent<MainController>();
+    if (!mc) mc = MainController::instance;
 
     // The pick-up panel lies under the buttons so that its close button stays reachable.
     eng::Node* panel = UiKit::Stretch("TargetPanel", canvas);
@@ -152,6 +154,7 @@ void BoosterViews::Build(eng::Node* canvas, Boosters* b) {
     b->imagePickUpGold = N(pu.gold);
     b->textFreePickUp = N(pu.freeLabel);
     b->canvaspickUp = H(pu.canvas);
+    if (mc) mc->buttonPickUp = N(pu.root);
     eng::Button* close = UiKit::MakeButton("CloseTargetButton", left, "X", kButtonSize, {}, UiKit::Palette::Red, [] {
         if (Boosters::instance) Boosters::instance->OnCloseTargetPanelClick();
     });
@@ -171,6 +174,7 @@ void BoosterViews::Build(eng::Node* canvas, Boosters* b) {
     b->imagePowupGold = N(pw.gold);
     b->textFreePowup = N(pw.freeLabel);
     b->canvaspowup = H(pw.canvas);
+    if (mc) mc->buttonPowUp = N(pw.root);
     if (mc && !mc->pointBeginPowup) mc->pointBeginPowup = N(UiKit::Box("PointBeginPowup", right, {0, 0}));
 
     ButtonParts hint = BoosterButton("HintButton", canvas, {265, -480}, "?", 100, [] {
