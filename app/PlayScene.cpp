@@ -16,6 +16,7 @@
 #include "events/EventsBoardServices.h"
 #include "foundation/ConfigController.h"
 #include "foundation/CurrencyController.h"
+#include "foundation/DialogController.h"
 #include "foundation/MonoUtils.h"
 #include "foundation/ResolutionFixed3D.h"
 #include "foundation/UiKit.h"
@@ -27,6 +28,8 @@
 #include "level/MainController.h"
 #include "level/WinVeskoDialog.h"
 #include "level/WinVeskoDialogView.h"
+#include "localisation/DataMultiLanguage.h"
+#include "localisation/LanguageControl.h"
 #include "modes/minigames/MiniGameController.h"
 #include "online/AdsController.h"
 #include "puzzle/BoardServices.h"
@@ -220,21 +223,37 @@ void BuildGameplay(bool trivia) {
     Node* header = Layer("Header", "UI2", 0, camera);
     Node* headerLayer = header;
     // The header caption is the level-name line ("Level n").
-    mc->levelNameText2 = eng::HandleOf(UiKit::Label("Level", header, "", 40, {260, 70}, {0, kHeaderY}, Color::White()));
+    mc->levelNameText2 = eng::HandleOf(UiKit::Label("Level", header, "", 40, {210, 70}, {0, kHeaderY}, Color::White()));
     TopAnchored(mc->levelNameText2->node());
     auto* back = UiKit::MakeButton("Back", header, "Back", {130, 64}, {-240, kHeaderY}, UiKit::Palette::Orange, [] {
         if (MainController::instance) MainController::instance->OnBackHome();
     });
     TopAnchored(back->node());
     mc->backHomeButton = back->node()->handle();
-    Node* coins = UiKit::Box("Coins", header, {150, 60}, {235, kHeaderY});
+    Node* coins = UiKit::Box("Coins", header, {170, 60}, {225, kHeaderY});
     TopAnchored(coins);
     UiKit::AddImage(coins, "panel", Color::FromRGBA8(40, 52, 96));
-    Node* coinIcon = UiKit::Box("CoinIcon", coins, {44, 44}, {-47, 0});
+    Node* coinIcon = UiKit::Box("CoinIcon", coins, {44, 44}, {-57, 0});
     UiKit::AddImage(coinIcon, "coin");
     auto* coinLabel = coins->AddComponent<CoinLabel>();
-    coinLabel->label = eng::HandleOf(UiKit::Label("Count", coins, "", 30, {96, 50}, {24, 0}, Color::White()));
+    coinLabel->label = eng::HandleOf(UiKit::Label("Count", coins, "", 30, {70, 50}, {0, 0}, Color::White()));
     utils->posTargetGoldFly = coinIcon->handle();
+    // The shop, from level 3: a "+" at the coins' end.
+    auto* shop = UiKit::MakeButton("ShopButton", coins, "+", {44, 44}, {57, 0}, UiKit::Palette::Green, [] {
+        if (auto* dc = DialogController::instance) dc->ShowDialog(DialogType::Shop, DialogShow::REPLACE_CURRENT);
+    });
+    shop->node()->SetActive(false);
+    mc->shopButton = shop->node()->handle();
+    // The lucky spin, from level 13, with its count of spins.
+    auto* spin = UiKit::MakeButton("SpinButton", header, DataMultiLanguage::Get("spin", LanguageControl::CurrentId()), {76, 60}, {-133, kHeaderY}, UiKit::Palette::Orange, [] {
+        if (auto* chain = LevelStartChain::instance) chain->ShowLuckySpinDialog();
+    });
+    TopAnchored(spin->node());
+    Node* spinBadge = UiKit::Box("NumSpin", spin->node(), {30, 30}, {30, 24});
+    UiKit::AddImage(spinBadge, "circle", UiKit::Palette::Red)->raycastTarget = false;
+    mc->textNumSpin = eng::HandleOf(UiKit::Label("Count", spinBadge, "", 20, {30, 30}, {}, Color::White()));
+    spin->node()->SetActive(false);
+    mc->objSpinButton = spin->node()->handle();
 
     // Over the game: the input lock, the quick-break panel and the first-extra-word guide.
     Node* over = Layer("Overlay", "UI2", 5, camera);
@@ -245,6 +264,7 @@ void BuildGameplay(bool trivia) {
     GuideViews::BuildLevelStartOverlays(*chain, guides);
     chain->hintButton = mc->hintButton;
     chain->shopButton = mc->shopButton;
+    chain->spinButton = mc->objSpinButton;
     mc->guideHintDialog = chain->guideHintDialog;
     Node* lock = Blocker("LockInputUI", over, Color(0, 0, 0, 0));
     mc->lockInputUI = lock->handle();

@@ -129,7 +129,7 @@ void BoosterViews::Build(eng::Node* canvas, Boosters* b) {
     auto* blockImg = UiKit::AddImage(block, "", eng::Color{0, 0, 0, 0});
     blockImg->SetEnabled(false);
     b->cellTargetBlock = N(block);
-    eng::Node* pick = UiKit::Box("PickOneLetter", canvas, {520, 70}, {0, 40});
+    eng::Node* pick = UiKit::Box("PickOneLetter", canvas, {520, 70}, {0, -5});
     UiKit::AddImage(pick, "panel_small", UiKit::Palette::Panel);
     b->textPickOneLetter = H(UiKit::Label("Text", pick, "", 30, {500, 60}));
     pick->SetActive(false);
@@ -211,7 +211,7 @@ void BoosterViews::Build(eng::Node* canvas, Boosters* b) {
     eng::Node* handPow = UiKit::Box("HandPowUp", right, {60, 60}, {-40, -60});
     b->imageHandlePowup = H(UiKit::AddImage(handPow, "circle", eng::Color::White()));
     handPow->SetActive(false);
-    eng::Node* msg = UiKit::Box("MessagerPowUp", canvas, {560, 110}, {0, 40});
+    eng::Node* msg = UiKit::Box("MessagerPowUp", canvas, {560, 110}, {0, -5});
     UiKit::AddImage(msg, "panel_small", UiKit::Palette::Panel);
     b->textmessageUnlockPowup = H(UiKit::Label("Text", msg, "", 28, {540, 100}));
     msg->SetActive(false);
