@@ -35,9 +35,11 @@
 #include "puzzle/BoardServices.h"
 #include "puzzle/Pan.h"
 #include "puzzle/WheelView.h"
+#include "puzzle/WordDefinitionDialog.h"
 #include "puzzle/WordRegion.h"
 #include "shell/AutoPlayController.h"
 #include "shell/AutoPlayView.h"
+#include "shell/iOSHapticFeedback.h"
 
 namespace wv {
 namespace {
@@ -162,6 +164,50 @@ void BuildExtraWordButton(Node* layer, MainController* mc, ExtraWord* extra) {
     });
     mc->extraWordButton = button->handle();
     button->SetActive(false);
+}
+
+// Shows its node exactly while `source` is active: the controller shows and hides its dictionary
+// button by a node in the scene's camera space (the win flow also moves that node), while the
+// button a player taps lies over the end-of-level dialog.
+class FollowActive : public eng::Component {
+public:
+    eng::Handle<Node> source, target;
+    std::string TypeName() const override { return "FollowActive"; }
+
+protected:
+    void LateUpdate() override {
+        if (Node* t = target.get()) {
+            // A dialog it opens (the dictionary) covers it.
+            bool on = source && source->activeSelf() && !(DialogController::instance && DialogController::instance->current);
+            if (t->activeSelf() != on) t->SetActive(on);
+        }
+    }
+};
+
+// The win flow's dictionary button: the level's words and their definitions, over the dialog.
+void BuildWinDictionaryButton(MainController* mc) {
+    Node* layer = Node::Create("WinDictionary");
+    UiKit::MakeCanvas(*layer, "EffectOnDialog", 0);
+    auto* b = UiKit::MakeButton("DictionaryButton", layer,
+                                DataMultiLanguage::Get("dictionary_dialog_title", LanguageControl::CurrentId()),
+                                {200, 52}, {-150, -100}, UiKit::Palette::Orange, [] {
+                                    iOSHapticFeedback::Instance()->UseHaptic();
+                                    if (auto* dc = DialogController::instance)
+                                        dc->ShowDialog(DialogType::dictionary, DialogShow::REPLACE_CURRENT);
+                                });
+    TopAnchored(b->node());
+    if (auto* label = b->node()->GetComponentInChildren<eng::Text>()) label->fontSize = 24;
+    b->node()->SetActive(false);
+    // The controller's own handle: shown by the win flow, hidden at every level start.
+    Node* shown = Node::Create("DictionaryShown", mc->node());
+    shown->SetActive(false);
+    mc->dictionaryButton = shown->handle();
+    auto* follow = layer->AddComponent<FollowActive>();
+    follow->source = shown->handle();
+    follow->target = b->node()->handle();
+    DictionaryDialog::sources.gameplayWordPass = []() -> const std::vector<std::string>* {
+        return MainController::instance ? &MainController::instance->WordPass : nullptr;
+    };
 }
 
 // Scene 2 plays the main and daily levels; scene 4 is the same screen in the trivia mode, with
@@ -292,6 +338,7 @@ void BuildGameplay(bool trivia) {
     // The end-of-level dialog: the win opens it; its continue button starts the next level.
     if (Node* win = WinVeskoDialogView::BuildInto(nullptr))
         mc->winDialog = eng::HandleOf(win->GetComponent<WinVeskoDialog>());
+    BuildWinDictionaryButton(mc);
     AutoPlayView::Build(canvas);  // idle unless the developer's auto-play switch is on
     FitToScreen* fit = camNode->AddComponent<FitToScreen>();
     fit->camera = eng::HandleOf(camera);
