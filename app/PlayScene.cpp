@@ -1,9 +1,12 @@
 #include "app/PlayScene.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "app/AppObjects.h"
 #include "engine/Engine.h"
+#include "engine/input/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
@@ -13,22 +16,30 @@
 #include "events/EventsBoardServices.h"
 #include "foundation/ConfigController.h"
 #include "foundation/CurrencyController.h"
+#include "foundation/DialogController.h"
 #include "foundation/MonoUtils.h"
+#include "foundation/ResolutionFixed3D.h"
 #include "foundation/UiKit.h"
 #include "level/BoosterViews.h"
 #include "level/ExtraWord.h"
 #include "level/ExtraWordDialog.h"
+#include "level/GuideViews.h"
+#include "level/LevelStartChain.h"
 #include "level/MainController.h"
 #include "level/WinVeskoDialog.h"
 #include "level/WinVeskoDialogView.h"
+#include "localisation/DataMultiLanguage.h"
+#include "localisation/LanguageControl.h"
 #include "modes/minigames/MiniGameController.h"
 #include "online/AdsController.h"
 #include "puzzle/BoardServices.h"
 #include "puzzle/Pan.h"
 #include "puzzle/WheelView.h"
+#include "puzzle/WordDefinitionDialog.h"
 #include "puzzle/WordRegion.h"
 #include "shell/AutoPlayController.h"
 #include "shell/AutoPlayView.h"
+#include "shell/iOSHapticFeedback.h"
 
 namespace wv {
 namespace {
@@ -72,9 +83,39 @@ private:
     }
 };
 
-eng::Node* Layer(const std::string& name, const std::string& sortingLayer, int order) {
+// Screens narrower than the design's 640x1136 fit its width (a tall phone shows more height, not
+// less width); the camera grows with them, so the wheel keeps its size in world units, where the
+// drag input measures its hit radius.
+class FitToScreen : public eng::Component {
+public:
+    static constexpr float kDesignCamera = 6.4f;
+    eng::Handle<eng::Camera> camera;
+    std::vector<eng::Handle<eng::CanvasScaler>> scalers;
+    std::string TypeName() const override { return "FitToScreen"; }
+    void Apply() {
+        const float w = float(std::max(1, eng::Screen::width)), h = float(std::max(1, eng::Screen::height));
+        const int match = ResolutionFixed3D::MatchFor(w, h);
+        for (auto& s : scalers)
+            if (s) s->matchWidthOrHeight = float(match);
+        if (camera) camera->orthographicSize = kDesignCamera * std::max(1.f, (h / 1136.f) / (w / 640.f));
+    }
+
+protected:
+    void Update() override { Apply(); }
+};
+
+// The header row hangs from the top edge.
+constexpr float kHeaderY = -58;
+void TopAnchored(Node* n) { n->anchorMin = n->anchorMax = {0.5f, 1.f}; }
+
+// The scene's layers all draw through its camera, so that their sorting layers and orders alone
+// say which is on top (a layer drawn over the camera would cover every one of them) and a widget
+// moved from one layer to another keeps its place.
+eng::Node* Layer(const std::string& name, const std::string& sortingLayer, int order, eng::Camera* camera) {
     Node* n = Node::Create(name);
-    UiKit::MakeCanvas(*n, sortingLayer, order);
+    auto* c = UiKit::MakeCanvas(*n, sortingLayer, order);
+    c->renderMode = eng::RenderMode::ScreenSpaceCamera;
+    c->worldCamera = eng::HandleOf(camera);
     return n;
 }
 
@@ -86,7 +127,8 @@ Node* Blocker(const std::string& name, Node* parent, Color color) {
 }
 
 void BuildExtraWordButton(Node* layer, MainController* mc, ExtraWord* extra) {
-    Node* button = UiKit::Box("ExtraWordButton", layer, {96, 96}, {-255, -470});
+    // Left of the wheel, above the shuffle button.
+    Node* button = UiKit::Box("ExtraWordButton", layer, {96, 96}, {-262, -350});
     auto* set = button->AddComponent<eng::Canvas>();
     set->sortingLayerName = "UI";
     set->sortingOrder = 10;
@@ -122,6 +164,50 @@ void BuildExtraWordButton(Node* layer, MainController* mc, ExtraWord* extra) {
     });
     mc->extraWordButton = button->handle();
     button->SetActive(false);
+}
+
+// Shows its node exactly while `source` is active: the controller shows and hides its dictionary
+// button by a node in the scene's camera space (the win flow also moves that node), while the
+// button a player taps lies over the end-of-level dialog.
+class FollowActive : public eng::Component {
+public:
+    eng::Handle<Node> source, target;
+    std::string TypeName() const override { return "FollowActive"; }
+
+protected:
+    void LateUpdate() override {
+        if (Node* t = target.get()) {
+            // A dialog it opens (the dictionary) covers it.
+            bool on = source && source->activeSelf() && !(DialogController::instance && DialogController::instance->current);
+            if (t->activeSelf() != on) t->SetActive(on);
+        }
+    }
+};
+
+// The win flow's dictionary button: the level's words and their definitions, over the dialog.
+void BuildWinDictionaryButton(MainController* mc) {
+    Node* layer = Node::Create("WinDictionary");
+    UiKit::MakeCanvas(*layer, "EffectOnDialog", 0);
+    auto* b = UiKit::MakeButton("DictionaryButton", layer,
+                                DataMultiLanguage::Get("dictionary_dialog_title", LanguageControl::CurrentId()),
+                                {200, 52}, {-150, -100}, UiKit::Palette::Orange, [] {
+                                    iOSHapticFeedback::Instance()->UseHaptic();
+                                    if (auto* dc = DialogController::instance)
+                                        dc->ShowDialog(DialogType::dictionary, DialogShow::REPLACE_CURRENT);
+                                });
+    TopAnchored(b->node());
+    if (auto* label = b->node()->GetComponentInChildren<eng::Text>()) label->fontSize = 24;
+    b->node()->SetActive(false);
+    // The controller's own handle: shown by the win flow, hidden at every level start.
+    Node* shown = Node::Create("DictionaryShown", mc->node());
+    shown->SetActive(false);
+    mc->dictionaryButton = shown->handle();
+    auto* follow = layer->AddComponent<FollowActive>();
+    follow->source = shown->handle();
+    follow->target = b->node()->handle();
+    DictionaryDialog::sources.gameplayWordPass = []() -> const std::vector<std::string>* {
+        return MainController::instance ? &MainController::instance->WordPass : nullptr;
+    };
 }
 
 // Scene 2 plays the main and daily levels; scene 4 is the same screen in the trivia mode, with
@@ -162,7 +248,7 @@ void BuildGameplay(bool trivia) {
     if (parts.pan) mc->wheelObject = parts.pan->node()->handle();
 
     // Extra words: the button and its ring, the bubble over the preview and the flying word.
-    Node* play = Layer("PlayUI", "UI", 5);
+    Node* play = Layer("PlayUI", "UI", 5, camera);
     auto* extra = play->AddComponent<ExtraWord>();
     Node* bubble = UiKit::Box("ExistMessage", play, {300, 60}, {0, 50});
     UiKit::AddImage(bubble, "panel", UiKit::Palette::Orange);
@@ -176,30 +262,56 @@ void BuildGameplay(bool trivia) {
     BuildExtraWordButton(play, mc, extra);
     // Boosters (with the hint button), rockets, the squirrel and bees, compliments.
     BoosterViews::BuildAll(canvas, controller, board);
-    if (!mc->hintButton) {
-        auto* hint = UiKit::MakeButton("HintButton", play, "HINT", {110, 80}, {255, -470}, UiKit::Palette::Green, [] {
-            if (WordRegion::instance) WordRegion::instance->HintClick();
-        });
-        mc->hintButton = hint->node()->handle();
-    }
+    // The swipe tutorial's finger and line share the wheel's canvas.
+    GuideViews::BuildGuide(canvas);
 
-    // Header: the level, the coins and the way home.
-    Node* header = Layer("Header", "UI2", 0);
+    // Header: the level, the coins and the way home, along the top edge whatever the screen's height.
+    Node* header = Layer("Header", "UI2", 0, camera);
+    Node* headerLayer = header;
     // The header caption is the level-name line ("Level n").
-    mc->levelNameText2 = eng::HandleOf(UiKit::Label("Level", header, "", 40, {360, 70}, {0, 520}, Color::White()));
-    UiKit::MakeButton("Back", header, "Back", {150, 64}, {-220, 520}, UiKit::Palette::Orange, [] {
+    mc->levelNameText2 = eng::HandleOf(UiKit::Label("Level", header, "", 40, {210, 70}, {0, kHeaderY}, Color::White()));
+    TopAnchored(mc->levelNameText2->node());
+    auto* back = UiKit::MakeButton("Back", header, "Back", {130, 64}, {-240, kHeaderY}, UiKit::Palette::Orange, [] {
         if (MainController::instance) MainController::instance->OnBackHome();
     });
-    Node* coins = UiKit::Box("Coins", header, {170, 60}, {215, 520});
+    TopAnchored(back->node());
+    mc->backHomeButton = back->node()->handle();
+    Node* coins = UiKit::Box("Coins", header, {170, 60}, {225, kHeaderY});
+    TopAnchored(coins);
     UiKit::AddImage(coins, "panel", Color::FromRGBA8(40, 52, 96));
-    Node* coinIcon = UiKit::Box("CoinIcon", coins, {44, 44}, {-55, 0});
+    Node* coinIcon = UiKit::Box("CoinIcon", coins, {44, 44}, {-57, 0});
     UiKit::AddImage(coinIcon, "coin");
     auto* coinLabel = coins->AddComponent<CoinLabel>();
-    coinLabel->label = eng::HandleOf(UiKit::Label("Count", coins, "", 30, {110, 50}, {25, 0}, Color::White()));
+    coinLabel->label = eng::HandleOf(UiKit::Label("Count", coins, "", 30, {70, 50}, {0, 0}, Color::White()));
     utils->posTargetGoldFly = coinIcon->handle();
+    // The shop, from level 3: a "+" at the coins' end.
+    auto* shop = UiKit::MakeButton("ShopButton", coins, "+", {44, 44}, {57, 0}, UiKit::Palette::Green, [] {
+        if (auto* dc = DialogController::instance) dc->ShowDialog(DialogType::Shop, DialogShow::REPLACE_CURRENT);
+    });
+    shop->node()->SetActive(false);
+    mc->shopButton = shop->node()->handle();
+    // The lucky spin, from level 13, with its count of spins.
+    auto* spin = UiKit::MakeButton("SpinButton", header, DataMultiLanguage::Get("spin", LanguageControl::CurrentId()), {76, 60}, {-133, kHeaderY}, UiKit::Palette::Orange, [] {
+        if (auto* chain = LevelStartChain::instance) chain->ShowLuckySpinDialog();
+    });
+    TopAnchored(spin->node());
+    Node* spinBadge = UiKit::Box("NumSpin", spin->node(), {30, 30}, {30, 24});
+    UiKit::AddImage(spinBadge, "circle", UiKit::Palette::Red)->raycastTarget = false;
+    mc->textNumSpin = eng::HandleOf(UiKit::Label("Count", spinBadge, "", 20, {30, 30}, {}, Color::White()));
+    spin->node()->SetActive(false);
+    mc->objSpinButton = spin->node()->handle();
 
     // Over the game: the input lock, the quick-break panel and the first-extra-word guide.
-    Node* over = Layer("Overlay", "UI2", 5);
+    Node* over = Layer("Overlay", "UI2", 5, camera);
+    // The level-start chain and its tutorials, above the input lock: the hint tutorial lifts the
+    // hint button into its overlay, where the one tap the lock lets through lands.
+    auto* chain = controller->AddComponent<LevelStartChain>();
+    Node* guides = Layer("Guides", "UI2", 6, camera);
+    GuideViews::BuildLevelStartOverlays(*chain, guides);
+    chain->hintButton = mc->hintButton;
+    chain->shopButton = mc->shopButton;
+    chain->spinButton = mc->objSpinButton;
+    mc->guideHintDialog = chain->guideHintDialog;
     Node* lock = Blocker("LockInputUI", over, Color(0, 0, 0, 0));
     mc->lockInputUI = lock->handle();
     Node* quick = Blocker("PanelRewardInter", over, Color(0, 0, 0, 0));
@@ -226,7 +338,13 @@ void BuildGameplay(bool trivia) {
     // The end-of-level dialog: the win opens it; its continue button starts the next level.
     if (Node* win = WinVeskoDialogView::BuildInto(nullptr))
         mc->winDialog = eng::HandleOf(win->GetComponent<WinVeskoDialog>());
+    BuildWinDictionaryButton(mc);
     AutoPlayView::Build(canvas);  // idle unless the developer's auto-play switch is on
+    FitToScreen* fit = camNode->AddComponent<FitToScreen>();
+    fit->camera = eng::HandleOf(camera);
+    for (Node* n : {canvas, play, headerLayer, over, guides})
+        if (auto* scaler = n->GetComponent<eng::CanvasScaler>()) fit->scalers.push_back(eng::HandleOf(scaler));
+    fit->Apply();
     controller->SetActive(true);
 }
 

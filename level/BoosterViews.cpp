@@ -110,7 +110,9 @@ void BoosterViews::Build(eng::Node* canvas, Boosters* b) {
     RegisterTemplates();
     auto H = [](auto* p) { return eng::HandleOf(p); };
     auto N = [](eng::Node* n) { return n ? n->handle() : eng::Handle<eng::Node>(); };
-    MainController* mc = MainController::instance;
+    // The scene builds the buttons before its controller wakes: find it beside the boosters.
+    MainController* mc = b->node()->GetComponent<MainController>();
+    if (!mc) mc = MainController::instance;
 
     // The pick-up panel lies under the buttons so that its close button stays reachable.
     eng::Node* panel = UiKit::Stretch("TargetPanel", canvas);
@@ -127,7 +129,7 @@ void BoosterViews::Build(eng::Node* canvas, Boosters* b) {
     auto* blockImg = UiKit::AddImage(block, "", eng::Color{0, 0, 0, 0});
     blockImg->SetEnabled(false);
     b->cellTargetBlock = N(block);
-    eng::Node* pick = UiKit::Box("PickOneLetter", canvas, {520, 70}, {0, 40});
+    eng::Node* pick = UiKit::Box("PickOneLetter", canvas, {520, 70}, {0, -5});
     UiKit::AddImage(pick, "panel_small", UiKit::Palette::Panel);
     b->textPickOneLetter = H(UiKit::Label("Text", pick, "", 30, {500, 60}));
     pick->SetActive(false);
@@ -152,6 +154,7 @@ void BoosterViews::Build(eng::Node* canvas, Boosters* b) {
     b->imagePickUpGold = N(pu.gold);
     b->textFreePickUp = N(pu.freeLabel);
     b->canvaspickUp = H(pu.canvas);
+    if (mc) mc->buttonPickUp = N(pu.root);
     eng::Button* close = UiKit::MakeButton("CloseTargetButton", left, "X", kButtonSize, {}, UiKit::Palette::Red, [] {
         if (Boosters::instance) Boosters::instance->OnCloseTargetPanelClick();
     });
@@ -171,6 +174,7 @@ void BoosterViews::Build(eng::Node* canvas, Boosters* b) {
     b->imagePowupGold = N(pw.gold);
     b->textFreePowup = N(pw.freeLabel);
     b->canvaspowup = H(pw.canvas);
+    if (mc) mc->buttonPowUp = N(pw.root);
     if (mc && !mc->pointBeginPowup) mc->pointBeginPowup = N(UiKit::Box("PointBeginPowup", right, {0, 0}));
 
     ButtonParts hint = BoosterButton("HintButton", canvas, {265, -480}, "?", 100, [] {
@@ -207,7 +211,7 @@ void BoosterViews::Build(eng::Node* canvas, Boosters* b) {
     eng::Node* handPow = UiKit::Box("HandPowUp", right, {60, 60}, {-40, -60});
     b->imageHandlePowup = H(UiKit::AddImage(handPow, "circle", eng::Color::White()));
     handPow->SetActive(false);
-    eng::Node* msg = UiKit::Box("MessagerPowUp", canvas, {560, 110}, {0, 40});
+    eng::Node* msg = UiKit::Box("MessagerPowUp", canvas, {560, 110}, {0, -5});
     UiKit::AddImage(msg, "panel_small", UiKit::Palette::Panel);
     b->textmessageUnlockPowup = H(UiKit::Label("Text", msg, "", 28, {540, 100}));
     msg->SetActive(false);

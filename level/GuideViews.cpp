@@ -97,26 +97,28 @@ GuideControllerKV* BuildGuide(Node* canvas) {
 }
 
 void BuildLevelStartOverlays(LevelStartChain& chain, Node* canvas) {
-    Node* panel = UiKit::Box("PanelShowGuide", canvas, {560, 90}, {0, 420});
+    // Between the first level's board and the word preview, clear of both at every screen height.
+    Node* panel = UiKit::Box("PanelShowGuide", canvas, {560, 60}, {0, 44});
     UiKit::AddImage(panel, "panel_small", Color(1, 1, 1, 0.95f))->raycastTarget = false;
     auto* group = panel->AddComponent<eng::CanvasGroup>();
     group->blocksRaycasts = false;
     chain.panelShowGuide = eng::HandleOf(group);
-    chain.textGuide = eng::HandleOf(UiKit::Label("Text", panel, "", 34, {540, 80}, {}, Purple));
+    chain.textGuide = eng::HandleOf(UiKit::Label("Text", panel, "", 30, {540, 56}, {}, Purple));
     panel->SetActive(false);
 
     Node* overlay = UiKit::Stretch("GuideHintDialog", canvas);
     chain.guideHintImage = eng::HandleOf(UiKit::AddImage(overlay, "", Color(0, 0, 0, 0)));
-    chain.contenGuideHintText = eng::HandleOf(UiKit::Label("Text", overlay, "", 36, {520, 120}, {0, 120}, Color::White()));
-    Node* hand = UiKit::Box("HandleHint", overlay, {70, 70}, {180, -300});
+    chain.contenGuideHintText = eng::HandleOf(UiKit::Label("Text", overlay, "", 36, {560, 120}, {0, -5}, Color::White()));
+    // Round the hint button, at the wheel's lower right.
+    Node* hand = UiKit::Box("HandleHint", overlay, {70, 70}, {230, -520});
     UiKit::AddImage(hand, "circle", Color(1, 1, 1, 0.9f))->raycastTarget = false;
     hand->SetActive(false);
     chain.handleHint = hand->handle();
-    Node* arrow = UiKit::Box("ArrowHint", overlay, {60, 60}, {180, -220});
+    Node* arrow = UiKit::Box("ArrowHint", overlay, {60, 60}, {180, -480});
     UiKit::AddImage(arrow, "arrow", Color(1, 0.8f, 0.3f, 1))->raycastTarget = false;
     arrow->SetActive(false);
     chain.arrowHint = arrow->handle();
-    auto* free = UiKit::Label("TextFreeHint", overlay, "FREE", 30, {120, 40}, {250, -360}, Color(1, 0.85f, 0.3f, 1));
+    auto* free = UiKit::Label("TextFreeHint", overlay, "FREE", 30, {120, 40}, {265, -405}, Color(1, 0.85f, 0.3f, 1));
     free->node()->SetActive(false);
     chain.textFreeHint = free->node()->handle();
     overlay->SetActive(false);

@@ -19,6 +19,7 @@
 #include "foundation/MyLog.h"
 #include "foundation/Prefs.h"
 #include "foundation/Timer.h"
+#include "level/Boosters.h"
 #include "level/GuideControllerKV.h"
 #include "level/MainController.h"
 #include "localisation/LanguageControl.h"
@@ -111,6 +112,22 @@ void InvokeFinger() {
     if (H().invokeGuide) H().invokeGuide();
     else if (auto* g = GuideControllerKV::instance) g->InvokeGuide();
 }
+void RefreshItems() {
+    if (H().refreshNumberAllItem) H().refreshNumberAllItem();
+    else if (auto* mc = MainController::instance) mc->RefreshNumberAllItem();
+}
+void InitUnlockPickUp() {
+    if (H().initUnlockPickUp) H().initUnlockPickUp();
+    else if (auto* b = Boosters::instance) b->InitUnlockPickUp();
+}
+void InitUnlockPower() {
+    if (H().initUnlockPower) H().initUnlockPower();
+    else if (auto* b = Boosters::instance) b->InitUnlockPower();
+}
+void InitLockPower() {
+    if (H().initLockPower) H().initLockPower();
+    else if (auto* b = Boosters::instance) b->InitLockPower();
+}
 void StopSquirrelGuide() {
     if (H().stopSquirrelGuide) H().stopSquirrelGuide();
     else if (auto* g = GuideControllerKV::instance) {
@@ -201,17 +218,17 @@ void LevelStartChain::CheckShowDialog() {
         return;
     }
     // The booster unlocks run beside the chain: it goes on.
-    auto unlock = [this](std::function<void()> init) {
+    auto unlock = [this](void (*init)()) {
         LockInput(true);
         DecreaseLevelPassSession();
         Timer::Schedule(this, 0.5f, [this, init] {
-            Call(init);
+            init();
             EventBump();
         });
     };
-    if (M == 29 && !Prefs::isShowUnlockPickUp()) unlock(links.initUnlockPickUp);
-    else if (M == 49 && !Prefs::isShowUnlockPowUp()) unlock(links.initUnlockPower);
-    else Call(links.initLockPower);
+    if (M == 29 && !Prefs::isShowUnlockPickUp()) unlock(&InitUnlockPickUp);
+    else if (M == 49 && !Prefs::isShowUnlockPowUp()) unlock(&InitUnlockPower);
+    else InitLockPower();
 
     if (config && config->AutoOpenSpinStartMain) {
         config->AutoOpenSpinStartMain = false;
@@ -418,7 +435,7 @@ void LevelStartChain::ShowDialogGuideHint() {
     if (auto* t = contenGuideHintText.get()) t->text = howToUseHint_text_message[lang];
     Node* hint = hintButton.get();
     if (hint) hintParent_ = hint->parent() ? hint->parent()->handle() : eng::Handle<Node>();
-    Call(links.refreshNumberAllItem);
+    RefreshItems();
     Node* overlay = guideHintDialog.get();
     if (!overlay) return;
     overlay->SetActive(true);
@@ -474,7 +491,7 @@ void LevelStartChain::CloseDialogGuideHint() {
     if (auto* t = textFreeHint.get()) t->SetActive(false);
     if (auto* h = handleHint.get()) h->SetActive(false);
     CUtils::SetIsShowIntroHint(true);
-    Call(links.refreshNumberAllItem);
+    RefreshItems();
     InvokeFinger();
     if (auto* s = shopButton.get()) s->SetActive(true);
     if (links.moveShopFromRight) links.moveShopFromRight();

@@ -607,6 +607,11 @@ void MainController::ChangingStateCell() {
         if (c->IsHasReward5s()) c->ToggleAdsInCell(false);
 }
 
+void MainController::CloseDialogGuideHint() {
+    if (LevelStartChain::instance) LevelStartChain::instance->CloseDialogGuideHint();
+    SetActive(guideHintDialog, false);
+}
+
 void MainController::OffGuideLevelOne() {
     if (LevelStartChain::instance) LevelStartChain::instance->OffGuideLevelOne();
 }

@@ -228,11 +228,10 @@ public:
     void NumPickUpChanging(bool isShowIntrol);
     void NumPowUpChanging(bool isShowIntrol);
     void RefreshNumberAllItem();
-    // The hint tutorial: open over the hint button until its first hint is used.
+    // The hint tutorial: open over the hint button until its first hint is used; closing it
+    // grants its hints and frees the input.
     eng::Handle<eng::Node> guideHintDialog;
-    void CloseDialogGuideHint() {
-        if (guideHintDialog) guideHintDialog->SetActive(false);
-    }
+    void CloseDialogGuideHint();
     // The rewarded-letter cell shows the ad button that fits the "do not show again" choice.
     void ChangingStateCell();
     void OnDicInWordFirstClick();

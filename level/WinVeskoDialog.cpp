@@ -298,7 +298,18 @@ void WinVeskoDialog::InitStart() {
     if (config) ++config->LevelPassThisSession;
     if (Prefs::CurrentWordSpellingLevel() <= 210 && !_isChapterEnd)
         if (auto* spelling = WordSpellingButton(wordspellingEventButton)) spelling->ShowEndLevelButtonWordSpelling();
-    if (config && config->autoPlay) Timer::Schedule(this, 0.1f, [] { CUtils::LoadScene(2, false, false); });
+    // The unattended player reloads the play scene at once; a chapter end is claimed first, so
+    // its gift is paid (the claim leads on to the next level).
+    if (config && config->autoPlay) {
+        if (_isChapterEnd) {
+            const int opening = _openings;
+            Timer::Schedule(this, 0.1f, [this, opening] {
+                if (opening == _openings && !_isClaimEndChapter) OnContinueClick();
+            });
+        } else {
+            Timer::Schedule(this, 0.1f, [] { CUtils::LoadScene(2, false, false); });
+        }
+    }
     if (auto* mc = Gameplay()) mc->ShowHeaderUI();
     if (!_isChapterEnd) CheckShowIconPiggyBank(nullptr);
 }

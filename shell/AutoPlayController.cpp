@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "engine/Random.h"
 #include "engine/Time.h"
@@ -181,8 +182,37 @@ bool AutoPlayController::CheckAnswerSwipe(const std::vector<std::string>& letter
     return count >= word.size();
 }
 
+// A straight stroke between two letters that are not neighbours on the wheel passes close to the
+// letters between them, close enough to pick them up (a hand curves round them). The path goes
+// by the wheel's middle instead, which lies outside every letter's reach.
+namespace {
+template <class P>
+std::vector<P> ByTheMiddle(const std::vector<P>& points, const std::vector<size_t>& order, const std::vector<P>& wheel) {
+    const size_t n = wheel.size();
+    if (n < 4 || points.size() < 2) return points;
+    P middle{};
+    for (const P& p : wheel) middle = middle + p;
+    middle = middle * (1.f / float(n));
+    // Neighbours by their places round the middle (a shuffle moves letters, not their order).
+    std::vector<size_t> byAngle(n), rank(n);
+    for (size_t i = 0; i < n; ++i) byAngle[i] = i;
+    auto angle = [&](size_t i) { return std::atan2(wheel[i].y - middle.y, wheel[i].x - middle.x); };
+    std::sort(byAngle.begin(), byAngle.end(), [&](size_t l, size_t r) { return angle(l) < angle(r); });
+    for (size_t k = 0; k < n; ++k) rank[byAngle[k]] = k;
+    std::vector<P> out{points.front()};
+    for (size_t k = 1; k < points.size(); ++k) {
+        const size_t a = rank[order[k - 1]], b = rank[order[k]];
+        const bool neighbours = (a + 1) % n == b || (b + 1) % n == a;
+        if (!neighbours) out.push_back(middle);
+        out.push_back(points[k]);
+    }
+    return out;
+}
+}  // namespace
+
 std::vector<eng::Vec3> AutoPlayController::GetListPosWord(const std::string& word) const {
     std::vector<eng::Vec3> out;
+    std::vector<size_t> order;
     std::vector<bool> taken(letter.size(), false);
     for (char ch : word) {
         std::string c = Upper(std::string(1, ch));
@@ -190,10 +220,12 @@ std::vector<eng::Vec3> AutoPlayController::GetListPosWord(const std::string& wor
             if (taken[i] || letter[i] != c) continue;
             taken[i] = true;
             out.push_back(posletter[i]);
+            order.push_back(i);
             break;
         }
     }
-    return out;
+    const size_t n = std::min(letter.size(), posletter.size());
+    return ByTheMiddle(out, order, std::vector<eng::Vec3>(posletter.begin(), posletter.begin() + long(n)));
 }
 
 bool AutoPlayController::WinDialogShowing() const {
@@ -286,7 +318,9 @@ std::optional<std::vector<eng::Vec2>> AutoPlayController::ScreenPathOf(const std
         why = "the wheel has no letters yet";
         return std::nullopt;
     }
-    std::vector<eng::Vec2> path;
+    std::vector<eng::Vec2> path, wheel;
+    std::vector<size_t> order;
+    for (auto* t : letters) wheel.push_back(eng::UiQuery::ScreenCentre(t->node()));
     std::vector<bool> taken(letters.size(), false);
     for (char ch : word) {
         std::string c = Upper(std::string(1, ch));
@@ -297,7 +331,8 @@ std::optional<std::vector<eng::Vec2>> AutoPlayController::ScreenPathOf(const std
             return std::nullopt;
         }
         taken[i] = true;
-        path.push_back(eng::UiQuery::ScreenCentre(letters[i]->node()));
+        path.push_back(wheel[i]);
+        order.push_back(i);
     }
-    return path;
+    return ByTheMiddle(path, order, wheel);
 }

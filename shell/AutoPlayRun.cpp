@@ -71,7 +71,7 @@ void AutoPlayRun::StandIn(double now) {
     if (heldSince_ < 0) heldSince_ = now;
     if (now - heldSince_ < ANSWER_AFTER) return;
     heldSince_ = now;  // the next answer, if needed, waits as long again
-    auto choice = PlayerStandIn::Choose(block->scope);
+    auto choice = PlayerStandIn::Choose(block->scope, block->asked);
     if (!choice) return;
     eng::Vec2 at = eng::UiQuery::ScreenCentre(choice->control);
     eng::Log::Info("[AutoPlay] stand-in taps \"" + choice->label + "\" (" + choice->control->Path() + ") on " +

@@ -12,6 +12,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiQuery.h"
 #include "foundation/DialogController.h"
+#include "level/LevelStartChain.h"
 #include "level/MainController.h"
 #include "level/WinVeskoDialog.h"
 #include "puzzle/LineDrawer.h"
@@ -122,6 +123,8 @@ std::optional<Block> WhatBlocks() {
     }
     if (auto* win = WinVeskoDialog::instance.get(); win && win->node()->activeInHierarchy())
         return Block{"dialog " + win->node()->name + " is open", win->node()->name, win->node()};
+    if (auto* chain = LevelStartChain::instance; chain && chain->guideHintDialog && chain->guideHintDialog->activeInHierarchy())
+        return Block{"the hint tutorial is open", "hint tutorial", chain->guideHintDialog.get(), chain->hintButton.get()};
     if (!MainController::instance) {
         if (Loading::Instance) return Block{"still loading", "loading screen", nullptr};
         if (HomeController::instance) return Block{"home screen", "home screen", nullptr};
@@ -142,7 +145,11 @@ std::optional<Block> WhatBlocks() {
     return std::nullopt;
 }
 
-std::optional<Choice> Choose(const eng::Node* scope) {
+std::optional<Choice> Choose(const eng::Node* scope, const eng::Node* asked) {
+    if (asked && asked->activeInHierarchy() && eng::UiQuery::IsInteractable(asked) && eng::UiQuery::TapReaches(asked)) {
+        std::string text = eng::UiQuery::ShownText(asked);
+        return Choice{const_cast<eng::Node*>(asked), text.empty() ? asked->name : text};
+    }
     std::optional<Choice> best;
     int bestRank = 9;
     for (eng::Node* n : eng::UiQuery::Controls()) {

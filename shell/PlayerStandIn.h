@@ -15,6 +15,9 @@ struct Block {
     std::string what;  // "dialog SettingDialog is open", "input locked", "home screen" ...
     std::string name;  // the dialog, overlay or screen, for the tap log
     eng::Node* scope = nullptr;
+    // The one control a tutorial lifts over its dimming and asks for (the level-3 hint): a new
+    // player taps it, whatever it says.
+    eng::Node* asked = nullptr;
 };
 // Nothing while the wheel takes the bot's swipes.
 std::optional<Block> WhatBlocks();
@@ -29,6 +32,7 @@ struct Choice {
 };
 // The control to tap in `scope` (null: anywhere): the topmost of the best kind that a tap at its
 // centre reaches; nothing when no control there is safe to tap.
-std::optional<Choice> Choose(const eng::Node* scope);
+// An `asked` control goes first when a tap reaches it.
+std::optional<Choice> Choose(const eng::Node* scope, const eng::Node* asked = nullptr);
 
 }  // namespace PlayerStandIn

@@ -18,7 +18,9 @@ TEST(AutoPlayWheel, ASwipeUsesEachWheelLetterOnceAndSkipsWhatTheWheelCannotSpell
     bot->letter = {"T", "A", "T", "E"};
     bot->posletter = {{0, 1, 0}, {1, 0, 0}, {0, -1, 0}, {-1, 0, 0}};
     EXPECT_EQ(bot->GetListPosWord("tat"), (std::vector<eng::Vec3>{{0, 1, 0}, {1, 0, 0}, {0, -1, 0}}));
-    EXPECT_EQ(bot->GetListPosWord("TTT").size(), 2u) << "a third T has no wheel letter left";
+    // A third T has no wheel letter left; the two Ts face each other across the wheel, so the
+    // stroke between them goes by its middle rather than over the A or the E.
+    EXPECT_EQ(bot->GetListPosWord("TTT"), (std::vector<eng::Vec3>{{0, 1, 0}, {0, 0, 0}, {0, -1, 0}}));
 
     struct Case {
         std::vector<std::string> letters;
