@@ -20,6 +20,7 @@
 #include "engine/world/Camera.h"
 #include "foundation/CurrencyController.h"
 #include "foundation/MonoUtils.h"
+#include "foundation/MyButton.h"
 #include "foundation/UiKit.h"
 #include "level/ExtraWord.h"
 #include "level/ExtraWordDialog.h"
@@ -211,8 +212,14 @@ void BuildPlayScene() {
     Node* coinIcon = UiKit::Box("CoinIcon", coins, {44, 44}, {-55, 0});
     UiKit::AddImage(coinIcon, "coin");
     auto* coinLabel = coins->AddComponent<CoinLabel>();
-    coinLabel->label = eng::HandleOf(UiKit::Label("Count", coins, "", 30, {110, 50}, {25, 0}, Color::White()));
+    coinLabel->label = eng::HandleOf(UiKit::Label("Count", coins, "", 30, {90, 50}, {10, 0}, Color::White()));
     utils->posTargetGoldFly = coinIcon->handle();
+    // The header's shop button, at the end of the coin count.
+    Node* shop = UiKit::MakeButton("ShopButton", coins, "+", {44, 44}, {62, 0}, UiKit::Palette::Green)->node();
+    auto* openShop = shop->AddComponent<ButtonOpenDialog>();
+    openShop->dialogType = DialogType::Shop;
+    openShop->dialogShow = DialogShow::REPLACE_CURRENT;
+    mc->shopButton = shop->handle();
 
     // Over the game: the input lock, the quick-break panel and the first-extra-word guide.
     Node* over = Layer("Overlay", "UI2", 5);

@@ -272,28 +272,33 @@ void Purchaser::ProductPurchased(const Product& product, bool ignorePushEvenntIn
         BuyProductFinished(false);
         return;
     }
-    std::optional<bool> isGoldPurchaser = Grant(product);
-    if (isGoldPurchaser) {
-        ToastSceneText(&DataMultiLanguageController::iap_text_purchaser_success);
-        PayingPredict was = PurchaseUserValue::GetPayingPredict();
-        if (ProductCatalogue::IsNonConsumable(id))
-            PurchaseUserValue::SetPayingPredict(was == PayingPredict::BUY_CONSUME ? PayingPredict::BUY_BOTH
-                                                                                 : PayingPredict::BUY_NON_CONSUME);
-        else
-            PurchaseUserValue::SetPayingPredict(was == PayingPredict::BUY_NON_CONSUME ? PayingPredict::BUY_BOTH
-                                                                                     : PayingPredict::BUY_CONSUME);
-        if (DialogController::instance)
-            if (ShopDialog* shop = DialogController::instance->GetShopDialog()) {
-                shop->UpdateUI();
-                if (hooks.refreshShop) hooks.refreshShop();
-            }
-    }
-    CallSendBuyIAPSuccessfulEvent(product, ignorePushEvenntInAppPurchase);
-    if (consumable) {
-        _productPurchased.insert(product.transactionID);
-        std::vector<std::string> ids = GrantedIds();
-        ids.push_back(product.transactionID);
-        StoreGrantedIds(ids);
+    std::optional<bool> isGoldPurchaser;
+    {
+        // Nothing of the purchase reaches the disk before all of it, its transaction id included.
+        CPlayerPrefs::HeldSaves held;
+        isGoldPurchaser = Grant(product);
+        if (isGoldPurchaser) {
+            ToastSceneText(&DataMultiLanguageController::iap_text_purchaser_success);
+            PayingPredict was = PurchaseUserValue::GetPayingPredict();
+            if (ProductCatalogue::IsNonConsumable(id))
+                PurchaseUserValue::SetPayingPredict(was == PayingPredict::BUY_CONSUME ? PayingPredict::BUY_BOTH
+                                                                                     : PayingPredict::BUY_NON_CONSUME);
+            else
+                PurchaseUserValue::SetPayingPredict(was == PayingPredict::BUY_NON_CONSUME ? PayingPredict::BUY_BOTH
+                                                                                         : PayingPredict::BUY_CONSUME);
+            if (DialogController::instance)
+                if (ShopDialog* shop = DialogController::instance->GetShopDialog()) {
+                    shop->UpdateUI();
+                    if (hooks.refreshShop) hooks.refreshShop();
+                }
+        }
+        CallSendBuyIAPSuccessfulEvent(product, ignorePushEvenntInAppPurchase);
+        if (consumable) {
+            _productPurchased.insert(product.transactionID);
+            std::vector<std::string> ids = GrantedIds();
+            ids.push_back(product.transactionID);
+            StoreGrantedIds(ids);
+        }
     }
     // The goods and the transaction id reach the disk in one save before the store hears that the
     // purchase is done; a crash in between leaves the transaction open and its id stored.

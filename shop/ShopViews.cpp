@@ -330,6 +330,13 @@ void BuildShop(Node& root) {
     detector->AddComponent<eng::BoxCollider2D>()->isTrigger = true;
     shop->checkImpressionIAP = eng::HandleOf(detector->AddComponent<CheckImpressionIAP>());
     header->SetAsLastSibling();
+    // The coin balance, counting up as bought coins land.
+    Node* balance = UiKit::Box("Balance", shell.panel, {210, 60}, {-size.x / 2 + 125, size.y / 2 - 60});
+    UiKit::AddImage(balance, "panel_small", Color(0.36f, 0.20f, 0.55f, 0.12f))->raycastTarget = false;
+    Node* coin = UiKit::Box("Coin", balance, {46, 46}, {-72, 0});
+    UiKit::AddImage(coin, "coin")->raycastTarget = false;
+    auto* coins = UiKit::Label("Coins", balance, "", 32, {150, 48}, {22, 0}, P::Body);
+    coins->node()->AddComponent<CurrencyBallance>()->imageGold = coin->handle();
     // The shop's own close control: closes it on every screen, with or without a header of flights.
     UiKit::MakeButton("Close", shell.panel, "X", {64, 64}, {size.x / 2 - 40, size.y / 2 - 40}, P::Red,
                       [shop] { shop->CloseShopDialog(); });

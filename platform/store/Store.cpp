@@ -82,7 +82,7 @@ bool Store::SetOutcome(const std::string& word) {
 void Store::ConfigureFromEnvironment() {
     if (const char* v = std::getenv("WV_STORE_OUTCOME"); v && *v) {
         if (SetOutcome(v))
-            eng::Log::Info(std::string("[Store] every payment will ") + v);
+            eng::Log::Info(std::string("[Store] every payment: ") + v);
         else
             eng::Log::Warning(std::string("[Store] WV_STORE_OUTCOME: unknown outcome \"") + v +
                               "\" (succeed, fail, cancel, pending, open, crash-after-pay); payments succeed");
@@ -195,6 +195,7 @@ void Store::Purchase(const std::string& id) {
         case Outcome::Succeed:
             NewTransaction(*product);
             Save();
+            eng::Log::Info("[Store] paid " + id + " (" + product->transactionID + ")");
             reports_.push_back({id, Now() + paymentSeconds});
             return;
     }
@@ -226,6 +227,7 @@ void Store::Pump() {
         if (product) reported = *product;
         reported.definition.id = r.id;
         if (!listener_) continue;
+        eng::Log::Info("[Store] reports " + r.id + (r.failed ? std::string(" failed: ") + plat::NameOf(r.reason) : " complete"));
         if (r.failed)
             listener_->OnPurchaseFailed(reported, r.reason);
         else
@@ -259,6 +261,7 @@ void Store::ConfirmPendingPurchase(const std::string& id) {
         if (!product->hasReceipt) return;
         product->hasReceipt = false;
         product->receipt.clear();
+        eng::Log::Info("[Store] finished " + id + " (" + product->transactionID + ")");
     }
     Save();
 }
