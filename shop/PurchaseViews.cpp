@@ -57,6 +57,18 @@ void PriceOn(Node* control, const std::string& productId, const std::string& lab
     text->text = prefix + ShopText::Get("loading");
 }
 
+void PriceUnderCaption(Node* button, const std::string& productId) {
+    Node* caption = button ? button->FindDeep("Text") : nullptr;
+    if (!caption) return;
+    eng::Vec2 size = button->size();
+    caption->anchoredPosition = {0, size.y * 0.2f};
+    caption->SetSize({size.x - 16, size.y * 0.5f});
+    if (auto* t = caption->GetComponent<eng::Text>()) t->fontSize = size.y * 0.3f;
+    UiKit::Label("Price", button, "", size.y * 0.32f, {size.x - 16, size.y * 0.45f}, {0, -size.y * 0.22f},
+                 Color::White());
+    PriceOn(button, productId);
+}
+
 DiscountPriceText* DiscountOn(Node* control, float priceOriginal, float discountPrice, const std::string& labelName) {
     Node* label = control ? control->FindDeep(labelName) : nullptr;
     auto* text = label ? label->GetComponent<eng::Text>() : nullptr;

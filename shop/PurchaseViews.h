@@ -18,6 +18,9 @@ void BuildNotices(PurchaseNotices& notices, eng::Node* layer);
 // below it: a card's "Price", a button's caption "Text"); `prefix` goes before the price.
 void PriceOn(eng::Node* control, const std::string& productId, const std::string& label = "Price",
              const std::string& prefix = "");
+// A button whose caption says what it buys ("10 SPINS FOR"): the caption moves up and the store's
+// price of `productId` goes under it.
+void PriceUnderCaption(eng::Node* button, const std::string& productId);
 // A struck-through full price above the control's price text: the store price times
 // original / discount.
 DiscountPriceText* DiscountOn(eng::Node* control, float priceOriginal, float discountPrice,

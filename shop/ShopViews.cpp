@@ -34,7 +34,7 @@
 #include "shop/SaleDialog.h"
 #include "shop/SaleIAPDialog.h"
 #include "shop/SalesSeam.h"
-#include "shop/ScratchTicketPad.h"
+#include "modes/daily/Scratch.h"
 #include "shop/ShopDialog.h"
 #include "shop/SpecialDealItem.h"
 #include "shop/VipBenefits.h"
@@ -214,6 +214,31 @@ void BuildDeals(Node* parent) {
                           {9, T::BEE, 40, 60}};
 }
 
+// The cover rubbed away by the finger: its stamps are spots of the ticket's paper, and the eight
+// probe points across it decide when it counts as scratched.
+void BuildScratchTicket(DailyShoppingReward* card, Node* ticket) {
+    const Color paper(0.85f, 0.95f, 1.f, 1);
+    Node* cover = UiKit::Stretch("Cover", ticket);
+    UiKit::AddImage(cover, "panel_small", Color(0.6f, 0.6f, 0.65f, 1));
+    UiKit::Label("Hint", cover, "SCRATCH!", 30, {300, 50}, {}, Color::White())->raycastTarget = false;
+    cover->AddComponent<eng::BoxCollider2D>()->size = {420, 100};
+    card->objStampUp = cover->handle();
+    auto* surface = cover->AddComponent<Scratch>();
+    surface->isStartInitLstRenderers = true;
+    surface->lstAreas.push_back(cover->handle());
+    Node* stamps = UiKit::Stretch("Stamps", cover);
+    surface->transParent = stamps->handle();
+    Node* stamp = UiKit::Box("Stamp", cover, {64, 64});
+    UiKit::AddImage(stamp, "circle", paper)->raycastTarget = false;
+    stamp->AddComponent<eng::CircleCollider2D>()->radius = 32;
+    stamp->SetActive(false);
+    surface->maskObj = stamp->handle();
+    for (float y : {25.f, -25.f})
+        for (float x : {-157.5f, -52.5f, 52.5f, 157.5f})
+            surface->objsBoxCheck.push_back(UiKit::Box("Probe", cover, {4, 4}, {x, y})->handle());
+    card->scratch = eng::HandleOf(surface);
+}
+
 DailyShoppingReward* BuildScratchCard(Node* parent, ShopDialog* shop) {
     Node* n = UiKit::Box("DailyShoppingReward", parent, {kCardWidth, 180});
     n->AddComponent<eng::LayoutElement>()->preferredHeight = 180;
@@ -222,16 +247,13 @@ DailyShoppingReward* BuildScratchCard(Node* parent, ShopDialog* shop) {
     auto* card = n->AddComponent<DailyShoppingReward>();
     card->shopDialog = eng::HandleOf(shop);
     card->titleText = H(UiKit::Label("Title", n, "", 28, {400, 40}, {0, 65}, P::Title));
-    card->goldText = H(UiKit::Label("Gold", n, "", 36, {200, 50}, {0, -10}));
-    card->rtGoldEarnFree = card->goldText->node()->handle();
     Node* ticket = UiKit::Box("Ticket", n, {420, 100}, {0, -15});
     card->mask = eng::HandleOf(ticket->AddComponent<eng::Mask>());
     card->mask->showMaskGraphic = false;
-    Node* cover = UiKit::Stretch("Cover", ticket);
-    UiKit::AddImage(cover, "panel_small", Color(0.6f, 0.6f, 0.65f, 1));
-    UiKit::Label("Hint", cover, "SCRATCH!", 30, {300, 50}, {}, Color::White());
-    card->objStampUp = cover->handle();
-    card->scratch = eng::HandleOf(cover->AddComponent<ScratchTicketPad>());
+    BuildScratchTicket(card, ticket);
+    // The prize lies on top of the rubbed-off cover and shows through as it goes.
+    card->goldText = H(UiKit::Label("Gold", n, "", 36, {200, 50}, {0, -15}));
+    card->rtGoldEarnFree = card->goldText->node()->handle();
     Node* badge = UiKit::Box("Noti", n, {36, 36}, {kCardWidth / 2 - 24, 70});
     UiKit::AddImage(badge, "circle", P::Red)->raycastTarget = false;
     badge->AddComponent<eng::Animator>();
@@ -296,6 +318,7 @@ void BuildShop(Node& root) {
 
     shop->dailyShoppingReward = eng::HandleOf(BuildScratchCard(items, shop));
     shop->dailyShoppingReward->scrollRect = eng::HandleOf(rect);
+    shop->dailyShoppingReward->scratch->scrollRect = eng::HandleOf(rect);
     BuildDeals(items);
     auto add = [&](ItemShop* card) {
         shop->itemShops.push_back(eng::HandleOf(card));

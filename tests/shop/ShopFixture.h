@@ -11,6 +11,7 @@
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
+#include "engine/Systems.h"
 #include "foundation/CPlayerPrefs.h"
 #include "foundation/ConfigController.h"
 #include "online/FirebaseAnalyticsController.h"
@@ -27,6 +28,7 @@ protected:
     void SetUp() override {
         eng::Log::SetEcho(false);
         eng::Engine::Reset();
+        eng::InstallSystems();  // the tweens, as the game has them
         dir = std::filesystem::temp_directory_path() /
               ("wv_shop_" + std::to_string(std::random_device{}()) + "_" + std::to_string(counter++));
         std::filesystem::create_directories(dir);
