@@ -3,12 +3,16 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
+#include "engine/input/Screen.h"
 #include "engine/tween/NodeTweens.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/MonoUtils.h"
 #include "foundation/MyLog.h"
+#include "foundation/ResolutionFixed3D.h"
 #include "foundation/ScreenFader.h"
 #include "localisation/DataMultiLanguage.h"
 #include "localisation/LanguageControl.h"
@@ -58,6 +62,16 @@ void HideOverlay() {
     if (ScreenFader::instance) ScreenFader::instance->HideLoading();
 }
 
+// As the dialogs do: on tall screens the canvas follows the width, so the box stays inside it.
+void FitCanvasToScreen(eng::Node* n) {
+    eng::Canvas* canvas = n ? eng::CanvasOf(n) : nullptr;
+    auto* scaler = canvas ? canvas->node()->GetComponent<eng::CanvasScaler>() : nullptr;
+    if (!scaler) return;
+    auto ratio = ResolutionFixed3D::instance ? ResolutionFixed3D::instance->currRatio
+                                             : ResolutionFixed3D::Classify(eng::Screen::width, eng::Screen::height).ratio;
+    scaler->matchWidthOrHeight = ResolutionFixed3D::CanvasMatchFor(ratio);
+}
+
 void PopUp(eng::Node* box, float seconds, eng::Ease ease) {
     if (!box) return;
     eng::Tweens::KillTweensOf(box);
@@ -76,6 +90,7 @@ void PurchaseNotices::Start() { Draw(false); }
 void PurchaseNotices::Draw(bool pop) {
     eng::Node* panel = dialogPurchaseNoti.get();
     if (!panel) return;
+    if (panelShown) FitCanvasToScreen(panel);
     SetShown(panel, panelShown);
     if (auto* t = purchaseFailedTitle.get()) t->text = title;
     if (auto* t = purchaseFailedMessage.get()) t->text = message;
@@ -166,6 +181,7 @@ void CheckToastIAP::Update() {
 }
 
 void PurchasePendingDialog::Start() {
+    FitCanvasToScreen(node());
     PopUp(content.get(), 0.5f, eng::Ease::OutBack);
     if (auto* dim = overlay ? overlay->GetComponent<eng::Image>() : nullptr) {
         dim->color.a = 0;
