@@ -57,6 +57,7 @@
 #include "shell/PlatformPrompts.h"
 #include "shell/RateDialog.h"
 #include "shop/PendingPurchase.h"
+#include "shop/PurchaseViews.h"
 #include "shop/Purchaser.h"
 
 namespace wv {
@@ -124,7 +125,7 @@ void EnsureAppObjects(bool startedByLoading) {
     auto* ads = holder->AddComponent<AdsController>();
     auto* music = holder->AddComponent<Music>();
     music->musicClips[0] = eng::Audio::LoadClip("sounds/music_home");
-    holder->AddComponent<PurchaseNotices>();
+    auto* notices = holder->AddComponent<PurchaseNotices>();
     holder->AddComponent<Purchaser>();
     holder->AddComponent<RequestATTracking>();
     holder->AddComponent<RateRequestAPI>();
@@ -159,6 +160,7 @@ void EnsureAppObjects(bool startedByLoading) {
     }
 
     eng::Node* layer = DialogViews::EnsureDialogLayer();
+    PurchaseViews::BuildNotices(*notices, layer);
     LanguageDialogView::RegisterTemplate();
     WordListViews::RegisterTemplates();
     ReawardInCellDialog::Register();

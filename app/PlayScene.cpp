@@ -19,6 +19,7 @@
 #include "foundation/DialogController.h"
 #include "foundation/MonoUtils.h"
 #include "foundation/ResolutionFixed3D.h"
+#include "foundation/MyButton.h"
 #include "foundation/UiKit.h"
 #include "level/BoosterViews.h"
 #include "level/ExtraWord.h"

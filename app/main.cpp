@@ -6,12 +6,14 @@
 #include "engine/app/Runner.h"
 #include "engine/web/WebConfig.h"
 #include "platform/clouddb/CloudClient.h"
+#include "platform/store/Store.h"
 #include "puzzle/LevelPacks.h"
 
 extern char** environ;
 
 int main(int argc, char** argv) {
     eng::WebConfig::LoadFromEnvironment(environ);
+    plat::Store::Instance().ConfigureFromEnvironment();
     LevelPacks::Register();
     eng::InstallSystems();
     int code = eng::AppMain(argc, argv, wv::RegisterScenes, [](const eng::AppOptions& o) {

@@ -17,6 +17,8 @@
 #include "foundation/DialogController.h"
 #include "foundation/DialogViews.h"
 #include "foundation/UiKit.h"
+#include "shop/PurchaseViews.h"
+#include "shop/Purchaser.h"
 
 namespace EventViews {
 namespace {
@@ -173,6 +175,7 @@ void BuildPiggy(Node& root) {
     d->note3Text = eng::HandleOf(UiKit::Label("Note3", bar, "", 22, {90, 30}, {210, -30}));
     d->goldEarnText = eng::HandleOf(UiKit::Label("Gold", p, "", 40, {240, 60}, {0, -160}));
     auto* buy = UiKit::MakeButton("Buy", p, "BUY", {300, 90}, {0, -size.y / 2 + 80}, Green, [d] { d->ClickBuyProduct(false); });
+    PurchaseViews::PriceOn(buy->node(), Purchaser::GetProductId(PlacementIAP::PIGGY_BANK_IN_DIALOG), "Text");
     d->buyButton = H(buy->node());
     d->posMoveGold = H(UiKit::Box("PosMoveGold", p, {10, 10}, {0, 90}));
 }

@@ -16,6 +16,8 @@
 #include "foundation/DialogController.h"
 #include "foundation/DialogViews.h"
 #include "foundation/UiKit.h"
+#include "shop/PurchaseViews.h"
+#include "shop/Purchaser.h"
 
 namespace SpinGardenViews {
 namespace {
@@ -94,6 +96,7 @@ void BuildLuckySpin(Node& root) {
                                            [d] { d->ClickBuyProduct(false); });
     d->buttonBuyInBlockSpin = Handle<Node>(buyIn->node());
     d->buttonBuySpinText.push_back(eng::HandleOf(buyIn->node()->GetComponentInChildren<eng::Text>(true)));
+    PurchaseViews::PriceUnderCaption(buyIn->node(), Purchaser::GetProductId(PlacementIAP::SPIN));
 
     Node* buyBlock = UiKit::Box("BlockBuySpin", panel, {560, 260}, {0, -230});
     buyBlock->AddComponent<eng::Animator>();
@@ -103,6 +106,7 @@ void BuildLuckySpin(Node& root) {
                                          [d] { d->ClickBuyProduct(false); });
     d->buttonBuySpinNoSale = Handle<Node>(buy->node());
     d->buttonBuySpinText.push_back(eng::HandleOf(buy->node()->GetComponentInChildren<eng::Text>(true)));
+    PurchaseViews::PriceUnderCaption(buy->node(), Purchaser::GetProductId(PlacementIAP::SPIN));
     eng::Button* vip = UiKit::MakeButton("SpinVipButton", buyBlock, "Time Free", {180, 80}, {170, 20}, Orange,
                                          [d] { d->SpinVip(); });
     d->spinVipButton = ButtonOf(vip);
@@ -251,8 +255,9 @@ void BuildBlackFriday(Node& root) {
         Node* bundle = UiKit::Box("Bundle" + std::to_string(n), panel, {560, 180}, {0, -60 - 200.f * float(n)});
         UiKit::AddImage(bundle, "panel", {1, 0.9f, 0.6f, 1});
         Label(bundle, "Title", n == 0 ? "BUNDLE" : "MEGA BUNDLE", 30, {300, 40}, {-100, 50});
-        UiKit::MakeButton("BuyButton", bundle, "BUY", {160, 70}, {180, -40}, Green,
-                          [d, placement] { d->ClickBuyProduct(placement, false); });
+        auto* buyBundle = UiKit::MakeButton("BuyButton", bundle, "BUY", {160, 70}, {180, -40}, Green,
+                                            [d, placement] { d->ClickBuyProduct(placement, false); });
+        PurchaseViews::PriceOn(buyBundle->node(), Purchaser::GetProductId(placement), "Text");
         d->itemSales.push_back(Handle<Node>(bundle));
     }
 }

@@ -45,12 +45,23 @@ size_t CacheSize();
 }  // namespace PrefsCipher
 
 class CPlayerPrefs {
+    static inline int held_ = 0;
+
 public:
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
     // False (logged by the store, changes kept for the next Save) when the write failed.
     static bool Save();
+    // While one lives, saves wait: changes that belong together (a purchase's goods and its
+    // transaction id) reach the disk in one save, which its owner makes when it is done.
+    class HeldSaves {
+    public:
+        HeldSaves() { ++held_; }
+        ~HeldSaves() { --held_; }
+        HeldSaves(const HeldSaves&) = delete;
+        HeldSaves& operator=(const HeldSaves&) = delete;
+    };
 
     static void SetInt(const std::string& key, int val);
     static void SetBool(const std::string& key, bool value);

@@ -7,6 +7,7 @@
 #include "level/MainController.h"
 #include "localisation/DataMultiLanguage.h"
 #include "localisation/LanguageControl.h"
+#include "shop/Purchaser.h"
 
 void FirstShowInterDialog::ClickBuyProduct() {
     if (CUtils::IsAdsRemoved()) {
@@ -14,8 +15,10 @@ void FirstShowInterDialog::ClickBuyProduct() {
             Toast::instance->ShowMessage(DataMultiLanguage::Get("iap_removeAds_success", LanguageControl::CurrentId()), 1.5f);
         return;
     }
-    if (BuyRemoveAdsInDialog) BuyRemoveAdsInDialog();
-    else MyLog::LogWarning("[ADS] remove-ads purchase is not available");
+    if (auto* purchaser = Purchaser::instance)
+        purchaser->ClickBuyProduct(PlacementIAP::REMOVE_ADS_IN_DIALOG, false, true);
+    else
+        MyLog::LogWarning("[ADS] remove-ads purchase is not available");
 }
 
 void FirstShowInterDialog::Close() {

@@ -8,8 +8,6 @@
 
 class FirstShowInterDialog : public Dialog {
 public:
-    // Starts the remove-ads purchase from the notice's placement; set by the purchase flow.
-    static inline std::function<void()> BuyRemoveAdsInDialog;
     // Raised once the notice's hiding clip has played: the gameplay controller then runs its
     // quick break and the first interstitial.
     static inline eng::Event<> OnNoticeClosed;

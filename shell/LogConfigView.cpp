@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "foundation/UiKit.h"
+#include "platform/store/Store.h"
 #include "shell/LogConfig.h"
 
 namespace {
@@ -88,7 +89,28 @@ void LogConfigView::Build(LogConfig& panel) {
     panel.clearAllDataButton = button(content, "ClearAllData", "Clear all data", {260, 56}, {-130, -120}, UiKit::Palette::Red);
     UiKit::MakeButton("LogLocal", content, "Local log", {200, 56}, {140, -120}, UiKit::Palette::Orange,
                       [p] { p->ShowLogLocalPanel(); });
-    panel.logText = eng::HandleOf(UiKit::Label("LogText", content, "", 18, {560, 330}, {0, -330}, Color::White(),
+    // What the simulated store does with the next payments, and its deferred payments let through.
+    Node* store = UiKit::Box("StoreOutcome", content, {260, 56}, {-130, -190});
+    UiKit::AddImage(store, "panel_small", kField);
+    auto* outcome = store->AddComponent<EntrySelect>();
+    outcome->options = {"succeed", "fail", "cancel", "pending", "open", "crash-after-pay"};
+    outcome->label = eng::HandleOf(UiKit::Label("Text", store, "", 24, {250, 50}, {}, Color::White()));
+    {
+        const plat::Store& s = plat::Store::Instance();
+        std::string now = s.nextOutcome == plat::Store::Outcome::Fail &&
+                                  s.failReason == plat::PurchaseFailureReason::UserCancelled
+                              ? "cancel"
+                              : plat::Store::NameOf(s.nextOutcome);
+        for (size_t i = 0; i < outcome->options.size(); ++i)
+            if (outcome->options[i] == now) outcome->SetValue(int(i));
+    }
+    store->AddComponent<eng::Button>()->onClick.Subscribe(panel.lifetime(), [outcome] {
+        outcome->SetValue((outcome->value + 1) % int(outcome->options.size()));
+        plat::Store::Instance().SetOutcome(outcome->options[size_t(outcome->value)]);
+    });
+    UiKit::MakeButton("CompletePending", content, "Complete pending", {200, 56}, {140, -190}, UiKit::Palette::Orange,
+                      [] { plat::Store::Instance().ReleasePending(); });
+    panel.logText = eng::HandleOf(UiKit::Label("LogText", content, "", 18, {560, 290}, {0, -370}, Color::White(),
                                                eng::TextAnchor::UpperLeft));
     content->SetActive(false);
     panel.contentPanel = content->handle();

@@ -22,7 +22,6 @@
 #include "modes/daily/Scratch.h"
 #include "shell/DialogControllerNew.h"
 #include "shell/TextFields.h"
-#include "shop/ScratchTicketPad.h"
 #include "shop/ShopAnalytics.h"
 #include "shop/ShopDialog.h"
 
@@ -62,6 +61,7 @@ void DailyShoppingReward::CheckCanEarnStarShopNewDay() {
         goldEarn = CPlayerPrefs::GetInt(PREF_GOLD, 0);
         if (goldEarn == 0) goldEarn = SetGoldEarn();
         if (auto* t = goldText.get()) t->text = "x" + std::to_string(goldEarn);
+        RevealPrize(0.f);
     } else {
         SetShown(objStampUp, false);
         SetOn(mask, true);
@@ -69,9 +69,19 @@ void DailyShoppingReward::CheckCanEarnStarShopNewDay() {
         SetShown(noti, false);
         midnight = NextMidnight();
         ShowCountdown(1.f);
+        RevealPrize(1.f);
     }
-    if (auto* s = scratch.get()) s->onCompleteScratch = [this](ScratchTicketPad* pad) { OnCompleteScratch(pad); };
-    if (auto* s = scratchCard.get()) s->onCompleteScratch = [this](Scratch& card) { OnCompleteScratch(&card); };
+    if (auto* s = scratch.get()) {
+        float k = s->node()->lossyScale().x;
+        s->radius = rubRadius * k;
+        s->radiusInstantiate = stampSpacing * k;
+        s->onCompleteScratch = [this](Scratch& card) { OnCompleteScratch(&card); };
+        s->onDrag = [this](Scratch& card) {
+            size_t cleared = 0;
+            for (auto& probe : card.objsBoxCheck) cleared += probe && !probe->activeSelf();
+            if (!card.objsBoxCheck.empty()) RevealPrize(float(cleared) / float(card.objsBoxCheck.size()));
+        };
+    }
     if (MonoUtils::instance) MonoUtils::instance->ActiveAnimStarShop();
     if (auto* t = titleText.get()) t->text = ShopText::Get("daily_shopping_reward");
 }
@@ -85,9 +95,10 @@ void DailyShoppingReward::ShowCountdown(float sliderFrom) {
     InvokeRepeating(kCountDown, 0.f, 1.f, [this] { CountDownTimer(); });
 }
 
-void DailyShoppingReward::SetScratchable(bool on) {
-    SetOn(scratch, on);
-    SetOn(scratchCard, on);
+void DailyShoppingReward::SetScratchable(bool on) { SetOn(scratch, on); }
+
+void DailyShoppingReward::RevealPrize(float share) {
+    if (auto* t = goldText.get()) t->color.a = std::clamp(share, 0.f, 1.f);
 }
 
 void DailyShoppingReward::OnCompleteScratch(eng::Component*) {
@@ -96,6 +107,7 @@ void DailyShoppingReward::OnCompleteScratch(eng::Component*) {
     SetShown(objStampUp, false);
     SetScratchable(false);
     SetOn(mask, true);
+    RevealPrize(1.f);
 }
 
 void DailyShoppingReward::PayPrize() {

@@ -19,7 +19,6 @@ class Text;
 }  // namespace eng
 class ShopDialog;
 class Scratch;
-class ScratchTicketPad;
 
 class DailyShoppingReward : public eng::Component {
 public:
@@ -28,9 +27,7 @@ public:
     eng::Handle<eng::Node> rtGoldEarnFree;
     eng::Handle<ShopDialog> shopDialog;
     eng::Handle<eng::Node> objStampUp;
-    eng::Handle<ScratchTicketPad> scratch;
-    // The play modes' scratch card, when the card's template carries one instead of the pad.
-    eng::Handle<Scratch> scratchCard;
+    eng::Handle<Scratch> scratch;
     eng::Handle<eng::Mask> mask;
     eng::Handle<eng::ScrollRect> scrollRect;
     eng::Handle<eng::Node> noti;
@@ -41,6 +38,9 @@ public:
     eng::Handle<eng::Text> titleText;
     int goldEarn = 0;
     eng::DateTime midnight;
+    // How far from the finger the ticket is cleared and how far apart its stamps lie, in the
+    // card's own units (the scratch surface works in those of the screen).
+    float rubRadius = 55.f, stampSpacing = 24.f;
 
     void CheckCanEarnStarShopNewDay();
     int SetGoldEarn();
@@ -57,6 +57,8 @@ private:
     void ShowCountdown(float sliderFrom);
     void SetScratchable(bool on);
     void PayPrize();
+    // The prize shows through as the ticket is rubbed away.
+    void RevealPrize(float share);
     eng::Handle<eng::CanvasGroup> _canvasGroup;
 };
 

@@ -17,6 +17,7 @@
 #include "shell/BannerSaleConfig.h"
 #include "shell/DialogControllerNew.h"
 #include "shell/MemoryManager.h"
+#include "shop/ProductCatalogue.h"
 #include "shop/Purchaser.h"
 #include "shop/SaleDialog.h"
 #include "shop/ShopAnalytics.h"
@@ -30,6 +31,42 @@ void SetText(const eng::Handle<eng::Text>& text, const std::string& value) {
 }
 void Toast(const std::string& message) {
     if (Toast::instance) Toast::instance->ShowMessage(message, 1.5f);
+}
+
+void WriteGoods(ItemShop& card, const std::string& productId) {
+    using T = VirtualCurrencyNameType;
+    using ProductCatalogue::GrantKind;
+    int coins = 0, hint = 0, pickup = 0, flash = 0, bee = 0, spin = 0;
+    auto add = [&](T type, int amount) {
+        switch (type) {
+            case T::COIN: coins += amount; break;
+            case T::HINT: hint += amount; break;
+            case T::PICK_UP: pickup += amount; break;
+            case T::FLASH:
+            case T::ROCKET: flash += amount; break;
+            case T::BEE: bee += amount; break;
+            case T::SPIN: spin += amount; break;
+        }
+    };
+    if (const auto* row = ProductCatalogue::FindProduct(productId)) {
+        coins = row->coins;
+        for (int i = 0; i < row->itemCount; ++i) add(row->items[i].first, row->items[i].second);
+        if (row->kind == GrantKind::PIGGY_BANK) coins = Prefs::NumberCointPiggyBankEvent();
+        if (row->kind == GrantKind::SPIN) spin = Const::NUM_SPIN_BUY_IAP;
+        if (row->kind == GrantKind::BLACK_FRIDAY)
+            for (const auto& [type, amount] :
+                 row->suffix == "sale2" ? Const::IAP_BLACK_FRIDAY_MEGA_BUNDLE : Const::IAP_BLACK_FRIDAY_BUNDLE)
+                add(type, amount);
+    }
+    auto amount = [](int n) { return n > 0 ? Amount(n) : std::string(); };
+    SetText(card.title, "");
+    SetText(card.moreText, "");
+    SetText(card.goldSaleText, "");
+    SetText(card.goldText, amount(coins > 0 ? coins : spin));
+    SetText(card.hintText, amount(hint));
+    SetText(card.pickupText, amount(pickup));
+    SetText(card.flashText, amount(flash));
+    SetText(card.beeText, amount(bee));
 }
 }  // namespace ShopCards
 

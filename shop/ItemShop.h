@@ -83,4 +83,7 @@ namespace ShopCards {
 std::string Amount(int n);
 void SetText(const eng::Handle<eng::Text>& text, const std::string& value);
 void Toast(const std::string& message);
+// Writes what a product grants (the catalogue's coins and items) on a card's amount labels; the
+// labels of goods the product does not give are emptied.
+void WriteGoods(ItemShop& card, const std::string& productId);
 }  // namespace ShopCards

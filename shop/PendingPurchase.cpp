@@ -2,12 +2,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Engine.h"
+#include "engine/input/Screen.h"
+#include "engine/tween/NodeTweens.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "foundation/MonoUtils.h"
 #include "foundation/MyLog.h"
+#include "foundation/ResolutionFixed3D.h"
 #include "foundation/ScreenFader.h"
 #include "localisation/DataMultiLanguage.h"
 #include "localisation/LanguageControl.h"
+#include "shop/ItemShop.h"
 #include "shop/Purchaser.h"
 
 bool TransactionIdPending::ContainId(const std::string& transactionId) const {
@@ -53,7 +62,43 @@ void HideOverlay() {
     if (ScreenFader::instance) ScreenFader::instance->HideLoading();
 }
 
+// As the dialogs do: on tall screens the canvas follows the width, so the box stays inside it.
+void FitCanvasToScreen(eng::Node* n) {
+    eng::Canvas* canvas = n ? eng::CanvasOf(n) : nullptr;
+    auto* scaler = canvas ? canvas->node()->GetComponent<eng::CanvasScaler>() : nullptr;
+    if (!scaler) return;
+    auto ratio = ResolutionFixed3D::instance ? ResolutionFixed3D::instance->currRatio
+                                             : ResolutionFixed3D::Classify(eng::Screen::width, eng::Screen::height).ratio;
+    scaler->matchWidthOrHeight = ResolutionFixed3D::CanvasMatchFor(ratio);
+}
+
+void PopUp(eng::Node* box, float seconds, eng::Ease ease) {
+    if (!box) return;
+    eng::Tweens::KillTweensOf(box);
+    box->localScale = {0, 0, 1};
+    eng::Tweens::Scale(box, 1.f, seconds).SetEase(ease).SetUnscaled();
+}
+
+void SetShown(eng::Node* n, bool shown) {
+    if (n && n->activeSelf() != shown) n->SetActive(shown);
+}
+
 }  // namespace
+
+void PurchaseNotices::Start() { Draw(false); }
+
+void PurchaseNotices::Draw(bool pop) {
+    eng::Node* panel = dialogPurchaseNoti.get();
+    if (!panel) return;
+    if (panelShown) FitCanvasToScreen(panel);
+    SetShown(panel, panelShown);
+    if (auto* t = purchaseFailedTitle.get()) t->text = title;
+    if (auto* t = purchaseFailedMessage.get()) t->text = message;
+    if (auto* b = purchaseBtnOk.get()) SetShown(b->node(), btnOkShown);
+    if (auto* b = purchaseBtnClose.get()) SetShown(b->node(), btnCloseShown);
+    SetShown(purchaseLoading.get(), spinnerShown);
+    if (pop && panelShown && panel->childCount() > 0) PopUp(panel->GetChild(0), 0.3f, eng::Ease::OutBack);
+}
 
 void PurchaseNotices::ShowLoadingIAP(const std::string& productId) {
     MyLog::Log("ShowLoadingIAP");
@@ -83,6 +128,7 @@ void PurchaseNotices::ShowDialogPurchaseNotiPending() {
     SetTexts("transaction_pending_title", "transaction_pending_message_0");
     btnOkShown = btnCloseShown = false;
     spinnerShown = true;
+    Draw(true);
 }
 
 void PurchaseNotices::ShowDialogPurchaseNoti(const std::string& reason) {
@@ -104,18 +150,23 @@ void PurchaseNotices::ShowDialogPurchaseNoti(const std::string& reason) {
     } else {
         SetTexts("transaction_no_internet", "transaction_no_internet_message");
     }
+    Draw(true);
 }
 
 void PurchaseNotices::OnCloseDialogPurchaseNoti() {
     panelShown = false;
+    Draw(false);
     HideOverlay();
 }
 
 PurchasePendingDialog* PurchaseNotices::ShowDialogConfirmProductPending(const plat::StoreProduct& product) {
-    eng::Node* node = eng::Node::Create("PurchasePendingDialog");
+    // One confirmation at a time: a second product waits for the next sweep.
+    if (auto* open = dynamic_cast<PurchasePendingDialog*>(confirmDialog.get()); open && !open->clicked) return open;
+    eng::Node* node = eng::Templates::Instantiate(CONFIRM_TEMPLATE, confirmParent.get());
     MyLog::Log(std::string("[IAP] Dialog is null: ") + (node ? "False" : "True"));
     if (!node) return nullptr;
-    auto* dialog = node->AddComponent<PurchasePendingDialog>();
+    auto* dialog = node->GetComponent<PurchasePendingDialog>();
+    if (!dialog) return nullptr;
     MyLog::Log("[IAP] Load dialog done!");
     confirmDialog = eng::Handle<eng::Component>(static_cast<eng::Component*>(dialog));
     dialog->Init(product);
@@ -129,28 +180,95 @@ void CheckToastIAP::Update() {
     }
 }
 
+void PurchasePendingDialog::Start() {
+    FitCanvasToScreen(node());
+    PopUp(content.get(), 0.5f, eng::Ease::OutBack);
+    if (auto* dim = overlay ? overlay->GetComponent<eng::Image>() : nullptr) {
+        dim->color.a = 0;
+        eng::Tweens::Fade(dim, 180.f / 255.f, 0.5f).SetUnscaled();
+    }
+    if (auto* b = claimButton.get()) {
+        b->onClick.Clear();
+        b->onClick.Subscribe(lifetime(), [this] { OnClaimClick(); });
+    }
+}
+
 void PurchasePendingDialog::Init(const plat::StoreProduct& product) {
     if (MonoUtils::instance && MonoUtils::instance->closeButton) {
         closeBtnActive = MonoUtils::instance->closeButton->node()->activeSelf();
         MonoUtils::instance->closeButton->node()->SetActive(false);
     }
     productPending = product;
-    // No shop cards are carried yet: every product, daily deals included, can be claimed.
-    claimArmed = true;
+    const std::string& id = product.definition.id;
+    auto arm = [this, product] {
+        productPending = product;
+        claimClickAction = [this] { Claim(); };
+    };
+    bool shown = false;
+    for (auto& h : listItems) {
+        ItemShop* card = h.get();
+        if (!card) continue;
+        bool match = !shown && Purchaser::GetProductId(card->placementIAP) == id;
+        card->node()->SetActive(match);
+        if (!match) continue;
+        shown = true;
+        card->InitLabelPending();
+        card->node()->SetActive(true);
+        card->InitPostMoveGold();
+        arm();
+    }
+    for (auto& h : listItemsBee) {
+        BeeItemShop* card = h.get();
+        if (!card) continue;
+        bool match = !shown && Purchaser::GetProductId(card->placementIAP) == id;
+        card->node()->SetActive(match);
+        if (!match) continue;
+        shown = true;
+        card->InitLabelPending();
+        card->InitGoldMoveCoin();
+        arm();
+    }
+    // A product no card sells (a daily deal, a bundle) is shown by its goods, so it can be claimed.
+    if (ItemShop* other = otherItem.get()) {
+        other->node()->SetActive(!shown);
+        if (!shown) {
+            ShopCards::WriteGoods(*other, id);
+            other->InitPostMoveGold();
+            arm();
+        }
+    }
 }
 
 void PurchasePendingDialog::OnClaimClick() {
-    if (claimArmed) Claim();
+    if (claimClickAction) claimClickAction();
 }
 
 void PurchasePendingDialog::Claim() {
     if (clicked) return;
     clicked = true;
+    if (auto* b = claimButton.get()) b->interactable = false;
     if (MonoUtils::instance && MonoUtils::instance->closeButton)
         MonoUtils::instance->closeButton->node()->SetActive(closeBtnActive);
     if (Purchaser* p = Purchaser::instance) {
+        // Granted already (its own report came first): only the store still has to hear of it.
+        bool fresh = !p->IsGranted(productPending);
         p->ProductPurchased(productPending, true);
-        p->ConfirmProductPending();
+        if (fresh) {
+            p->_productPending = productPending;
+            p->ConfirmProductPending();
+        }
     }
-    Invoke("Close", 0.5f, [this] { node()->Destroy(); });
+    Invoke("Close", 0.5f, [this] { Close(); });
+}
+
+void PurchasePendingDialog::Close() {
+    if (auto* dim = overlay ? overlay->GetComponent<eng::Image>() : nullptr) eng::Tweens::Fade(dim, 0.f, 0.5f).SetUnscaled();
+    eng::Node* box = content.get();
+    if (!box) {
+        node()->Destroy();
+        return;
+    }
+    eng::Tweens::Scale(box, 0.f, 0.5f).SetEase(eng::Ease::InBack).SetUnscaled().OnComplete([h = node()->handle()] {
+        if (auto* n = h.get()) n->Destroy();
+    });
 }

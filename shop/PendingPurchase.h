@@ -19,11 +19,27 @@ struct TransactionIdPending {
     static bool FromJson(const std::string& text, TransactionIdPending& out);
 };
 
+namespace eng {
+class Button;
+class Text;
+}  // namespace eng
+class BeeItemShop;
+class ItemShop;
+
 // The notice panel of the day cycle: the waiting notices of a buy click and the failure notices.
 // The panel's widgets follow this state.
 class PurchaseNotices : public eng::Component {
 public:
     static inline PurchaseNotices* instance = nullptr;
+    static constexpr const char* CONFIRM_TEMPLATE = "Dialog/PurchasePendingDialog";
+
+    // The panel (its first child is the box that pops up), its texts, buttons and spinner.
+    eng::Handle<eng::Node> dialogPurchaseNoti;
+    eng::Handle<eng::Text> purchaseFailedTitle, purchaseFailedMessage;
+    eng::Handle<eng::Button> purchaseBtnOk, purchaseBtnClose;
+    eng::Handle<eng::Node> purchaseLoading;
+    // Where the confirmation dialog is made (a layer that outlives scene changes).
+    eng::Handle<eng::Node> confirmParent;
 
     // Desktop is not Android: the processing notice shows 15 s after the click (5 s on Android).
     float processingNoticeDelay = 15.f;
@@ -55,10 +71,13 @@ public:
 
 protected:
     void Awake() override { if (!instance) instance = this; }
+    void Start() override;
     void OnDestroy() override { if (instance == this) instance = nullptr; }
 
 private:
     void SetTexts(const char* titleKey, const char* messageKey);
+    // Writes the state onto the panel's widgets; `pop` lets the box scale up from nothing.
+    void Draw(bool pop);
 };
 
 // Shows `toast` exactly while the store has not finished its initialisation.
@@ -71,11 +90,19 @@ protected:
     void Update() override;
 };
 
-// The confirmation dialog of a pending purchase: one claim grants it and confirms it to the store.
+// The confirmation dialog of a pending purchase: the card of the product it is about to grant,
+// and one claim that grants it and confirms it to the store.
 class PurchasePendingDialog : public eng::Component {
 public:
+    std::vector<eng::Handle<ItemShop>> listItems;
+    std::vector<eng::Handle<BeeItemShop>> listItemsBee;
+    // Shows the goods of a product no card sells (the daily deals, the bundles): filled from the
+    // catalogue's grant.
+    eng::Handle<ItemShop> otherItem;
+    eng::Handle<eng::Node> content, overlay;
+    eng::Handle<eng::Button> claimButton;
     plat::StoreProduct productPending;
-    bool claimArmed = false;  // a claim action is set
+    std::function<void()> claimClickAction;  // set once a card shows the product
     bool clicked = false;
     bool closeBtnActive = false;
 
@@ -84,6 +111,10 @@ public:
 
     std::string TypeName() const override { return "PurchasePendingDialog"; }
 
+protected:
+    void Start() override;
+
 private:
     void Claim();
+    void Close();
 };

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "events/LuckySpinDialog.h"
 #include "events/PiggyBankDialog.h"
+#include "foundation/CPlayerPrefs.h"
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CUtilsPrefsEvents.h"
 #include "foundation/CUtilsTime.h"
@@ -195,6 +196,7 @@ void Purchaser::Start() {
 }
 
 void Purchaser::Update() {
+    plat::Store::Instance().Pump();
     if (plat::Store::Instance().IsInitialized() && !_fetchDone) {
         _fetchDone = true;
         SweepStoreProducts();
@@ -211,7 +213,7 @@ void Purchaser::OnDestroy() {
 // ---------------------------------------------------------------- buy click
 
 void Purchaser::ClickBuyProduct(PlacementIAP placementIAP, bool isBuySale, bool isRemoveAdsPurchase,
-                                const std::string* customNameItem) {
+                                const std::string* customNameItem, const std::string& storeProductId) {
     MyLog::LogWarning("#################### IAPBUTTON : ClickBuyProduct");
     _nameItem = GetNameItem(placementIAP);
     _promotion = ConvertPlacementIAPToPromotion(placementIAP);
@@ -225,13 +227,10 @@ void Purchaser::ClickBuyProduct(PlacementIAP placementIAP, bool isBuySale, bool 
     _isClickMistake = ShopAnalytics::IsUserIAPClickMistake();
     if (!_isClickMistake) CUtils::SetTapIAPToday(true);
     if (ScreenFader::instance) ScreenFader::instance->ShowLoading(false, false);
-    if (PurchaseNotices::instance) PurchaseNotices::instance->ShowLoadingIAP(GetProductId(placementIAP));
-}
-
-void Purchaser::BuyProduct(PlacementIAP placementIAP, bool isBuySale, bool isRemoveAdsPurchase,
-                           const std::string* customNameItem) {
-    ClickBuyProduct(placementIAP, isBuySale, isRemoveAdsPurchase, customNameItem);
-    plat::Store::Instance().Purchase(GetProductId(placementIAP));
+    std::string productId = storeProductId.empty() ? GetProductId(placementIAP) : storeProductId;
+    if (PurchaseNotices::instance) PurchaseNotices::instance->ShowLoadingIAP(productId);
+    // The card's store button: the store reports the payment's result in a later frame.
+    plat::Store::Instance().Purchase(productId);
 }
 
 // ---------------------------------------------------------------- store results
@@ -265,27 +264,79 @@ void Purchaser::IAPButton_ProductPurchaseFAILED(const Product& product, plat::Pu
 void Purchaser::ProductPurchased(const Product& product, bool ignorePushEvenntInAppPurchase) {
     const std::string& id = product.definition.id;
     MyLog::Log("#################### IAPBUTTON : Product Purchased " + id);
-    std::optional<bool> isGoldPurchaser = Grant(product);
-    if (isGoldPurchaser) {
-        ToastSceneText(&DataMultiLanguageController::iap_text_purchaser_success);
-        PayingPredict was = PurchaseUserValue::GetPayingPredict();
-        if (ProductCatalogue::IsNonConsumable(id))
-            PurchaseUserValue::SetPayingPredict(was == PayingPredict::BUY_CONSUME ? PayingPredict::BUY_BOTH
-                                                                                 : PayingPredict::BUY_NON_CONSUME);
-        else
-            PurchaseUserValue::SetPayingPredict(was == PayingPredict::BUY_NON_CONSUME ? PayingPredict::BUY_BOTH
-                                                                                     : PayingPredict::BUY_CONSUME);
-        if (DialogController::instance)
-            if (ShopDialog* shop = DialogController::instance->GetShopDialog()) {
-                shop->UpdateUI();
-                if (hooks.refreshShop) hooks.refreshShop();
-            }
+    bool consumable = product.definition.type == plat::ProductType::Consumable && product.hasReceipt;
+    if (consumable && IsGranted(product)) {
+        MyLog::Log("[IAP] transaction " + product.transactionID + " was granted before; finished, not granted again");
+        FinishTransaction(product);
+        if (PurchaseNotices::instance) PurchaseNotices::instance->HideLoadingIAP();
+        BuyProductFinished(false);
+        return;
     }
-    CallSendBuyIAPSuccessfulEvent(product, ignorePushEvenntInAppPurchase);
+    std::optional<bool> isGoldPurchaser;
+    {
+        // Nothing of the purchase reaches the disk before all of it, its transaction id included.
+        CPlayerPrefs::HeldSaves held;
+        isGoldPurchaser = Grant(product);
+        if (isGoldPurchaser) {
+            ToastSceneText(&DataMultiLanguageController::iap_text_purchaser_success);
+            PayingPredict was = PurchaseUserValue::GetPayingPredict();
+            if (ProductCatalogue::IsNonConsumable(id))
+                PurchaseUserValue::SetPayingPredict(was == PayingPredict::BUY_CONSUME ? PayingPredict::BUY_BOTH
+                                                                                     : PayingPredict::BUY_NON_CONSUME);
+            else
+                PurchaseUserValue::SetPayingPredict(was == PayingPredict::BUY_NON_CONSUME ? PayingPredict::BUY_BOTH
+                                                                                         : PayingPredict::BUY_CONSUME);
+            if (DialogController::instance)
+                if (ShopDialog* shop = DialogController::instance->GetShopDialog()) {
+                    shop->UpdateUI();
+                    if (hooks.refreshShop) hooks.refreshShop();
+                }
+        }
+        CallSendBuyIAPSuccessfulEvent(product, ignorePushEvenntInAppPurchase);
+        if (consumable) {
+            _productPurchased.insert(product.transactionID);
+            std::vector<std::string> ids = GrantedIds();
+            ids.push_back(product.transactionID);
+            StoreGrantedIds(ids);
+        }
+    }
+    // The goods and the transaction id reach the disk in one save before the store hears that the
+    // purchase is done; a crash in between leaves the transaction open and its id stored.
+    if (CPlayerPrefs::Save())
+        FinishTransaction(product);
+    else
+        MyLog::LogError("[IAP] the purchase could not be saved; its transaction stays open");
     if (PurchaseNotices::instance) PurchaseNotices::instance->HideLoadingIAP();
     BuyProductFinished(isGoldPurchaser.value_or(false));
-    if (product.definition.type == plat::ProductType::Consumable && product.hasReceipt)
-        _productPurchased.insert(product.transactionID);
+}
+
+std::vector<std::string> Purchaser::GrantedIds() const {
+    std::vector<std::string> ids;
+    nlohmann::json j = nlohmann::json::parse(CPlayerPrefs::GetString(PREF_GRANTED, ""), nullptr, false);
+    if (j.is_array())
+        for (const auto& id : j)
+            if (id.is_string()) ids.push_back(id.get<std::string>());
+    return ids;
+}
+
+void Purchaser::StoreGrantedIds(const std::vector<std::string>& ids) {
+    CPlayerPrefs::SetString(PREF_GRANTED, nlohmann::json(ids).dump());
+}
+
+bool Purchaser::IsGranted(const Product& product) const {
+    if (product.transactionID.empty()) return false;
+    if (_productPurchased.count(product.transactionID)) return true;
+    auto ids = GrantedIds();
+    return std::find(ids.begin(), ids.end(), product.transactionID) != ids.end();
+}
+
+void Purchaser::FinishTransaction(const Product& product) {
+    plat::Store::Instance().ConfirmPendingPurchase(product.definition.id);
+    auto ids = GrantedIds();
+    auto it = std::find(ids.begin(), ids.end(), product.transactionID);
+    if (it == ids.end()) return;
+    ids.erase(it);
+    StoreGrantedIds(ids);
 }
 
 void Purchaser::CallSendBuyIAPSuccessfulEvent(const Product& product, bool ignore) {
@@ -388,13 +439,17 @@ void Purchaser::AddIapBill(const std::string& dateTime, const std::string& idIap
 
 bool Purchaser::HasStartPoint() const { return posMoveGold && MonoUtils::instance; }
 
+// Bought coins are credited at once, so that they are saved with the purchase; a flight only
+// shows them arriving (the coin labels rise when it lands).
 void Purchaser::PayCoins(int amount, std::function<void()> completion, bool setDownIndicator) {
-    if (HasStartPoint()) {
-        MonoUtils::instance->MoveGolds(posMoveGold->position(), amount, std::move(completion), setDownIndicator,
-                                       VirtualCurrencyFrom::PURCHASE, VirtualCurrencyValueType::IAP, "", true, false);
+    bool fly = HasStartPoint();
+    CurrencyController::CreditBalance(amount, VirtualCurrencyFrom::PURCHASE, VirtualCurrencyValueType::IAP, "", !fly);
+    if (fly) {
+        MonoUtils::instance->MoveGoldAndUpdateUI(posMoveGold->position(), amount, std::move(completion),
+                                                 setDownIndicator, VirtualCurrencyFrom::PURCHASE,
+                                                 VirtualCurrencyValueType::IAP, "", true, false);
         return;
     }
-    CurrencyController::CreditBalance(amount, VirtualCurrencyFrom::PURCHASE, VirtualCurrencyValueType::IAP, "", true);
     if (completion) completion();
 }
 
@@ -514,19 +569,17 @@ std::optional<bool> Purchaser::Grant(const Product& product) {
             PayCoins(x3 ? Const::IAP_GOLD_SPECIAL_EVENT_X3 : Const::IAP_GOLD_SPECIAL_EVENT_X2, nullptr, setDownIndicator);
             break;
         }
+        // The deal's goods and its bought flag are stored at once; the tile turns done when the
+        // flight lands.
         case GrantKind::DAILY_DEAL_COINS:
-            PayCoins(row->coins, [] {
-                CUtils::IsBuyIAPDeal(true);
-                OnDailyDealPurchase.Raise();
-            }, false);
+            CUtils::IsBuyIAPDeal(true);
+            PayCoins(row->coins, [] { OnDailyDealPurchase.Raise(); }, false);
             break;
         case GrantKind::DAILY_DEAL_ITEMS: {
             auto [type, amount] = items[0];
-            auto done = [this, type, amount] {
-                AddItem(type, amount, false);
-                CUtils::IsBuyIAPDeal(true);
-                OnDailyDealPurchase.Raise();
-            };
+            AddItem(type, amount, false);
+            CUtils::IsBuyIAPDeal(true);
+            auto done = [] { OnDailyDealPurchase.Raise(); };
             if (HasStartPoint())
                 MonoUtils::instance->MoveGolds(FlyOf(type), posMoveGold->position(), done, 30, false,
                                                VirtualCurrencyFrom::PURCHASE, VirtualCurrencyValueType::IAP, false);
@@ -571,10 +624,19 @@ void Purchaser::SweepStoreProducts() {
     InitProductPending();
     _productPurchasedNotCollectReward.clear();
     bool foundNewPending = false;
+    std::vector<std::string> held;
     for (const Product& product : store.Products()) {
         if (!product.availableToPurchase) continue;
         if (product.definition.type == plat::ProductType::Consumable) {
-            if (!product.hasReceipt || _productPurchased.count(product.transactionID)) continue;
+            if (!product.hasReceipt) continue;
+            held.push_back(product.transactionID);
+            // Its own report is on the way; the click that paid for it still waits.
+            if (store.InFlight(product.definition.id)) continue;
+            // Granted and saved before the app stopped: the store only has to hear it is done.
+            if (IsGranted(product)) {
+                if (CPlayerPrefs::Save()) FinishTransaction(product);
+                continue;
+            }
             if (!_transactionIdPending.ContainId(product.transactionID)) {
                 _transactionIdPending.transactionIds.push_back(product.transactionID);
                 Prefs::TransactionIdPending(_transactionIdPending.ToJson());
@@ -597,6 +659,10 @@ void Purchaser::SweepStoreProducts() {
             SetRemoveAds();
         }
     }
+    // Ids of transactions the store no longer holds are of no further use.
+    auto granted = GrantedIds();
+    std::erase_if(granted, [&](const std::string& id) { return std::find(held.begin(), held.end(), id) == held.end(); });
+    if (granted.size() != GrantedIds().size()) StoreGrantedIds(granted);
     if (hooks.vipPuzzleDayCheck) hooks.vipPuzzleDayCheck();
     if (firstSweep && Prefs::OnCheckOutIAP() && !foundNewPending)
         PurchaseAnalytics::PurchaseFail(Prefs::ItemNameCheckOutIAP(), Prefs::SalePlacementIAP(),

@@ -51,12 +51,11 @@ public:
     static std::vector<plat::StoreProductDefinition> StoreCatalogue();
 
     // --- Purchase flow ---
-    // Every buy button calls this; `customNameItem` (may be null) replaces the reported item name.
+    // Every buy button calls this: the click, then the store's payment of the placement's product
+    // (or of `storeProductId`, for store buttons that sell a product of their own, the daily
+    // deals); `customNameItem` (may be null) replaces the reported item name.
     void ClickBuyProduct(PlacementIAP placementIAP, bool isBuySale, bool isRemoveAdsPurchase,
-                         const std::string* customNameItem = nullptr);
-    // What a card's store button does: the click, then the payment of the placement's product.
-    void BuyProduct(PlacementIAP placementIAP, bool isBuySale = false, bool isRemoveAdsPurchase = false,
-                    const std::string* customNameItem = nullptr);
+                         const std::string* customNameItem = nullptr, const std::string& storeProductId = "");
     void IAPButton_ProductPurchased(const Product& product);
     void IAPButton_ProductPurchaseFAILED(const Product& product, plat::PurchaseFailureReason reason);
     void ProductPurchased(const Product& product, bool ignorePushEvenntInAppPurchase);
@@ -73,9 +72,21 @@ public:
     void ConfirmProductPending();
     bool FetchDone() const { return _fetchDone; }
 
+    // --- Exactly once ---
+    // A consumable's transaction id is stored here in the same save as its goods, and only then is
+    // the transaction finished at the store; a transaction the store still holds whose id is
+    // stored was granted before a crash and is only finished.
+    static constexpr const char* PREF_GRANTED = "iap_granted_transactions";
+    bool IsGranted(const Product& product) const;
+    // Finishes the transaction at the store and forgets its stored id.
+    void FinishTransaction(const Product& product);
+
     // --- VIP daily reward ---
     void InitSubscription();
+    // Today's VIP coins are due: only to a player with an active VIP subscription.
     bool HasColectVipReward();
+    // The VIP subscription's stored ads-free state ("no_ads").
+    static bool HasActiveSubscription();
     void SubscriptionCollectDone();
     bool IAPSubscriptionIsCollect(const eng::DateTime& dateTime);
     void SaveIAPSubscription();
@@ -155,5 +166,7 @@ private:
     void PayCoins(int amount, std::function<void()> completion, bool setDownIndicator);
     void AddItem(VirtualCurrencyNameType type, int amount, bool throughWallet);
     bool HasStartPoint() const;
+    std::vector<std::string> GrantedIds() const;
+    void StoreGrantedIds(const std::vector<std::string>& ids);
     void AddIapBill(const std::string& dateTime, const std::string& idIap);
 };

@@ -24,13 +24,16 @@
 #include "shop/DailyShoppingReward.h"
 #include "shop/IAPSaleManager.h"
 #include "shop/ItemShop.h"
+#include "shop/PendingPurchase.h"
 #include "shop/PromotionDialog.h"
+#include "shop/PurchaseViews.h"
 #include "shop/Purchaser.h"
 #include "shop/RemoveAdsDialog.h"
 #include "shop/SaleButtons.h"
+#include "shop/ShopAnalytics.h"
 #include "shop/SaleDialog.h"
 #include "shop/SaleIAPDialog.h"
-#include "shop/ScratchTicketPad.h"
+#include "modes/daily/Scratch.h"
 #include "shop/ShopDialog.h"
 #include "shop/SpecialDealItem.h"
 #include "shop/VipBenefits.h"
@@ -117,6 +120,34 @@ BeeItemShop* BeeCard(Node* parent, PlacementIAP placement, const std::string& na
     return card;
 }
 
+// Sale cards show the full price struck through above the store's, at the ratio of their offer.
+struct CardDiscount {
+    PlacementIAP placement;
+    float priceOriginal, discountPrice;
+};
+constexpr CardDiscount kDiscounts[] = {
+    {PlacementIAP::SALE_DOUBLE_IN_SHOP, 9.99f, 4.99f},      {PlacementIAP::SALE_REMOVE_ADS_IN_SHOP, 4.99f, 2.99f},
+    {PlacementIAP::PACK1, 5.99f, 1.99f},                    {PlacementIAP::SALE_BIGEST_IN_SHOP, 199.99f, 49.99f},
+    {PlacementIAP::SALE_SPECIAL_IN_SHOP, 9.99f, 4.99f},     {PlacementIAP::SALE_DOUBLE_IN_DIALOG, 9.99f, 4.99f},
+    {PlacementIAP::SALE_REMOVE_ADS_IN_DIALOG, 4.99f, 2.99f}, {PlacementIAP::SALE_BIGEST_IN_DIALOG, 199.99f, 49.99f},
+    {PlacementIAP::SALE_SPECIAL_IN_DIALOG, 9.99f, 4.99f},
+};
+
+void DiscountFor(Node* control, PlacementIAP placement, const std::string& label) {
+    for (const auto& d : kDiscounts)
+        if (d.placement == placement) PurchaseViews::DiscountOn(control, d.priceOriginal, d.discountPrice, label);
+}
+
+void PriceAndDiscount(ItemShop* card) {
+    PurchaseViews::PriceOn(card->node(), Purchaser::GetProductId(card->placementIAP));
+    DiscountFor(card->node(), card->placementIAP, "Price");
+}
+
+BeeItemShop* PricedBee(BeeItemShop* card) {
+    PurchaseViews::PriceOn(card->node(), Purchaser::GetProductId(card->placementIAP));
+    return card;
+}
+
 SpecialDealItem* DealTile(Node* strip, const std::string& name, SpecialDealType type, float x, SpecialDealShop* shop) {
     Node* n = UiKit::Box(name, strip, {170, 190}, {x, -10});
     UiKit::AddImage(n, "panel_small", kCard);
@@ -168,6 +199,7 @@ void BuildDeals(Node* parent) {
     for (int i = 0; i < 10; ++i) {
         auto* b = UiKit::MakeButton("Store" + std::to_string(i + 1), store->buyButton.get(), "BUY", {150, 50}, {},
                                     P::Green);
+        PurchaseViews::PriceOn(b->node(), ProductCatalogue::ProductId("dailydeal" + std::to_string(i + 1)), "Text");
         b->node()->SetActive(false);
         store->iapButtons.push_back(b->node()->handle());
     }
@@ -181,6 +213,31 @@ void BuildDeals(Node* parent) {
                           {9, T::BEE, 40, 60}};
 }
 
+// The cover rubbed away by the finger: its stamps are spots of the ticket's paper, and the eight
+// probe points across it decide when it counts as scratched.
+void BuildScratchTicket(DailyShoppingReward* card, Node* ticket) {
+    const Color paper(0.85f, 0.95f, 1.f, 1);
+    Node* cover = UiKit::Stretch("Cover", ticket);
+    UiKit::AddImage(cover, "panel_small", Color(0.6f, 0.6f, 0.65f, 1));
+    UiKit::Label("Hint", cover, "SCRATCH!", 30, {300, 50}, {}, Color::White())->raycastTarget = false;
+    cover->AddComponent<eng::BoxCollider2D>()->size = {420, 100};
+    card->objStampUp = cover->handle();
+    auto* surface = cover->AddComponent<Scratch>();
+    surface->isStartInitLstRenderers = true;
+    surface->lstAreas.push_back(cover->handle());
+    Node* stamps = UiKit::Stretch("Stamps", cover);
+    surface->transParent = stamps->handle();
+    Node* stamp = UiKit::Box("Stamp", cover, {64, 64});
+    UiKit::AddImage(stamp, "circle", paper)->raycastTarget = false;
+    stamp->AddComponent<eng::CircleCollider2D>()->radius = 32;
+    stamp->SetActive(false);
+    surface->maskObj = stamp->handle();
+    for (float y : {25.f, -25.f})
+        for (float x : {-157.5f, -52.5f, 52.5f, 157.5f})
+            surface->objsBoxCheck.push_back(UiKit::Box("Probe", cover, {4, 4}, {x, y})->handle());
+    card->scratch = eng::HandleOf(surface);
+}
+
 DailyShoppingReward* BuildScratchCard(Node* parent, ShopDialog* shop) {
     Node* n = UiKit::Box("DailyShoppingReward", parent, {kCardWidth, 180});
     n->AddComponent<eng::LayoutElement>()->preferredHeight = 180;
@@ -189,16 +246,13 @@ DailyShoppingReward* BuildScratchCard(Node* parent, ShopDialog* shop) {
     auto* card = n->AddComponent<DailyShoppingReward>();
     card->shopDialog = eng::HandleOf(shop);
     card->titleText = H(UiKit::Label("Title", n, "", 28, {400, 40}, {0, 65}, P::Title));
-    card->goldText = H(UiKit::Label("Gold", n, "", 36, {200, 50}, {0, -10}));
-    card->rtGoldEarnFree = card->goldText->node()->handle();
     Node* ticket = UiKit::Box("Ticket", n, {420, 100}, {0, -15});
     card->mask = eng::HandleOf(ticket->AddComponent<eng::Mask>());
     card->mask->showMaskGraphic = false;
-    Node* cover = UiKit::Stretch("Cover", ticket);
-    UiKit::AddImage(cover, "panel_small", Color(0.6f, 0.6f, 0.65f, 1));
-    UiKit::Label("Hint", cover, "SCRATCH!", 30, {300, 50}, {}, Color::White());
-    card->objStampUp = cover->handle();
-    card->scratch = eng::HandleOf(cover->AddComponent<ScratchTicketPad>());
+    BuildScratchTicket(card, ticket);
+    // The prize lies on top of the rubbed-off cover and shows through as it goes.
+    card->goldText = H(UiKit::Label("Gold", n, "", 36, {200, 50}, {0, -15}));
+    card->rtGoldEarnFree = card->goldText->node()->handle();
     Node* badge = UiKit::Box("Noti", n, {36, 36}, {kCardWidth / 2 - 24, 70});
     UiKit::AddImage(badge, "circle", P::Red)->raycastTarget = false;
     badge->AddComponent<eng::Animator>();
@@ -227,7 +281,9 @@ void BuildShop(Node& root) {
     auto shell = DialogViews::BuildShell(root, *shop, size, "SHOP", "");
     shell.panel->Find("Message")->SetActive(false);
 
-    Node* header = UiKit::Box("Header", shell.panel, {600, 70}, {0, size.y / 2 - 120});
+    Node* header = UiKit::Box("Header", shell.panel, {600, 70}, {0, size.y / 2 - 170});
+    // Cards scroll away beneath the counters, down to where the list's top padding ends.
+    UiKit::AddImage(UiKit::Box("Backdrop", header, {600, 140}), "", P::Panel);
     header->SetAsLastSibling();
     shop->headerCanvasGroup = eng::HandleOf(header->AddComponent<eng::CanvasGroup>());
     Counter(header, "Hint", "bulb", -240, shop->hintText);
@@ -261,17 +317,24 @@ void BuildShop(Node& root) {
 
     shop->dailyShoppingReward = eng::HandleOf(BuildScratchCard(items, shop));
     shop->dailyShoppingReward->scrollRect = eng::HandleOf(rect);
+    shop->dailyShoppingReward->scratch->scrollRect = eng::HandleOf(rect);
     BuildDeals(items);
-    auto add = [&](ItemShop* card) { shop->itemShops.push_back(eng::HandleOf(card)); };
+    auto add = [&](ItemShop* card) {
+        shop->itemShops.push_back(eng::HandleOf(card));
+        PriceAndDiscount(card);
+    };
     add(SpecialCard(items));
     add(ProductCard(items, PlacementIAP::PACK1, "Pack1", 170, PackSaleIAP::START_PACK));
     add(ProductCard(items, PlacementIAP::SALE_BIGEST_IN_SHOP, "BigestSale", 170, PackSaleIAP::BIGEST_SALE_EVER));
     add(ProductCard(items, PlacementIAP::SALE_DOUBLE_IN_SHOP, "DoubleGold", 130, PackSaleIAP::DOUBLE_COIN));
     ItemShop* saleRemoveAds = ProductCard(items, PlacementIAP::SALE_REMOVE_ADS_IN_SHOP, "SaleRemoveAds", 130);
-    saleRemoveAds->title->text = "REMOVE ADS SALE";
+    saleRemoveAds->title->text = ShopText::Get("shop_title_remove_ads_sale");
     add(saleRemoveAds);
+    // The coin packs come first after the running sales, where a new shop opens.
+    for (PlacementIAP p : {PlacementIAP::LV1, PlacementIAP::LV2, PlacementIAP::LV3, PlacementIAP::LV4, PlacementIAP::LV5})
+        add(ProductCard(items, p, "Coins" + std::to_string(int(p) + 1), 110));
     ItemShop* removeAds = ProductCard(items, PlacementIAP::REMOVE_ADS_IN_SHOP, "RemoveAds", 110);
-    removeAds->title->text = "REMOVE ADS";
+    removeAds->title->text = ShopText::Get("shop_title_remove_ads");
     add(removeAds);
     add(ProductCard(items, PlacementIAP::PACK2, "Pack2", 170));
     ItemShop* pack3 = ProductCard(items, PlacementIAP::PACK3, "Pack3", 170);
@@ -279,11 +342,9 @@ void BuildShop(Node& root) {
     shop->proPack = pack3->node()->handle();
     add(pack3);
     add(ProductCard(items, PlacementIAP::PACK5, "Pack5", 170));
-    for (PlacementIAP p : {PlacementIAP::LV1, PlacementIAP::LV2, PlacementIAP::LV3, PlacementIAP::LV4, PlacementIAP::LV5})
-        add(ProductCard(items, p, "Coins" + std::to_string(int(p) + 1), 110));
     for (PlacementIAP p : {PlacementIAP::BEE_PACK1_IN_SHOP, PlacementIAP::BEE_PACK2_IN_SHOP,
                            PlacementIAP::BEE_PACK3_IN_SHOP, PlacementIAP::BEE_PACK4_IN_SHOP})
-        shop->beeItemShops.push_back(eng::HandleOf(BeeCard(items, p, "Bee" + std::to_string(int(p)))));
+        shop->beeItemShops.push_back(eng::HandleOf(PricedBee(BeeCard(items, p, "Bee" + std::to_string(int(p))))));
     UiKit::MakeButton("WatchVideo", items, "FREE COINS", {300, 80}, {}, P::Orange, [shop] { shop->ShowWatchVideoClick(); })
         ->node()->AddComponent<eng::LayoutElement>()->preferredHeight = 80;
 
@@ -291,6 +352,16 @@ void BuildShop(Node& root) {
     detector->AddComponent<eng::BoxCollider2D>()->isTrigger = true;
     shop->checkImpressionIAP = eng::HandleOf(detector->AddComponent<CheckImpressionIAP>());
     header->SetAsLastSibling();
+    // The coin balance, counting up as bought coins land.
+    Node* balance = UiKit::Box("Balance", shell.panel, {210, 60}, {-size.x / 2 + 125, size.y / 2 - 60});
+    UiKit::AddImage(balance, "panel_small", Color(0.36f, 0.20f, 0.55f, 0.12f))->raycastTarget = false;
+    Node* coin = UiKit::Box("Coin", balance, {46, 46}, {-72, 0});
+    UiKit::AddImage(coin, "coin")->raycastTarget = false;
+    auto* coins = UiKit::Label("Coins", balance, "", 32, {150, 48}, {22, 0}, P::Body);
+    coins->node()->AddComponent<CurrencyBallance>()->imageGold = coin->handle();
+    // The shop's own close control: closes it on every screen, with or without a header of flights.
+    UiKit::MakeButton("Close", shell.panel, "X", {64, 64}, {size.x / 2 - 40, size.y / 2 - 40}, P::Red,
+                      [shop] { shop->CloseShopDialog(); });
 }
 
 // --- Sale dialogs ---
@@ -318,6 +389,7 @@ void BuildSaleDialog(Node& root) {
     dialog->scrollRect = eng::HandleOf(rect);
     dialog->itemSales = {eng::HandleOf(ProductCard(content, PlacementIAP::SALE_DOUBLE_IN_SHOP, "DoubleGold", 300, PackSaleIAP::DOUBLE_COIN)),
                          eng::HandleOf(ProductCard(content, PlacementIAP::SALE_BIGEST_IN_SHOP, "BigestSale", 300, PackSaleIAP::BIGEST_SALE_EVER))};
+    for (auto& card : dialog->itemSales) PriceAndDiscount(card.get());
     auto* close = UiKit::MakeButton("Close", shell.panel, "X", {64, 64}, {size.x / 2 - 40, size.y / 2 - 40}, P::Red,
                                     [dialog] { dialog->Close(); });
     dialog->closeButton = eng::HandleOf(close);
@@ -379,6 +451,8 @@ void BuildSaleIAP(Node& root, const SaleLook& look) {
     d->timeBlock = timeBlock->handle();
     d->textTime = H(UiKit::Label("Time", timeBlock, "", 28, {360, 50}));
     auto* buy = UiKit::MakeButton("Buy", p, "BUY", {260, 90}, {0, -size.y / 2 + 90}, P::Green, [d] { d->ClickBuyProduct(); });
+    PurchaseViews::PriceOn(buy->node(), Purchaser::GetProductId(look.placement), "Text");
+    DiscountFor(buy->node(), look.placement, "Text");
     d->posMoveGold = buy->node()->handle();
     UiKit::MakeButton("Close", p, "X", {64, 64}, {size.x / 2 - 40, size.y / 2 - 40}, P::Red, [d] { d->Close(); });
     // Each offer shows only the labels its texts fill.
@@ -394,12 +468,59 @@ void BuildSaleIAP(Node& root, const SaleLook& look) {
     d->valueGoldSaleText->node()->SetActive(look.type == DialogType::SaleDoubleGold);
 }
 
+// The confirmation of a pending purchase: one card per product the shop and the sale dialogs
+// sell (only the card of the product waiting shows), a card of plain goods for the rest.
+void BuildPurchasePending(Node& root) {
+    UiKit::MakeCanvas(root, "EffectOnDialog", 90);
+    auto* d = root.AddComponent<PurchasePendingDialog>();
+    Node* overlay = UiKit::Stretch("Overlay", &root);
+    UiKit::AddImage(overlay, "", Color(0, 0, 0, 0));
+    d->overlay = overlay->handle();
+    Vec2 size{600, 700};
+    Node* content = UiKit::Box("Content", &root, size);
+    UiKit::AddImage(content, "panel", P::Panel);
+    d->content = content->handle();
+    UiKit::Label("Title", content, ShopText::Get("purchase_pending_title"), 42, {size.x - 60, 70}, {0, size.y / 2 - 60},
+                 P::Title);
+    UiKit::Label("Message", content, ShopText::Get("purchase_pending_dialog_message_0"), 30, {size.x - 80, 100},
+                 {0, size.y / 2 - 150});
+    Node* cards = UiKit::Box("Cards", content, {kCardWidth, 220}, {0, -20});
+    auto card = [&](PlacementIAP placement, const std::string& name) {
+        ItemShop* c = ProductCard(cards, placement, name, 200);
+        if (auto* b = c->node()->GetComponent<eng::Button>()) b->SetEnabled(false);
+        if (auto* price = c->node()->FindDeep("Price")) price->SetActive(false);
+        c->node()->SetActive(false);
+        return c;
+    };
+    using PI = PlacementIAP;
+    for (PI placement : {PI::LV1, PI::LV2, PI::LV3, PI::LV4, PI::LV5, PI::REMOVE_ADS_IN_SHOP, PI::SALE_REMOVE_ADS_IN_SHOP,
+                         PI::SALE_DOUBLE_IN_SHOP, PI::SPIN, PI::PACK1, PI::PACK2, PI::PACK3, PI::PIGGY_BANK_IN_SHOP,
+                         PI::SALE_BIGEST_IN_SHOP, PI::SALE_SPECIAL_IN_SHOP, PI::PACK5})
+        d->listItems.push_back(eng::HandleOf(card(placement, "Card" + std::to_string(int(placement)))));
+    for (auto& h : d->listItems) {
+        if (h->placementIAP == PI::SPIN) h->title->text = ShopText::Get("purchase_pending_title_spin_pack");
+        if (h->placementIAP == PI::REMOVE_ADS_IN_SHOP || h->placementIAP == PI::SALE_REMOVE_ADS_IN_SHOP)
+            h->title->text = ShopText::Get("remove_ads");
+    }
+    for (PI placement : {PI::BEE_PACK1_IN_SHOP, PI::BEE_PACK2_IN_SHOP, PI::BEE_PACK3_IN_SHOP, PI::BEE_PACK4_IN_SHOP}) {
+        BeeItemShop* bee = BeeCard(cards, placement, "Bee" + std::to_string(int(placement)));
+        if (auto* b = bee->node()->GetComponent<eng::Button>()) b->SetEnabled(false);
+        if (auto* price = bee->node()->FindDeep("Price")) price->SetActive(false);
+        bee->node()->SetActive(false);
+        d->listItemsBee.push_back(eng::HandleOf(bee));
+    }
+    d->otherItem = eng::HandleOf(card(PI::DAILY_DEAL_1, "Goods"));
+    d->claimButton = eng::HandleOf(
+        UiKit::MakeButton("Claim", content, ShopText::Get("claim"), {260, 90}, {0, -size.y / 2 + 80}, P::Green));
+}
+
 void BuildRemoveAds(Node& root) {
     auto* d = root.AddComponent<RemoveAdsDialog>();
     Vec2 size{540, 520};
     auto shell = DialogViews::BuildShell(root, *d, size, "REMOVE ADS", "Play without ads, forever.");
     auto* buy = UiKit::MakeButton("BuyRemoveAds", shell.panel, "BUY", {260, 90}, {0, -size.y / 2 + 90}, P::Green,
                                   [d] { d->ClickBuyProduct(); });
+    PurchaseViews::PriceOn(buy->node(), Purchaser::GetProductId(PlacementIAP::REMOVE_ADS_IN_DIALOG), "Text");
     d->_btnBuyRemoveAds = buy->node()->handle();
     d->posMoveGold = buy->node()->handle();
     UiKit::MakeButton("Close", shell.panel, "X", {64, 64}, {size.x / 2 - 40, size.y / 2 - 40}, P::Red, [d] { d->Close(); });
@@ -544,6 +665,7 @@ void RegisterTemplates() {
     eng::Templates::Register("Dialog/ShopDialog", BuildShop);
     eng::Templates::Register("Dialog/SaleDialog", BuildSaleDialog);
     eng::Templates::Register("Dialog/RemoveAdsDialog", BuildRemoveAds);
+    eng::Templates::Register(PurchaseNotices::CONFIRM_TEMPLATE, BuildPurchasePending);
     for (const auto& look : kSales)
         eng::Templates::Register(look.path, [&look](Node& root) { BuildSaleIAP(root, look); });
 }

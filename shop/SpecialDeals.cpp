@@ -15,7 +15,6 @@
 #include "foundation/Prefs.h"
 #include "foundation/Sound.h"
 #include "online/RewardedButton.h"
-#include "platform/store/Store.h"
 #include "shop/ItemShop.h"
 #include "shop/Purchaser.h"
 #include "shop/ShopScreens.h"
@@ -346,8 +345,7 @@ void SpecialDealItem::InitDealIAP(int id) {
             auto* purchaser = Purchaser::instance;
             if (!purchaser) return;
             purchaser->posMoveGold = node()->handle();
-            purchaser->ClickBuyProduct(placement, false, false, nullptr);
-            plat::Store::Instance().Purchase(product);
+            purchaser->ClickBuyProduct(placement, false, false, nullptr, product);
         });
     }
 }

@@ -69,7 +69,10 @@ bool Purchaser::IAPSubscriptionIsCollect(const eng::DateTime&) {
     return false;
 }
 
+bool Purchaser::HasActiveSubscription() { return CUtils::IsNoAds(); }
+
+// The day record alone would hand the paid VIP coins to every player, subscribed or not.
 bool Purchaser::HasColectVipReward() {
-    if (!_iapSubscriptionData) return false;
+    if (!_iapSubscriptionData || !HasActiveSubscription()) return false;
     return !IAPSubscriptionIsCollect(eng::Clock::Now());
 }

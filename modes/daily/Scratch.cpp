@@ -5,6 +5,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/render/SpriteRegistry.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/world/Camera.h"
 #include "engine/world/Collider2D.h"
@@ -35,9 +36,15 @@ void Scratch::Measure() {
         widths.push_back(r ? r->node()->localScale.x * px.x / ppu : 0.f);
         heights.push_back(r ? r->node()->localScale.y * px.y / ppu : 0.f);
     }
+    for (auto& h : lstAreas) {
+        eng::Rect r = h ? h->WorldRect() : eng::Rect{};
+        widths.push_back(r.w);
+        heights.push_back(r.h);
+    }
 }
 
-eng::Vec2 Scratch::ToWorld(eng::Vec2 screen) {
+eng::Vec2 Scratch::ToWorld(eng::Vec2 screen) const {
+    if (auto* canvas = eng::CanvasOf(node())) return canvas->WorldToScreenMatrix().Inverse().Apply(screen);
     if (auto* cam = eng::Camera::main()) return Flat(cam->ScreenToWorldPoint({screen.x, screen.y, 0}));
     return screen;
 }
@@ -100,11 +107,17 @@ void Scratch::OnDragAt(eng::Vec2 p) {
 }
 
 bool Scratch::CheckBoundLimit(eng::Vec2 p) const {
-    for (size_t i = 0; i < lstRenderers.size() && i < widths.size() && i < heights.size(); ++i) {
-        auto* r = lstRenderers[i].get();
-        if (!r) continue;
-        eng::Vec2 c = Flat(r->node()->position());
-        if (std::fabs(p.x - c.x) <= widths[i] / 2 && std::fabs(p.y - c.y) <= heights[i] / 2) return true;
+    auto inside = [&](eng::Vec2 c, size_t i) {
+        return i < widths.size() && i < heights.size() && std::fabs(p.x - c.x) <= widths[i] / 2 &&
+               std::fabs(p.y - c.y) <= heights[i] / 2;
+    };
+    for (size_t i = 0; i < lstRenderers.size(); ++i)
+        if (auto* r = lstRenderers[i].get(); r && inside(Flat(r->node()->position()), i)) return true;
+    for (size_t i = 0; i < lstAreas.size(); ++i) {
+        eng::Node* a = lstAreas[i].get();
+        if (!a) continue;
+        eng::Rect r = a->WorldRect();
+        if (inside({r.x + r.w / 2, r.y + r.h / 2}, lstRenderers.size() + i)) return true;
     }
     return false;
 }

@@ -25,6 +25,8 @@ public:
     float radius = .3f;
     std::vector<eng::Handle<eng::Node>> objsBoxCheck;  // probe points; active = still covered
     std::vector<eng::Handle<eng::SpriteRenderer>> lstRenderers;
+    // A card on a UI canvas: the rects that make up the area (measured after the sprites).
+    std::vector<eng::Handle<eng::Node>> lstAreas;
     std::vector<float> widths, heights;
     bool isStartInitLstRenderers = true;
     eng::Handle<eng::ScrollRect> scrollRect;
@@ -50,5 +52,6 @@ protected:
 
 private:
     void Measure();
-    static eng::Vec2 ToWorld(eng::Vec2 screen);
+    // The touch in the card's space: its canvas's when it is on one, else the main camera's world.
+    eng::Vec2 ToWorld(eng::Vec2 screen) const;
 };

@@ -173,7 +173,7 @@ TEST_F(GrantTest, SpinPackFollowsTheSaleFlagOfTheClick) {
         {PlacementIAP::SPIN, true, 20}, {PlacementIAP::SPIN_SALE, false, 10}, {PlacementIAP::SPIN_SALE, true, 20}};
     for (const auto& [placement, sale, spins] : cases) {
         int before = Prefs::NumLuckySpin();
-        purchaser->BuyProduct(placement, sale);
+        Buy(placement, sale);
         EXPECT_EQ(Prefs::NumLuckySpin() - before, spins);
     }
     EXPECT_EQ(Prefs::NumBuyedSpin(), 3);

@@ -37,33 +37,30 @@ protected:
     eng::Node* card = nullptr;
 };
 
-TEST_F(ShopScene, DailyDealWithAStartPointAddsItsItemsWhenTheFlightLands) {
+// Bought goods are stored with the purchase; a flight only shows them (the deal's tile turns done
+// when it lands).
+TEST_F(ShopScene, FlownPurchasesAreStoredBeforeTheFlightLands) {
     int raised = 0;
     Purchaser::OnDailyDealPurchase.Subscribe([&] { ++raised; });
     purchaser->posMoveGold = eng::Handle<eng::Node>(card);
     int hints = Prefs::numHint();
     purchaser->ProductPurchased(ProductFor("dailydeal3"), false);
-    EXPECT_EQ(Prefs::numHint(), hints);
+    EXPECT_EQ(Prefs::numHint() - hints, 4);
+    EXPECT_TRUE(CUtils::IsBuyIAPDeal());
     EXPECT_EQ(raised, 0);
     StepSeconds(3.f);
     EXPECT_EQ(Prefs::numHint() - hints, 4);
     EXPECT_EQ(raised, 1);
-    EXPECT_TRUE(CUtils::IsBuyIAPDeal());
-}
 
-// Coins go through the flight service when the start point lives, straight to the wallet when it
-// does not; either way they are paid once.
-TEST_F(ShopScene, CoinsArePaidOnceWithOrWithoutAStartPoint) {
-    purchaser->posMoveGold = eng::Handle<eng::Node>(card);
     int before = CurrencyController::GetBalance();
-    purchaser->BuyProduct(PlacementIAP::LV3);
+    Buy(PlacementIAP::LV3);
+    EXPECT_EQ(CurrencyController::GetBalance() - before, 3600) << "credited as the flight starts";
     StepSeconds(4.f);
-    EXPECT_EQ(CurrencyController::GetBalance() - before, 3600);
+    EXPECT_EQ(CurrencyController::GetBalance() - before, 3600) << "and not again when it lands";
 
     card->Destroy();
     Step();
-    purchaser->BuyProduct(PlacementIAP::LV1);
-    StepSeconds(1.f);
+    Buy(PlacementIAP::LV1);
     EXPECT_EQ(CurrencyController::GetBalance() - before, 3900);
 }
 

@@ -22,7 +22,7 @@ protected:
 TEST_F(PendingPurchases, LateCompletionAfterTheProcessingNoticeGoesToTheConfirmation) {
     store().nextOutcome = plat::Store::Outcome::Pending;
     int before = CurrencyController::GetBalance();
-    purchaser->BuyProduct(PlacementIAP::LV1);
+    Click(PlacementIAP::LV1);
     StepSeconds(14.f);
     EXPECT_FALSE(notices->panelShown);
     StepSeconds(1.5f);
@@ -50,7 +50,7 @@ TEST_F(PendingPurchases, LateCompletionAfterTheProcessingNoticeGoesToTheConfirma
 TEST_F(PendingPurchases, CompletionBeforeTheNoticeIsGrantedAtOnce) {
     store().nextOutcome = plat::Store::Outcome::Pending;
     int before = CurrencyController::GetBalance();
-    purchaser->BuyProduct(PlacementIAP::LV1);
+    Click(PlacementIAP::LV1);
     StepSeconds(4.f);
     store().ReleasePending();
     EXPECT_EQ(CurrencyController::GetBalance() - before, 300);
@@ -60,7 +60,7 @@ TEST_F(PendingPurchases, CompletionBeforeTheNoticeIsGrantedAtOnce) {
 TEST_F(PendingPurchases, AfterThreeMinutesThePendingNoticeCanBeClosedAndALateResultIsGranted) {
     store().nextOutcome = plat::Store::Outcome::Pending;
     int before = CurrencyController::GetBalance();
-    purchaser->BuyProduct(PlacementIAP::LV1);
+    Click(PlacementIAP::LV1);
     StepSeconds(181.f);
     EXPECT_FALSE(notices->HasShowPurchaseNotiPending());
     EXPECT_TRUE(notices->panelShown && notices->btnCloseShown && !notices->btnOkShown);
@@ -71,9 +71,9 @@ TEST_F(PendingPurchases, AfterThreeMinutesThePendingNoticeCanBeClosedAndALateRes
 }
 
 TEST_F(PendingPurchases, APurchaseInterruptedByTheAppClosingIsOfferedOnTheNextRun) {
-    store().nextOutcome = plat::Store::Outcome::Interrupted;
+    store().nextOutcome = plat::Store::Outcome::Open;
     int before = CurrencyController::GetBalance();
-    purchaser->BuyProduct(PlacementIAP::LV4);
+    Click(PlacementIAP::LV4);
     EXPECT_TRUE(Prefs::OnCheckOutIAP());
 
     Restart();
@@ -94,8 +94,8 @@ TEST_F(PendingPurchases, APurchaseInterruptedByTheAppClosingIsOfferedOnTheNextRu
 }
 
 TEST_F(PendingPurchases, AnOpenCheckoutWithNothingPendingIsReportedOnceAsAppExit) {
-    store().nextOutcome = plat::Store::Outcome::Pending;  // held in memory: lost with the app
-    purchaser->BuyProduct(PlacementIAP::LV1);
+    store().nextOutcome = plat::Store::Outcome::Pending;  // deferred: nothing paid before the app closed
+    Click(PlacementIAP::LV1);
     Restart();
     Step();
     auto fails = plat::AnalyticsRecord::Read("purchase_fail");
@@ -109,9 +109,9 @@ TEST_F(PendingPurchases, AnOpenCheckoutWithNothingPendingIsReportedOnceAsAppExit
 }
 
 TEST_F(PendingPurchases, TwoPendingProductsAreOfferedOneAfterTheOther) {
-    store().nextOutcome = plat::Store::Outcome::Interrupted;
-    purchaser->BuyProduct(PlacementIAP::LV1);
-    purchaser->BuyProduct(PlacementIAP::LV2);
+    store().nextOutcome = plat::Store::Outcome::Open;
+    Click(PlacementIAP::LV1);
+    Click(PlacementIAP::LV2);
     int before = CurrencyController::GetBalance();
     Restart();
     Step();
@@ -128,7 +128,7 @@ TEST_F(PendingPurchases, TwoPendingProductsAreOfferedOneAfterTheOther) {
 }
 
 TEST_F(PendingPurchases, OwnedRemoveAdsIsRestoredBySweep) {
-    purchaser->BuyProduct(PlacementIAP::REMOVE_ADS_IN_SHOP, false, true);
+    Buy(PlacementIAP::REMOVE_ADS_IN_SHOP, false, true);
     ASSERT_TRUE(CUtils::IsAdsRemoved());
     size_t successes = Count("purchase_success");
 
@@ -149,6 +149,7 @@ TEST_F(PendingPurchases, OwnedRemoveAdsIsRestoredBySweep) {
 }
 
 TEST_F(PendingPurchases, NothingIsSweptUntilTheStoreIsReady) {
+    CUtils::SetNoAds(true);  // a subscriber, whose VIP coins wait for the record
     Restart(false);
     auto toast = eng::Node::Create("StoreLoading");
     game->AddComponent<CheckToastIAP>()->toast = eng::Handle<eng::Node>(toast);

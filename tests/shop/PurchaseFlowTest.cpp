@@ -22,7 +22,7 @@ std::vector<std::string> Bill() {
 TEST_F(PurchaseFlow, BoughtCoinsAreGrantedReportedCountedAndBilled) {
     PurchaseAnalytics::SalePlacementIAP() = "shop";
     int before = CurrencyController::GetBalance();
-    purchaser->BuyProduct(PlacementIAP::LV2);
+    Buy(PlacementIAP::LV2);
 
     EXPECT_EQ(CurrencyController::GetBalance() - before, 1650);
     auto checkout = plat::AnalyticsRecord::Read("begin_checkout");
@@ -45,7 +45,7 @@ TEST_F(PurchaseFlow, BoughtCoinsAreGrantedReportedCountedAndBilled) {
     EXPECT_NE(Bill()[0].find("id: com.korvana.quillfen.lv2"), std::string::npos);
     EXPECT_FALSE(purchaser->_isClickBuyProduct);
 
-    purchaser->BuyProduct(PlacementIAP::LV1);
+    Buy(PlacementIAP::LV1);
     EXPECT_EQ(plat::AnalyticsRecord::Read("purchase_success")[1]["params"]["purchase_no"], 2);
     EXPECT_EQ(CUtils::GetStateBuyIAPToday(), 2);
     EXPECT_EQ(Bill().size(), 2u);
@@ -61,7 +61,7 @@ TEST_F(PurchaseFlow, RemoveAdsWithoutAClickIsARestoreNotAPurchase) {
     EXPECT_TRUE(Bill().empty());
 
     // Bought with its click: counted, reported and billed; no second restore.
-    purchaser->BuyProduct(PlacementIAP::SALE_REMOVE_ADS_IN_SHOP, false, true);
+    Buy(PlacementIAP::SALE_REMOVE_ADS_IN_SHOP, false, true);
     EXPECT_EQ(Count("iap_removeads_sale"), 1u);
     EXPECT_EQ(Count("restore_purchase"), 1u);
     EXPECT_EQ(PurchaseUserValue::NumberOfInAppPurchases(), 1);
@@ -111,7 +111,7 @@ TEST_F(PurchaseFlow, FailuresReportTheirReasonAndNoticeAndGrantNothing) {
         std::string log = CPlayerPrefs::GetString("iap_fail", "");
         store().nextOutcome = plat::Store::Outcome::Fail;
         store().failReason = c.reason;
-        purchaser->BuyProduct(PlacementIAP::LV3);
+        Buy(PlacementIAP::LV3);
         auto fail = plat::AnalyticsRecord::Read("purchase_fail").back();
         EXPECT_EQ(fail["params"]["purchase_error"], plat::NameOf(c.reason));
         EXPECT_EQ(fail["params"]["product_id"], "lv3");
@@ -125,7 +125,7 @@ TEST_F(PurchaseFlow, FailuresReportTheirReasonAndNoticeAndGrantNothing) {
     EXPECT_EQ(PurchaseUserValue::GetPayingPredict(), PayingPredict::BUY_CANCEL);
 
     PurchaseNotices::isConnectedToInternet = [] { return false; };
-    purchaser->BuyProduct(PlacementIAP::LV3);
+    Buy(PlacementIAP::LV3);
     EXPECT_EQ(notices->title, "NO INTERNET!");
 }
 
@@ -147,7 +147,7 @@ TEST_F(PurchaseFlow, ABuyTapSoonAfterTheShopOpensIsAMistake) {
 
 TEST_F(PurchaseFlow, CustomNameAndClickFieldsOutliveThePurchase) {
     std::string custom = "chest_open_now";
-    purchaser->BuyProduct(PlacementIAP::LV1, false, false, &custom);
+    Buy(PlacementIAP::LV1, false, false, &custom);
     EXPECT_EQ(plat::AnalyticsRecord::Read("purchase_success")[0]["params"]["product_id"], custom);
     EXPECT_EQ(purchaser->_nameItem, custom);
     EXPECT_EQ(purchaser->_placementIAP, PlacementIAP::LV1);

@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "foundation/CPlayerPrefs.h"
 #include "foundation/CurrencyController.h"
 #include "foundation/Prefs.h"
 #include "modes/daily/Scratch.h"
 #include "shop/DailyShoppingReward.h"
-#include "shop/ScratchTicketPad.h"
 #include "shop/ShopDialog.h"
 #include "ShopSceneFixture.h"
 
@@ -23,10 +25,24 @@ protected:
         if (dialogs->current) dialogs->current->Close();
         StepSeconds(0.5f);
     }
-    static void ScratchAll(ScratchTicketPad* pad) {
-        eng::Rect r = pad->node()->rect();
-        for (float x = r.x; x <= r.x + r.w; x += 20)
-            for (float y = r.y; y <= r.y + r.h; y += 20) pad->ScratchAt({x, y});
+    // A finger rubs the ticket along its two rows, in screen pixels; the list holds still meanwhile.
+    void ScratchAll(DailyShoppingReward* card) {
+        eng::Node* cover = card->scratch->node();
+        eng::Canvas* canvas = eng::CanvasOf(cover);
+        auto screen = [&](float x, float y) { return canvas->WorldToScreenMatrix().Apply(cover->TransformPoint({x, y})); };
+        for (float y : {25.f, -25.f}) {
+            eng::Vec2 a = screen(-200, y);
+            eng::Input::InjectPointerDown(a.x, a.y);
+            Step();
+            for (float x = -200; x <= 200; x += 20) {
+                eng::Vec2 p = screen(x, y);
+                eng::Input::InjectPointerMove(p.x, p.y);
+                Step();
+            }
+            if (auto* scroll = card->scrollRect.get(); card->scratch->enabled()) EXPECT_FALSE(scroll->enabled());
+            eng::Input::InjectPointerUp();
+            Step();
+        }
     }
 };
 
@@ -53,7 +69,10 @@ TEST_F(ScratchCardTest, PrizeIsDrawnOnceAndPaidOnceByTheScratch) {
     card = OpenCard();
     EXPECT_EQ(Text(card->goldText), "x" + std::to_string(prize)) << "reopening keeps the prize";
     int before = CurrencyController::GetBalance();
-    ScratchAll(card->scratch.get());
+    EXPECT_FLOAT_EQ(card->goldText->color.a, 0.f) << "the prize is under the cover";
+    ScratchAll(card);
+    EXPECT_FALSE(card->scratch->lstCurrentPos.empty()) << "the finger left stamps";
+    EXPECT_FLOAT_EQ(card->goldText->color.a, 1.f);
     EXPECT_FALSE(Prefs::IsCanEarnStarShopNewDay());
     EXPECT_FALSE(card->scratch->enabled());
     EXPECT_TRUE(card->mask->enabled());
@@ -87,7 +106,7 @@ TEST_F(ScratchCardTest, CountdownPassingMidnightMakesTheCardScratchableOnce) {
     EXPECT_GT(prize, 0);
     StepSeconds(3.f);
     EXPECT_EQ(CPlayerPrefs::GetInt(DailyShoppingReward::PREF_GOLD, 0), prize) << "drawn once, kept until claimed";
-    ScratchAll(card->scratch.get());
+    ScratchAll(card);
     StepSeconds(3.f);
     EXPECT_EQ(card->midnight, eng::DateTime(2026, 3, 12, 0, 0, 0));
 }
@@ -143,24 +162,6 @@ TEST_F(BalanceLabelTest, CountUpStartsFromAHigherShownNumber) {
     label->SetActive(false);
     CurrencyController::CreditBalance(5, VirtualCurrencyFrom::NONE, VirtualCurrencyValueType::GAME);
     EXPECT_EQ(Shown(), balanceNow + 50) << "a hidden label is not subscribed";
-}
-
-}  // namespace
-
-namespace {
-
-TEST_F(ScratchCardTest, APlayModesScratchCardClaimsTheSameWay) {
-    Prefs::IsCanEarnStarShopNewDay(true);
-    DailyShoppingReward* card = OpenCard();
-    ASSERT_NE(card, nullptr);
-    auto* surface = eng::Node::Create("Scratch", card->node())->AddComponent<Scratch>();
-    card->scratchCard = eng::HandleOf(surface);
-    card->CheckCanEarnStarShopNewDay();
-    EXPECT_TRUE(surface->enabled());
-    ASSERT_TRUE(surface->onCompleteScratch);
-    surface->onCompleteScratch(*surface);
-    EXPECT_FALSE(Prefs::IsCanEarnStarShopNewDay());
-    EXPECT_FALSE(surface->enabled());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
+#include "engine/Systems.h"
 #include "foundation/CPlayerPrefs.h"
 #include "foundation/ConfigController.h"
 #include "online/FirebaseAnalyticsController.h"
@@ -20,12 +21,14 @@
 #include "shop/PendingPurchase.h"
 #include "shop/ProductAnalytics.h"
 #include "shop/Purchaser.h"
+#include "shop/ShopViews.h"
 
 class ShopFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         eng::Log::SetEcho(false);
         eng::Engine::Reset();
+        eng::InstallSystems();  // the tweens, as the game has them
         dir = std::filesystem::temp_directory_path() /
               ("wv_shop_" + std::to_string(std::random_device{}()) + "_" + std::to_string(counter++));
         std::filesystem::create_directories(dir);
@@ -39,7 +42,9 @@ protected:
         Purchaser::OnDailyDealPurchase.Clear();
         PurchaseUserValue::ResetForTests();
         PurchaseNotices::isConnectedToInternet = nullptr;
+        ShopViews::RegisterTemplates();
         StartGame();
+        Step();  // the store's first sweep, as before any tap of a player
     }
     void TearDown() override {
         eng::Engine::Reset();
@@ -62,6 +67,7 @@ protected:
         game->AddComponent<DialogControllerNew>();
         notices = game->AddComponent<PurchaseNotices>();
         purchaser = game->AddComponent<Purchaser>();
+        notices->confirmParent = game->handle();
         if (initialiseStore) plat::Store::Instance().Initialize(Purchaser::StoreCatalogue());
     }
     void Restart(bool initialiseStore = true) {
@@ -69,6 +75,14 @@ protected:
         StartGame(initialiseStore);
     }
     void Step(int frames = 1) { eng::Engine::Instance().StepFrames(frames); }
+    // A buy tap; the store's report follows a moment later (Buy waits for it).
+    void Click(PlacementIAP placement, bool sale = false, bool removeAds = false, const std::string* custom = nullptr) {
+        purchaser->ClickBuyProduct(placement, sale, removeAds, custom);
+    }
+    void Buy(PlacementIAP placement, bool sale = false, bool removeAds = false, const std::string* custom = nullptr) {
+        Click(placement, sale, removeAds, custom);
+        StepSeconds(float(store().paymentSeconds) + 0.1f);
+    }
     void StepSeconds(float s) { eng::Engine::Instance().StepSeconds(s); }
     static plat::Store& store() { return plat::Store::Instance(); }
     static size_t Count(std::string_view event) { return plat::AnalyticsRecord::Read(event).size(); }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "foundation/CUtilsPrefs.h"
 #include "foundation/CurrencyController.h"
 #include "foundation/MyButton.h"
 #include "foundation/Music.h"
@@ -16,6 +17,7 @@ class VipBenefitsTest : public ShopSceneFixture {};
 TEST_F(VipBenefitsTest, DailyRewardPaysFiveHundredOnceAndIsNotOfferedAgainToday) {
     int refreshed = 0;
     ShopScreens::refreshPlayCounters = [&] { ++refreshed; };
+    CUtils::SetNoAds(true);
     purchaser->NewIAPSubscription();
     ASSERT_TRUE(purchaser->HasColectVipReward());
     DialogControllerNew::instance->HasColectVipReward(true);

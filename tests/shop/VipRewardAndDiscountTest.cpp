@@ -7,15 +7,36 @@
 
 namespace {
 
-using VipDailyReward = ShopFixture;
+// A subscriber: the VIP subscription's ads-free state is stored.
+class VipDailyReward : public ShopFixture {
+protected:
+    void SetUp() override {
+        ShopFixture::SetUp();
+        CUtils::SetNoAds(true);
+    }
+};
 
 TEST_F(VipDailyReward, FirstRunSavesAnEmptyRecordAndTheRewardIsDue) {
     int offered = 0;
     Purchaser::hooks.offerVipReward = [&] { ++offered; };
+    Restart();
     Step();
     EXPECT_EQ(CUtils::GetDataIAPSubcription(), R"({"dateCollectDone":[]})");
     EXPECT_TRUE(purchaser->HasColectVipReward());
     EXPECT_EQ(offered, 1);
+}
+
+TEST_F(VipDailyReward, APlayerWithoutASubscriptionIsNeverOfferedTheVipCoins) {
+    CUtils::SetNoAds(false);
+    CUtils::SetRemoveAds(true);  // bought remove-ads: no VIP member for that
+    int offered = 0;
+    Purchaser::hooks.offerVipReward = [&] { ++offered; };
+    Restart();
+    Step();
+    EXPECT_FALSE(purchaser->HasColectVipReward());
+    EXPECT_EQ(offered, 0);
+    eng::Clock::Move(eng::TimeSpan(1, 0, 0, 0));
+    EXPECT_FALSE(purchaser->HasColectVipReward());
 }
 
 TEST_F(VipDailyReward, CollectedTodayIsDueAgainAfterLocalMidnight) {
