@@ -10,7 +10,11 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/world/Camera.h"
+#include "events/BTFEventController.h"
+#include "events/CollectEventButton.h"
+#include "events/EventViews.h"
 #include "events/EventsBoardServices.h"
+#include "events/PiggyBankDialog.h"
 #include "foundation/ConfigController.h"
 #include "foundation/CurrencyController.h"
 #include "foundation/MonoUtils.h"
@@ -197,6 +201,15 @@ void BuildGameplay(bool trivia) {
     auto* coinLabel = coins->AddComponent<CoinLabel>();
     coinLabel->label = eng::HandleOf(UiKit::Label("Count", coins, "", 30, {110, 50}, {25, 0}, Color::White()));
     utils->posTargetGoldFly = coinIcon->handle();
+    // Under the header: the countdown chest the butterfly keys fly into, and the piggy bank.
+    Node::Create("BTFEventController")->AddComponent<BTFEventController>();
+    CollectEventButton* chest = EventViews::BuildCollectEventButton(header);
+    chest->node()->anchoredPosition = {-215, 410};
+    mc->collectEventButton = eng::HandleOf(chest);
+    IconPiggyBank* piggy = EventViews::BuildIconPiggyBank(header);
+    piggy->node()->anchoredPosition = {215, 410};
+    piggy->node()->SetActive(false);
+    mc->iconPiggyBank = eng::HandleOf(piggy);
 
     // Over the game: the input lock, the quick-break panel and the first-extra-word guide.
     Node* over = Layer("Overlay", "UI2", 5);

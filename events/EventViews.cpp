@@ -9,6 +9,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "events/BTFEventController.h"
+#include "events/BrainMasterDialog.h"
 #include "events/CollectEventButton.h"
 #include "events/EventButton.h"
 #include "events/IconEvent.h"
@@ -34,6 +35,13 @@ eng::Handle<Node> Icon(Node* parent, const char* name, const char* sprite, Vec2 
     UiKit::AddImage(n, sprite);
     n->SetActive(shown);
     return H(n);
+}
+
+// A bar's fill, stretched so that the slider's anchors alone give its width.
+eng::Handle<Node> StretchFill(Node* bar) {
+    Node* fill = UiKit::Stretch("Fill", bar);
+    UiKit::AddImage(fill, "", Green)->raycastTarget = false;
+    return H(fill);
 }
 
 // Animator states the chest and the event button trigger; the art plays none of them yet.
@@ -117,6 +125,7 @@ void BuildWeekday(Node& root, const WeekdayLook& look) {
     sliderNode->AddComponent<eng::CanvasGroup>();
     auto* slider = sliderNode->AddComponent<eng::Slider>();
     slider->interactable = false;
+    slider->fillRect = StretchFill(sliderNode);
     d->progressSlider = eng::HandleOf(slider);
     d->progressText = eng::HandleOf(UiKit::Label("ProgressText", sliderNode, "", 26, {440, 36}));
 
@@ -165,6 +174,7 @@ void BuildPiggy(Node& root) {
     UiKit::AddImage(bar, "", eng::Color(0.85f, 0.82f, 0.9f, 1));
     auto* slider = bar->AddComponent<eng::Slider>();
     slider->interactable = false;
+    slider->fillRect = StretchFill(bar);
     d->_sliderProgress = eng::HandleOf(slider);
     d->tick1 = Icon(bar, "Tick1", "tick", {30, 30}, {-210, 30});
     d->tick2 = Icon(bar, "Tick2", "tick", {30, 30}, {0, 30});
@@ -253,11 +263,19 @@ EventButton* BuildEventButton(Node* parent, TypeEvent type) {
     b->typeEvent = type;
     b->btn = eng::HandleOf(root->AddComponent<eng::Button>());
     auto* ring = UiKit::AddImage(UiKit::Box("Ring", root, {130, 130}), "ring", Green);
+    ring->type = eng::Image::Type::Filled;
+    ring->fillMethod = eng::Image::FillMethod::Radial360;
     ring->fillAmount = 0.07f;
+    ring->raycastTarget = false;
     b->slider = eng::HandleOf(ring);
     b->effectsliderFull = Icon(root, "Glow", "circle", {150, 150}, {});
     b->pointRotate = Icon(ring->node(), "Point", "circle", {16, 16}, {0, 60});
-    b->icon = Icon(root, "Icon", "gift", {70, 70}, {}, true);
+    const char* picture = type == TypeEvent::COLLECT_LEAF     ? "leaf"
+                          : type == TypeEvent::COLLECT_KEY    ? "key"
+                          : type == TypeEvent::COLLECT_LETTER ? "bamboo"
+                          : type == TypeEvent::COLLECT_WORD   ? "sunflower"
+                                                              : "gift";
+    b->icon = Icon(root, "Icon", picture, {70, 70}, {}, true);
     Node* time = UiKit::Box("TimeLabel", root, {140, 36}, {0, -80});
     b->timeLable = H(time);
     b->timeText = eng::HandleOf(UiKit::Label("Time", time, "", 22, {140, 36}));
@@ -278,6 +296,10 @@ IconPiggyBank* BuildIconPiggyBank(Node* parent) {
     auto* icon = root->AddComponent<IconPiggyBank>();
     icon->piggyBankButton = eng::HandleOf(root->AddComponent<eng::Button>());
     auto* ring = UiKit::AddImage(UiKit::Box("Ring", root, {120, 120}), "ring", Green);
+    ring->type = eng::Image::Type::Filled;
+    ring->fillMethod = eng::Image::FillMethod::Radial360;
+    ring->fillAmount = 0.07f;
+    ring->raycastTarget = false;
     icon->sliderImg = eng::HandleOf(ring);
     icon->normal = Icon(root, "Normal", "piggy", {80, 80}, {}, true);
     icon->full = Icon(root, "Full", "piggy_full", {80, 80}, {});
@@ -286,6 +308,40 @@ IconPiggyBank* BuildIconPiggyBank(Node* parent) {
     States(a, {"Idle", "show_add", "show_full"});
     icon->animator = eng::HandleOf(a);
     return icon;
+}
+
+BrainMasterButton* BuildBrainMasterButton(Node* parent, std::function<void()> onClick) {
+    Node* root = UiKit::Box("BrainMasterButton", parent, {130, 130});
+    UiKit::AddImage(root, "circle", UiKit::Palette::Panel);
+    auto* b = root->AddComponent<BrainMasterButton>();
+    root->AddComponent<eng::Button>()->onClick.Subscribe(b->lifetime(), [onClick = std::move(onClick)] {
+        if (onClick) onClick();
+    });
+    auto* ring = UiKit::AddImage(UiKit::Box("Ring", root, {130, 130}), "ring", UiKit::Palette::Orange);
+    ring->type = eng::Image::Type::Filled;
+    ring->fillMethod = eng::Image::FillMethod::Radial360;
+    ring->fillAmount = 0;
+    ring->raycastTarget = false;
+    b->slider = eng::HandleOf(ring);
+    b->effectSliderFull = Icon(root, "Glow", "circle", {150, 150}, {});
+    b->pointRotate = Icon(ring->node(), "Point", "circle", {16, 16}, {0, 60});
+    b->staticPoint = Icon(root, "StaticPoint", "circle", {16, 16}, {0, 60});
+    Icon(root, "Icon", "brain", {70, 70}, {}, true);
+    b->tickIcon = Icon(root, "Tick", "tick", {40, 40}, {40, -40});
+    Node* x2 = UiKit::Box("X2", root, {50, 30}, {-45, 45});
+    UiKit::AddImage(x2, "panel_small", Orange)->raycastTarget = false;
+    UiKit::Label("Text", x2, "x2", 20, {50, 30}, {}, eng::Color::White());
+    x2->SetActive(false);
+    b->x2Label = H(x2);
+    Node* time = UiKit::Box("TimeLabel", root, {140, 36}, {0, -80});
+    b->timeLabel = H(time);
+    b->timeText = eng::HandleOf(UiKit::Label("Time", time, "", 22, {140, 36}));
+    Node* claim = UiKit::Box("ClaimLabel", root, {44, 44}, {45, 45});
+    UiKit::AddImage(claim, "circle", Red)->raycastTarget = false;
+    claim->SetActive(false);
+    b->claimLabel = H(claim);
+    b->notiText = eng::HandleOf(UiKit::Label("Count", claim, "", 24, {44, 44}, {}, eng::Color::White()));
+    return b;
 }
 
 IconEvent* BuildIconEvent(Node* parent, bool left) {

@@ -13,7 +13,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "events/AchievementController.h"
+#include "events/BrainMasterDialog.h"
+#include "events/ButterflyGardenViews.h"
 #include "events/EventButton.h"
+#include "events/PiggyBankDialog.h"
 #include "foundation/CPlayerPrefs.h"
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CUtilsPrefsEvents.h"
@@ -129,7 +133,8 @@ void HomeController::Start() {
     // 3.
     CheckTurnOnATT();
     // 4.
-    ShellHooks::Call(ShellHooks::updateUIButterGarden);
+    if (auto* n = btnButterGarden.get())
+        if (auto* garden = n->GetComponent<ButtonButterGarden>()) garden->UpdateUIButterGarden();
     ShellHooks::Call(ShellHooks::showHideBGHome, true);
     ShellHooks::Call(ShellHooks::clearEffectBackground);
     if (config) config->playMode = PlayMode::MAIN;
@@ -199,6 +204,9 @@ void HomeController::Start() {
     for (auto& b : eventButtons)
         if (auto* button = b.get()) button->Init(false, 0);
     if (auto* trivia = triviaEventButton.get()) trivia->Init(false, 0);
+    // Brought up to date on entry too, so the ring does not wait for the next claim or reset.
+    if (auto* n = brainMasterButton.get())
+        if (auto* brain = n->GetComponent<BrainMasterButton>()) brain->InitStart();
     // 26.
     if (config && config->AddSpinFreeNewDay && CUtils::IsFirstShowSpin()) {
         config->AddSpinFreeNewDay = false;
@@ -313,12 +321,12 @@ void HomeController::ShowQuestsHeader() {
         }
         CUtils::SetIsShowFirstGuildeQuest(true);
     }
-    ShellHooks::Call(ShellHooks::updateNumAchievement);
+    if (auto* a = AchievementController::Instance) a->UpdateNumAchievement();
     InvokeRepeating("CountTime", 0, 1, [this] { CountTime(); });
 }
 
 void HomeController::CountTime() {
-    if (ShellHooks::timeRefreshQuest) SetText(textAchievementCountDown, ShellHooks::timeRefreshQuest());
+    if (auto* a = AchievementController::Instance) SetText(textAchievementCountDown, a->TimeRefreshQuest);
 }
 
 void HomeController::CheckSaleIAP() {
@@ -379,14 +387,14 @@ void HomeController::RunTimeIAP() {
 void HomeController::CheckOpenPiggyBank() {
     if (CUtils::GetOpenEventPiggyBank() && CUtils::GetFirstFullPiggyBank() && !SaleRuns(DialogType::piggyBankDialog)) {
         MyLog::Log("EndEvent");
-        ShellHooks::Call(ShellHooks::endEventPiggyBank);
+        PiggyBank::EndEventPiggyBank();
     }
-    ShellHooks::Call(ShellHooks::checkOpenFirstPiggyBank);
-    bool open = ShellHooks::isPiggyBankOpen && ShellHooks::isPiggyBankOpen();
-    int goldStart = ShellHooks::piggyGoldStart ? ShellHooks::piggyGoldStart() : DialogControllerNew::piggyBankData[0].goldStart;
-    if (open && Prefs::NumberCointPiggyBankEvent() == goldStart && CUtils::GetNumOpenPiggyBank() == 0 && Config())
+    PiggyBank::CheckOpenFirstPiggyBank();
+    if (PiggyBank::IsPiggyBankOpen() && Prefs::NumberCointPiggyBankEvent() == PiggyBank::GetPiggyBankData().goldStart &&
+        CUtils::GetNumOpenPiggyBank() == 0 && Config())
         Config()->IsShowIntroPiggyBank = true;
-    ShellHooks::Call(ShellHooks::iconPiggyBankCheckShow);
+    if (auto* n = iconPiggyBank.get())
+        if (auto* icon = n->GetComponent<IconPiggyBank>()) icon->CheckShow();
 }
 
 void HomeController::UpdateStateMiniGame() {
@@ -660,6 +668,13 @@ void HomeController::OnSettingClick() {
 void HomeController::OnShopClick() {
     PlayButtonSound();
     Open(DialogType::Shop);
+}
+
+void HomeController::OnQuestsClick() {
+    if (!canClick) return;
+    Debounce();
+    PlayButtonSound();
+    Open(DialogType::AchivementDialog);
 }
 
 void HomeController::Test_2() { Open(DialogType::SaleBigest); }

@@ -87,6 +87,7 @@ public:
     void ShowOfferWall() {}
     void OnSettingClick();
     void OnShopClick();
+    void OnQuestsClick();
     void Test_2();
     void TestReloaddMMinigame();
 

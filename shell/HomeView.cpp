@@ -8,10 +8,20 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/world/Camera.h"
+#include "events/BrainMasterDialog.h"
+#include "events/ButterflyGardenViews.h"
+#include "events/EventButton.h"
+#include "events/EventViews.h"
+#include "events/PiggyBankDialog.h"
+#include "events/SpinButtonHome.h"
 #include "foundation/DialogController.h"
+#include "foundation/MonoUtils.h"
 #include "foundation/UiKit.h"
+#include "localisation/DataMultiLanguage.h"
+#include "localisation/LanguageControl.h"
 #include "shell/HomeController.h"
 #include "shell/ShellViews.h"
+#include "shop/DailyShoppingReward.h"
 
 namespace {
 using eng::Color;
@@ -23,6 +33,8 @@ const Color kTile = Color::FromRGBA8(70, 98, 178);
 const Color kPurple = Color::FromRGBA8(150, 92, 200);
 
 using Action = void (HomeController::*)();
+
+std::string Tx(const char* key) { return DataMultiLanguage::Get(key, LanguageControl::CurrentId()); }
 
 // A round-cornered tile with an icon and a caption that calls `action` on the controller.
 Node* Tile(Node* parent, const char* name, const char* icon, const char* caption, Vec2 pos, HomeController* home,
@@ -72,7 +84,10 @@ void HomeView::Build() {
     home->profileButton->sizeDelta = {100, 100};
     Node* quests = UiKit::Box("AchievementInHeader", root, {300, 50}, {0, 430});
     UiKit::AddImage(quests, "panel_small", kPurple);
-    UiKit::Label("Caption", quests, "Quests", 24, {140, 40}, {-60, 0}, Color::White());
+    UiKit::Label("Caption", quests, Tx("home_quests"), 24, {140, 40}, {-60, 0}, Color::White());
+    quests->AddComponent<eng::Button>()->onClick.Subscribe([h = eng::HandleOf(home)] {
+        if (h) h->OnQuestsClick();
+    });
     home->textAchievementCountDown = eng::HandleOf(UiKit::Label("CountDown", quests, "", 22, {150, 40}, {70, 0}, ShellViews::Gold));
     home->achievementInHearder = quests->handle();
     Node* guideQuest = UiKit::Box("GuideQuest", quests, {300, 60}, {0, -60});
@@ -81,6 +96,16 @@ void HomeView::Build() {
     guideQuest->AddComponent<eng::Button>();
     home->guideQuest = eng::HandleOf(guideQuest->AddComponent<eng::CanvasGroup>());
     guideQuest->SetActive(false);
+
+    // The coin balance, right of the quests.
+    Node* coins = UiKit::Box("CurrencyBallance", root, {150, 50}, {235, 430});
+    UiKit::AddImage(coins, "panel_small", Color::FromRGBA8(40, 52, 96));
+    Node* coinIcon = UiKit::Box("CoinIcon", coins, {40, 40}, {-50, 0});
+    UiKit::AddImage(coinIcon, "coin")->raycastTarget = false;
+    eng::Text* coinText = UiKit::Label("Count", coins, "", 28, {96, 44}, {22, 0}, Color::White());
+    coinText->node()->AddComponent<CurrencyBallance>()->imageGold = coinIcon->handle();
+    // Rewards paid on home (weekday steps, quests) fly their coins to the balance.
+    Node::Create("MonoUtils")->AddComponent<MonoUtils>()->posTargetGoldFly = coinIcon->handle();
 
     // Middle: the date, the quotation.
     Node* middle = UiKit::Box("MiddleUI", root, {640, 420}, {0, 140});
@@ -127,8 +152,22 @@ void HomeView::Build() {
     vip->node()->AddComponent<eng::Canvas>();
     home->btnVipPuzzle = vip->node()->handle();
     home->vipLock = Lock(left, "VipLock", {0, 15})->handle();
-    Node* spin = Tile(left, "SpinHome", "circle", "Spin", {0, -130}, home, &HomeController::ShowLuckySpinDialog);
+    Node* spin = Tile(left, "SpinHome", "spin", "Spin", {0, -130}, home, &HomeController::ShowLuckySpinDialog);
     home->spinHome = spin->handle();
+    // The badge of spins held, and a greyed wheel while offline (the press then explains).
+    auto* spinButton = spin->AddComponent<SpinButtonHome>();
+    if (Node* icon = spin->Find("Icon")) spinButton->on = icon->handle();
+    Node* offline = UiKit::Box("Offline", spin, {64, 64}, {0, 16});
+    UiKit::AddImage(offline, "spin", Color::FromRGBA8(120, 120, 130))->raycastTarget = false;
+    offline->SetActive(false);
+    spinButton->off = offline->handle();
+    spinButton->numHint = eng::HandleOf(Badge(spin, ""));
+    if (auto* b = spin->GetComponent<eng::Button>()) {
+        b->onClick.Clear();
+        b->onClick.Subscribe(spinButton->lifetime(), [s = eng::HandleOf(spinButton)] {
+            if (s) s->OnSpinHomeButtonClick();
+        });
+    }
     home->spinAnim = eng::HandleOf(spin->AddComponent<eng::Animator>());
 
     // Right column: shop, chapters, word spelling, contact.
@@ -141,6 +180,29 @@ void HomeView::Build() {
     home->buttonSpellingHome = spelling->handle();
     home->newGrammarQuiz = UiKit::Box("New", spelling, {20, 20}, {-52, 52})->handle();
     UiKit::AddImage(home->newGrammarQuiz.get(), "circle", ShellViews::Gold);
+
+    // Events, between the columns: the day's weekday event and the piggy bank above, brain
+    // master and the garden below. The weekday buttons share one place; only the running one shows.
+    Node* events = UiKit::Box("EventsUI", root, {300, 340}, {0, -110});
+    for (TypeEvent t : {TypeEvent::COLLECT_LEAF, TypeEvent::COLLECT_KEY, TypeEvent::COLLECT_LETTER, TypeEvent::COLLECT_WORD}) {
+        EventButton* b = EventViews::BuildEventButton(events, t);
+        b->node()->anchoredPosition = {-75, 95};
+        home->eventButtons.push_back(eng::HandleOf(b));
+    }
+    IconPiggyBank* piggy = EventViews::BuildIconPiggyBank(events);
+    piggy->node()->anchoredPosition = {75, 95};
+    piggy->node()->SetActive(false);
+    home->iconPiggyBank = piggy->node()->handle();
+    BrainMasterButton* brain = EventViews::BuildBrainMasterButton(events, [h] {
+        if (h) h->ShowBrainMaster();
+    });
+    brain->node()->anchoredPosition = {-75, -75};
+    brain->node()->SetActive(false);
+    home->brainMasterButton = brain->node()->handle();
+    ButtonButterGarden* garden = ButterflyGardenViews::BuildButton(events);
+    garden->node()->anchoredPosition = {75, -75};
+    garden->node()->SetActive(false);
+    home->btnButterGarden = garden->node()->handle();
 
     // Bottom: play.
     Node* bottom = UiKit::Box("BottomUI", root, {640, 300}, {0, -390});
