@@ -269,6 +269,10 @@ EventButton* BuildEventButton(Node* parent, TypeEvent type) {
     ring->raycastTarget = false;
     b->slider = eng::HandleOf(ring);
     b->effectsliderFull = Icon(root, "Glow", "circle", {150, 150}, {});
+    if (auto* glow = b->effectsliderFull->GetComponent<eng::Image>()) {
+        glow->color = eng::Color(1, 0.85f, 0.3f, 0.45f);
+        glow->raycastTarget = false;
+    }
     b->pointRotate = Icon(ring->node(), "Point", "circle", {16, 16}, {0, 60});
     const char* picture = type == TypeEvent::COLLECT_LEAF     ? "leaf"
                           : type == TypeEvent::COLLECT_KEY    ? "key"
@@ -293,6 +297,7 @@ EventButton* BuildEventButton(Node* parent, TypeEvent type) {
 
 IconPiggyBank* BuildIconPiggyBank(Node* parent) {
     Node* root = UiKit::Box("IconPiggyBank", parent, {120, 120});
+    UiKit::AddImage(root, "circle", UiKit::Palette::Panel);
     auto* icon = root->AddComponent<IconPiggyBank>();
     icon->piggyBankButton = eng::HandleOf(root->AddComponent<eng::Button>());
     auto* ring = UiKit::AddImage(UiKit::Box("Ring", root, {120, 120}), "ring", Green);
@@ -324,6 +329,10 @@ BrainMasterButton* BuildBrainMasterButton(Node* parent, std::function<void()> on
     ring->raycastTarget = false;
     b->slider = eng::HandleOf(ring);
     b->effectSliderFull = Icon(root, "Glow", "circle", {150, 150}, {});
+    if (auto* glow = b->effectSliderFull->GetComponent<eng::Image>()) {
+        glow->color = eng::Color(1, 0.85f, 0.3f, 0.45f);
+        glow->raycastTarget = false;
+    }
     b->pointRotate = Icon(ring->node(), "Point", "circle", {16, 16}, {0, 60});
     b->staticPoint = Icon(root, "StaticPoint", "circle", {16, 16}, {0, 60});
     Icon(root, "Icon", "brain", {70, 70}, {}, true);

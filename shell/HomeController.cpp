@@ -224,7 +224,7 @@ void HomeController::Start() {
         bool capped = AdsController::instance && !AdsController::instance->CheckCappingDailyBonusComeback();
         if (LevelShown() < BONUS_GIFT_FROM || capped) bonusGiftButton->SetActive(false);
     }
-    SetActive(blackFridaySaleButton, false);
+    ShowBlackFridayButton();
     LoadAnimSpin();
     AnimationShowUIHome(0.5f);
 }
@@ -365,6 +365,19 @@ void HomeController::CheckSaleIAP() {
         }
 }
 
+// Shown only inside the sale's window; its label counts down to the sale's end.
+void HomeController::ShowBlackFridayButton() {
+    auto* dcn = DialogControllerNew::instance;
+    bool open = dcn && dcn->CheckCanShowBlackFridaySale();
+    SetActive(blackFridaySaleButton, open);
+    if (open) SetText(timeBlackFridaySale, DialogControllerNew::GetBlackFridaySaleTimeRemaining());
+}
+
+void HomeController::OnBlackFridayClick() {
+    PlayButtonSound();
+    Open(DialogType::BlackFridaySale);
+}
+
 void HomeController::RunTimeIAP() {
     auto* dcn = DialogControllerNew::instance;
     if (dcn && dcn->CheckTimeShowSale(DialogType::SaleSpecial)) {
@@ -377,6 +390,7 @@ void HomeController::RunTimeIAP() {
     } else {
         SetActive(specialSaleButton, false);
     }
+    if (blackFridaySaleButton && blackFridaySaleButton->activeSelf()) ShowBlackFridayButton();
     if (SaleRuns(DialogType::SaleStarterKit) && StarterPacksLeft()) {
         if (ShellHooks::textTimeStaterSale) SetText(timeStarterSale, ShellHooks::textTimeStaterSale());
     } else {

@@ -88,6 +88,7 @@ public:
     void OnSettingClick();
     void OnShopClick();
     void OnQuestsClick();
+    void OnBlackFridayClick();
     void Test_2();
     void TestReloaddMMinigame();
 
@@ -123,6 +124,7 @@ private:
     void ShowQuestsHeader();
     void CountTime();
     void CheckUnlockEvent();
+    void ShowBlackFridayButton();
     bool PriorityDialogOpen() const;
     void ComebackCheck();
     void Debounce();

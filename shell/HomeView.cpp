@@ -107,6 +107,17 @@ void HomeView::Build() {
     // Rewards paid on home (weekday steps, quests) fly their coins to the balance.
     Node::Create("MonoUtils")->AddComponent<MonoUtils>()->posTargetGoldFly = coinIcon->handle();
 
+    // The Black Friday sale, left of the quests, while its window is open.
+    eng::Button* blackFriday = UiKit::MakeButton("BlackFridaySaleButton", root, "", {150, 50}, {-235, 430},
+                                                 Color::FromRGBA8(30, 30, 36), [h = eng::HandleOf(home)] {
+                                                     if (h) h->OnBlackFridayClick();
+                                                 });
+    UiKit::Label("Caption", blackFriday->node(), Tx("black_friday_button"), 18, {144, 22}, {0, 11}, ShellViews::Gold);
+    home->timeBlackFridaySale =
+        eng::HandleOf(UiKit::Label("Time", blackFriday->node(), "", 18, {144, 22}, {0, -11}, Color::White()));
+    home->blackFridaySaleButton = blackFriday->node()->handle();
+    blackFriday->node()->SetActive(false);
+
     // Middle: the date, the quotation.
     Node* middle = UiKit::Box("MiddleUI", root, {640, 420}, {0, 140});
     home->middleUI = eng::HandleOf(middle->AddComponent<eng::CanvasGroup>());
@@ -183,7 +194,7 @@ void HomeView::Build() {
 
     // Events, between the columns: the day's weekday event and the piggy bank above, brain
     // master and the garden below. The weekday buttons share one place; only the running one shows.
-    Node* events = UiKit::Box("EventsUI", root, {300, 340}, {0, -110});
+    Node* events = UiKit::Box("EventsUI", root, {300, 340}, {0, -122});
     for (TypeEvent t : {TypeEvent::COLLECT_LEAF, TypeEvent::COLLECT_KEY, TypeEvent::COLLECT_LETTER, TypeEvent::COLLECT_WORD}) {
         EventButton* b = EventViews::BuildEventButton(events, t);
         b->node()->anchoredPosition = {-75, 95};
