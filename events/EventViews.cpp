@@ -231,6 +231,7 @@ CollectEventButton* BuildCollectEventButton(Node* parent) {
     auto* b = root->AddComponent<CollectEventButton>();
     b->canvasGroup = eng::HandleOf(root->AddComponent<eng::CanvasGroup>());
     b->canvasGroup->alpha = 0;
+    b->canvasGroup->blocksRaycasts = false;
     Node* chest = UiKit::Box("Chest", root, {120, 120});
     UiKit::AddImage(chest, "chest");
     auto* a = chest->AddComponent<eng::Animator>();
