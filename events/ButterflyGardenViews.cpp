@@ -651,18 +651,18 @@ void BuildGarden(Node& root) {
     ringFill->raycastTarget = false;
     d->imgBGFill = eng::HandleOf(ringFill);
     Picture(ring, "Star", "star", {56, 56}, {});
-    Node* buttons = UiKit::Box("UpgradeButtons", upgrade, {300, 90}, {40, 0});
-    auto* unlock = UiKit::MakeButton("UpgradeButton", buttons, Tx("garden_dialog_habitat_upgrade"), {300, 86}, {}, Green,
+    Node* buttons = UiKit::Box("UpgradeButtons", upgrade, {250, 90}, {-5, 0});
+    auto* unlock = UiKit::MakeButton("UpgradeButton", buttons, Tx("garden_dialog_habitat_upgrade"), {250, 86}, {}, Green,
                                      [d] { d->UpgradeBG(); });
     d->objUnlockUpgrade = H(unlock->node());
-    auto* lock = UiKit::MakeButton("UpgradeLocked", buttons, Tx("garden_dialog_habitat_upgrade"), {300, 86}, {},
+    auto* lock = UiKit::MakeButton("UpgradeLocked", buttons, Tx("garden_dialog_habitat_upgrade"), {250, 86}, {},
                                    Color::FromRGBA8(120, 120, 130), [d] { d->UpgradeBG(); });
     d->objLockUpgrade = H(lock->node());
-    Node* circle = UiKit::Box("Badge", buttons, {44, 44}, {140, 40});
+    Node* circle = UiKit::Box("Badge", buttons, {44, 44}, {115, 40});
     UiKit::AddImage(circle, "circle", Red)->raycastTarget = false;
     d->txtUpgradeBG = eng::HandleOf(UiKit::Label("Count", circle, "", 24, {44, 44}, {}, Color::White()));
     d->objCircle = H(circle);
-    UiKit::MakeButton("Collection", upgrade, Tx("my_butterfly"), {150, 86}, {225, 0}, Orange, [] {
+    UiKit::MakeButton("Collection", upgrade, Tx("my_butterfly"), {175, 86}, {212, 0}, Orange, [] {
         OpenDialog(DialogType::ButterflyGardenCollection, DialogShow::OVER_CURRENT);
     })->node();
 
