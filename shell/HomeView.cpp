@@ -2,7 +2,9 @@
 
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
+#include "engine/input/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
@@ -16,6 +18,7 @@
 #include "events/SpinButtonHome.h"
 #include "foundation/DialogController.h"
 #include "foundation/MonoUtils.h"
+#include "foundation/ResolutionFixed3D.h"
 #include "foundation/UiKit.h"
 #include "localisation/DataMultiLanguage.h"
 #include "localisation/LanguageControl.h"
@@ -108,7 +111,7 @@ void HomeView::Build() {
     Node::Create("MonoUtils")->AddComponent<MonoUtils>()->posTargetGoldFly = coinIcon->handle();
 
     // The Black Friday sale, left of the quests, while its window is open.
-    eng::Button* blackFriday = UiKit::MakeButton("BlackFridaySaleButton", root, "", {150, 50}, {-235, 430},
+    eng::Button* blackFriday = UiKit::MakeButton("BlackFridaySaleButton", root, "", {150, 46}, {-235, 421},
                                                  Color::FromRGBA8(30, 30, 36), [h = eng::HandleOf(home)] {
                                                      if (h) h->OnBlackFridayClick();
                                                  });
@@ -194,7 +197,8 @@ void HomeView::Build() {
 
     // Events, between the columns: the day's weekday event and the piggy bank above, brain
     // master and the garden below. The weekday buttons share one place; only the running one shows.
-    Node* events = UiKit::Box("EventsUI", root, {300, 340}, {0, -122});
+    Node* events = UiKit::Box("EventsUI", root, {300, 340}, {0, -116});
+    events->localScale = {0.92f, 0.92f, 1};
     for (TypeEvent t : {TypeEvent::COLLECT_LEAF, TypeEvent::COLLECT_KEY, TypeEvent::COLLECT_LETTER, TypeEvent::COLLECT_WORD}) {
         EventButton* b = EventViews::BuildEventButton(events, t);
         b->node()->anchoredPosition = {-75, 95};
@@ -230,6 +234,20 @@ void HomeView::Build() {
     UiKit::MakeButton("Review", bottom, "Rate us", {200, 56}, {150, -90}, kTile, [h] {
         if (h) h->ButtonReview();
     });
+
+    // Tall phones keep the whole width; the header stays at the top and PLAY at the bottom.
+    float half = 568;  // half the reference height
+    if (auto* scaler = root->GetComponent<eng::CanvasScaler>()) {
+        scaler->matchWidthOrHeight =
+            ResolutionFixed3D::CanvasMatchFor(ResolutionFixed3D::Classify(eng::Screen::width, eng::Screen::height).ratio);
+        half = scaler->referenceResolution.y / 2;
+    }
+    auto pin = [](Node* n, float anchorY, float shift) {
+        n->anchorMin.y = n->anchorMax.y = anchorY;
+        n->anchoredPosition.y += shift;
+    };
+    for (Node* n : {header, quests, coins, blackFriday->node()}) pin(n, 1, -half);
+    pin(bottom, 0, half);
 
     eng::Engine::Instance().AddRoot(std::move(scene.holder));
 }
