@@ -13,7 +13,11 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/world/Camera.h"
+#include "events/BTFEventController.h"
+#include "events/CollectEventButton.h"
+#include "events/EventViews.h"
 #include "events/EventsBoardServices.h"
+#include "events/PiggyBankDialog.h"
 #include "foundation/ConfigController.h"
 #include "foundation/CurrencyController.h"
 #include "foundation/DialogController.h"
@@ -301,6 +305,15 @@ void BuildGameplay(bool trivia) {
     mc->textNumSpin = eng::HandleOf(UiKit::Label("Count", spinBadge, "", 20, {30, 30}, {}, Color::White()));
     spin->node()->SetActive(false);
     mc->objSpinButton = spin->node()->handle();
+    // Under the header: the countdown chest the butterfly keys fly into, and the piggy bank.
+    Node::Create("BTFEventController")->AddComponent<BTFEventController>();
+    CollectEventButton* chest = EventViews::BuildCollectEventButton(header);
+    chest->node()->anchoredPosition = {-215, 410};
+    mc->collectEventButton = eng::HandleOf(chest);
+    IconPiggyBank* piggy = EventViews::BuildIconPiggyBank(header);
+    piggy->node()->anchoredPosition = {215, 410};
+    piggy->node()->SetActive(false);
+    mc->iconPiggyBank = eng::HandleOf(piggy);
 
     // Over the game: the input lock, the quick-break panel and the first-extra-word guide.
     Node* over = Layer("Overlay", "UI2", 5, camera);

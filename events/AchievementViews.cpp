@@ -52,8 +52,9 @@ const char* TitleKey(Q q) {
 eng::Slider* Bar(Node* parent, const char* name, Vec2 size, Vec2 pos) {
     Node* n = UiKit::Box(name, parent, size, pos);
     UiKit::AddImage(n, "", eng::Color(0.85f, 0.82f, 0.9f, 1));
-    Node* fill = UiKit::Box("Fill", n, size, {});
-    UiKit::AddImage(fill, "", UiKit::Palette::Green);
+    // Stretched, so the slider's anchors alone give its width (a fixed size would add to it).
+    Node* fill = UiKit::Stretch("Fill", n);
+    UiKit::AddImage(fill, "", UiKit::Palette::Green)->raycastTarget = false;
     auto* s = n->AddComponent<eng::Slider>();
     s->interactable = false;
     s->fillRect = fill->handle();

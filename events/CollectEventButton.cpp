@@ -126,6 +126,8 @@ void CollectEventButton::OnDoneCountDown() {
     Active(timeBlock, false);
     Active(goldBlock, false);
     Active(claimBlock, true);
+    // A chest that is ready when the level starts gets no tick that would show it.
+    if (!IsShown()) Show();
 }
 
 void CollectEventButton::OnOffCountDown() {
@@ -162,11 +164,18 @@ void CollectEventButton::OnShowCollectEventClick() {
 }
 
 void CollectEventButton::Show() {
-    if (canvasGroup) canvasGroup->alpha = 1;
+    if (canvasGroup) {
+        canvasGroup->alpha = 1;
+        canvasGroup->blocksRaycasts = true;
+    }
 }
 
 void CollectEventButton::Hide() {
-    if (canvasGroup) canvasGroup->alpha = 0;
+    // A hidden chest takes no taps either.
+    if (canvasGroup) {
+        canvasGroup->alpha = 0;
+        canvasGroup->blocksRaycasts = false;
+    }
 }
 
 bool CollectEventButton::IsShown() const { return canvasGroup ? canvasGroup->alpha > 0 : true; }

@@ -9,6 +9,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "events/BTFEventController.h"
+#include "events/BrainMasterDialog.h"
 #include "events/CollectEventButton.h"
 #include "events/EventButton.h"
 #include "events/IconEvent.h"
@@ -19,6 +20,8 @@
 #include "foundation/UiKit.h"
 #include "shop/PurchaseViews.h"
 #include "shop/Purchaser.h"
+#include "localisation/DataMultiLanguage.h"
+#include "localisation/LanguageControl.h"
 
 namespace EventViews {
 namespace {
@@ -31,11 +34,20 @@ using UiKit::Palette::Red;
 
 eng::Handle<Node> H(Node* n) { return n ? n->handle() : eng::Handle<Node>(); }
 
+std::string Tx(const char* key) { return DataMultiLanguage::Get(key, LanguageControl::CurrentId()); }
+
 eng::Handle<Node> Icon(Node* parent, const char* name, const char* sprite, Vec2 size, Vec2 pos, bool shown = false) {
     Node* n = UiKit::Box(name, parent, size, pos);
     UiKit::AddImage(n, sprite);
     n->SetActive(shown);
     return H(n);
+}
+
+// A bar's fill, stretched so that the slider's anchors alone give its width.
+eng::Handle<Node> StretchFill(Node* bar) {
+    Node* fill = UiKit::Stretch("Fill", bar);
+    UiKit::AddImage(fill, "", Green)->raycastTarget = false;
+    return H(fill);
 }
 
 // Animator states the chest and the event button trigger; the art plays none of them yet.
@@ -46,7 +58,7 @@ void States(eng::Animator* a, std::initializer_list<const char*> names) {
 void BuildChestDialog(Node& root) {
     auto* d = root.AddComponent<CollectEventDialog>();
     Vec2 size{560, 640};
-    auto shell = DialogViews::BuildShell(root, *d, size, "Butterfly Chest", "");
+    auto shell = DialogViews::BuildShell(root, *d, size, Tx("chest_title"), "");
     Node* p = shell.panel;
     UiKit::MakeButton("Close", p, "X", {64, 64}, {size.x / 2 - 40, size.y / 2 - 40}, Red, [d] { d->Close(); });
 
@@ -55,14 +67,14 @@ void BuildChestDialog(Node& root) {
     Icon(count, "Chest", "chest", {200, 200}, {0, 80}, true);
     d->timeText = eng::HandleOf(UiKit::Label("Time", count, "", 36, {440, 60}, {0, -60}));
     d->numText1 = eng::HandleOf(UiKit::Label("Num", count, "", 28, {80, 40}, {90, 160}));
-    UiKit::MakeButton("OpenNow", count, "OPEN NOW", {300, 90}, {0, -size.y / 2 + 80}, Green, [d] { d->OpenGift(); });
+    UiKit::MakeButton("OpenNow", count, Tx("open_now"), {300, 90}, {0, -size.y / 2 + 80}, Green, [d] { d->OpenGift(); });
 
     Node* ready = UiKit::Stretch("OpenGift", p);
     ready->SetActive(false);
     d->openGift = H(ready);
     Icon(ready, "Chest", "chest", {220, 220}, {0, 80}, true);
     d->numText2 = eng::HandleOf(UiKit::Label("Num", ready, "", 28, {80, 40}, {90, 160}));
-    UiKit::MakeButton("Open", ready, "OPEN", {300, 90}, {0, -size.y / 2 + 80}, Orange, [d] { d->ShowRewardBlock(); });
+    UiKit::MakeButton("Open", ready, Tx("open"), {300, 90}, {0, -size.y / 2 + 80}, Orange, [d] { d->ShowRewardBlock(); });
 
     Node* reward = UiKit::Stretch("Reward", p);
     reward->SetActive(false);
@@ -79,7 +91,7 @@ void BuildChestDialog(Node& root) {
     d->valueText = eng::HandleOf(UiKit::Label("Value", common, "", 40, {200, 60}, {20, -20}));
     d->messageText = eng::HandleOf(UiKit::Label("Message", common, "", 28, {440, 80}, {0, -100}));
     d->numText3 = eng::HandleOf(UiKit::Label("Num", reward, "", 28, {80, 40}, {90, 160}));
-    UiKit::MakeButton("Collect", reward, "COLLECT", {300, 90}, {0, -size.y / 2 + 80}, Green, [d] { d->TapToCollect(); });
+    UiKit::MakeButton("Collect", reward, Tx("claim"), {300, 90}, {0, -size.y / 2 + 80}, Green, [d] { d->TapToCollect(); });
 }
 
 struct WeekdayLook {
@@ -91,7 +103,7 @@ struct WeekdayLook {
 void BuildWeekday(Node& root, const WeekdayLook& look) {
     auto* d = root.AddComponent<WeekdayEvent>();
     Vec2 size{600, 760};
-    auto shell = DialogViews::BuildShell(root, *d, size, look.title, "");
+    auto shell = DialogViews::BuildShell(root, *d, size, Tx(look.title), "");
     Node* p = shell.panel;
     UiKit::MakeButton("Close", p, "X", {64, 64}, {size.x / 2 - 40, size.y / 2 - 40}, Red, [d] { d->CloseDialog(); });
     Node* time = UiKit::Box("TimeLabel", p, {300, 50}, {0, size.y / 2 - 120});
@@ -119,6 +131,7 @@ void BuildWeekday(Node& root, const WeekdayLook& look) {
     sliderNode->AddComponent<eng::CanvasGroup>();
     auto* slider = sliderNode->AddComponent<eng::Slider>();
     slider->interactable = false;
+    slider->fillRect = StretchFill(sliderNode);
     d->progressSlider = eng::HandleOf(slider);
     d->progressText = eng::HandleOf(UiKit::Label("ProgressText", sliderNode, "", 26, {440, 36}));
 
@@ -141,40 +154,46 @@ void BuildWeekday(Node& root, const WeekdayLook& look) {
     UiKit::AddImage(claim, "", eng::Color(0, 0, 0, 195.f / 255.f));
     claim->SetActive(false);
     d->claimPanel = H(claim);
-    UiKit::MakeButton("Claim", claim, "CLAIM", {300, 90}, {0, -220}, Green, [d] { d->OnClaimClick(); });
-    d->continueText = eng::HandleOf(UiKit::Label("Continue", claim, "Tap to claim", 26, {400, 40}, {0, -300}));
+    UiKit::MakeButton("Claim", claim, Tx("claim"), {300, 90}, {0, -220}, Green, [d] { d->OnClaimClick(); });
+    d->continueText = eng::HandleOf(UiKit::Label("Continue", claim, Tx("tap_to_claim"), 26, {400, 40}, {0, -300}));
 
-    auto* go = UiKit::MakeButton("LetGo", p, "LET'S GO", {300, 90}, {0, -size.y / 2 + 80}, Orange, [d] { d->OnLetGoClick(); });
+    auto* go = UiKit::MakeButton("LetGo", p, Tx("let_go"), {300, 90}, {0, -size.y / 2 + 80}, Orange, [d] { d->OnLetGoClick(); });
     go->node()->SetActive(false);
     d->letGoButton = H(go->node());
 }
 
 void BuildPiggy(Node& root) {
     auto* d = root.AddComponent<PiggyBankDialog>();
-    Vec2 size{580, 680};
-    auto shell = DialogViews::BuildShell(root, *d, size, "Piggy Bank", "Win levels to fill the bank, then break it!");
+    Vec2 size{580, 760};
+    auto shell = DialogViews::BuildShell(root, *d, size, Tx("piggy_bank_title"), Tx("piggy_bank_message_normal"));
     Node* p = shell.panel;
+    if (auto* m = d->message.get()) {
+        m->node()->anchoredPosition = {0, 235};
+        m->node()->sizeDelta = {520, 90};
+        m->fontSize = 24;
+    }
     UiKit::MakeButton("Close", p, "X", {64, 64}, {size.x / 2 - 40, size.y / 2 - 40}, Red, [d] { d->Close(); });
-    d->normalPiggy = Icon(p, "Piggy", "piggy", {220, 220}, {0, 90}, true);
-    d->iconPig = Icon(p, "IconPig", "piggy", {60, 60}, {-230, -90}, true);
-    d->full = Icon(p, "PiggyFull", "piggy_full", {220, 220}, {0, 90});
-    d->iconPigFull = Icon(p, "IconPigFull", "piggy_full", {60, 60}, {-230, -90});
-    d->isFullPiggy = Icon(p, "FullLabel", "panel_small", {160, 44}, {0, -20});
+    d->normalPiggy = Icon(p, "Piggy", "piggy", {190, 190}, {0, 80}, true);
+    d->iconPig = Icon(p, "IconPig", "piggy", {60, 60}, {-240, -80}, true);
+    d->full = Icon(p, "PiggyFull", "piggy_full", {190, 190}, {0, 80});
+    d->iconPigFull = Icon(p, "IconPigFull", "piggy_full", {60, 60}, {-240, -80});
+    d->isFullPiggy = Icon(p, "FullLabel", "panel_small", {160, 44}, {0, -25});
     auto* a = root.AddComponent<eng::Animator>();
     States(a, {"Idle", "intro"});
     d->animPiggyBank = eng::HandleOf(a);
-    Node* bar = UiKit::Box("Progress", p, {420, 30}, {0, -90});
+    Node* bar = UiKit::Box("Progress", p, {420, 30}, {0, -80});
     UiKit::AddImage(bar, "", eng::Color(0.85f, 0.82f, 0.9f, 1));
     auto* slider = bar->AddComponent<eng::Slider>();
     slider->interactable = false;
+    slider->fillRect = StretchFill(bar);
     d->_sliderProgress = eng::HandleOf(slider);
     d->tick1 = Icon(bar, "Tick1", "tick", {30, 30}, {-210, 30});
     d->tick2 = Icon(bar, "Tick2", "tick", {30, 30}, {0, 30});
     d->note1Text = eng::HandleOf(UiKit::Label("Note1", bar, "", 22, {90, 30}, {-210, -30}));
     d->note2Text = eng::HandleOf(UiKit::Label("Note2", bar, "", 22, {90, 30}, {0, -30}));
     d->note3Text = eng::HandleOf(UiKit::Label("Note3", bar, "", 22, {90, 30}, {210, -30}));
-    d->goldEarnText = eng::HandleOf(UiKit::Label("Gold", p, "", 40, {240, 60}, {0, -160}));
-    auto* buy = UiKit::MakeButton("Buy", p, "BUY", {300, 90}, {0, -size.y / 2 + 80}, Green, [d] { d->ClickBuyProduct(false); });
+    d->goldEarnText = eng::HandleOf(UiKit::Label("Gold", p, "", 40, {240, 60}, {0, -175}));
+    auto* buy = UiKit::MakeButton("Buy", p, Tx("buy"), {300, 90}, {0, -size.y / 2 + 80}, Green, [d] { d->ClickBuyProduct(false); });
     PurchaseViews::PriceOn(buy->node(), Purchaser::GetProductId(PlacementIAP::PIGGY_BANK_IN_DIALOG), "Text");
     d->buyButton = H(buy->node());
     d->posMoveGold = H(UiKit::Box("PosMoveGold", p, {10, 10}, {0, 90}));
@@ -204,10 +223,10 @@ void BuildBreak(Node& root) {
 
 void RegisterTemplates() {
     eng::Templates::Register(CollectEventDialog::TEMPLATE, BuildChestDialog);
-    eng::Templates::Register("Dialog/CollectWordDialog", [](Node& r) { BuildWeekday(r, {"", "Beautiful Thursday", "sunflower"}); });
-    eng::Templates::Register("Dialog/CollectLetterDialog", [](Node& r) { BuildWeekday(r, {"", "Mystery Wednesday", "bamboo"}); });
-    eng::Templates::Register("Dialog/CollectKeyDialog", [](Node& r) { BuildWeekday(r, {"", "Wonderful Tuesday", "key"}); });
-    eng::Templates::Register("Dialog/CollectLeafDialog", [](Node& r) { BuildWeekday(r, {"", "Lucky Monday", "leaf"}); });
+    eng::Templates::Register("Dialog/CollectWordDialog", [](Node& r) { BuildWeekday(r, {"", "event_title_word", "sunflower"}); });
+    eng::Templates::Register("Dialog/CollectLetterDialog", [](Node& r) { BuildWeekday(r, {"", "event_title_letter", "bamboo"}); });
+    eng::Templates::Register("Dialog/CollectKeyDialog", [](Node& r) { BuildWeekday(r, {"", "event_title_key", "key"}); });
+    eng::Templates::Register("Dialog/CollectLeafDialog", [](Node& r) { BuildWeekday(r, {"", "event_title_leaf", "leaf"}); });
     eng::Templates::Register("Dialog/PiggyBankDialog", BuildPiggy);
     eng::Templates::Register(BTFEventController::KEY_TEMPLATE, BuildKey);
     eng::Templates::Register(BTFEventController::BREAK_TEMPLATE, BuildBreak);
@@ -224,6 +243,7 @@ CollectEventButton* BuildCollectEventButton(Node* parent) {
     auto* b = root->AddComponent<CollectEventButton>();
     b->canvasGroup = eng::HandleOf(root->AddComponent<eng::CanvasGroup>());
     b->canvasGroup->alpha = 0;
+    b->canvasGroup->blocksRaycasts = false;
     Node* chest = UiKit::Box("Chest", root, {120, 120});
     UiKit::AddImage(chest, "chest");
     auto* a = chest->AddComponent<eng::Animator>();
@@ -239,7 +259,7 @@ CollectEventButton* BuildCollectEventButton(Node* parent) {
     Node* claim = UiKit::Box("ClaimBlock", root, {130, 40}, {0, -70});
     claim->SetActive(false);
     b->claimBlock = H(claim);
-    UiKit::Label("Claim", claim, "OPEN", 26, {130, 40});
+    UiKit::Label("Claim", claim, Tx("open"), 26, {130, 40});
     Node* arrow = UiKit::Box("ArrowGuide", root, {60, 60}, {0, 100});
     UiKit::AddImage(arrow, "arrow");
     arrow->SetActive(false);
@@ -256,11 +276,23 @@ EventButton* BuildEventButton(Node* parent, TypeEvent type) {
     b->typeEvent = type;
     b->btn = eng::HandleOf(root->AddComponent<eng::Button>());
     auto* ring = UiKit::AddImage(UiKit::Box("Ring", root, {130, 130}), "ring", Green);
+    ring->type = eng::Image::Type::Filled;
+    ring->fillMethod = eng::Image::FillMethod::Radial360;
     ring->fillAmount = 0.07f;
+    ring->raycastTarget = false;
     b->slider = eng::HandleOf(ring);
     b->effectsliderFull = Icon(root, "Glow", "circle", {150, 150}, {});
+    if (auto* glow = b->effectsliderFull->GetComponent<eng::Image>()) {
+        glow->color = eng::Color(1, 0.85f, 0.3f, 0.45f);
+        glow->raycastTarget = false;
+    }
     b->pointRotate = Icon(ring->node(), "Point", "circle", {16, 16}, {0, 60});
-    b->icon = Icon(root, "Icon", "gift", {70, 70}, {}, true);
+    const char* picture = type == TypeEvent::COLLECT_LEAF     ? "leaf"
+                          : type == TypeEvent::COLLECT_KEY    ? "key"
+                          : type == TypeEvent::COLLECT_LETTER ? "bamboo"
+                          : type == TypeEvent::COLLECT_WORD   ? "sunflower"
+                                                              : "gift";
+    b->icon = Icon(root, "Icon", picture, {70, 70}, {}, true);
     Node* time = UiKit::Box("TimeLabel", root, {140, 36}, {0, -80});
     b->timeLable = H(time);
     b->timeText = eng::HandleOf(UiKit::Label("Time", time, "", 22, {140, 36}));
@@ -278,9 +310,14 @@ EventButton* BuildEventButton(Node* parent, TypeEvent type) {
 
 IconPiggyBank* BuildIconPiggyBank(Node* parent) {
     Node* root = UiKit::Box("IconPiggyBank", parent, {120, 120});
+    UiKit::AddImage(root, "circle", UiKit::Palette::Panel);
     auto* icon = root->AddComponent<IconPiggyBank>();
     icon->piggyBankButton = eng::HandleOf(root->AddComponent<eng::Button>());
     auto* ring = UiKit::AddImage(UiKit::Box("Ring", root, {120, 120}), "ring", Green);
+    ring->type = eng::Image::Type::Filled;
+    ring->fillMethod = eng::Image::FillMethod::Radial360;
+    ring->fillAmount = 0.07f;
+    ring->raycastTarget = false;
     icon->sliderImg = eng::HandleOf(ring);
     icon->normal = Icon(root, "Normal", "piggy", {80, 80}, {}, true);
     icon->full = Icon(root, "Full", "piggy_full", {80, 80}, {});
@@ -289,6 +326,44 @@ IconPiggyBank* BuildIconPiggyBank(Node* parent) {
     States(a, {"Idle", "show_add", "show_full"});
     icon->animator = eng::HandleOf(a);
     return icon;
+}
+
+BrainMasterButton* BuildBrainMasterButton(Node* parent, std::function<void()> onClick) {
+    Node* root = UiKit::Box("BrainMasterButton", parent, {130, 130});
+    UiKit::AddImage(root, "circle", UiKit::Palette::Panel);
+    auto* b = root->AddComponent<BrainMasterButton>();
+    root->AddComponent<eng::Button>()->onClick.Subscribe(b->lifetime(), [onClick = std::move(onClick)] {
+        if (onClick) onClick();
+    });
+    auto* ring = UiKit::AddImage(UiKit::Box("Ring", root, {130, 130}), "ring", UiKit::Palette::Orange);
+    ring->type = eng::Image::Type::Filled;
+    ring->fillMethod = eng::Image::FillMethod::Radial360;
+    ring->fillAmount = 0;
+    ring->raycastTarget = false;
+    b->slider = eng::HandleOf(ring);
+    b->effectSliderFull = Icon(root, "Glow", "circle", {150, 150}, {});
+    if (auto* glow = b->effectSliderFull->GetComponent<eng::Image>()) {
+        glow->color = eng::Color(1, 0.85f, 0.3f, 0.45f);
+        glow->raycastTarget = false;
+    }
+    b->pointRotate = Icon(ring->node(), "Point", "circle", {16, 16}, {0, 60});
+    b->staticPoint = Icon(root, "StaticPoint", "circle", {16, 16}, {0, 60});
+    Icon(root, "Icon", "brain", {70, 70}, {}, true);
+    b->tickIcon = Icon(root, "Tick", "tick", {40, 40}, {40, -40});
+    Node* x2 = UiKit::Box("X2", root, {50, 30}, {-45, 45});
+    UiKit::AddImage(x2, "panel_small", Orange)->raycastTarget = false;
+    UiKit::Label("Text", x2, "x2", 20, {50, 30}, {}, eng::Color::White());
+    x2->SetActive(false);
+    b->x2Label = H(x2);
+    Node* time = UiKit::Box("TimeLabel", root, {140, 36}, {0, -80});
+    b->timeLabel = H(time);
+    b->timeText = eng::HandleOf(UiKit::Label("Time", time, "", 22, {140, 36}));
+    Node* claim = UiKit::Box("ClaimLabel", root, {44, 44}, {45, 45});
+    UiKit::AddImage(claim, "circle", Red)->raycastTarget = false;
+    claim->SetActive(false);
+    b->claimLabel = H(claim);
+    b->notiText = eng::HandleOf(UiKit::Label("Count", claim, "", 24, {44, 44}, {}, eng::Color::White()));
+    return b;
 }
 
 IconEvent* BuildIconEvent(Node* parent, bool left) {

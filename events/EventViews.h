@@ -1,10 +1,13 @@
 // Templates of the event screens, built in code: the chest, weekday and piggy-bank dialogs, the
 // chest button, the event button, the piggy icon, the side icon and the butterfly key.
 #pragma once
+#include <functional>
+
 #include "engine/Node.h"
 #include "events/TypeEvent.h"
 
 class DialogController;
+class BrainMasterButton;
 class CollectEventButton;
 class EventButton;
 class IconEvent;
@@ -22,5 +25,7 @@ CollectEventButton* BuildCollectEventButton(eng::Node* parent);
 EventButton* BuildEventButton(eng::Node* parent, TypeEvent type);
 IconEvent* BuildIconEvent(eng::Node* parent, bool left);
 IconPiggyBank* BuildIconPiggyBank(eng::Node* parent);
+// The brain-master ring button; `onClick` opens the ladder.
+BrainMasterButton* BuildBrainMasterButton(eng::Node* parent, std::function<void()> onClick);
 
 }  // namespace EventViews

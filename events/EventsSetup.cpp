@@ -3,10 +3,15 @@
 #include "engine/Node.h"
 #include "events/AchievementController.h"
 #include "events/AcornMasterController.h"
+#include "events/BrainMasterDialog.h"
+#include "events/ButterflyGardenController.h"
+#include "events/ButterflyGardenViews.h"
+#include "events/EventsSeam.h"
 #include "events/CollectEventManager.h"
 #include "events/EventViews.h"
 #include "events/PiggyBankDialog.h"
 #include "foundation/DialogController.h"
+#include "level/WinVeskoDialog.h"
 
 namespace EventsSetup {
 
@@ -18,8 +23,17 @@ void AddPersistent(eng::Node& holder) {
 
 void RegisterViews(DialogController* dialogs) {
     EventViews::RegisterTemplates();
-    if (dialogs) EventViews::AssignSlots(*dialogs);
+    ButterflyGardenViews::RegisterTemplates();
+    if (dialogs) {
+        EventViews::AssignSlots(*dialogs);
+        ButterflyGardenViews::AssignSlots(*dialogs);
+    }
+    EventsSeam::isShowIntroButterGarden = [] { return ButterfliesGardenController::IsShowIntroButterGarden(); };
     PiggyBank::Install();
+    BrainMasterDialog::timeRefreshQuest = [] {
+        return AchievementController::Instance ? AchievementController::Instance->TimeRefreshQuest : std::string("00:00:00");
+    };
+    BrainMasterButton::endLevelDialogExists = [] { return bool(WinVeskoDialog::instance); };
 }
 
 }  // namespace EventsSetup

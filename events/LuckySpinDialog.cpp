@@ -292,6 +292,7 @@ void LuckySpinDialog::RefreshCounters() {
 void LuckySpinDialog::ClaimReal(int segment) {
     _idResult = segment;
     int v = GetValueBonus(segment);
+    _paidValue = v;
     auto from = VirtualCurrencyFrom::SPIN_WHEEL;
     auto kind = VirtualCurrencyValueType::GAME;
     switch (segment) {
@@ -305,7 +306,7 @@ void LuckySpinDialog::ClaimReal(int segment) {
 
 void LuckySpinDialog::Claim(int segment) {
     _idResult = segment;
-    int v = GetValueBonus(segment);
+    int v = _paidValue >= 0 ? _paidValue : GetValueBonus(segment);
     SetText(textGoldEarn, LineBreaks(l10n::Format(LabelOf(segment), v)));
     static constexpr int icon[SEGMENTS] = {0, 0, 4, 1, 0, 3, 0, 0};
     SetGoldShow(icon[segment]);

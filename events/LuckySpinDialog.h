@@ -127,6 +127,7 @@ private:
     bool _isRotating = false;
     bool _hasSound = false;
     int _idResult = 0;
+    int _paidValue = -1;  // what the spin in progress paid; the pop-up shows it, not a relabelled segment
     bool canUpgrade = false;
     bool _beginShopping = false;
     int _countSpin = 0;

@@ -132,7 +132,7 @@ void BuildLuckySpin(Node& root) {
     Node* earn = UiKit::Box("EarnBonus", panel, {400, 260}, {0, 140});
     UiKit::AddImage(earn, "panel", {0, 0, 0, 0.7f});
     d->earnBonus = eng::HandleOf(earn->AddComponent<eng::CanvasGroup>());
-    d->textGoldEarn = Label(earn, "TextGoldEarn", "", 32, {360, 100}, {0, -60});
+    d->textGoldEarn = eng::HandleOf(UiKit::Label("TextGoldEarn", earn, "", 32, {360, 100}, {0, -60}, eng::Color::White()));
     static const char* rewardIcons[] = {"coin", "hint", "flash", "rocket", "bee"};
     for (int i = 0; i < 5; ++i) {
         Node* icon = UiKit::Box(std::string("GoldShow") + char('0' + i), earn, {100, 100}, {0, 50});

@@ -10,6 +10,10 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/world/ParticleSystem.h"
+#include "events/EventButton.h"
+#include "events/EventViews.h"
+#include "events/PiggyBankDialog.h"
+#include "foundation/DialogController.h"
 #include "foundation/UiKit.h"
 #include "level/EndLevelAnimationEventcontroller.h"
 #include "level/GoldEndChapterText.h"
@@ -260,13 +264,17 @@ void BuildDialog(Node& root) {
     UiKit::AddImage(UiKit::Box("Icon", brain, {56, 56}), "bulb")->raycastTarget = false;
     brain->SetActive(false);
     d->brainMasterButton = brain->handle();
-    Node* piggy = UiKit::Box("IconPiggyBank", right, {90, 90}, {0, -40});
-    UiKit::AddImage(piggy, "heart", Color(1, 0.6f, 0.7f, 1))->raycastTarget = false;
+    Node* piggy = EventViews::BuildIconPiggyBank(right)->node();
+    piggy->anchoredPosition = {0, -40};
+    piggy->localScale = {0.75f, 0.75f, 1};
     piggy->SetActive(false);
     d->iconPiggyBank = piggy->handle();
     d->eventButtonsHideTimeAcorn.push_back(right->handle());
 
-    Node* quest = UiKit::MakeButton("QuestButton", &root, "", {90, 90}, {-260, 150}, Purple)->node();
+    Node* quest = UiKit::MakeButton("QuestButton", &root, "", {90, 90}, {-260, 150}, Purple, [] {
+                      if (auto* dc = DialogController::instance)
+                          dc->ShowDialog(DialogType::AchivementDialog, DialogShow::STACK);
+                  })->node();
     UiKit::AddImage(UiKit::Box("Icon", quest, {56, 56}), "check")->raycastTarget = false;
     d->textQuestCountDown = eng::HandleOf(Text(quest, "CountDown", "", 22, {150, 30}, {0, -62}));
     quest->SetActive(false);
@@ -280,6 +288,15 @@ void BuildDialog(Node& root) {
     Node* spelling = UiKit::Box("WordSpellingButton", &root, {90, 90}, {-260, 20});
     spelling->SetActive(false);
     d->wordspellingEventButton = spelling->handle();
+    // The day's weekday event: the level's items fly into it; only the running one shows.
+    for (TypeEvent t : {TypeEvent::COLLECT_LEAF, TypeEvent::COLLECT_KEY, TypeEvent::COLLECT_LETTER, TypeEvent::COLLECT_WORD}) {
+        EventButton* b = EventViews::BuildEventButton(&root, t);
+        b->onHomeScreen = false;
+        b->node()->anchoredPosition = {-260, -110};
+        b->node()->localScale = {0.75f, 0.75f, 1};
+        b->node()->SetActive(false);
+        d->eventButtons.push_back(eng::HandleOf(b));
+    }
     d->posTarget = UiKit::Box("PosTarget", &root, {10, 10}, {0, -60})->handle();
     Node* white = UiKit::Box("ParticleWhite", &root, {10, 10}, {0, 110});
     Sparks(white, "Particles", Color::White());

@@ -14,6 +14,8 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "events/AchievementController.h"
+#include "events/BrainMasterDialog.h"
+#include "events/ButterflyGardenViews.h"
 #include "events/EventButton.h"
 #include "events/LuckySpinDialog.h"
 #include "events/PiggyBankDialog.h"
@@ -130,6 +132,8 @@ void HomeController::Start() {
     // 3.
     CheckTurnOnATT();
     // 4.
+    if (auto* n = btnButterGarden.get())
+        if (auto* garden = n->GetComponent<ButtonButterGarden>()) garden->UpdateUIButterGarden();
     if (auto* store = Store()) store->ShowHideBGHome(true);
     if (auto* bg = BackGroundController::Instance) bg->ClearEffectBackground();
     if (config) config->playMode = PlayMode::MAIN;
@@ -201,6 +205,9 @@ void HomeController::Start() {
     for (auto& b : eventButtons)
         if (auto* button = b.get()) button->Init(false, 0);
     if (auto* trivia = triviaEventButton.get()) trivia->Init(false, 0);
+    // Brought up to date on entry too, so the ring does not wait for the next claim or reset.
+    if (auto* n = brainMasterButton.get())
+        if (auto* brain = n->GetComponent<BrainMasterButton>()) brain->InitStart();
     // 26.
     if (config && config->AddSpinFreeNewDay && CUtils::IsFirstShowSpin()) {
         config->AddSpinFreeNewDay = false;
@@ -218,7 +225,7 @@ void HomeController::Start() {
         bool capped = AdsController::instance && !AdsController::instance->CheckCappingDailyBonusComeback();
         if (LevelShown() < BONUS_GIFT_FROM || capped) bonusGiftButton->SetActive(false);
     }
-    SetActive(blackFridaySaleButton, false);
+    ShowBlackFridayButton();
     LoadAnimSpin();
     AnimationShowUIHome(0.5f);
 }
@@ -359,6 +366,19 @@ void HomeController::CheckSaleIAP() {
         }
 }
 
+// Shown only inside the sale's window; its label counts down to the sale's end.
+void HomeController::ShowBlackFridayButton() {
+    auto* dcn = DialogControllerNew::instance;
+    bool open = dcn && dcn->CheckCanShowBlackFridaySale();
+    SetActive(blackFridaySaleButton, open);
+    if (open) SetText(timeBlackFridaySale, DialogControllerNew::GetBlackFridaySaleTimeRemaining());
+}
+
+void HomeController::OnBlackFridayClick() {
+    PlayButtonSound();
+    Open(DialogType::BlackFridaySale);
+}
+
 void HomeController::RunTimeIAP() {
     auto* dcn = DialogControllerNew::instance;
     if (dcn && dcn->CheckTimeShowSale(DialogType::SaleSpecial)) {
@@ -371,6 +391,7 @@ void HomeController::RunTimeIAP() {
     } else {
         SetActive(specialSaleButton, false);
     }
+    if (blackFridaySaleButton && blackFridaySaleButton->activeSelf()) ShowBlackFridayButton();
     if (SaleRuns(DialogType::SaleStarterKit) && StarterPacksLeft()) {
         if (auto* sales = IAPSaleManager::Instance) SetText(timeStarterSale, sales->TextTimeStaterSale);
     } else {
@@ -662,6 +683,13 @@ void HomeController::OnSettingClick() {
 void HomeController::OnShopClick() {
     PlayButtonSound();
     Open(DialogType::Shop);
+}
+
+void HomeController::OnQuestsClick() {
+    if (!canClick) return;
+    Debounce();
+    PlayButtonSound();
+    Open(DialogType::AchivementDialog);
 }
 
 void HomeController::Test_2() { Open(DialogType::SaleBigest); }

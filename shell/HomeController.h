@@ -87,6 +87,8 @@ public:
     void ShowOfferWall() {}
     void OnSettingClick();
     void OnShopClick();
+    void OnQuestsClick();
+    void OnBlackFridayClick();
     void Test_2();
     void TestReloaddMMinigame();
 
@@ -122,6 +124,7 @@ private:
     void ShowQuestsHeader();
     void CountTime();
     void CheckUnlockEvent();
+    void ShowBlackFridayButton();
     bool PriorityDialogOpen() const;
     void ComebackCheck();
     void Debounce();

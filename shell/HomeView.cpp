@@ -2,16 +2,29 @@
 
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
+#include "engine/input/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/world/Camera.h"
+#include "events/BrainMasterDialog.h"
+#include "events/ButterflyGardenViews.h"
+#include "events/EventButton.h"
+#include "events/EventViews.h"
+#include "events/PiggyBankDialog.h"
+#include "events/SpinButtonHome.h"
 #include "foundation/DialogController.h"
+#include "foundation/MonoUtils.h"
+#include "foundation/ResolutionFixed3D.h"
 #include "foundation/UiKit.h"
+#include "localisation/DataMultiLanguage.h"
+#include "localisation/LanguageControl.h"
 #include "shell/HomeController.h"
 #include "shell/ShellViews.h"
+#include "shop/DailyShoppingReward.h"
 
 namespace {
 using eng::Color;
@@ -23,6 +36,8 @@ const Color kTile = Color::FromRGBA8(70, 98, 178);
 const Color kPurple = Color::FromRGBA8(150, 92, 200);
 
 using Action = void (HomeController::*)();
+
+std::string Tx(const char* key) { return DataMultiLanguage::Get(key, LanguageControl::CurrentId()); }
 
 // A round-cornered tile with an icon and a caption that calls `action` on the controller.
 Node* Tile(Node* parent, const char* name, const char* icon, const char* caption, Vec2 pos, HomeController* home,
@@ -72,7 +87,10 @@ void HomeView::Build() {
     home->profileButton->sizeDelta = {100, 100};
     Node* quests = UiKit::Box("AchievementInHeader", root, {300, 50}, {0, 430});
     UiKit::AddImage(quests, "panel_small", kPurple);
-    UiKit::Label("Caption", quests, "Quests", 24, {140, 40}, {-60, 0}, Color::White());
+    UiKit::Label("Caption", quests, Tx("home_quests"), 24, {140, 40}, {-60, 0}, Color::White());
+    quests->AddComponent<eng::Button>()->onClick.Subscribe([h = eng::HandleOf(home)] {
+        if (h) h->OnQuestsClick();
+    });
     home->textAchievementCountDown = eng::HandleOf(UiKit::Label("CountDown", quests, "", 22, {150, 40}, {70, 0}, ShellViews::Gold));
     home->achievementInHearder = quests->handle();
     Node* guideQuest = UiKit::Box("GuideQuest", quests, {300, 60}, {0, -60});
@@ -81,6 +99,27 @@ void HomeView::Build() {
     guideQuest->AddComponent<eng::Button>();
     home->guideQuest = eng::HandleOf(guideQuest->AddComponent<eng::CanvasGroup>());
     guideQuest->SetActive(false);
+
+    // The coin balance, right of the quests.
+    Node* coins = UiKit::Box("CurrencyBallance", root, {150, 50}, {235, 430});
+    UiKit::AddImage(coins, "panel_small", Color::FromRGBA8(40, 52, 96));
+    Node* coinIcon = UiKit::Box("CoinIcon", coins, {40, 40}, {-50, 0});
+    UiKit::AddImage(coinIcon, "coin")->raycastTarget = false;
+    eng::Text* coinText = UiKit::Label("Count", coins, "", 28, {96, 44}, {22, 0}, Color::White());
+    coinText->node()->AddComponent<CurrencyBallance>()->imageGold = coinIcon->handle();
+    // Rewards paid on home (weekday steps, quests) fly their coins to the balance.
+    Node::Create("MonoUtils")->AddComponent<MonoUtils>()->posTargetGoldFly = coinIcon->handle();
+
+    // The Black Friday sale, left of the quests, while its window is open.
+    eng::Button* blackFriday = UiKit::MakeButton("BlackFridaySaleButton", root, "", {150, 46}, {-235, 421},
+                                                 Color::FromRGBA8(30, 30, 36), [h = eng::HandleOf(home)] {
+                                                     if (h) h->OnBlackFridayClick();
+                                                 });
+    UiKit::Label("Caption", blackFriday->node(), Tx("black_friday_button"), 18, {144, 22}, {0, 11}, ShellViews::Gold);
+    home->timeBlackFridaySale =
+        eng::HandleOf(UiKit::Label("Time", blackFriday->node(), "", 18, {144, 22}, {0, -11}, Color::White()));
+    home->blackFridaySaleButton = blackFriday->node()->handle();
+    blackFriday->node()->SetActive(false);
 
     // Middle: the date, the quotation.
     Node* middle = UiKit::Box("MiddleUI", root, {640, 420}, {0, 140});
@@ -127,8 +166,22 @@ void HomeView::Build() {
     vip->node()->AddComponent<eng::Canvas>();
     home->btnVipPuzzle = vip->node()->handle();
     home->vipLock = Lock(left, "VipLock", {0, 15})->handle();
-    Node* spin = Tile(left, "SpinHome", "circle", "Spin", {0, -130}, home, &HomeController::ShowLuckySpinDialog);
+    Node* spin = Tile(left, "SpinHome", "spin", "Spin", {0, -130}, home, &HomeController::ShowLuckySpinDialog);
     home->spinHome = spin->handle();
+    // The badge of spins held, and a greyed wheel while offline (the press then explains).
+    auto* spinButton = spin->AddComponent<SpinButtonHome>();
+    if (Node* icon = spin->Find("Icon")) spinButton->on = icon->handle();
+    Node* offline = UiKit::Box("Offline", spin, {64, 64}, {0, 16});
+    UiKit::AddImage(offline, "spin", Color::FromRGBA8(120, 120, 130))->raycastTarget = false;
+    offline->SetActive(false);
+    spinButton->off = offline->handle();
+    spinButton->numHint = eng::HandleOf(Badge(spin, ""));
+    if (auto* b = spin->GetComponent<eng::Button>()) {
+        b->onClick.Clear();
+        b->onClick.Subscribe(spinButton->lifetime(), [s = eng::HandleOf(spinButton)] {
+            if (s) s->OnSpinHomeButtonClick();
+        });
+    }
     home->spinAnim = eng::HandleOf(spin->AddComponent<eng::Animator>());
 
     // Right column: shop, chapters, word spelling, contact.
@@ -141,6 +194,30 @@ void HomeView::Build() {
     home->buttonSpellingHome = spelling->handle();
     home->newGrammarQuiz = UiKit::Box("New", spelling, {20, 20}, {-52, 52})->handle();
     UiKit::AddImage(home->newGrammarQuiz.get(), "circle", ShellViews::Gold);
+
+    // Events, between the columns: the day's weekday event and the piggy bank above, brain
+    // master and the garden below. The weekday buttons share one place; only the running one shows.
+    Node* events = UiKit::Box("EventsUI", root, {300, 340}, {0, -116});
+    events->localScale = {0.92f, 0.92f, 1};
+    for (TypeEvent t : {TypeEvent::COLLECT_LEAF, TypeEvent::COLLECT_KEY, TypeEvent::COLLECT_LETTER, TypeEvent::COLLECT_WORD}) {
+        EventButton* b = EventViews::BuildEventButton(events, t);
+        b->node()->anchoredPosition = {-75, 95};
+        home->eventButtons.push_back(eng::HandleOf(b));
+    }
+    IconPiggyBank* piggy = EventViews::BuildIconPiggyBank(events);
+    piggy->node()->anchoredPosition = {75, 95};
+    piggy->node()->SetActive(false);
+    home->iconPiggyBank = piggy->node()->handle();
+    BrainMasterButton* brain = EventViews::BuildBrainMasterButton(events, [h] {
+        if (h) h->ShowBrainMaster();
+    });
+    brain->node()->anchoredPosition = {-75, -75};
+    brain->node()->SetActive(false);
+    home->brainMasterButton = brain->node()->handle();
+    ButtonButterGarden* garden = ButterflyGardenViews::BuildButton(events);
+    garden->node()->anchoredPosition = {75, -75};
+    garden->node()->SetActive(false);
+    home->btnButterGarden = garden->node()->handle();
 
     // Bottom: play.
     Node* bottom = UiKit::Box("BottomUI", root, {640, 300}, {0, -390});
@@ -157,6 +234,20 @@ void HomeView::Build() {
     UiKit::MakeButton("Review", bottom, "Rate us", {200, 56}, {150, -90}, kTile, [h] {
         if (h) h->ButtonReview();
     });
+
+    // Tall phones keep the whole width; the header stays at the top and PLAY at the bottom.
+    float half = 568;  // half the reference height
+    if (auto* scaler = root->GetComponent<eng::CanvasScaler>()) {
+        scaler->matchWidthOrHeight =
+            ResolutionFixed3D::CanvasMatchFor(ResolutionFixed3D::Classify(eng::Screen::width, eng::Screen::height).ratio);
+        half = scaler->referenceResolution.y / 2;
+    }
+    auto pin = [](Node* n, float anchorY, float shift) {
+        n->anchorMin.y = n->anchorMax.y = anchorY;
+        n->anchoredPosition.y += shift;
+    };
+    for (Node* n : {header, quests, coins, blackFriday->node()}) pin(n, 1, -half);
+    pin(bottom, 0, half);
 
     eng::Engine::Instance().AddRoot(std::move(scene.holder));
 }

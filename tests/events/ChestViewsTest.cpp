@@ -52,6 +52,20 @@ TEST_F(ChestViewsTest, ButtonShowsOnTheFirstTickWithItsGuideOnce) {
     EXPECT_TRUE(Active(button->timeBlock));
 }
 
+TEST_F(ChestViewsTest, AChestReadyWhenTheLevelStartsIsShownAndTappableOnlyThen) {
+    EXPECT_FALSE(button->canvasGroup->blocksRaycasts) << "a hidden chest takes no taps";
+    hub->AddEvent(RewardEventType::BUTTERFLY);
+    Seconds(301.f);
+    ASSERT_TRUE(hub->IsReadyOpenGift());
+    // The next level's button finds the chest ready: no tick will come to show it.
+    CollectEventButton* next = EventViews::BuildCollectEventButton(screen);
+    Frames(1);
+    next->Init();
+    EXPECT_EQ(next->canvasGroup->alpha, 1.f);
+    EXPECT_TRUE(next->canvasGroup->blocksRaycasts);
+    EXPECT_TRUE(Active(next->claimBlock));
+}
+
 TEST_F(ChestViewsTest, DialogShowsTheCountdownAndTurnsReadyWhenItEnds) {
     hub->AddEvent(RewardEventType::BUTTERFLY);
     Seconds(50.5f);
