@@ -8,18 +8,19 @@
 
 namespace eng {
 
-SpriteCanvas::SpriteCanvas(int width, int height)
-    : w_(width), h_(height), px_(static_cast<size_t>(width) * height * 4, 0.f) {}
+SpriteCanvas::SpriteCanvas(int width, int height, Vec2 scale)
+    : w_(width), h_(height), scale_(scale), px_(static_cast<size_t>(width) * height * 4, 0.f) {}
 
 void SpriteCanvas::Fill(const Sdf& shape, Color color) {
     Fill(shape, [color](Vec2) { return color; });
 }
 
 void SpriteCanvas::Fill(const Sdf& shape, const Paint& paint) {
+    const float k = std::sqrt(scale_.x * scale_.y);  // design distance -> output pixels
     for (int y = 0; y < h_; ++y)
         for (int x = 0; x < w_; ++x) {
-            Vec2 p{x + .5f, y + .5f};
-            float cover = Clamp01(.5f - shape(p));  // one-pixel ramp across the edge
+            Vec2 p{(x + .5f) / scale_.x, (y + .5f) / scale_.y};
+            float cover = Clamp01(.5f - shape(p) * k);  // one-pixel ramp across the edge
             if (cover <= 0) continue;
             Color c = paint(p);
             float a = c.a * cover;
@@ -99,11 +100,12 @@ Color Rgb(int r, int g, int b, float a = 1) { return Color::FromRGBA8(r, g, b).W
 
 constexpr Vec2 kMid{64, 64};
 
-// Drawn on first use: start-up stays quick, and sprites nobody shows cost nothing.
+// Drawn on first use (start-up stays quick, and sprites nobody shows cost nothing), and again
+// at each size the renderer shows them.
 void Lazy(SpriteRegistry& reg, const char* name, int w, int h, std::function<void(SpriteCanvas&)> draw,
           SpriteBorder border = {}) {
-    reg.AddGenerated(name, w, h, [w, h, draw = std::move(draw)] {
-        SpriteCanvas c(w, h);
+    reg.AddVector(name, w, h, [w, h, draw = std::move(draw)](int outW, int outH) {
+        SpriteCanvas c(outW, outH, {static_cast<float>(outW) / w, static_cast<float>(outH) / h});
         draw(c);
         return c.Take();
     }, border);

@@ -17,10 +17,12 @@ constexpr const char* kPlaceholderSprite = "placeholder";
 // lock, check, arrow, cross, bulb, gear, play, pause, plus, home, speaker, placeholder.
 void RegisterProceduralSprites(SpriteRegistry& registry);
 
-// A small CPU canvas that fills signed-distance shapes (negative inside, in pixels).
+// A small CPU canvas that fills signed-distance shapes (negative inside, in design pixels).
+// With a scale the same design is drawn larger or smaller: shapes and paints still see design
+// coordinates, edges stay one output pixel wide.
 class SpriteCanvas {
 public:
-    SpriteCanvas(int width, int height);
+    SpriteCanvas(int width, int height, Vec2 scale = {1, 1});
     using Sdf = std::function<float(Vec2)>;
     using Paint = std::function<Color(Vec2)>;
     void Fill(const Sdf& shape, Color color);
@@ -31,6 +33,7 @@ public:
 
 private:
     int w_, h_;
+    Vec2 scale_;
     std::vector<float> px_;  // straight rgba floats
 };
 

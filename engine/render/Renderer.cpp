@@ -559,7 +559,7 @@ bool Renderer::BlitResized(SpriteId id, const SpriteInfo& info, const Affine& xf
         if (resizedBytes_ - e.bytes + bytes > kResizedBudget) return false;
         if (e.texture) SDL_DestroyTexture(e.texture);
         resizedBytes_ -= e.bytes;
-        e.texture = TextureFromRgba(sdl_, Resample(info.image, w, h));
+        e.texture = TextureFromRgba(sdl_, sprites_.RasterAt(id, w, h));  // vector art is drawn anew at this size
         e.bytes = e.texture ? bytes : 0;
         resizedBytes_ += e.bytes;
         e.version = info.version;

@@ -36,6 +36,7 @@ std::string KeyOf(const TextRun& run, float scale) {
     k += s.wrap ? 'w' : '-';
     k += s.richText ? 'r' : '-';
     k += s.bestFit ? 'f' : '-';
+    k += s.family == FontFamily::Display ? 'd' : '-';
     return k;
 }
 
@@ -104,7 +105,7 @@ TextCache::Entry TextCache::Render(const TextRun& run, float scale) {
     int minX = 1 << 30, minY = 1 << 30, maxX = -(1 << 30), maxY = -(1 << 30);
     for (auto& r : e.layout.runs) {
         if (r.text.empty()) continue;
-        TTF_Font* font = fonts_.Get(r.size, r.bold, r.italic);
+        TTF_Font* font = fonts_.Get(r.size, r.bold, r.italic, r.family);
         if (!font) continue;
         SDL_Color c{To8(r.color.r), To8(r.color.g), To8(r.color.b), 255};
         SDL_Surface* s = TTF_RenderUTF8_Blended(font, r.text.c_str(), c);
