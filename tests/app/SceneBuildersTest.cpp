@@ -1,0 +1,75 @@
+// Every scene of the game built by the app's own scene builders, in-process: each comes up with
+// its controller, and nothing it reaches calls a late binding nobody bound.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "app/Scenes.h"
+#include "common/TestWorld.h"
+#include "engine/Clock.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/input/Screen.h"
+#include "foundation/ConfigController.h"
+#include "foundation/LateBinding.h"
+#include "modes/MainVipPuzzleController.h"
+#include "modes/SelectLevelVipPuzzleController.h"
+#include "level/MainController.h"
+#include "puzzle/LevelPacks.h"
+#include "shell/HomeController.h"
+#include "shell/Loading.h"
+#include "shell/SelectLevelController.h"
+
+namespace {
+
+struct SceneCase {
+    int index;
+    const char* name;
+    std::function<bool()> controllerUp;
+};
+
+class SceneBuilders : public ::testing::TestWithParam<SceneCase> {
+protected:
+    void SetUp() override {
+        testkit::ResetWorld();
+        dir = testkit::FreshDataDir("wv_scenebuild");
+        eng::Screen::SetSize(720, 1280);
+        eng::Clock::Set(eng::DateTime(2026, 3, 10, 12, 0, 0));
+        LateBindings::ResetForTests();
+        LevelPacks::Register();
+        wv::RegisterScenes();
+    }
+    void TearDown() override {
+        eng::Engine::Reset();
+        eng::Clock::Reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    std::filesystem::path dir;
+};
+
+TEST_P(SceneBuilders, BuildsWithItsControllerAndNoUnboundCall) {
+    const SceneCase& c = GetParam();
+    eng::LogCapture log;
+    eng::SceneManager::LoadSceneNow(c.index);
+    EXPECT_EQ(eng::SceneManager::GetActiveSceneIndex(), c.index);
+    EXPECT_TRUE(c.controllerUp()) << c.name << " has no controller";
+    // A few seconds of the scene: starts, first timers and routines.
+    eng::Engine::Instance().StepSeconds(3.f);
+    EXPECT_TRUE(LateBindings::UnboundSoFar().empty()) << c.name << " called " << LateBindings::UnboundSoFar().front();
+    for (const auto& e : log.Entries())
+        EXPECT_EQ(e.message.find("[Binding]"), std::string::npos) << c.name << ": " << e.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryScene, SceneBuilders,
+    ::testing::Values(SceneCase{0, "loading", [] { return Loading::Instance != nullptr; }},
+                      SceneCase{1, "home", [] { return HomeController::instance != nullptr; }},
+                      SceneCase{2, "gameplay", [] { return MainController::instance != nullptr; }},
+                      SceneCase{3, "level select", [] { return SelectLevelController::Instance != nullptr; }},
+                      SceneCase{5, "VIP play", [] { return MainVipPuzzleController::instance != nullptr; }},
+                      SceneCase{6, "VIP select", [] { return SelectLevelVipPuzzleController::Instance() != nullptr; }}),
+    [](const ::testing::TestParamInfo<SceneCase>& info) { return "Scene" + std::to_string(info.param.index); });
+
+}  // namespace
