@@ -88,7 +88,7 @@ void BuildExtraWordButton(Node* layer, MainController* mc, ExtraWord* extra) {
     set->sortingLayerName = "UI";
     set->sortingOrder = 10;
     mc->extraword_set = eng::HandleOf(set);
-    UiKit::AddImage(button, "circle", Color::FromRGBA8(40, 52, 96));
+    UiKit::AddImage(button, "circle", Color::FromRGBA8(255, 244, 226));
     Node* ring = UiKit::Stretch("Ring", button);
     auto* ringImage = UiKit::AddImage(ring, "ring", UiKit::Palette::Orange);
     ringImage->type = eng::Image::Type::Filled;
@@ -103,11 +103,11 @@ void BuildExtraWordButton(Node* layer, MainController* mc, ExtraWord* extra) {
     UiKit::AddImage(idle, "circle", Color::White())->raycastTarget = false;
     mc->pointIdle = idle->handle();
     Node* content = UiKit::Stretch("Content", button);
-    UiKit::Label("Text", content, "EXTRA", 20, {96, 40}, {}, Color::White());
+    UiKit::AddImage(UiKit::Box("Icon", content, {66, 66}), "extra_words")->raycastTarget = false;
     extra->content = content->handle();
     Node* claim = UiKit::Box("ImageClaim", button, {34, 34}, {36, 36});
-    UiKit::AddImage(claim, "circle", UiKit::Palette::Red);
-    UiKit::Label("Text", claim, "!", 24, {34, 34}, {}, Color::White());
+    UiKit::AddImage(claim, "count_badge");
+    UiKit::Display(UiKit::Label("Text", claim, "!", 24, {34, 34}, {}, Color::White()));
     claim->SetActive(false);
     extra->imageClaim = claim->handle();
     Node* light = UiKit::Stretch("Light", button);
@@ -197,12 +197,12 @@ void BuildPlayScene() {
     // Header: the level, the coins and the way home.
     Node* header = Layer("Header", "UI2", 0);
     // The header caption is the level-name line ("Level n").
-    mc->levelNameText2 = eng::HandleOf(UiKit::Label("Level", header, "", 40, {360, 70}, {0, 520}, Color::White()));
-    UiKit::MakeButton("Back", header, "Back", {150, 64}, {-220, 520}, UiKit::Palette::Orange, [] {
+    mc->levelNameText2 = eng::HandleOf(UiKit::Display(UiKit::Label("Level", header, "", 42, {360, 70}, {0, 520}, Color::White())));
+    UiKit::MakeButton("Back", header, "<", {72, 72}, {-262, 520}, UiKit::Palette::Orange, [] {
         if (MainController::instance) MainController::instance->OnBackHome();
     });
     Node* coins = UiKit::Box("Coins", header, {170, 60}, {215, 520});
-    UiKit::AddImage(coins, "panel", Color::FromRGBA8(40, 52, 96));
+    UiKit::AddImage(coins, "panel", Color(0, 0, 0, 0.35f));
     Node* coinIcon = UiKit::Box("CoinIcon", coins, {44, 44}, {-55, 0});
     UiKit::AddImage(coinIcon, "coin");
     auto* coinLabel = coins->AddComponent<CoinLabel>();

@@ -37,9 +37,10 @@ ItemBlock* MakeChapterRow(Node& content) {
                                            Color::FromRGBA8(110, 116, 140), [h, k] {
                                                if (h) h->OnLevelClick(h->id, k);
                                            });
-        b->node()->GetComponent<eng::Image>()->sprite = "circle";
+        b->node()->GetComponent<eng::Image>()->sprite = "level_node";
         block->_levelButton.push_back(eng::HandleOf(b));
-        block->_levelText.push_back(eng::HandleOf(UiKit::Label("Number", b->node(), "", 32, {80, 60}, {}, Color::White())));
+        block->_levelText.push_back(
+            eng::HandleOf(UiKit::Display(UiKit::Label("Number", b->node(), "", 34, {80, 60}, {0, 3}, Color::White()))));
     }
     return block;
 }
@@ -74,10 +75,10 @@ void SelectLevelView::Build() {
     Node* top = UiKit::Box("Top", root, {640, 120}, {0, 510});
     UiKit::AddImage(top, "white", Color::FromRGBA8(24, 38, 84));
     eng::Handle<SelectLevelController> h = eng::HandleOf(select);
-    UiKit::MakeButton("BackButton", top, "Back", {140, 70}, {-230, 0}, UiKit::Palette::Orange, [h] {
+    UiKit::MakeButton("BackButton", top, "<", {76, 76}, {-260, 0}, UiKit::Palette::Orange, [h] {
         if (h) h->OnBackClick();
     });
-    select->chapterText = eng::HandleOf(UiKit::Label("ChapterText", top, "", 34, {300, 60}, {0, 0}, ShellViews::Gold));
+    select->chapterText = eng::HandleOf(UiKit::Display(UiKit::Label("ChapterText", top, "", 34, {300, 60}, {0, 0}, ShellViews::Gold)));
     select->levelCurrentButton =
         eng::HandleOf(UiKit::MakeButton("LevelCurrentButton", top, "My level", {160, 70}, {220, 0}, UiKit::Palette::Green));
 

@@ -126,6 +126,22 @@ void Register(SpriteRegistry& reg) {
     Lazy(reg, "panel_small", 48, 48, [](SpriteCanvas& c) { c.Fill([](Vec2 p) { return Box(p, {24, 24}, {23.5f, 23.5f}, 12); }, kWhite); },
             {16, 16, 16, 16});
 
+    // A raised plate for buttons, meant to be tinted: a thin darker rim, a lip below, and a face
+    // that lightens towards the top.
+    Lazy(reg, "button", 96, 96, [](SpriteCanvas& c) {
+        Color rim = Rgb(128, 128, 128), lip = Rgb(158, 158, 158);
+        c.Fill([](Vec2 p) { return Box(p, {48, 48}, {47.5f, 47.5f}, 28); }, rim);
+        c.Fill([](Vec2 p) { return Box(p, {48, 48.5f}, {45, 44.5f}, 26); }, lip);
+        c.Fill([](Vec2 p) { return Box(p, {48, 44}, {45, 40.5f}, 25); }, VerticalGradient(Rgb(240, 240, 240), Rgb(212, 212, 212), 6, 84));
+        c.Fill([](Vec2 p) { return Box(p, {48, 21}, {38, 12}, 12); }, kWhite.WithAlpha(.7f));
+    }, {34, 34, 34, 34});
+
+    // A progress bar: a white capsule with a soft lower shade, meant to be tinted.
+    Lazy(reg, "bar", 96, 24, [](SpriteCanvas& c) {
+        c.Fill([](Vec2 p) { return Box(p, {48, 12}, {47.5f, 11.5f}, 11.5f); }, Rgb(205, 205, 205));
+        c.Fill([](Vec2 p) { return Box(p, {48, 10.5f}, {46, 9.5f}, 9.5f); }, VerticalGradient(kWhite, Rgb(232, 232, 232), 2, 20));
+    }, {12, 0, 12, 0});
+
     Lazy(reg, "star", 128, 128, [](SpriteCanvas& c) {
         auto pts = StarPoints({64, 68}, 60, 27, 5);
         c.Fill([&](Vec2 p) { return Polygon(p, pts) - 3; }, Rgb(214, 120, 10));

@@ -13,8 +13,9 @@ struct SpriteImage;
 
 constexpr const char* kPlaceholderSprite = "placeholder";
 
-// circle, ring, panel (9-slice), panel_small (9-slice), white, glow, star, coin, heart, gift,
-// lock, check, arrow, cross, bulb, gear, play, pause, plus, home, speaker, placeholder.
+// circle, ring, panel, panel_small, button and bar (9-slice), white, glow, star, coin, heart,
+// gift, lock, check, arrow, cross, bulb, gear, play, pause, plus, home, speaker, placeholder.
+// The game's own pictures of the same names (SVG files) are drawn in their place.
 void RegisterProceduralSprites(SpriteRegistry& registry);
 
 // A small CPU canvas that fills signed-distance shapes (negative inside, in design pixels).

@@ -110,7 +110,7 @@ SpriteId SpriteRegistry::Add(const std::string& name, SpriteImage image, SpriteB
         return it->second;
     }
     SpriteId id = static_cast<SpriteId>(sprites_.size());
-    sprites_.push_back(SpriteInfo{name, std::move(image), border, 0, {}});
+    sprites_.push_back(SpriteInfo{name, std::move(image), border, 0, {}, {}});
     byName_[name] = id;
     return id;
 }
@@ -127,7 +127,7 @@ SpriteId SpriteRegistry::AddGenerated(const std::string& name, int width, int he
     SpriteId id = Find(name);
     if (id == kNoSprite) {
         id = static_cast<SpriteId>(sprites_.size());
-        sprites_.push_back(SpriteInfo{name, {}, border, 0, {}});
+        sprites_.push_back(SpriteInfo{name, {}, border, 0, {}, {}});
         byName_[name] = id;
     } else {
         ++sprites_[id].version;
@@ -270,6 +270,13 @@ SpriteImage SpriteRegistry::RasterAt(SpriteId id, int width, int height) const {
     const SpriteInfo* info = Info(id);
     if (info->image.width == width && info->image.height == height) return info->image;
     return Resample(info->image, width, height);
+}
+
+std::vector<std::string> SpriteRegistry::Names() const {
+    std::vector<std::string> out;
+    out.reserve(sprites_.size());
+    for (const auto& s : sprites_) out.push_back(s.name);
+    return out;
 }
 
 bool SpriteRegistry::IsVector(SpriteId id) const {

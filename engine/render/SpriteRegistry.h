@@ -82,6 +82,8 @@ public:
     Vec2 NativeSize(SpriteId id) const;
     SpriteId Placeholder() const { return placeholder_; }
     size_t Count() const { return sprites_.size(); }
+    // Every registered name, in registration order (contact sheets, checks).
+    std::vector<std::string> Names() const;
 
     static SpriteRegistry& Default();
 
