@@ -28,7 +28,7 @@ void BM_GenerateAll(benchmark::State& state) {
         auto out = levelgen::GenerateAll(Pool(), threads);
         benchmark::DoNotOptimize(out.main.data());
     }
-    state.counters["levels"] = levelgen::MAIN_LEVELS + levelgen::DAILY_LEVELS;
+    state.counters["levels"] = levelgen::MAIN_LEVELS + levelgen::DAILY_LEVELS + levelgen::VIP_LEVELS;
 }
 BENCHMARK(BM_GenerateAll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -44,7 +44,8 @@ void BM_CheckShipped(benchmark::State& state) {
     int invalid = 0;
     for (auto _ : state) {
         LevelPacks::ClearCache();  // read the packs from disk every time
-        auto r = levelcheck::CheckAll(levelcheck::MAIN_LEVELS, levelcheck::DAILY_LEVELS, *dict, int(state.range(0)));
+        auto r = levelcheck::CheckAll(levelcheck::MAIN_LEVELS, levelcheck::DAILY_LEVELS, levelcheck::VIP_LEVELS, *dict,
+                                      int(state.range(0)));
         invalid = r.invalidLevels;
     }
     state.counters["invalid"] = invalid;

@@ -57,7 +57,8 @@ public:
     void SetLevelDailyMaxReached(int levelDailyMax);
 
     int TotalLevelInGame() const;
-    int TotalLevelInGameVipPuzzle() const { return 4500; }
+    // Every shipped VIP level, worlds 0 to 30 (the select list shows them all).
+    int TotalLevelInGameVipPuzzle() const { return 4650; }
     int TotalLevelDailyInGame() const;
 
     std::string SessionId();

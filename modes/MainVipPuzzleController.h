@@ -54,8 +54,7 @@ public:
 
     // The resource path of a VIP level asset.
     static std::string LevelPath(int world, int subWorld, int level);
-    // The VIP level asset; the track has its own packs when shipped, else it is made from the
-    // main track (see MainVipPuzzleControllerLevels.cpp). Missing: nullopt, logged.
+    // The VIP level asset from the track's own packs; missing or broken: nullopt (a broken one logged).
     static std::optional<GameLevel> LoadLevel(int world, int subWorld, int level);
     // The last multi-letter tile of a VIP wheel word, upper case; nullopt when every tile is one letter.
     static std::optional<std::string> DoubleStrOf(const std::string& word);
@@ -217,11 +216,6 @@ private:
     eng::Routine GuideFinger(eng::Handle<eng::Node> finger, std::vector<eng::Vec3> path);
     int interstitialToken_ = 0;
 };
-
-namespace VipLevels {
-// The VIP tiles ("a|th|e...") of a main-track wheel word, given its answers.
-std::string TilesFromMainWord(const std::string& word, const std::string& answers);
-}  // namespace VipLevels
 
 // Builds the VIP play scene (scene 5) under the current world.
 void BuildVipPlayScene();

@@ -279,7 +279,7 @@ void SelectLevelVipPuzzleController::Start() {
     if (avata) avata->SetActive(false);
     auto* list = scrollViewLevelSelect.get();
     if (list && list->scrollRect) list->scrollRect->vertical = false;
-    int total = ConfigController::instance ? ConfigController::instance->TotalLevelInGameVipPuzzle() : 4500;
+    int total = ConfigController::instance ? ConfigController::instance->TotalLevelInGameVipPuzzle() : 4650;
     if (list) list->ConfigAndInit(total / kBlockLevels + (total % kBlockLevels ? 1 : 0), {720, kBlockHeight});
     if (levelCurrentButton) {
         levelCurrentButton->onClick.Clear();

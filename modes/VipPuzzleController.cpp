@@ -1,8 +1,10 @@
 #include "modes/VipPuzzleController.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
+#include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -15,25 +17,63 @@
 #include "puzzle/LevelGrid.h"
 
 namespace {
-// One picture per block of 50 VIP levels; the last repeats for every later block.
-const std::vector<std::string> kStars = {
-    "vipstar.Orion",   "vipstar.Lyra",     "vipstar.Cygnus",   "vipstar.Cassiopeia", "vipstar.Draco",
-    "vipstar.Pegasus", "vipstar.Andromeda", "vipstar.Perseus", "vipstar.Aquila",     "vipstar.Phoenix"};
+// One picture per block of 50 VIP levels, in track order: the 4,650 levels make 93 blocks, one
+// for each of the 88 constellations and five well-known star patterns. The first ten keep the
+// order the track always had.
+const std::vector<std::string> kStars = [] {
+    const char* names[] = {
+        "Orion", "Lyra", "Cygnus", "Cassiopeia", "Draco", "Pegasus", "Andromeda", "Perseus", "Aquila", "Phoenix",
+        "Big Dipper", "Ursa Major", "Ursa Minor", "Leo", "Taurus", "Gemini", "Scorpius", "Sagittarius", "Virgo",
+        "Aries", "Cancer", "Libra", "Capricornus", "Aquarius", "Pisces", "Summer Triangle", "Hercules", "Bootes",
+        "Auriga", "Centaurus", "Crux", "Canis Major", "Canis Minor", "Pleiades", "Cepheus", "Cetus", "Hydra",
+        "Eridanus", "Ophiuchus", "Corona Borealis", "Delphinus", "Vulpecula", "Sagitta", "Winter Hexagon", "Lepus",
+        "Monoceros", "Lynx", "Camelopardalis", "Carina", "Vela", "Puppis", "Pyxis", "Columba", "Great Square",
+        "Corvus", "Crater", "Sextans", "Leo Minor", "Canes Venatici", "Coma Berenices", "Serpens", "Scutum",
+        "Lacerta", "Triangulum", "Equuleus", "Piscis Austrinus", "Grus", "Tucana", "Pavo", "Indus", "Ara",
+        "Corona Australis", "Lupus", "Norma", "Circinus", "Triangulum Australe", "Apus", "Musca", "Chamaeleon",
+        "Volans", "Dorado", "Pictor", "Reticulum", "Horologium", "Caelum", "Fornax", "Sculptor", "Microscopium",
+        "Telescopium", "Octans", "Mensa", "Hydrus", "Antlia"};
+    std::vector<std::string> out;
+    for (const char* n : names) out.push_back(std::string("vipstar.") + n);
+    return out;
+}();
 
-// A few bright dots joined on a dark disc: a constellation's look, drawn from its index.
-void DrawStar(const std::string& name, int index) {
-    auto& reg = eng::SpriteRegistry::Default();
-    if (reg.Find(name) != eng::kNoSprite) return;
-    eng::SpriteCanvas c(160, 160);
-    const eng::Vec2 mid{80, 80};
-    c.Fill([&](eng::Vec2 p) { return eng::Vec2::Distance(p, mid) - 78; }, eng::Color(0.10f, 0.08f, 0.22f, 1));
-    for (int k = 0; k < 5 + index % 3; ++k) {
-        float a = float(k * 73 + index * 37) * 0.0174533f;
-        float r = 22.f + float((k * 29 + index * 11) % 45);
-        eng::Vec2 at{80 + r * std::cos(a), 80 + r * std::sin(a)};
-        c.Fill([at](eng::Vec2 p) { return eng::Vec2::Distance(p, at) - 5; }, eng::Color(1, 0.93f, 0.6f, 1));
+constexpr int kStarSize = 160;
+
+// Its own pattern for each picture: bright stars on a night disc, joined into a figure (each
+// star to its nearest star already in the figure), drawn from the picture's index.
+eng::SpriteImage DrawStar(int index) {
+    eng::Rng rng(0x57A25ull + uint64_t(index) * 0x9E3779B97F4A7C15ull);
+    const eng::Vec2 mid{kStarSize / 2.f, kStarSize / 2.f};
+    std::vector<eng::Vec2> stars;
+    int want = 5 + int(rng.Below(5));
+    for (int tries = 0; int(stars.size()) < want && tries < 200; ++tries) {
+        float a = rng.Value() * 6.2831853f, r = 14.f + rng.Value() * 48.f;
+        eng::Vec2 at{mid.x + r * std::cos(a), mid.y + r * std::sin(a)};
+        bool apart = std::all_of(stars.begin(), stars.end(), [&](eng::Vec2 s) { return eng::Vec2::Distance(s, at) > 20.f; });
+        if (apart) stars.push_back(at);
     }
-    reg.Add(name, c.Take());
+    eng::SpriteCanvas c(kStarSize, kStarSize);
+    c.Fill([&](eng::Vec2 p) { return eng::Vec2::Distance(p, mid) - (kStarSize / 2.f - 2); }, eng::Color(0.10f, 0.08f, 0.22f, 1));
+    for (size_t k = 1; k < stars.size(); ++k) {
+        size_t near = 0;
+        for (size_t j = 1; j < k; ++j)
+            if (eng::Vec2::Distance(stars[j], stars[k]) < eng::Vec2::Distance(stars[near], stars[k])) near = j;
+        eng::Vec2 a = stars[near], b = stars[k];
+        c.Fill(
+            [a, b](eng::Vec2 p) {
+                eng::Vec2 ab = b - a, ap = p - a;
+                float t = std::clamp((ap.x * ab.x + ap.y * ab.y) / (ab.x * ab.x + ab.y * ab.y), 0.f, 1.f);
+                return eng::Vec2::Distance(p, a + ab * t) - 1.2f;
+            },
+            eng::Color(0.62f, 0.66f, 1, 0.55f));
+    }
+    for (size_t k = 0; k < stars.size(); ++k) {
+        eng::Vec2 at = stars[k];
+        float r = k == 0 ? 6.f : 3.5f + float(rng.Below(3));
+        c.Fill([at, r](eng::Vec2 p) { return eng::Vec2::Distance(p, at) - r; }, eng::Color(1, 0.93f, 0.6f, 1));
+    }
+    return c.Take();
 }
 }  // namespace
 
@@ -49,7 +89,11 @@ AssetListSprite AssetListSprite::FromText(const std::string& text) {
 const std::vector<std::string>& VipPuzzleController::BuiltInStars() { return kStars; }
 
 void VipPuzzleController::RegisterBuiltInStars() {
-    for (int i = 0; i < int(kStars.size()); ++i) DrawStar(kStars[size_t(i)], i);
+    // Drawn on first use: a scene shows a few of the 93, and registering costs nothing per start.
+    auto& reg = eng::SpriteRegistry::Default();
+    for (int i = 0; i < int(kStars.size()); ++i)
+        if (reg.Find(kStars[size_t(i)]) == eng::kNoSprite)
+            reg.AddGenerated(kStars[size_t(i)], kStarSize, kStarSize, [i] { return DrawStar(i); });
     eng::Resources::RegisterProvider(SPRITE_STARS_RESOURCE, [](const std::string& path) -> std::optional<std::string> {
         if (path != SPRITE_STARS_RESOURCE) return std::nullopt;
         std::string text;

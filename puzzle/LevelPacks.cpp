@@ -57,12 +57,14 @@ std::shared_ptr<const std::vector<std::string>> Pack(const std::string& packFile
 bool Locate(const std::string& path, std::string& packFile, int& line) {
     std::string_view s = path;
     int w = 0, sw = 0, l = 0;
-    if (s.substr(0, 8) == "English/") {
-        s.remove_prefix(8);
+    // The main and VIP tracks: a pack per world.
+    for (std::string_view track : {"English/", "VipPuzzle/"}) {
+        if (s.substr(0, track.size()) != track) continue;
+        s.remove_prefix(track.size());
         if (!ReadNumber(s, "World_", w) || !ReadNumber(s, "/SubWorld_", sw) || !ReadNumber(s, "/Level_", l) ||
             !s.empty() || sw >= 15 || l >= 10)
             return false;
-        packFile = "levels/English/World_" + std::to_string(w) + ".jsonl";
+        packFile = "levels/" + std::string(track) + "World_" + std::to_string(w) + ".jsonl";
         line = sw * 10 + l;
         return true;
     }
@@ -90,6 +92,7 @@ std::optional<std::string> Find(const std::string& path) {
 void Register() {
     eng::Resources::RegisterProvider("English/", Find);
     eng::Resources::RegisterProvider("DailyPuzzle/", Find);
+    eng::Resources::RegisterProvider("VipPuzzle/", Find);
 }
 
 void ClearCache() {

@@ -1,7 +1,8 @@
-// Serves the level assets "English/World_w/SubWorld_s/Level_l" and
-// "DailyPuzzle/World_0/SubWorld_0/Level_n" from packed files: one level JSON per line,
-// levels/English/World_<w>.jsonl (150 levels of a world, sub-world × 10 + level) and
-// levels/DailyPuzzle/Levels_<k>.jsonl (daily numbers k × 150 to k × 150 + 149).
+// Serves the level assets "English/World_w/SubWorld_s/Level_l", "VipPuzzle/World_w/SubWorld_s/Level_l"
+// and "DailyPuzzle/World_0/SubWorld_0/Level_n" from packed files: one level JSON per line,
+// levels/English/World_<w>.jsonl and levels/VipPuzzle/World_<w>.jsonl (150 levels of a world,
+// sub-world × 10 + level) and levels/DailyPuzzle/Levels_<k>.jsonl (daily numbers k × 150 to
+// k × 150 + 149).
 #pragma once
 #include <optional>
 #include <string>
@@ -10,7 +11,7 @@ namespace LevelPacks {
 
 inline constexpr int LEVELS_PER_PACK = 150;
 
-// Registers the two resource providers with the engine (idempotent).
+// Registers the resource providers with the engine (idempotent).
 void Register();
 
 // The level JSON for a level path, or std::nullopt (malformed path, no pack, no such line).

@@ -7,91 +7,86 @@
 #include "engine/Json.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
+#include "foundation/MyLog.h"
+#include "modes/minigames/QuestionFile.h"
 
 namespace TriviaQuestions {
 namespace {
 
-struct Item {
-    const char* question;
-    const char* answer;
-};
+// The wheel: the answer's letters in an order that does not spell it (when any order does not).
+std::string Shuffled(const std::string& word, int number) {
+    eng::Rng rng(uint64_t(number) * 2654435761u + 17);
+    std::string w = word;
+    for (int tries = 0; tries < 10 && (tries == 0 || w == word); ++tries)
+        for (size_t i = w.size(); i > 1; --i) std::swap(w[i - 1], w[size_t(rng.Below(i))]);
+    return w;
+}
 
-// Easy, medium and hard, one stage each.
-constexpr Item kStages[3][QUESTIONS_PER_STAGE] = {
-    {
-        {"Which planet do we live on?", "earth"},      {"What colour is the sky on a clear day?", "blue"},
-        {"How many legs does a spider have?", "eight"}, {"Which animal says moo?", "cow"},
-        {"What do bees make?", "honey"},                {"Frozen water is called?", "ice"},
-        {"Which fruit is yellow and curved?", "banana"}, {"What is the opposite of hot?", "cold"},
-        {"Which bird is a symbol of peace?", "dove"},   {"What do we call a baby cat?", "kitten"},
-        {"Which season comes after winter?", "spring"}, {"How many days are in a week?", "seven"},
-        {"What gas do plants take in?", "carbon"},      {"The largest ocean is the?", "pacific"},
-        {"What shines in the sky by day?", "sun"},      {"Which animal is the king of the jungle?", "lion"},
-        {"What do you use to write on a board?", "chalk"}, {"What colour are most leaves?", "green"},
-        {"Which month has 28 days most years?", "february"}, {"A triangle has how many sides?", "three"},
-        {"Which insect makes silk?", "moth"},           {"What falls from clouds?", "rain"},
-        {"Which is the tallest animal?", "giraffe"},    {"What do cows drink?", "water"},
-        {"What is a baby dog called?", "puppy"},        {"Which shape is round?", "circle"},
-        {"What do we breathe?", "air"},                 {"Which metal is yellow and precious?", "gold"},
-        {"Which sense uses the nose?", "smell"},        {"What is the colour of snow?", "white"},
-    },
-    {
-        {"What is the capital of France?", "paris"},    {"Which planet is the red planet?", "mars"},
-        {"Who painted the Mona Lisa? (first name)", "leonardo"}, {"What is the largest mammal?", "whale"},
-        {"Which organ pumps blood?", "heart"},          {"What is H2O?", "water"},
-        {"Which continent is Egypt in?", "africa"},     {"How many continents are there?", "seven"},
-        {"What is the capital of Italy?", "rome"},      {"Which gas do we need to breathe?", "oxygen"},
-        {"The fastest land animal is the?", "cheetah"}, {"What is the hardest natural material?", "diamond"},
-        {"Which instrument has 88 keys?", "piano"},     {"What is the capital of Japan?", "tokyo"},
-        {"Which planet has rings you can see?", "saturn"}, {"What is a baby frog called?", "tadpole"},
-        {"The Great Wall is in which country?", "china"}, {"Which sea animal has eight arms?", "octopus"},
-        {"What is the capital of Spain?", "madrid"},    {"Which bone protects the brain?", "skull"},
-        {"What is the boiling point of water in C?", "hundred"}, {"Which river flows through London?", "thames"},
-        {"Which language has the most speakers?", "chinese"}, {"Which planet is closest to the sun?", "mercury"},
-        {"What is the largest desert?", "sahara"},      {"How many strings does a violin have?", "four"},
-        {"Which country is shaped like a boot?", "italy"}, {"What is the main gas of the sun?", "hydrogen"},
-        {"What do you call a group of wolves?", "pack"}, {"Which metal is liquid at room heat?", "mercury"},
-    },
-    {
-        {"Which element has the symbol Fe?", "iron"},   {"Which play has a Danish prince?", "hamlet"},
-        {"What is the capital of Canada?", "ottawa"},   {"The smallest prime number?", "two"},
-        {"Which planet spins on its side?", "uranus"},  {"What is the longest river in Africa?", "nile"},
-        {"Which scientist gave us gravity laws?", "newton"}, {"What is the capital of Australia?", "canberra"},
-        {"Which blood cells fight germs?", "white"},    {"What is the square root of 81?", "nine"},
-        {"Which ancient city had the Colosseum?", "rome"}, {"What is the largest planet?", "jupiter"},
-        {"Which element has the symbol Au?", "gold"},   {"Who discovered penicillin? (surname)", "fleming"},
-        {"What is the capital of Norway?", "oslo"},     {"Which gas makes balloons float?", "helium"},
-        {"Which organ cleans the blood?", "kidney"},    {"Molten rock above ground is?", "lava"},
-        {"What is the capital of Egypt?", "cairo"},     {"Which is the hottest planet?", "venus"},
-        {"What is the chemical symbol for salt's metal?", "sodium"}, {"Who invented the telephone? (surname)", "bell"},
-        {"Which mountain is the tallest?", "everest"},  {"What is the capital of Kenya?", "nairobi"},
-        {"How many sides has a hexagon?", "six"},       {"What is frozen carbon dioxide called?", "dry"},
-        {"Who wrote The Magic Flute? (surname)", "mozart"}, {"Which ocean is the coldest?", "arctic"},
-        {"The currency of Japan is the?", "yen"},       {"What is the capital of Peru?", "lima"},
-    },
-};
-
-std::string Shuffled(std::string word, int seed) {
-    eng::Rng rng(uint64_t(seed) * 2654435761u + 17);
-    for (size_t i = word.size(); i > 1; --i) std::swap(word[i - 1], word[size_t(rng.Below(i))]);
-    return word;
+bool IsAnswer(const std::string& a) {
+    return !a.empty() && std::all_of(a.begin(), a.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
 }  // namespace
 
+std::vector<Question> Parse(const std::string& text, std::vector<std::string>* problems) {
+    std::vector<Question> byStage[STAGES];
+    for (auto& [lineNo, cols] : QuestionFile::Rows(text, "stage")) {
+        auto bad = [&, n = lineNo](const std::string& why) {
+            if (problems) problems->push_back("line " + std::to_string(n) + ": " + why);
+        };
+        if (cols.size() != 3) {
+            bad("expected stage, question and answer");
+            continue;
+        }
+        if (cols[0].size() != 1 || cols[0][0] < '0' || cols[0][0] >= char('0' + STAGES)) {
+            bad("stage \"" + cols[0] + "\" is not 0 to " + std::to_string(STAGES - 1));
+            continue;
+        }
+        if (cols[1].empty() || !IsAnswer(cols[2])) {
+            bad("needs a question and a lower-case one-word answer");
+            continue;
+        }
+        byStage[cols[0][0] - '0'].push_back({cols[0][0] - '0', cols[1], cols[2]});
+    }
+    std::vector<Question> all;
+    for (auto& s : byStage) all.insert(all.end(), s.begin(), s.end());
+    return all;
+}
+
+const std::vector<Question>& All() {
+    static const std::vector<Question> all = [] {
+        auto text = QuestionFile::Load(FILE_PATH, "[Trivia]");
+        if (!text) return std::vector<Question>{};
+        std::vector<std::string> problems;
+        auto q = Parse(*text, &problems);
+        for (auto& p : problems) MyLog::LogError(std::string("[Trivia] ") + FILE_PATH + " " + p + " (skipped)");
+        return q;
+    }();
+    return all;
+}
+
+std::vector<int> StageEnds() {
+    const auto& all = All();
+    if (all.empty()) return {};
+    std::vector<int> ends(STAGES, -1);
+    for (int n = 0; n < int(all.size()); ++n) ends[size_t(all[size_t(n)].stage)] = n;
+    for (int k = 1; k < STAGES; ++k) ends[size_t(k)] = std::max(ends[size_t(k)], ends[size_t(k) - 1]);
+    return ends;
+}
+
 std::optional<std::string> Find(int stage, int number) {
-    if (stage < 0 || stage > 2 || number < 0 || number >= QUESTIONS_PER_STAGE) return std::nullopt;
-    const Item& item = kStages[stage][number];
-    std::string answer = item.answer;
+    const auto& all = All();
+    if (number < 0 || number >= int(all.size()) || all[size_t(number)].stage != stage) return std::nullopt;
+    const Question& item = all[size_t(number)];
     std::string row;
-    for (char c : answer) {
+    for (char c : item.answer) {
         if (!row.empty()) row += '|';
         row += char(std::toupper(static_cast<unsigned char>(c)));
         row += '0';
     }
     eng::Json j = {{"isV2", false},
-                   {"word", Shuffled(answer, stage * 100 + number)},
-                   {"answers", answer},
+                   {"word", Shuffled(item.answer, number)},
+                   {"answers", item.answer},
                    {"dataGrid", {row}},
                    {"question", item.question}};
     return eng::JsonDump(j);

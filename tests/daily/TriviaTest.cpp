@@ -265,20 +265,36 @@ TEST_F(TriviaTest, QuestionsBuildTheirOneRowGrid) {
     EXPECT_EQ(MiniGameQuestion::PathOf(2, 17), "MiniGame/Questions/Stage_2/Level_17");
 }
 
-TEST_F(TriviaTest, EveryStageHasItsBuiltInQuestions) {
-    for (int stage = 0; stage < 3; ++stage)
-        for (int n = 0; n < TriviaQuestions::QUESTIONS_PER_STAGE; ++n) {
+TEST_F(TriviaTest, EveryStageServesItsQuestionsByNumber) {
+    auto ends = TriviaQuestions::StageEnds();
+    ASSERT_EQ(ends.size(), 3u);
+    for (int stage = 0, first = 0; stage < 3; first = ends[size_t(stage)] + 1, ++stage) {
+        ASSERT_GE(ends[size_t(stage)] - first + 1, 100) << "stage " << stage;
+        for (int n : {first, ends[size_t(stage)]}) {
             auto q = MiniGameQuestion::Load(stage, n);
             ASSERT_TRUE(q) << stage << "/" << n;
             EXPECT_FALSE(q->question.empty());
             std::string letters = q->word, answer = q->answers;
+            EXPECT_NE(letters, answer) << "the wheel does not spell the answer as it stands";
             std::sort(letters.begin(), letters.end());
             std::sort(answer.begin(), answer.end());
             EXPECT_EQ(letters, answer) << "the wheel holds the answer's letters";
-            EXPECT_LE(q->answers.size(), 8u) << q->answers;
         }
+        EXPECT_FALSE(MiniGameQuestion::Load(stage, ends[size_t(stage)] + 1)) << "the next number is the next stage's";
+    }
     EXPECT_FALSE(MiniGameQuestion::Load(3, 0));
-    EXPECT_FALSE(MiniGameQuestion::Load(0, TriviaQuestions::QUESTIONS_PER_STAGE));
+}
+
+TEST(TriviaFile, MalformedLinesAreSkippedAndNamed) {
+    std::vector<std::string> problems;
+    auto q = TriviaQuestions::Parse("# note\nstage\tquestion\tanswer\n1\tSecond?\tb\n0\tFirst?\ta\n"
+                                    "3\tToo far?\tc\n0\tNo answer?\n0\tCapital?\tParis\n",
+                                    &problems);
+    ASSERT_EQ(q.size(), 2u);
+    EXPECT_EQ(q[0].answer, "a") << "stage 0 comes first, whatever the file order";
+    EXPECT_EQ(q[1].stage, 1);
+    ASSERT_EQ(problems.size(), 3u);
+    EXPECT_NE(problems[0].find("line 5"), std::string::npos) << problems[0];
 }
 
 TEST_F(TriviaTest, TheTestEntrySpinsThroughTheUnlockAnimation) {

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "engine/Resources.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/CurrencyController.h"
@@ -85,9 +86,10 @@ TEST_F(WordSpellingTest, RightAndWrongAnswersUseQuestionsUpAndOnlyRightOnesPay) 
 }
 
 TEST_F(WordSpellingTest, AQuestionWithoutAGapKeepsItsText) {
-    int n = 0;
-    while (WordSpellingQuestion::Load(n)->question.find('_') != std::string::npos) ++n;
-    Prefs::CurrentWordSpellingLevel(n);
+    // Every shipped question has a gap; an asset without one is still shown as written.
+    eng::Resources::RegisterProvider("MiniGame/WordSpelling/", [](const std::string&) -> std::optional<std::string> {
+        return R"({"question":"Which spelling is right?","answerOptions":["yatch","yacht","yaght"],"answerIndex":1})";
+    });
     auto* d = OpenQuiz(1);
     ASSERT_TRUE(d);
     std::string text = d->main->questionTxt->text;

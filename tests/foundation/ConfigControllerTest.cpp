@@ -75,7 +75,7 @@ TEST_F(ConfigControllerTest, TotalLevelsFollowTheLanguage) {
         language->SetLanguage(id);
         EXPECT_EQ(config->TotalLevelInGame(), total) << id;
     }
-    EXPECT_EQ(config->TotalLevelInGameVipPuzzle(), 4500);
+    EXPECT_EQ(config->TotalLevelInGameVipPuzzle(), 4650);
     EXPECT_EQ(config->TotalLevelDailyInGame(), 3866);
 }
 

@@ -25,6 +25,9 @@ TEST(LevelPacks, LocatesPathsInTheirPack) {
         {"English/World_3/SubWorld_14/Level_9", true, "levels/English/World_3.jsonl", 149},
         {"DailyPuzzle/World_0/SubWorld_0/Level_0", true, "levels/DailyPuzzle/Levels_0.jsonl", 0},
         {"DailyPuzzle/World_0/SubWorld_0/Level_3865", true, "levels/DailyPuzzle/Levels_25.jsonl", 115},
+        {"VipPuzzle/World_30/SubWorld_14/Level_9", true, "levels/VipPuzzle/World_30.jsonl", 149},
+        {"VipPuzzle/World_2/SubWorld_0/Level_4", true, "levels/VipPuzzle/World_2.jsonl", 4},
+        {"VipPuzzle/World_0/SubWorld_15/Level_0", false, "", 0},
         {"English/World_0/SubWorld_15/Level_0", false, "", 0},
         {"English/World_0/SubWorld_0/Level_10", false, "", 0},
         {"English/World_01/SubWorld_0/Level_0", false, "", 0},
@@ -90,6 +93,9 @@ TEST(LevelPacksShipped, FirstLastAndDailyLevelsLoad) {
     EXPECT_FALSE(eng::Resources::TryLoad("English/World_161/SubWorld_0/Level_1"));
     EXPECT_TRUE(GameLevel::Load("DailyPuzzle/World_0/SubWorld_0/Level_3865"));
     EXPECT_FALSE(eng::Resources::TryLoad("DailyPuzzle/World_0/SubWorld_0/Level_3866"));
+    EXPECT_TRUE(GameLevel::Load("VipPuzzle/World_0/SubWorld_0/Level_0"));
+    EXPECT_TRUE(GameLevel::Load("VipPuzzle/World_30/SubWorld_14/Level_9"));  // the last VIP level
+    EXPECT_FALSE(eng::Resources::TryLoad("VipPuzzle/World_31/SubWorld_0/Level_0"));
     eng::Resources::ClearProviders();
 }
 

@@ -92,6 +92,34 @@ TEST(LevelCheck, RejectsBrokenLevelsWithAClearMessage) {
 }
 
 // The answer blocklist opens with the game's own bad words, in the game's order.
+// A VIP wheel is tiles: every answer must be a run of them, and one tile holds several letters.
+TEST(LevelCheck, VipLevelsAreCheckedAgainstTheirTiles) {
+    auto dict = SmallDictionary();
+    dict.words.insert({"scar", "cars", "arc"});
+    const std::vector<std::string> SCAR_CARS = {"S0|-|-|-", "C01|A1|R1|S1", "A0|-|-|-", "R0|-|-|-"};
+    EXPECT_EQ(Joined(levelcheck::CheckLevel(Json(false, "ca|s|r", "scar|cars", SCAR_CARS), Track::VIP, 0, dict)), "");
+    struct Case {
+        const char* name;
+        std::string json;
+        const char* message;
+    } cases[] = {
+        {"single letters only", Json(false, "c|a|s|r", "scar|cars", SCAR_CARS), "no tile holds several letters"},
+        {"answer splits a tile", Json(false, "sc|a|r", "scar|cars", SCAR_CARS), "\"cars\" cannot be spelled from the tiles"},
+        {"tile too long", Json(false, "scar|s", "scar|cars", SCAR_CARS), "tile \"scar\" is not 1 to 3 letters"},
+        {"tiles spell an answer as they stand", Json(false, "s|ca|r", "scar|cars", SCAR_CARS), "spell the answer \"scar\""},
+        {"two-letter answer", Json(false, "ca|t", "at|cat", {"C1|A01|T1", "-|T0|-"}), "\"at\" is shorter than 3 letters"},
+    };
+    for (auto& c : cases) {
+        auto problems = Joined(levelcheck::CheckLevel(c.json, Track::VIP, 0, dict));
+        EXPECT_NE(problems.find(c.message), std::string::npos) << c.name << ": got\n" << problems;
+    }
+    dict.common = {"scar"};
+    EXPECT_NE(Joined(levelcheck::CheckLevel(Json(false, "ca|s|r", "scar|cars", SCAR_CARS), Track::VIP, 0, dict)).find("\"cars\" is not a common word"),
+              std::string::npos);
+    EXPECT_TRUE(levelcheck::SpelledByTiles("abab", {"ab", "ab"}));
+    EXPECT_FALSE(levelcheck::SpelledByTiles("abab", {"ab"})) << "a tile is used once";
+}
+
 TEST(LevelCheck, BlocklistStartsWithTheGamesBadWords) {
     auto text = eng::Files::ReadFile(fs::path(WV_SOURCE_DIR) / "assets/wordlists/blocklist.txt");
     ASSERT_TRUE(text);
@@ -118,15 +146,17 @@ TEST(LevelCheck, PathsFollowTheLevelAddress) {
     EXPECT_EQ(levelcheck::LevelPath(Track::MAIN, 1413), "English/World_9/SubWorld_6/Level_3");
     EXPECT_EQ(levelcheck::LevelPath(Track::MAIN, 24150), "English/World_161/SubWorld_0/Level_0");
     EXPECT_EQ(levelcheck::LevelPath(Track::DAILY, 3865), "DailyPuzzle/World_0/SubWorld_0/Level_3865");
+    EXPECT_EQ(levelcheck::LevelPath(Track::VIP, 4649), "VipPuzzle/World_30/SubWorld_14/Level_9");
 }
 
 const std::string TOOL = WV_BINARY_DIR "/tools/levels/wordvesko-levels";
 
-TEST(LevelsTool, ShippedLevelsPassTheCheck) {
+TEST(LevelsTool, ShippedLevelsAndQuestionsPassTheCheck) {
     auto r = RunTool(TOOL + " check");
     EXPECT_EQ(r.exitCode, 0) << r.output.substr(0, 4000);
-    EXPECT_NE(r.output.find("checked 24151 main and 3866 daily levels"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("checked 24151 main, 3866 daily and 4650 VIP levels"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find(": 0 invalid; repeated answer sets 0"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("word-spelling questions: 0 problems"), std::string::npos) << r.output;
 }
 
 TEST(LevelsTool, DumpPrintsLevelOne) {
@@ -153,7 +183,7 @@ TEST(LevelsTool, CheckRejectsABrokenPackAndNamesTheLevel) {
         << Json(false, "atc", "act|cat", {"C1|-|-", "A01|C0|T0", "T1|-|-"}) << "\n"
         << Json(false, "tae", "ate|eat", {"E1|-|-", "A01|T0|E0", "T1"}) << "\n"   // unequal rows
         << Json(false, "tac", "act|cat", {"C1|-|-", "A01|C0|T0", "T1|-|-"}) << "\n";  // level 1's answers again
-    auto r = RunTool(TOOL + " --assets " + Quote(root.string()) + " check --main 4 --daily 0");
+    auto r = RunTool(TOOL + " --assets " + Quote(root.string()) + " check --main 4 --daily 0 --vip 0 --no-quiz");
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("English/World_0/SubWorld_0/Level_1: grid rows have unequal token counts"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("English/World_0/SubWorld_0/Level_2: same answer set as English/World_0/SubWorld_0/Level_0"),
@@ -171,6 +201,22 @@ TEST(LevelsTool, StatsShowTheRamp) {
     EXPECT_NE(r.output.find("L1-10"), std::string::npos);
     EXPECT_NE(r.output.find("World_161"), std::string::npos);
     EXPECT_NE(r.output.find("DailyPuzzle    3866"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Vip_World_30"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("VIP tiles: 4650 levels; with a multi-letter tile 4650 (100.0%)"), std::string::npos) << r.output;
+}
+
+// A VIP level with the answers of a main level is a copy, named with the level it copies.
+TEST(LevelsTool, CheckRejectsAVipCopyOfAMainLevel) {
+    fs::path root = fs::temp_directory_path() / ("wv_vip_fixture_" + std::to_string(getpid()));
+    fs::create_directories(root / "levels/English");
+    fs::create_directories(root / "levels/VipPuzzle");
+    std::ofstream(root / "levels/English/World_0.jsonl") << Json(false, "atc", "act|cat", {"C1|-|-", "A01|C0|T0", "T1|-|-"}) << "\n";
+    std::ofstream(root / "levels/VipPuzzle/World_0.jsonl") << Json(false, "at|c", "act|cat", {"C1|-|-", "A01|C0|T0", "T1|-|-"}) << "\n";
+    auto r = RunTool(TOOL + " --assets " + Quote(root.string()) + " check --main 1 --daily 0 --vip 1 --no-quiz");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("VipPuzzle/World_0/SubWorld_0/Level_0: copy of English/World_0/SubWorld_0/Level_0"), std::string::npos)
+        << r.output;
+    fs::remove_all(root);
 }
 
 }  // namespace

@@ -9,7 +9,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The committed packs are exactly what the generator makes, whatever the thread count.
+// The committed packs (main, daily and VIP) are exactly what the generator makes, whatever the
+// thread count.
 TEST(LevelGen, ReproducesTheShippedPacksOnAnyThreadCount) {
     std::string error;
     auto pool = levelgen::LoadPool({"/usr/share/dict/american-english-small", WV_ASSETS_GEN "/dictionary.db",
@@ -36,6 +37,15 @@ TEST(LevelGen, ReproducesTheShippedPacksOnAnyThreadCount) {
             pack += levelgen::ToJson(a.daily[i]) + "\n";
         }
         ASSERT_EQ(eng::Files::ReadFile(shipped / "DailyPuzzle" / ("Levels_" + std::to_string(k) + ".jsonl")), pack) << "daily pack " << k;
+    }
+    ASSERT_EQ(a.vip.size(), 4650u);
+    for (int w = 0; w * 150 < int(a.vip.size()); ++w) {
+        std::string pack;
+        for (int i = w * 150; i < (w + 1) * 150; ++i) {
+            ASSERT_EQ(levelgen::ToJson(a.vip[i]), levelgen::ToJson(b.vip[i])) << "VIP level " << i;
+            pack += levelgen::ToJson(a.vip[i]) + "\n";
+        }
+        ASSERT_EQ(eng::Files::ReadFile(shipped / "VipPuzzle" / ("World_" + std::to_string(w) + ".jsonl")), pack) << "VIP world " << w;
     }
 }
 

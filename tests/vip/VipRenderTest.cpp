@@ -1,4 +1,4 @@
-// The VIP screens drawn offscreen: the play scene half solved on a main-track stand-in level
+// The VIP screens drawn offscreen: the play scene half solved on a shipped VIP level
 // (filled cells in the VIP colour) and the level select. The PNGs stay in the build folder.
 #include "vip/VipFixture.h"
 

@@ -7,6 +7,7 @@
 #include "common/TestWorld.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
+#include "engine/render/SpriteRegistry.h"
 #include "modes/ComplimentVipPuzzle.h"
 #include "modes/LineDrawerVipPuzzle.h"
 #include "modes/MainVipPuzzleController.h"
@@ -102,17 +103,6 @@ TEST(VipRules, SelectListMarksGoldAndProgress) {
     EXPECT_EQ(SelectLevelVipPuzzleController::SliderLabel(63), "13/50");
 }
 
-TEST(VipRules, MainWheelBecomesVipTiles) {
-    // "th" always stands together in the answers: one tile.
-    EXPECT_EQ(VipLevels::TilesFromMainWord("thea", "the|hate|heat|that"), "t|h|e|a");
-    EXPECT_EQ(VipLevels::TilesFromMainWord("thes", "the|thes"), "th|e|s");
-    // Short wheels keep single letters.
-    EXPECT_EQ(VipLevels::TilesFromMainWord("act", "cat|act"), "a|c|t");
-    // Every answer still spells from the tiles.
-    std::string tiles = VipLevels::TilesFromMainWord("esptuoe", "out|pet|use|pose|step|stop|toes|pouts|steep|upset|toupees");
-    EXPECT_NE(tiles.find('|'), std::string::npos);
-}
-
 TEST(VipRules, ConstellationNamesAndMissingPictures) {
     testkit::ResetWorld();
     eng::Resources::ClearProviders();
@@ -122,5 +112,23 @@ TEST(VipRules, ConstellationNamesAndMissingPictures) {
     ASSERT_FALSE(stars.empty());
     EXPECT_EQ(stars, VipPuzzleController::BuiltInStars());
     EXPECT_EQ(VipPuzzleController::StarName("vipstar.Orion"), "ORION");
+    EXPECT_EQ(VipPuzzleController::StarName("vipstar.Ursa Major"), "URSA MAJOR");
+    eng::Resources::ClearProviders();
+}
+
+// Every block of 50 levels of the shipped track has a picture of its own, drawn on first use.
+TEST(VipRules, EachConstellationBlockHasItsOwnPicture) {
+    testkit::ResetWorld();
+    VipPuzzleController::RegisterBuiltInStars();
+    const auto& stars = VipPuzzleController::BuiltInStars();
+    EXPECT_EQ(stars.size(), 93u) << "4,650 levels in blocks of 50";
+    std::set<std::string> names;
+    for (auto& s : stars) names.insert(VipPuzzleController::StarName(s));
+    EXPECT_EQ(names.size(), stars.size()) << "no name repeats";
+    auto& reg = eng::SpriteRegistry::Default();
+    auto pixels = [&](const std::string& name) { return reg.Info(reg.Find(name))->image.rgba; };
+    EXPECT_EQ(reg.NativeSize(reg.Find(stars[0])), eng::Vec2(160, 160));
+    EXPECT_NE(pixels(stars[0]), pixels(stars[1]));
+    EXPECT_NE(pixels(stars[1]), pixels(stars.back()));
     eng::Resources::ClearProviders();
 }

@@ -283,9 +283,9 @@ int Cells(const Board& b) {
     return n;
 }
 
-std::optional<Level> MakeLevel(const Pool& pool, int baseIndex, const Request& rq, Rng& rng) {
+// The crossword of a wheel: `cands` are the pool words the wheel spells, the base among them.
+std::optional<Board> MakeBoard(const Pool& pool, int baseIndex, const std::vector<int>& cands, const Request& rq, Rng& rng) {
     const Word& base = pool.words[baseIndex];
-    std::vector<int> cands = SubWords(pool, base);
     if (int(cands.size()) < rq.minAnswers) return std::nullopt;
     std::optional<Board> best;
     for (int attempt = 0; attempt < 10; ++attempt) {
@@ -320,6 +320,12 @@ std::optional<Level> MakeLevel(const Pool& pool, int baseIndex, const Request& r
         if (!best || std::abs(n - rq.target) < std::abs(int(best->words.size()) - rq.target)) best = std::move(b);
         if (int(best->words.size()) == rq.target) break;
     }
+    return best;
+}
+
+std::optional<Level> MakeLevel(const Pool& pool, int baseIndex, const Request& rq, Rng& rng) {
+    const Word& base = pool.words[baseIndex];
+    auto best = MakeBoard(pool, baseIndex, SubWords(pool, base), rq, rng);
     if (!best) return std::nullopt;
     // The wheel shows the letters in a shuffled order that spells no answer.
     std::string wheel = base.text;
@@ -393,6 +399,193 @@ std::string AnswerSetKey(const Level& lv) {
     return k;
 }
 
+
+// ---- VIP track: wheels of tiles, a tile holding one letter or a run of two or three ----
+
+struct VipStage {
+    int upTo;            // last VIP level number (1-based) of the stage
+    int weight[8];       // base word length weights
+    double dMin, dMax;   // share of the [min, max] answer range
+    int twoPairsPct;     // levels with two two-letter tiles (7-letter wheels)
+    int triplePct;       // levels with one three-letter tile
+};
+constexpr VipStage VIP_STAGES[] = {
+    {20, {0, 0, 0, 0, 0, 1, 0, 0}, 0.0, 0.4, 0, 0},
+    {100, {0, 0, 0, 0, 0, 6, 4, 0}, 0.1, 0.5, 0, 0},
+    {500, {0, 0, 0, 0, 0, 2, 6, 2}, 0.2, 0.6, 10, 10},
+    {2000, {0, 0, 0, 0, 0, 0, 5, 5}, 0.3, 0.8, 20, 15},
+    {1 << 30, {0, 0, 0, 0, 0, 0, 4, 6}, 0.4, 0.9, 30, 15},
+};
+// Answer counts by base length: tiles spell fewer words than free letters do.
+constexpr int VIP_MIN_ANSWERS[8] = {0, 0, 0, 0, 0, 3, 4, 5};
+constexpr int VIP_MAX_ANSWERS[8] = {0, 0, 0, 0, 0, 6, 9, 12};
+
+enum class TileShape { ONE_PAIR, TWO_PAIRS, TRIPLE };
+
+struct VipRequest {
+    Request rq;
+    TileShape shape = TileShape::ONE_PAIR;
+    bool plainTile = false;  // the first chapter teaches tiles with groups like "th" and "ing"
+};
+constexpr int VIP_PLAIN_TILE_LEVELS = 10;
+
+VipRequest VipRequestFor(int index, uint64_t seed) {
+    int number = index + 1;
+    const VipStage* st = &VIP_STAGES[std::size(VIP_STAGES) - 1];
+    for (auto& s : VIP_STAGES)
+        if (number <= s.upTo) {
+            st = &s;
+            break;
+        }
+    Rng rng(Mix(seed, 0x719, uint64_t(index)));
+    int total = 0;
+    for (int w : st->weight) total += w;
+    int pick = rng.Below(total), L = 5;
+    for (int k = 0; k < 8; ++k) {
+        if (pick < st->weight[k]) {
+            L = k;
+            break;
+        }
+        pick -= st->weight[k];
+    }
+    int pos = (number - 1) % 10;
+    double d = std::clamp(st->dMin + (st->dMax - st->dMin) * rng.Unit() + (pos - 4.5) * 0.02, 0.0, 1.0);
+    VipRequest v;
+    v.plainTile = number <= VIP_PLAIN_TILE_LEVELS;
+    v.rq.letters = L;
+    v.rq.minAnswers = VIP_MIN_ANSWERS[L];
+    v.rq.target = VIP_MIN_ANSWERS[L] + int(std::lround((VIP_MAX_ANSWERS[L] - VIP_MIN_ANSWERS[L]) * d));
+    v.rq.needShort = false;
+    int roll = rng.Below(100);
+    if (L == 7 && roll < st->twoPairsPct) v.shape = TileShape::TWO_PAIRS;
+    else if (L >= 6 && roll >= 100 - st->triplePct) v.shape = TileShape::TRIPLE;
+    return v;
+}
+
+// Whether `w` is a run of distinct tiles (each tile used once, letters in tile order).
+bool Spellable(const std::string& w, const std::vector<std::string>& tiles, std::vector<char>& used, size_t at = 0) {
+    if (at == w.size()) return true;
+    for (size_t t = 0; t < tiles.size(); ++t) {
+        if (used[t] || w.compare(at, tiles[t].size(), tiles[t]) != 0) continue;
+        used[t] = 1;
+        bool ok = Spellable(w, tiles, used, at + tiles[t].size());
+        used[t] = 0;
+        if (ok) return true;
+    }
+    return false;
+}
+bool Spellable(const std::string& w, const std::vector<std::string>& tiles) {
+    std::vector<char> used(tiles.size(), 0);
+    return Spellable(w, tiles, used);
+}
+
+// The base word cut into tiles: `cuts` lists (start, length) of the multi-letter runs.
+std::vector<std::string> Cut(const std::string& w, const std::vector<std::pair<int, int>>& cuts) {
+    std::vector<std::string> tiles;
+    for (int i = 0; i < int(w.size());) {
+        auto it = std::find_if(cuts.begin(), cuts.end(), [&](auto& c) { return c.first == i; });
+        int n = it == cuts.end() ? 1 : it->second;
+        tiles.push_back(w.substr(size_t(i), size_t(n)));
+        i += n;
+    }
+    return tiles;
+}
+
+std::vector<std::vector<std::pair<int, int>>> CutsOf(int L, TileShape shape) {
+    std::vector<std::vector<std::pair<int, int>>> out;
+    if (shape == TileShape::TRIPLE)
+        for (int i = 0; i + 3 <= L; ++i) out.push_back({{i, 3}});
+    else if (shape == TileShape::TWO_PAIRS)
+        for (int i = 0; i + 2 <= L; ++i)
+            for (int j = i + 2; j + 2 <= L; ++j) out.push_back({{i, 2}, {j, 2}});
+    else
+        for (int i = 0; i + 2 <= L; ++i) out.push_back({{i, 2}});
+    return out;
+}
+
+// Letter groups a reader sees as one piece: a tile made of one feels natural on the wheel.
+int Familiar(const std::string& tile) {
+    static const char* const strong[] = {"th", "sh", "ch", "ph", "wh", "ck", "ng", "qu", "ing"};
+    static const char* const plain[] = {"ee", "oo", "ea", "ou", "ai", "ay", "ow", "er", "ar", "or", "st",
+                                        "ion", "est", "ed", "es", "re", "le", "ly", "ent", "and"};
+    for (const char* g : strong)
+        if (tile == g) return 2;
+    for (const char* g : plain)
+        if (tile == g) return 1;
+    return 0;
+}
+
+struct TileChoice {
+    std::vector<std::string> tiles;
+    std::vector<int> cands;
+};
+
+// The cut of the base word that spells the most pool words, preferring words that need a
+// multi-letter tile (so the tile matters in play); none when no cut gives enough answers.
+std::optional<TileChoice> ChooseTiles(const Pool& pool, int baseIndex, const VipRequest& vr, Rng& rng) {
+    const Word& base = pool.words[baseIndex];
+    std::vector<int> free = SubWords(pool, base);
+    std::optional<TileChoice> best;
+    double bestScore = -1;
+    for (TileShape shape : {vr.shape, TileShape::ONE_PAIR}) {
+        for (auto& cuts : CutsOf(base.len, shape)) {
+            auto tiles = Cut(base.text, cuts);
+            std::vector<std::string> singles;
+            for (auto& t : tiles)
+                if (t.size() == 1) singles.push_back(t);
+            TileChoice c{tiles, {}};
+            int needTile = 0, familiar = 0;
+            bool strong = false;
+            for (auto& t : tiles) {
+                familiar += Familiar(t);
+                strong |= Familiar(t) == 2;
+            }
+            if (vr.plainTile && !strong) continue;
+            for (int i : free) {
+                const std::string& w = pool.words[i].text;
+                if (!Spellable(w, tiles)) continue;
+                c.cands.push_back(i);
+                needTile += !Spellable(w, singles);
+            }
+            if (int(c.cands.size()) < vr.rq.minAnswers) continue;
+            double score = std::min<double>(double(c.cands.size()), vr.rq.target + 3) + 2.0 * needTile + 1.5 * familiar + rng.Unit();
+            if (score > bestScore) {
+                bestScore = score;
+                best = std::move(c);
+            }
+        }
+        if (best) break;
+    }
+    return best;
+}
+
+std::string TileKey(std::vector<std::string> tiles) {
+    std::sort(tiles.begin(), tiles.end());
+    std::string k;
+    for (auto& t : tiles) k += t + "|";
+    return k;
+}
+
+std::optional<Level> MakeVipLevel(const Pool& pool, int baseIndex, const VipRequest& vr, Rng& rng) {
+    auto choice = ChooseTiles(pool, baseIndex, vr, rng);
+    if (!choice) return std::nullopt;
+    auto board = MakeBoard(pool, baseIndex, choice->cands, vr.rq, rng);
+    if (!board) return std::nullopt;
+    // The tiles stand on the wheel in the level's order: shuffled so that they spell no answer.
+    std::vector<std::string> tiles = choice->tiles;
+    auto joined = [&] {
+        std::string s;
+        for (auto& t : tiles) s += t;
+        return s;
+    };
+    for (int tries = 0; tries < 20; ++tries) {
+        rng.Shuffle(tiles);
+        if (std::find(board->words.begin(), board->words.end(), joined()) == board->words.end()) break;
+    }
+    std::string wheel;
+    for (size_t k = 0; k < tiles.size(); ++k) wheel += (k ? "|" : "") + tiles[k];
+    return Render(*board, wheel);
+}
 }  // namespace
 
 Pool MakePool(const std::vector<std::string>& words) {
@@ -465,6 +658,65 @@ std::string ToJson(const Level& level) {
     j["dataGrid"] = level.grid;
     return j.dump();
 }
+
+namespace {
+
+std::vector<std::string> TilesOf(const std::string& word) {
+    std::vector<std::string> tiles;
+    size_t start = 0;
+    for (size_t bar; (bar = word.find('|', start)) != std::string::npos; start = bar + 1) tiles.push_back(word.substr(start, bar - start));
+    tiles.push_back(word.substr(start));
+    return tiles;
+}
+
+// The VIP track walks its own stretch of the wheel queues, a world at a time in parallel (each
+// level from its own plan and seed, so the thread count changes nothing). A level whose answer
+// set a main, daily or earlier VIP level already has, or whose tiles an earlier VIP level
+// already has, is then made again from other wheels.
+std::vector<Level> GenerateVip(const Pool& pool, const Queues& queues, const Output& tracks, int threads, uint64_t seed) {
+    std::vector<Level> vip(VIP_LEVELS);
+    std::vector<VipRequest> plans(VIP_LEVELS);
+    std::vector<size_t> starts(VIP_LEVELS);
+    size_t cursor[8] = {};
+    for (int i = 0; i < VIP_LEVELS; ++i) {
+        plans[i] = VipRequestFor(i, seed);
+        int L = plans[i].rq.letters;
+        starts[i] = queues.byLetters[L].size() / 4 + cursor[L]++;
+    }
+    auto build = [&](int i, size_t start, uint64_t levelSeed) -> Level {
+        const auto& q = queues.byLetters[plans[i].rq.letters];
+        for (size_t k = 0; k < q.size(); ++k) {
+            Rng r(Mix(levelSeed, uint64_t(k)));
+            if (auto lv = MakeVipLevel(pool, q[(start + k) % q.size()], plans[i], r)) return *lv;
+        }
+        return {};  // cannot happen with the shipped word lists; the checker would reject it
+    };
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int w; (w = next++) * LEVELS_PER_PACK < VIP_LEVELS;)
+            for (int i = w * LEVELS_PER_PACK; i < std::min(VIP_LEVELS, (w + 1) * LEVELS_PER_PACK); ++i)
+                vip[i] = build(i, starts[i], Mix(seed, 8, uint64_t(i)));
+    };
+    std::vector<std::thread> ts;
+    for (int t = 0; t < threads; ++t) ts.emplace_back(work);
+    for (auto& t : ts) t.join();
+
+    std::unordered_set<std::string> sets, wheels;
+    for (auto& lv : tracks.main) sets.insert(AnswerSetKey(lv));
+    for (auto& lv : tracks.daily) sets.insert(AnswerSetKey(lv));
+    auto fresh = [&](const Level& lv) { return !sets.count(AnswerSetKey(lv)) && !wheels.count(TileKey(TilesOf(lv.word))); };
+    for (int i = 0; i < VIP_LEVELS; ++i) {
+        for (int shift = 1; shift <= 60 && !fresh(vip[i]); ++shift) {
+            Level lv = build(i, starts[i] + size_t(shift) * 101, Mix(seed, 9, uint64_t(i), uint64_t(shift)));
+            if (fresh(lv)) vip[i] = std::move(lv);
+        }
+        sets.insert(AnswerSetKey(vip[i]));
+        wheels.insert(TileKey(TilesOf(vip[i].word)));
+    }
+    return vip;
+}
+
+}  // namespace
 
 Output GenerateAll(const Pool& pool, int threads, uint64_t seed) {
     if (threads <= 0) threads = int(std::max(1u, std::thread::hardware_concurrency()));
@@ -570,6 +822,7 @@ Output GenerateAll(const Pool& pool, int threads, uint64_t seed) {
     };
     dedupe(out.main, plans, UNIQUE_LEVELS, 5);
     dedupe(out.daily, dailyPlans, 0, 6);
+    out.vip = GenerateVip(pool, queues, out, threads, seed);
     return out;
 }
 
@@ -602,6 +855,11 @@ bool WritePacks(const Output& out, const std::filesystem::path& outDir, std::str
     for (int k = 0; k * LEVELS_PER_PACK < int(out.daily.size()); ++k)
         if (!write(outDir / "DailyPuzzle" / ("Levels_" + std::to_string(k) + ".jsonl"), out.daily, k * LEVELS_PER_PACK,
                    std::min(int(out.daily.size()), (k + 1) * LEVELS_PER_PACK)))
+            return false;
+    if (!out.vip.empty()) fs::create_directories(outDir / "VipPuzzle", ec);
+    for (int w = 0; w * LEVELS_PER_PACK < int(out.vip.size()); ++w)
+        if (!write(outDir / "VipPuzzle" / ("World_" + std::to_string(w) + ".jsonl"), out.vip, w * LEVELS_PER_PACK,
+                   std::min(int(out.vip.size()), (w + 1) * LEVELS_PER_PACK)))
             return false;
     return true;
 }

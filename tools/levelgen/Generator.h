@@ -1,5 +1,6 @@
-// Level generator: the main track and the daily track from the common English words, each level
-// a wheel, its answers and a compact crossword in the game's grid syntax. Deterministic: the
+// Level generator: the main, daily and VIP tracks from the common English words, each level a
+// wheel, its answers and a compact crossword in the game's grid syntax (a VIP wheel is tiles,
+// '|'-separated, some holding two or three letters). Deterministic: the
 // same word lists and seed give byte-identical packs whatever the thread count.
 #pragma once
 #include <array>
@@ -13,6 +14,7 @@ namespace levelgen {
 
 inline constexpr int MAIN_LEVELS = 24151;  // indexes 0 to 24150
 inline constexpr int DAILY_LEVELS = 3866;
+inline constexpr int VIP_LEVELS = 31 * 150;  // worlds 0 to 30
 inline constexpr int LEVELS_PER_PACK = 150;
 inline constexpr int MAX_GRID = 10;
 inline constexpr uint64_t DEFAULT_SEED = 0x5765726453ull;
@@ -49,11 +51,13 @@ std::string ToJson(const Level& level);
 struct Output {
     std::vector<Level> main;
     std::vector<Level> daily;
+    std::vector<Level> vip;
 };
 // threads <= 0: all cores.
 Output GenerateAll(const Pool& pool, int threads, uint64_t seed = DEFAULT_SEED);
 
-// levels/English/World_<w>.jsonl and levels/DailyPuzzle/Levels_<k>.jsonl under `outDir`.
+// levels/English/World_<w>.jsonl, levels/DailyPuzzle/Levels_<k>.jsonl and
+// levels/VipPuzzle/World_<w>.jsonl under `outDir`.
 bool WritePacks(const Output& out, const std::filesystem::path& outDir, std::string& error);
 
 }  // namespace levelgen

@@ -1,4 +1,4 @@
-// wv-levelgen: writes the main and daily level packs (assets/levels) from the common word list.
+// wv-levelgen: writes the main, daily and VIP level packs (assets/levels) from the common word list.
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("wv-levelgen: %zu answer words, %zu main and %zu daily levels in %.2f s -> %s\n", pool->words.size(),
-                out.main.size(), out.daily.size(), s, outDir.c_str());
+    std::printf("wv-levelgen: %zu answer words, %zu main, %zu daily and %zu VIP levels in %.2f s -> %s\n",
+                pool->words.size(), out.main.size(), out.daily.size(), out.vip.size(), s, outDir.c_str());
     return 0;
 }

@@ -59,16 +59,63 @@ std::optional<Dictionary> LoadDictionary(const std::string& dbPath, const std::s
         error = "cannot read blocklist " + blocklistPath;
         return std::nullopt;
     }
+    // Three blocks under comment headers: the game's bad words, our own, and no-fair answers.
+    int headers = 0;
+    bool inHeader = false;
     for (std::string line; std::getline(in, line);) {
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-        if (!line.empty() && line[0] != '#') d.blocked.insert(line);
+        bool comment = !line.empty() && line[0] == '#';
+        if (comment && !inHeader) ++headers;
+        inHeader = comment;
+        if (line.empty() || comment) continue;
+        d.blocked.insert(line);
+        if (headers < 3) d.offensive.insert(line);
+        if (headers == 2) d.ownOffensive.insert(line);
     }
     return d;
 }
 
+bool LoadCommonWords(const std::string& path, Dictionary& dict, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read common word list " + path;
+        return false;
+    }
+    for (std::string line; std::getline(in, line);) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        if (!line.empty()) dict.common.insert(line);
+    }
+    return true;
+}
+
+std::vector<std::string> Tiles(const std::string& word) {
+    std::vector<std::string> out;
+    for (auto& t : LevelGrid::Split(LevelGrid::Trim(word, " \t\r\n"), '|')) out.push_back(Lower(t));
+    return out;
+}
+
+namespace {
+bool Spelled(const std::string& w, const std::vector<std::string>& tiles, std::vector<char>& used, size_t at) {
+    if (at == w.size()) return true;
+    for (size_t t = 0; t < tiles.size(); ++t) {
+        if (used[t] || tiles[t].empty() || w.compare(at, tiles[t].size(), tiles[t]) != 0) continue;
+        used[t] = 1;
+        bool ok = Spelled(w, tiles, used, at + tiles[t].size());
+        used[t] = 0;
+        if (ok) return true;
+    }
+    return false;
+}
+}  // namespace
+
+bool SpelledByTiles(const std::string& word, const std::vector<std::string>& tiles) {
+    std::vector<char> used(tiles.size(), 0);
+    return !word.empty() && Spelled(Lower(word), tiles, used, 0);
+}
+
 std::string LevelPath(Track track, int index) {
     if (track == Track::DAILY) return "DailyPuzzle/World_0/SubWorld_0/Level_" + std::to_string(index);
-    return "English/World_" + std::to_string(index / 150) + "/SubWorld_" + std::to_string(index % 150 / 10) +
+    return std::string(track == Track::VIP ? "VipPuzzle" : "English") + "/World_" + std::to_string(index / 150) + "/SubWorld_" + std::to_string(index % 150 / 10) +
            "/Level_" + std::to_string(index % 10);
 }
 
@@ -77,9 +124,24 @@ std::vector<std::string> CheckLevel(const std::string& json, Track track, int in
     auto level = GameLevel::FromJson(json);
     if (!level) return {"not a level asset (JSON object with isV2, word, answers, dataGrid)"};
 
-    // Wheel: 2 to 9 letters, one character each.
-    auto wheel = LevelGrid::CodePoints(LevelGrid::Trim(level->word, " \t\r\n"));
-    if (wheel.size() < 2 || wheel.size() > 9) bad.push_back("wheel has " + std::to_string(wheel.size()) + " letters (2 to 9)");
+    // Wheel: 2 to 9 letters, one character each; on the VIP track 2 to 9 tiles of 1 to 3 letters,
+    // at least one holding several (its win titles and its guide show it).
+    std::vector<std::string> tiles;
+    std::vector<std::string> wheel;
+    if (track == Track::VIP) {
+        tiles = Tiles(level->word);
+        if (tiles.size() < 2 || tiles.size() > 9) bad.push_back("wheel has " + std::to_string(tiles.size()) + " tiles (2 to 9)");
+        bool multi = false;
+        for (auto& t : tiles) {
+            if (t.empty() || t.size() > 3) bad.push_back("tile \"" + t + "\" is not 1 to 3 letters");
+            multi |= t.size() > 1;
+            for (char c : t) wheel.emplace_back(1, c);
+        }
+        if (!multi) bad.push_back("no tile holds several letters");
+    } else {
+        wheel = LevelGrid::CodePoints(LevelGrid::Trim(level->word, " \t\r\n"));
+        if (wheel.size() < 2 || wheel.size() > 9) bad.push_back("wheel has " + std::to_string(wheel.size()) + " letters (2 to 9)");
+    }
     int wheelCount[26] = {};
     for (auto& cp : wheel) {
         std::string l = Lower(cp);
@@ -113,6 +175,16 @@ std::vector<std::string> CheckLevel(const std::string& json, Track track, int in
             if (c < 'a' || c > 'z' || ++need[c - 'a'] > wheelCount[c - 'a']) spelled = false;
         }
         if (!spelled) bad.push_back(tag + " cannot be spelled from the wheel letters");
+        if (track == Track::VIP) {
+            if (spelled && !SpelledByTiles(a, tiles)) bad.push_back(tag + " cannot be spelled from the tiles");
+            if (a.size() < 3) bad.push_back(tag + " is shorter than 3 letters");
+            if (!dict.common.empty() && !dict.common.count(a)) bad.push_back(tag + " is not a common word");
+        }
+    }
+    if (track == Track::VIP) {
+        std::string asShown;
+        for (auto& t : tiles) asShown += t;
+        if (seen.count(asShown)) bad.push_back("the tiles spell the answer \"" + asShown + "\" as they stand");
     }
     if (n < 1) bad.push_back("no answers");
     if (level->isV2 != (n > 10)) bad.push_back("isV2 must be " + std::string(n > 10 ? "true" : "false") + " with " + std::to_string(n) + " answers");
@@ -223,13 +295,13 @@ std::vector<std::string> CheckLevel(const std::string& json, Track track, int in
             }))
             bad.push_back("star level " + std::to_string(number) + " has no answer of 5 letters or fewer");
         if (number >= 68 && ownCellLines.size() < 2) bad.push_back("squirrel level needs single-line cells on 2 lines");
-    } else if (ownCellLines.size() < 3) {
+    } else if (track == Track::DAILY && ownCellLines.size() < 3) {
         bad.push_back("daily level needs 3 answers with cells on exactly one line");
     }
     return bad;
 }
 
-Report CheckAll(int mainCount, int dailyCount, const Dictionary& dict, int threads) {
+Report CheckAll(int mainCount, int dailyCount, int vipCount, const Dictionary& dict, int threads) {
     if (threads <= 0) threads = int(std::max(1u, std::thread::hardware_concurrency()));
     struct Item {
         Track track;
@@ -241,6 +313,7 @@ Report CheckAll(int mainCount, int dailyCount, const Dictionary& dict, int threa
     std::vector<Item> items;
     for (int i = 0; i < mainCount; ++i) items.push_back({Track::MAIN, i, {}, {}, {}, 0});
     for (int i = 0; i < dailyCount; ++i) items.push_back({Track::DAILY, i, {}, {}, {}, 0});
+    for (int i = 0; i < vipCount; ++i) items.push_back({Track::VIP, i, {}, {}, {}, 0});
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t k; (k = next.fetch_add(64)) < items.size();)
@@ -257,8 +330,14 @@ Report CheckAll(int mainCount, int dailyCount, const Dictionary& dict, int threa
                     it.answers = int(a.size());
                     std::sort(a.begin(), a.end());
                     for (auto& s : a) it.answerSet += s + "|";
-                    it.wheel = Lower(lv->word);
-                    std::sort(it.wheel.begin(), it.wheel.end());
+                    if (it.track == Track::VIP) {
+                        auto t = Tiles(lv->word);
+                        std::sort(t.begin(), t.end());
+                        for (auto& x : t) it.wheel += x + "|";
+                    } else {
+                        it.wheel = Lower(lv->word);
+                        std::sort(it.wheel.begin(), it.wheel.end());
+                    }
                 }
             }
     };
@@ -269,17 +348,26 @@ Report CheckAll(int mainCount, int dailyCount, const Dictionary& dict, int threa
     Report r;
     r.mainChecked = mainCount;
     r.dailyChecked = dailyCount;
-    std::map<std::string, int> firstSet[2];
-    std::set<std::string> wheels[2];
+    r.vipChecked = vipCount;
+    std::map<std::string, int> firstSet[3];
+    std::set<std::string> wheels[3];
     for (auto& it : items) {
-        int tr = it.track == Track::DAILY;
+        int tr = int(it.track);
         r.totalAnswers += it.answers;
         if (!it.answerSet.empty()) {
             auto [pos, fresh] = firstSet[tr].emplace(it.answerSet, it.index);
             if (!fresh) {
                 ++r.repeatedAnswerSets;
-                if (!tr && it.index < UNIQUE_ANSWER_SETS)
-                    it.problems.push_back("same answer set as " + LevelPath(Track::MAIN, pos->second));
+                if ((it.track == Track::MAIN && it.index < UNIQUE_ANSWER_SETS) || it.track == Track::VIP)
+                    it.problems.push_back("same answer set as " + LevelPath(it.track, pos->second));
+            }
+            // The VIP track copies no main or daily level (items come in track order).
+            for (Track other : {Track::MAIN, Track::DAILY}) {
+                if (it.track != Track::VIP) break;
+                auto copy = firstSet[int(other)].find(it.answerSet);
+                if (copy == firstSet[int(other)].end()) continue;
+                ++r.repeatedAnswerSets;
+                it.problems.push_back("copy of " + LevelPath(other, copy->second) + " (same answer set)");
             }
             if (!wheels[tr].insert(it.wheel).second) ++r.repeatedWheels;
         }
@@ -289,12 +377,13 @@ Report CheckAll(int mainCount, int dailyCount, const Dictionary& dict, int threa
     return r;
 }
 
-std::string Stats(int mainCount, int dailyCount) {
+std::string Stats(int mainCount, int dailyCount, int vipCount) {
     struct Acc {
         int levels = 0, minL = 99, maxL = 0, minA = 99, maxA = 0, maxW = 0, maxH = 0;
         double sumL = 0, sumA = 0, sumW = 0, sumH = 0;
-        void Add(const GameLevel& lv) {
-            int L = int(LevelGrid::CodePoints(LevelGrid::Trim(lv.word, " ")).size());
+        void Add(const GameLevel& lv, bool tiles = false) {
+            // A VIP wheel counts its tiles.
+            int L = tiles ? int(Tiles(lv.word).size()) : int(LevelGrid::CodePoints(LevelGrid::Trim(lv.word, " ")).size());
             int A = int(LevelGrid::SplitAnswers(lv.answers).size());
             int H = int(lv.dataGrid.size());
             int W = H ? int(LevelGrid::Split(LevelGrid::Trim(lv.dataGrid[0], LevelGrid::LIST_CHAR_TRIM), '|').size()) : 0;
@@ -332,6 +421,37 @@ std::string Stats(int mainCount, int dailyCount) {
     for (int i = 0; i < dailyCount; ++i)
         if (auto lv = load(LevelPath(Track::DAILY, i))) daily.Add(*lv);
     out += daily.Line("DailyPuzzle");
+    if (vipCount <= 0) return out;
+
+    // The VIP track by world ("letters" are its tiles), then how big its tiles are.
+    int levels = 0, withMulti = 0, withTwo = 0, bySize[4] = {};
+    out += "VIP track: the wheel counts its tiles\n";
+    for (int w = 0; w * 150 < vipCount; ++w) {
+        Acc a;
+        for (int i = w * 150; i < std::min(vipCount, (w + 1) * 150); ++i) {
+            auto lv = load(LevelPath(Track::VIP, i));
+            if (!lv) continue;
+            a.Add(*lv, true);
+            ++levels;
+            int multi = 0;
+            for (auto& t : Tiles(lv->word)) {
+                ++bySize[std::min<size_t>(t.size(), 3)];
+                multi += t.size() > 1;
+            }
+            withMulti += multi > 0;
+            withTwo += multi > 1;
+        }
+        out += a.Line("Vip_World_" + std::to_string(w));
+    }
+    int tiles = bySize[1] + bySize[2] + bySize[3];
+    auto pct = [](int n, int of) { return of ? 100.0 * n / of : 0.0; };
+    char buf[512];
+    std::snprintf(buf, sizeof buf,
+                  "VIP tiles: %d levels; with a multi-letter tile %d (%.1f%%), with two or more %d (%.1f%%); "
+                  "%d tiles: 1 letter %d (%.1f%%), 2 letters %d (%.1f%%), 3 letters %d (%.1f%%)\n",
+                  levels, withMulti, pct(withMulti, levels), withTwo, pct(withTwo, levels), tiles, bySize[1],
+                  pct(bySize[1], tiles), bySize[2], pct(bySize[2], tiles), bySize[3], pct(bySize[3], tiles));
+    out += buf;
     return out;
 }
 

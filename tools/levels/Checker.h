@@ -10,16 +10,22 @@ namespace levelcheck {
 
 inline constexpr int MAIN_LEVELS = 24151;
 inline constexpr int DAILY_LEVELS = 3866;
+inline constexpr int VIP_LEVELS = 4650;  // worlds 0 to 30 of the VIP track
 inline constexpr int UNIQUE_ANSWER_SETS = 3000;  // main levels with no repeated answer set
 
 struct Dictionary {
-    std::unordered_set<std::string> words;    // WordEN
-    std::unordered_set<std::string> blocked;  // never an answer
+    std::unordered_set<std::string> words;      // WordEN
+    std::unordered_set<std::string> blocked;    // never an answer
+    std::unordered_set<std::string> offensive;  // the blocklist's first two blocks: words a player should not meet
+    std::unordered_set<std::string> ownOffensive;  // its second block: offensive words and slurs, refused in any text
+    std::unordered_set<std::string> common;     // the common word list the answers come from; empty: not checked
 };
 std::optional<Dictionary> LoadDictionary(const std::string& dbPath, const std::string& blocklistPath,
                                          std::string& error);
+// Adds the common word list (one word a line) to `dict`; false with `error` when unreadable.
+bool LoadCommonWords(const std::string& path, Dictionary& dict, std::string& error);
 
-enum class Track { MAIN, DAILY };
+enum class Track { MAIN, DAILY, VIP };
 
 std::string LevelPath(Track track, int index);
 
@@ -29,16 +35,25 @@ std::vector<std::string> CheckLevel(const std::string& json, Track track, int in
 struct Report {
     int mainChecked = 0;
     int dailyChecked = 0;
+    int vipChecked = 0;
     int invalidLevels = 0;
     std::vector<std::string> problems;  // "path: problem", in level order
-    int repeatedAnswerSets = 0;         // levels whose answer set came earlier in their track
+    int repeatedAnswerSets = 0;         // levels whose answer set came earlier in their track (or, for VIP, anywhere)
     int repeatedWheels = 0;             // levels whose wheel letters came earlier in their track
     int totalAnswers = 0;
 };
-// Checks main levels 0..mainCount-1 and daily levels 0..dailyCount-1 by resource path.
-Report CheckAll(int mainCount, int dailyCount, const Dictionary& dict, int threads);
+// Checks main levels 0..mainCount-1, daily levels 0..dailyCount-1 and VIP levels 0..vipCount-1
+// by resource path. A VIP level whose answer set a checked main, daily or earlier VIP level has
+// is a copy, and invalid.
+Report CheckAll(int mainCount, int dailyCount, int vipCount, const Dictionary& dict, int threads);
 
-// The ramp: per main world (and the daily set) letters, answers and grid sizes.
-std::string Stats(int mainCount, int dailyCount);
+// The VIP wheel's tiles, lower case: the word split on '|'.
+std::vector<std::string> Tiles(const std::string& word);
+// Whether `word` is a run of distinct tiles, each used at most once.
+bool SpelledByTiles(const std::string& word, const std::vector<std::string>& tiles);
+
+// The ramp: per main world (and the daily set, and per VIP world) letters, answers and grid
+// sizes, and the VIP tile-size distribution.
+std::string Stats(int mainCount, int dailyCount, int vipCount);
 
 }  // namespace levelcheck
