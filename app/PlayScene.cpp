@@ -198,7 +198,7 @@ void BuildPlayScene() {
     Node* header = Layer("Header", "UI2", 0);
     // The header caption is the level-name line ("Level n").
     mc->levelNameText2 = eng::HandleOf(UiKit::Display(UiKit::Label("Level", header, "", 42, {360, 70}, {0, 520}, Color::White())));
-    UiKit::MakeButton("Back", header, "<", {72, 72}, {-262, 520}, UiKit::Palette::Orange, [] {
+    UiKit::MakeButton("Back", header, "<", {76, 76}, {-240, 520}, UiKit::Palette::Orange, [] {
         if (MainController::instance) MainController::instance->OnBackHome();
     });
     Node* coins = UiKit::Box("Coins", header, {170, 60}, {215, 520});

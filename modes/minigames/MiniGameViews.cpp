@@ -56,7 +56,7 @@ void BuildHub(Node& root) {
     Node* wheel = UiKit::Box("Wheel", panel, {380, 380}, {0, 110});
     UiKit::AddImage(wheel, "wheel");
     d->spinObj = wheel->handle();
-    static const char* kIcon[] = {"coin", "coin", "bee", "hint", "rocket", "pickup", "coin", "powerup"};
+    static const char* kIcon[] = {"coin", "coin", "bee", "hint", "pickup", "rocket", "coin", "powerup"};  // the gifts of the wheel
     for (int i = 0; i < 8; ++i) {
         float a = (d->rotateZ[size_t(i)] + 90) * 3.14159265f / 180.f;
         Vec2 pos{130 * std::cos(a), 130 * std::sin(a)};
@@ -87,7 +87,7 @@ void BuildHub(Node& root) {
     UiKit::AddImage(info, "panel", UiKit::Palette::Panel);
     d->spinInforGiftObj = eng::HandleOf(info->AddComponent<eng::CanvasGroup>());
     d->spinInforGiftTxt = Text(info, "Reward", "", 28, {260, 60}, {40, 0});
-    static const char* kRewards[] = {"coin", "bulb", "arrow", "star", "heart", "plus"};
+    static const char* kRewards[] = {"coin", "hint", "pickup", "powerup", "bee", "rocket"};  // the dialog's icon order
     for (int i = 0; i < 6; ++i) {
         Node* r = UiKit::Box("RewardIcon" + std::to_string(i), info, {56, 56}, {-130, 0});
         UiKit::AddImage(r, kRewards[i])->raycastTarget = false;
