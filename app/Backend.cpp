@@ -133,6 +133,7 @@ eng::RunnerBackend MakeBackend(const eng::AppOptions&) {
     b.move = [](float x, float y) { eng::Input::InjectPointerMove(x, y); };
     b.release = [] { eng::Input::InjectPointerUp(); };
     b.key = [](const std::string& name) { eng::Input::InjectKey(name); };
+    b.text = [](const std::string& typed) { eng::Input::InjectText(typed); };
     b.frameSeconds = [sdl] { return sdl->FrameSeconds(); };
     b.close = [sdl] { sdl->Close(); };
     return b;

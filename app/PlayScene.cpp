@@ -29,6 +29,8 @@
 #include "puzzle/Pan.h"
 #include "puzzle/WheelView.h"
 #include "puzzle/WordRegion.h"
+#include "shell/AutoPlayController.h"
+#include "shell/AutoPlayView.h"
 
 namespace wv {
 namespace {
@@ -44,6 +46,9 @@ public:
     bool IsInterstitialsReady() override { return AdsController::instance && AdsController::instance->IsInterstitialsReady(); }
     bool IsIntertitialsLoaded() override { return AdsController::instance && AdsController::instance->IsIntertitialsLoaded(); }
     bool ShowInterstitialAd(const std::string& placement) override { return CUtils::ShowInterstitialAd(placement); }
+    void AutoplayPassLevel() override {
+        if (AutoPlayController::instance) AutoPlayController::instance->AutoplayPassLevel();
+    }
 };
 
 // The header's coin count, following the wallet.
@@ -252,6 +257,7 @@ void BuildPlayScene() {
     win.startNextLevel = [] {
         if (auto* m = MainController::instance) m->InitStart();
     };
+    AutoPlayView::Build(canvas);  // idle unless the developer's auto-play switch is on
     controller->SetActive(true);
 }
 

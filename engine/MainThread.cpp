@@ -57,6 +57,7 @@ void RunTask(std::function<void()> work, std::function<void()> done) {
     }
     std::thread([work = std::move(work), done = std::move(done)]() mutable {
         if (work) RunGuarded(work, "task");
+        work = nullptr;  // what it holds is let go before anyone waiting hears it finished
         if (done) Post(std::move(done));
         std::lock_guard lock(g_taskMutex);
         --g_running;

@@ -28,6 +28,7 @@ struct PrefStore::Impl {
     sqlite3_stmt* erase = nullptr;
     std::filesystem::path file;
     bool openFailed = false;  // Open() could not give us a file: Save() must not claim success
+    uint64_t generation = 0;
 
     // The last chance to keep changes if the app returns from main without Close().
     ~Impl() {
@@ -77,6 +78,8 @@ struct PrefStore::Impl {
 
     // Opens `path` and loads every entry into `loaded`; on failure the handle is closed again.
     OpenResult TryOpen(const std::filesystem::path& path, std::map<std::string, Value>& loaded, std::string& err) {
+        std::error_code sizeError;
+        const bool brandNew = std::filesystem::file_size(path, sizeError) == 0 || sizeError;
         int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) {
             err = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -93,13 +96,15 @@ struct PrefStore::Impl {
         };
         std::string check = Pragma("PRAGMA quick_check");
         if (check != "ok") return fail(check.empty() ? sqlite3_errmsg(db) : "integrity check: " + check);
+        // A new file holds nothing to lose while its empty table is laid down: no syncs for that
+        // (a cut-off one is found broken and made again).
+        if (brandNew && !Exec("PRAGMA synchronous=OFF", err)) return fail(err);
+        if (!Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)", err))
+            return fail(err);
         // WAL keeps a commit to one synced append; FULL makes every commit durable.
         std::string mode = Pragma("PRAGMA journal_mode=WAL");
         if (mode != "wal" && mode != "delete") return fail("journal mode " + mode + ": " + sqlite3_errmsg(db));
-        if (!Exec("PRAGMA synchronous=FULL", err) ||
-            !Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
-                  err))
-            return fail(err);
+        if (!Exec("PRAGMA synchronous=FULL", err)) return fail(err);
 
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &st, nullptr) != SQLITE_OK)
@@ -135,6 +140,12 @@ struct PrefStore::Impl {
                                -1, &upsert, nullptr) != SQLITE_OK ||
             sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &erase, nullptr) != SQLITE_OK)
             return fail(sqlite3_errmsg(db));
+        // A good store's log stays when it closes (every commit in it is already synced): folding
+        // it back at every quit cost two more syncs. It is folded back once it holds 100 pages,
+        // and cut back to that size, so it never grows far.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        if (!Exec("PRAGMA wal_autocheckpoint=100", err) || !Exec("PRAGMA journal_size_limit=409600", err))
+            return fail(err);
         return OpenResult::Ok;
     }
 
@@ -246,6 +257,7 @@ void PrefStore::Open(const std::filesystem::path& file) {
     }
     s.data = std::move(loaded);
     s.file = file;
+    ++s.generation;
 }
 
 void PrefStore::Close() {
@@ -264,9 +276,12 @@ void PrefStore::ResetForTests() {
     s.wipe = false;
     s.file.clear();
     s.openFailed = false;
+    ++s.generation;
 }
 
 std::filesystem::path PrefStore::File() { return Impl::Get().file; }
+
+uint64_t PrefStore::Generation() { return Impl::Get().generation; }
 
 void PrefStore::SetInt(const std::string& k, int v) { Impl::Get().Set(k, v); }
 void PrefStore::SetFloat(const std::string& k, float v) { Impl::Get().Set(k, v); }
@@ -297,6 +312,14 @@ std::string PrefStore::GetString(const std::string& k, const std::string& def) c
 }
 
 bool PrefStore::HasKey(const std::string& k) const { return Impl::Get().data.count(k) > 0; }
+
+std::optional<std::string_view> PrefStore::TextOf(const std::string& k) const {
+    auto& d = Impl::Get().data;
+    auto it = d.find(k);
+    if (it == d.end()) return std::nullopt;
+    auto* s = std::get_if<std::string>(&it->second);
+    return s ? std::string_view(*s) : std::string_view();
+}
 
 PrefStore::Type PrefStore::TypeOf(const std::string& k) const {
     auto& d = Impl::Get().data;

@@ -2,9 +2,11 @@
 // written to disk by Save() in one transaction, so a crash never leaves a half-written store.
 // The file is an SQLite database (WAL journal, synchronous FULL). Main thread only.
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -29,6 +31,9 @@ public:
     static void ResetForTests();
     // The open store file, or empty when the store is in memory only.
     static std::filesystem::path File();
+    // Changes whenever the entries are replaced wholesale (Open, ResetForTests), so layers above
+    // know to look at the entries afresh.
+    static uint64_t Generation();
 
     // Setting a key replaces its entry whatever its type was.
     void SetInt(const std::string& key, int value);
@@ -40,6 +45,9 @@ public:
     // Absent key: the default. A non-text entry read as text gives the empty text.
     std::string GetString(const std::string& key, const std::string& def = "") const;
     bool HasKey(const std::string& key) const;
+    // One look-up for readers on a hot path: nullopt when absent, the empty text for a non-text
+    // entry. The view lasts until the next change to the store.
+    std::optional<std::string_view> TextOf(const std::string& key) const;
     Type TypeOf(const std::string& key) const;
     void DeleteKey(const std::string& key);
     void DeleteAll();

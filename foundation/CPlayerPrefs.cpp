@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
 #include "engine/Utf.h"
+#include "foundation/KeyDerivation.h"
 #include "online/FirebaseAnalyticsController.h"
 #include "shell/DialogControllerNew.h"
 
@@ -60,27 +61,10 @@ void PrefsSettings::ReloadForTests() {
 
 namespace {
 
-struct DerivedKey {
-    std::array<unsigned char, 32> key;
-    std::array<unsigned char, 16> iv;
-};
-
-std::unordered_map<std::string, DerivedKey>& Cache() {
-    static std::unordered_map<std::string, DerivedKey> cache;
-    return cache;
-}
+using KeyDerivation::DerivedKey;
 
 const DerivedKey& KeyFor(const std::string& password) {
-    auto& cache = Cache();
-    if (auto it = cache.find(password); it != cache.end()) return it->second;
-    const std::string& salt = PrefsSettings::Current().derivationSalt;
-    std::array<unsigned char, 48> bytes{};
-    PKCS5_PBKDF2_HMAC(password.data(), int(password.size()), reinterpret_cast<const unsigned char*>(salt.data()),
-                      int(salt.size()), 1000, EVP_sha1(), int(bytes.size()), bytes.data());
-    DerivedKey d;
-    std::copy(bytes.begin(), bytes.begin() + 32, d.key.begin());
-    std::copy(bytes.begin() + 32, bytes.end(), d.iv.begin());
-    return cache.emplace(password, d).first->second;
+    return KeyDerivation::Get(password, PrefsSettings::Current().derivationSalt);
 }
 
 bool IsBase64Char(char c) {
@@ -127,6 +111,69 @@ EVP_CIPHER_CTX* Context() {
     return ctx.get();
 }
 
+std::string EncryptWith(std::string_view utf8Text, const DerivedKey& k) {
+    std::string plain = eng::Utf::Utf8ToUtf16Le(utf8Text);
+    std::string cipher(plain.size() + 16, '\0');
+    EVP_CIPHER_CTX* ctx = Context();
+    int n1 = 0, n2 = 0;
+    EVP_EncryptInit_ex(ctx, Aes(), nullptr, k.key.data(), k.iv.data());
+    EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char*>(cipher.data()), &n1,
+                      reinterpret_cast<const unsigned char*>(plain.data()), int(plain.size()));
+    EVP_EncryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(cipher.data()) + n1, &n2);
+    cipher.resize(size_t(n1 + n2));
+    std::string out((cipher.size() + 2) / 3 * 4 + 1, '\0');
+    int len = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                              reinterpret_cast<const unsigned char*>(cipher.data()), int(cipher.size()));
+    out.resize(size_t(len));
+    return out;
+}
+
+PrefsCipher::Deciphered DecryptWith(std::string_view stored, const DerivedKey* k, const std::string& password) {
+    auto bytes = DecodeBase64(stored);
+    if (!bytes) return {std::nullopt, "not Base64"};
+    if (bytes->empty() || bytes->size() % 16 != 0) return {std::nullopt, "not a whole number of cipher blocks"};
+    if (!k) k = &KeyFor(password);
+    std::string plain(bytes->size() + 16, '\0');
+    EVP_CIPHER_CTX* ctx = Context();
+    int n1 = 0, n2 = 0;
+    EVP_DecryptInit_ex(ctx, Aes(), nullptr, k->key.data(), k->iv.data());
+    EVP_DecryptUpdate(ctx, reinterpret_cast<unsigned char*>(plain.data()), &n1,
+                      reinterpret_cast<const unsigned char*>(bytes->data()), int(bytes->size()));
+    if (EVP_DecryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(plain.data()) + n1, &n2) != 1)
+        return {std::nullopt, "bad padding (wrong password or damaged entry)"};
+    size_t n = size_t(n1 + n2);
+    if (n % 2 != 0) return {std::nullopt, "not UTF-16 text"};
+    return {eng::Utf::Utf16LeToUtf8(reinterpret_cast<const unsigned char*>(plain.data()), n), nullptr};
+}
+
+// What the store keeps per key name: its password, its derived key, and the last stored text
+// with its plain text. A read that finds that same text stored needs no cipher work; any write
+// (ours, or one straight into the engine store) changes the stored text, so the pair no longer
+// matches and the next read deciphers again. Writing a value the pair already holds needs no
+// cipher work either: the cipher is deterministic per password.
+struct KeyState {
+    std::string password;
+    const DerivedKey* derived = nullptr;  // held by KeyDerivation until its Clear()
+    std::string cipher, plain;
+    bool paired = false;
+};
+
+std::unordered_map<std::string, KeyState>& KeyStates() {
+    static std::unordered_map<std::string, KeyState> states;
+    return states;
+}
+
+KeyState& StateOf(const std::string& key) {
+    auto [it, fresh] = KeyStates().try_emplace(key);
+    if (fresh) it->second.password = PrefsCipher::Password(key, PrefsSettings::Current().salt);
+    return it->second;
+}
+
+const DerivedKey& KeyOf(KeyState& s) {
+    if (!s.derived) s.derived = &KeyFor(s.password);
+    return *s.derived;
+}
+
 }  // namespace
 
 namespace PrefsCipher {
@@ -148,43 +195,16 @@ std::string Password(std::string_view key, int32_t salt) {
 }
 
 std::string Encrypt(std::string_view utf8Text, const std::string& password) {
-    const DerivedKey& k = KeyFor(password);
-    std::string plain = eng::Utf::Utf8ToUtf16Le(utf8Text);
-    std::string cipher(plain.size() + 16, '\0');
-    EVP_CIPHER_CTX* ctx = Context();
-    int n1 = 0, n2 = 0;
-    EVP_EncryptInit_ex(ctx, Aes(), nullptr, k.key.data(), k.iv.data());
-    EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char*>(cipher.data()), &n1,
-                      reinterpret_cast<const unsigned char*>(plain.data()), int(plain.size()));
-    EVP_EncryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(cipher.data()) + n1, &n2);
-    cipher.resize(size_t(n1 + n2));
-    std::string out((cipher.size() + 2) / 3 * 4 + 1, '\0');
-    int len = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                              reinterpret_cast<const unsigned char*>(cipher.data()), int(cipher.size()));
-    out.resize(size_t(len));
-    return out;
+    return EncryptWith(utf8Text, KeyFor(password));
 }
 
-Deciphered Decrypt(std::string_view stored, const std::string& password) {
-    auto bytes = DecodeBase64(stored);
-    if (!bytes) return {std::nullopt, "not Base64"};
-    if (bytes->empty() || bytes->size() % 16 != 0) return {std::nullopt, "not a whole number of cipher blocks"};
-    const DerivedKey& k = KeyFor(password);
-    std::string plain(bytes->size() + 16, '\0');
-    EVP_CIPHER_CTX* ctx = Context();
-    int n1 = 0, n2 = 0;
-    EVP_DecryptInit_ex(ctx, Aes(), nullptr, k.key.data(), k.iv.data());
-    EVP_DecryptUpdate(ctx, reinterpret_cast<unsigned char*>(plain.data()), &n1,
-                      reinterpret_cast<const unsigned char*>(bytes->data()), int(bytes->size()));
-    if (EVP_DecryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(plain.data()) + n1, &n2) != 1)
-        return {std::nullopt, "bad padding (wrong password or damaged entry)"};
-    size_t n = size_t(n1 + n2);
-    if (n % 2 != 0) return {std::nullopt, "not UTF-16 text"};
-    return {eng::Utf::Utf16LeToUtf8(reinterpret_cast<const unsigned char*>(plain.data()), n), nullptr};
-}
+Deciphered Decrypt(std::string_view stored, const std::string& password) { return DecryptWith(stored, nullptr, password); }
 
-void ClearCache() { Cache().clear(); }
-size_t CacheSize() { return Cache().size(); }
+void ClearCache() {
+    KeyStates().clear();
+    KeyDerivation::Clear();
+}
+size_t CacheSize() { return KeyDerivation::Size(); }
 
 }  // namespace PrefsCipher
 
@@ -241,26 +261,69 @@ namespace {
 
 eng::PrefStore& Store() { return eng::PrefStore::Instance(); }
 
-std::string PasswordFor(const std::string& key) { return PrefsCipher::Password(key, PrefsSettings::Current().salt); }
-
-void WriteText(const std::string& key, const std::string& text) {
-    Store().SetString(key, rijndaelOn ? PrefsCipher::Encrypt(text, PasswordFor(key)) : text);
+// A store just opened: the keys of its entries are derived ahead on worker threads, in the
+// background, so the reads of the first frames find them ready.
+void WarmUpIfNew() {
+    static uint64_t seen = ~uint64_t(0);
+    const uint64_t generation = eng::PrefStore::Generation();
+    if (generation == seen) return;
+    seen = generation;
+    if (!rijndaelOn) return;
+    std::vector<std::string> passwords;
+    for (const std::string& key : Store().Keys()) {
+        auto text = Store().TextOf(key);
+        // Enciphered entries only (doubles and a few markers are kept in clear).
+        if (!text || text->size() < 24 || text->size() % 4 != 0 ||
+            text->find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=") !=
+                std::string_view::npos)
+            continue;
+        passwords.push_back(StateOf(key).password);
+    }
+    KeyDerivation::Prefetch(passwords, PrefsSettings::Current().derivationSalt);
 }
 
-// Absent: text empty and no error. Present but unreadable: error set.
+void WriteText(const std::string& key, const std::string& text) {
+    WarmUpIfNew();
+    if (!rijndaelOn) {
+        Store().SetString(key, text);
+        return;
+    }
+    KeyState& s = StateOf(key);
+    if (s.paired && s.plain == text) {
+        Store().SetString(key, s.cipher);  // unchanged entries are left as they are
+        return;
+    }
+    std::string cipher = EncryptWith(text, KeyOf(s));
+    Store().SetString(key, cipher);
+    s.cipher = std::move(cipher);
+    s.plain = text;
+    s.paired = true;
+}
+
+// Absent: text empty and no error. Present but unreadable: error set. The text is a view that
+// lasts until the next change to the store or to this key's cache.
 struct Read {
     bool present = false;
-    std::string text;
+    std::string_view text;
     const char* error = nullptr;
 };
 
 Read ReadText(const std::string& key) {
-    if (!Store().HasKey(key)) return {};
-    std::string stored = Store().GetString(key);
-    if (!rijndaelOn) return {true, stored, nullptr};
-    auto d = PrefsCipher::Decrypt(stored, PasswordFor(key));
-    if (!d.text) return {true, "", d.error};
-    return {true, std::move(*d.text), nullptr};
+    WarmUpIfNew();
+    auto stored = Store().TextOf(key);
+    if (!stored) return {};
+    if (!rijndaelOn) return {true, *stored, nullptr};
+    KeyState& s = StateOf(key);
+    if (s.paired && s.cipher == *stored) return {true, s.plain, nullptr};
+    auto d = DecryptWith(*stored, &KeyOf(s), s.password);
+    if (!d.text) {
+        s.paired = false;
+        return {true, {}, d.error};
+    }
+    s.cipher.assign(*stored);
+    s.plain = std::move(*d.text);
+    s.paired = true;
+    return {true, s.plain, nullptr};
 }
 
 // Report an unreadable entry; the caller then returns its default and the entry stays.
@@ -339,7 +402,7 @@ std::string CPlayerPrefs::GetString(const std::string& key, const std::string& d
         Recover(key, "string", r.error);
         return defaultValue;
     }
-    return r.text;
+    return std::string(r.text);
 }
 
 double CPlayerPrefs::GetDouble(const std::string& key, double defaultValue) {
@@ -354,7 +417,10 @@ double CPlayerPrefs::GetDouble(const std::string& key, double defaultValue) {
     return *v;
 }
 
-void CPlayerPrefs::setSalt(int32_t salt) { MutableSettings().salt = salt; }
+void CPlayerPrefs::setSalt(int32_t salt) {
+    MutableSettings().salt = salt;
+    PrefsCipher::ClearCache();  // every password changes with the salt
+}
 void CPlayerPrefs::useRijndael(bool on) { rijndaelOn = on; }
 void CPlayerPrefs::useXor(bool) {}
 
@@ -362,5 +428,5 @@ PrefsCipher::Deciphered CPlayerPrefs::PeekText(const std::string& key) {
     Read r = ReadText(key);
     if (!r.present) return {std::nullopt, "no entry"};
     if (r.error) return {std::nullopt, r.error};
-    return {std::move(r.text), nullptr};
+    return {std::string(r.text), nullptr};
 }

@@ -91,6 +91,9 @@
     P(PushStartVipPuzzle, "PushStartVipPuzzle", Bool, false)                                  \
     P(OnOutOfHint, "OnOutOfHint", Bool, false)                                                \
     P(EmailUserLogin, "EmailUserLogin", Text, "")                                             \
+    /* the cloud service's session for that address, and this install's profile credentials */ \
+    P(CloudSession, "CloudSession", Text, "")                                                 \
+    P(CloudInstall, "CloudInstall", Text, "")                                                 \
     P(LoadingRefeshId, "LoadingRefeshId", Int, -1)                                            \
     P(LoadingConfig, "LoadingConfig", Text, "")                                               \
     /* past events, kept for the stored format and ClearDataEvent */                          \

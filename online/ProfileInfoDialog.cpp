@@ -9,6 +9,7 @@
 #include "foundation/Prefs.h"
 #include "foundation/ResolutionFixed3D.h"
 #include "online/GameAnalyticsController.h"
+#include "online/RealtimeDBController.h"
 
 namespace {
 void SetText(const eng::Handle<eng::Text>& t, const std::string& s) {
@@ -38,7 +39,7 @@ void ProfileInfoDialog::OnDisable() {
 void ProfileInfoDialog::InitData(const std::string&) {
     SetText(txtUserId, "USER ID: " + GameAnalyticsController::GetAfUserId());
     SetScrollViewSize(false);
-    bool signedIn = !Prefs::EmailUserLogin().empty();
+    bool signedIn = RealtimeDBController::SignedIn();  // an address with no session saves nothing
     SetShown(greenTick, signedIn);
     SetShown(redX, !signedIn);
     SetText(key1Text, std::to_string(Prefs::TotalKeyBronze()));

@@ -18,12 +18,12 @@
 #include "online/GameAnalyticsController.h"
 #include "online/RealtimeDBSeam.h"
 #include "online/UserDetectController.h"
-#include "platform/clouddb/CloudDatabase.h"
+#include "platform/clouddb/CloudClient.h"
 
 namespace BI {
 namespace {
 using ojson = nlohmann::ordered_json;
-namespace DB = plat::CloudDatabase;
+namespace Cloud = plat::CloudClient;
 
 std::string TrueFalse(bool v) { return v ? "True" : "False"; }
 
@@ -272,11 +272,58 @@ void RealtimeDBController::SetUserUserProfile(const UserProfile& profile, std::f
         MyLog::Log("SetUserUserProfile InitRealtimeDB not init");
         return;
     }
-    DB::SetRawJson(root_ + "/and_users/" + profile.userId, profile.ToJson(),
-                   [callback = std::move(callback)](const std::string& error) {
-                       if (!error.empty()) eng::Log::Warning("SetUserUserProfile error: " + error);
-                       if (callback) callback(error.empty());
-                   });
+    PutProfile(profile.ToJson(), /*mayRenew*/ true, std::move(callback));
+}
+
+// Profiles are written under this install's own credentials, issued by the service once.
+void RealtimeDBController::WithInstall(std::function<void(const std::string&)> then) {
+    auto stored = nlohmann::json::parse(Prefs::CloudInstall(), nullptr, false);
+    if (stored.is_object() && stored.value("id", "") != "" && stored.value("secret", "") != "") {
+        then("Install " + stored.value("id", "") + ":" + stored.value("secret", ""));
+        return;
+    }
+    installWaiters_.push_back(std::move(then));
+    if (installPending_) return;
+    installPending_ = true;
+    auto alive = eng::HandleOf(this);
+    Cloud::Call("POST", "/v1/installs", nlohmann::json::object(), "", [alive](const Cloud::Answer& a) {
+        auto* self = alive.get();
+        if (!self) return;
+        std::string auth;
+        if (a.ok() && a.body.is_object() && a.body.value("install", "") != "" && a.body.value("secret", "") != "") {
+            Prefs::CloudInstall(nlohmann::json{{"id", a.body["install"]}, {"secret", a.body["secret"]}}.dump());
+            auth = "Install " + a.body.value("install", "") + ":" + a.body.value("secret", "");
+        }
+        self->installPending_ = false;
+        auto waiters = std::move(self->installWaiters_);
+        self->installWaiters_.clear();
+        for (auto& w : waiters) w(auth);
+    });
+}
+
+void RealtimeDBController::PutProfile(const std::string& body, bool mayRenew, std::function<void(bool)> callback) {
+    auto alive = eng::HandleOf(this);
+    WithInstall([alive, body, mayRenew, callback = std::move(callback)](const std::string& auth) {
+        if (auth.empty()) {
+            eng::Log::Warning("SetUserUserProfile error: the cloud service issued no install id");
+            if (callback) callback(false);
+            return;
+        }
+        auto* self = alive.get();
+        if (!self) return;
+        Cloud::Call("PUT", "/v1/" + self->root_ + "/profile", nlohmann::json::parse(body), auth,
+                    [alive, body, mayRenew, callback](const Cloud::Answer& a) {
+                        auto* self = alive.get();
+                        // Credentials of another service (or a wiped one): ask for new ones once.
+                        if (a.status == 401 && mayRenew && self) {
+                            Prefs::CloudInstall("");
+                            self->PutProfile(body, false, callback);
+                            return;
+                        }
+                        if (!a.ok()) eng::Log::Warning("SetUserUserProfile error: " + a.error);
+                        if (callback) callback(a.ok());
+                    });
+    });
 }
 
 void RealtimeDBController::SynDataUserProfile(const UserProfile& profile) {
@@ -363,6 +410,65 @@ UserSavedGame RealtimeDBController::BuildUserSavedGame() {
     return r;
 }
 
+bool RealtimeDBController::CloudCopyWins(const UserSavedGame& cloud, const UserSavedGame& device) {
+    return cloud.level_max >= device.level_max && cloud.level_max_vip >= device.level_max_vip &&
+           TotalDaily(cloud.daily_data) >= TotalDaily(device.daily_data);
+}
+
+bool RealtimeDBController::SignedIn() {
+    auto session = nlohmann::json::parse(Prefs::CloudSession(), nullptr, false);
+    return session.is_object() && !StoredMail().empty() && session.value("email", "") == StoredMail() &&
+           session.value("token", "") != "";
+}
+
+void RealtimeDBController::ClearSession() { Prefs::CloudSession(""); }
+
+std::string RealtimeDBController::SessionFor(const std::string& mailRaw) const {
+    std::string mail = Lower(Trim(mailRaw));
+    if (mail.empty()) return {};
+    if (mail == pendingMail_) return pendingToken_;
+    auto session = nlohmann::json::parse(Prefs::CloudSession(), nullptr, false);
+    if (session.is_object() && mail == StoredMail() && session.value("email", "") == mail)
+        return session.value("token", "");
+    return {};
+}
+
+void RealtimeDBController::KeepSession(const std::string& mailRaw) {
+    std::string mail = Lower(Trim(mailRaw));
+    if (mail.empty() || mail != pendingMail_ || pendingToken_.empty()) return;
+    Prefs::CloudSession(nlohmann::json{{"email", mail}, {"token", pendingToken_}}.dump());
+}
+
+void RealtimeDBController::RequestCode(const std::string& mail, std::function<void(bool)> callback) {
+    Cloud::Call("POST", "/v1/codes", {{"email", mail}}, "", [callback = std::move(callback)](const Cloud::Answer& a) {
+        if (!a.ok()) eng::Log::Warning("[CloudSave] the code was not sent: " + a.error);
+        if (callback) callback(a.ok());
+    });
+}
+
+void RealtimeDBController::VerifyCode(const std::string& mailRaw, const std::string& code,
+                                      std::function<void(CodeCheck)> callback) {
+    std::string mail = Lower(Trim(mailRaw));
+    auto alive = eng::HandleOf(this);
+    Cloud::Call("POST", "/v1/sessions", {{"email", mail}, {"code", code}}, "",
+                [alive, mail, callback = std::move(callback)](const Cloud::Answer& a) {
+                    CodeCheck result = CodeCheck::Unreachable;
+                    if (a.ok() && a.body.is_object() && a.body.value("token", "") != "") {
+                        if (auto* self = alive.get()) {
+                            self->pendingMail_ = mail;
+                            self->pendingToken_ = a.body.value("token", "");
+                        }
+                        result = CodeCheck::Verified;
+                    } else if (a.status == 401) {
+                        bool wrong = a.body.is_object() && a.body.value("error", "") == "wrong_code";
+                        result = wrong ? CodeCheck::Wrong : CodeCheck::Expired;
+                    } else if (a.status == 400 || a.status == 429) {
+                        result = CodeCheck::Wrong;
+                    }
+                    if (callback) callback(result);
+                });
+}
+
 void RealtimeDBController::PostUserSaveGame(std::function<void(bool)> callback, const std::string& mail) {
     UserSavedGame record = BuildUserSavedGame();
     if (!mail.empty()) record.mail = mail;
@@ -370,7 +476,9 @@ void RealtimeDBController::PostUserSaveGame(std::function<void(bool)> callback, 
 }
 
 void RealtimeDBController::PostUserSaveGame(std::function<void(bool)> callback, UserSavedGame record) {
-    if (Trim(record.mail).empty()) {
+    std::string token = SessionFor(record.mail);
+    // No session for the address is no sign-in, whatever address is stored.
+    if (Trim(record.mail).empty() || token.empty()) {
         MyLog::Log("User Not Loggin");
         if (callback) callback(false);
         return;
@@ -380,77 +488,125 @@ void RealtimeDBController::PostUserSaveGame(std::function<void(bool)> callback, 
         if (callback) callback(false);
         return;
     }
-    DB::SetRawJson(root_ + "/" + TABLE_USER_SAVE_GAME + "/" + ConvertMailToId(record.mail), record.ToJson(),
-                   [callback = std::move(callback)](const std::string& error) {
-                       if (!error.empty()) eng::Log::Warning("PostUserSaveGame error: " + error);
-                       if (callback) callback(error.empty());
-                   });
+    Upload(std::move(record), token, /*conflictsLeft*/ 3, std::move(callback));
+}
+
+// A write carries the version it was based on; when another device wrote first the service
+// refuses it, and the merge rule runs again on the fresh record before a new try.
+void RealtimeDBController::Upload(UserSavedGame record, const std::string& token, int conflictsLeft,
+                                  std::function<void(bool)> callback) {
+    auto alive = eng::HandleOf(this);
+    nlohmann::json body = {{"version", versions_[token]}, {"record", nlohmann::json::parse(record.ToJson())}};
+    Cloud::Call("PUT", SavePath(), body, "Bearer " + token,
+                [alive, record, token, conflictsLeft, callback = std::move(callback)](const Cloud::Answer& a) mutable {
+                    auto* self = alive.get();
+                    if (!self) return;
+                    if (a.ok()) {
+                        self->versions_[token] = a.body.value("version", int64_t(0));
+                        if (callback) callback(true);
+                        return;
+                    }
+                    if (a.status == 409 && a.body.is_object() && conflictsLeft > 0) {
+                        self->versions_[token] = a.body.value("version", int64_t(0));
+                        const auto& fresh = a.body["record"];
+                        auto cloud = fresh.is_object() ? UserSavedGame::FromJson(fresh.dump()) : std::nullopt;
+                        if (cloud && CloudCopyWins(*cloud, record)) {
+                            MyLog::Log("CheckGameDataHasbeenInServer Cancel PostUserSaveGame");
+                            if (callback) callback(false);
+                            return;
+                        }
+                        if (cloud) {
+                            record.level_max = std::max(record.level_max, cloud->level_max);
+                            record.level_max_vip = std::max(record.level_max_vip, cloud->level_max_vip);
+                        }
+                        self->Upload(std::move(record), token, conflictsLeft - 1, std::move(callback));
+                        return;
+                    }
+                    if (a.status == 401) self->SessionLost(token);
+                    eng::Log::Warning("PostUserSaveGame error: " + a.error);
+                    if (callback) callback(false);
+                });
+}
+
+void RealtimeDBController::SessionLost(const std::string& token) {
+    // An expired or revoked session: the device is no longer signed in.
+    if (token == pendingToken_) pendingToken_.clear(), pendingMail_.clear();
+    auto session = nlohmann::json::parse(Prefs::CloudSession(), nullptr, false);
+    if (session.is_object() && session.value("token", "") == token) ClearSession();
 }
 
 void RealtimeDBController::CheckEmailIsOnServer(const std::string& mail, std::function<void(bool)> callback) {
-    if (mail.empty() || !IsInit()) {
+    std::string token = SessionFor(mail);
+    if (mail.empty() || !IsInit() || token.empty()) {
         if (callback) callback(false);
         return;
     }
-    DB::Get(root_ + "/" + TABLE_USER_SAVE_GAME + "/" + ConvertMailToId(mail),
-            [callback = std::move(callback)](const DB::ReadResult& r) {
-                bool found = false;
-                if (!r.error.empty()) {
-                    eng::Log::Warning("CheckGameDataHasbeenInServer: error = " + r.error);
-                } else if (r.json) {
-                    MyLog::Log("CheckGameDataHasbeenInServer get ok: " + *r.json);
-                    found = UserSavedGame::FromJson(*r.json).has_value();
-                }
-                if (callback) callback(found);
-            });
+    auto alive = eng::HandleOf(this);
+    Cloud::Call("GET", SavePath(), nullptr, "Bearer " + token,
+                [alive, token, callback = std::move(callback)](const Cloud::Answer& a) {
+                    bool found = false;
+                    auto* self = alive.get();
+                    if (!a.ok()) {
+                        if (a.status == 401 && self) self->SessionLost(token);
+                        eng::Log::Warning("CheckGameDataHasbeenInServer: error = " + a.error);
+                    } else if (a.body.is_object() && a.body["record"].is_object()) {
+                        std::string raw = a.body["record"].dump();
+                        MyLog::Log("CheckGameDataHasbeenInServer get ok: " + raw);
+                        if (self) self->versions_[token] = a.body.value("version", int64_t(0));
+                        found = UserSavedGame::FromJson(raw).has_value();
+                    }
+                    if (callback) callback(found);
+                });
 }
 
 void RealtimeDBController::CheckGameDataHasbeenInServer(std::function<void(const UserSavedGame&)> callback,
                                                         const std::string& mailGiven) {
     std::string mail = mailGiven.empty() ? StoredMail() : mailGiven;
-    if (mail.empty()) {
+    std::string token = SessionFor(mail);
+    if (mail.empty() || token.empty()) {
         MyLog::Log("[FB] GetGameDataFromServer: user not login");
         return;
     }
     if (!IsInit()) return;
     auto alive = eng::HandleOf(this);
-    DB::Get(root_ + "/" + TABLE_USER_SAVE_GAME + "/" + ConvertMailToId(mail),
-            [alive, callback = std::move(callback)](const DB::ReadResult& r) {
-                auto* self = alive.get();
-                if (!self) return;
-                auto uploaded = [](bool ok) {
-                    MyLog::Log("CheckGameDataHasbeenInServer PostUserSaveGame: ok=" + TrueFalse(ok));
-                };
-                if (!r.error.empty()) {
-                    eng::Log::Warning("CheckGameDataHasbeenInServer: error = " + r.error);
-                    return;
-                }
-                if (!r.hasSnapshot || !r.json) {
-                    MyLog::Log(!r.hasSnapshot ? "CheckGameDataHasbeenInServer get -> task.Result = null"
-                                              : "CheckGameDataHasbeenInServer get  -> task.Result.Value = null");
-                    self->PostUserSaveGame(uploaded);
-                    return;
-                }
-                MyLog::Log("CheckGameDataHasbeenInServer get ok : " + *r.json);
-                auto cloud = UserSavedGame::FromJson(*r.json);
-                if (!cloud) return;
-                if (callback) callback(*cloud);
+    Cloud::Call("GET", SavePath(), nullptr, "Bearer " + token,
+                [alive, token, callback = std::move(callback)](const Cloud::Answer& a) {
+                    auto* self = alive.get();
+                    if (!self) return;
+                    auto uploaded = [](bool ok) {
+                        MyLog::Log("CheckGameDataHasbeenInServer PostUserSaveGame: ok=" + TrueFalse(ok));
+                    };
+                    if (!a.ok()) {
+                        if (a.status == 401) self->SessionLost(token);
+                        eng::Log::Warning("CheckGameDataHasbeenInServer: error = " + a.error);
+                        return;
+                    }
+                    self->versions_[token] = a.body.value("version", int64_t(0));
+                    if (!a.body["record"].is_object()) {
+                        MyLog::Log("CheckGameDataHasbeenInServer get  -> task.Result.Value = null");
+                        self->PostUserSaveGame(uploaded);
+                        return;
+                    }
+                    std::string raw = a.body["record"].dump();
+                    MyLog::Log("CheckGameDataHasbeenInServer get ok : " + raw);
+                    auto cloud = UserSavedGame::FromJson(raw);
+                    if (!cloud) return;
+                    if (callback) callback(*cloud);
 
-                UserSavedGame device = BuildUserSavedGame();
-                if (cloud->level_max >= device.level_max && cloud->level_max_vip >= device.level_max_vip &&
-                    TotalDaily(cloud->daily_data) >= TotalDaily(device.daily_data)) {
-                    MyLog::Log("CheckGameDataHasbeenInServer Cancel PostUserSaveGame");
-                    return;
-                }
-                device.level_max = std::max(device.level_max, cloud->level_max);
-                device.level_max_vip = std::max(device.level_max_vip, cloud->level_max_vip);
-                std::string json = device.ToJson();
-                self->PostUserSaveGame(
-                    [json](bool ok) {
-                        if (ok) MyLog::Log("CheckGameDataHasbeenInServer PostUserSaveGame: ok=" + json);
-                    },
-                    std::move(device));
-            });
+                    UserSavedGame device = BuildUserSavedGame();
+                    if (CloudCopyWins(*cloud, device)) {
+                        MyLog::Log("CheckGameDataHasbeenInServer Cancel PostUserSaveGame");
+                        return;
+                    }
+                    device.level_max = std::max(device.level_max, cloud->level_max);
+                    device.level_max_vip = std::max(device.level_max_vip, cloud->level_max_vip);
+                    std::string json = device.ToJson();
+                    self->PostUserSaveGame(
+                        [json](bool ok) {
+                            if (ok) MyLog::Log("CheckGameDataHasbeenInServer PostUserSaveGame: ok=" + json);
+                        },
+                        std::move(device));
+                });
 }
 
 void RealtimeDBController::GetListDeviceCrash(std::function<void(std::optional<std::string>)> callback) {
@@ -458,28 +614,25 @@ void RealtimeDBController::GetListDeviceCrash(std::function<void(std::optional<s
         if (callback) callback(std::nullopt);
         return;
     }
-    DB::Get(root_ + "/remote_device_crash", [callback = std::move(callback)](const DB::ReadResult& r) {
-        std::optional<std::string> record;
-        if (!r.error.empty())
-            eng::Log::Warning("GetListDeviceCrash: error = " + r.error);
-        else if (!r.hasSnapshot)
-            MyLog::Log("GetListDeviceCrash task.Result = null");
-        else if (!r.json)
-            MyLog::Log("GetListDeviceCrash task.Result.Value = null");
-        else {
-            MyLog::Log("GetListDeviceCrash Ok : " + *r.json);
-            record = r.json;
-        }
-        if (callback) callback(record);
-    });
+    Cloud::Call("GET", "/v1/" + root_ + "/device-crash", nullptr, "",
+                [callback = std::move(callback)](const Cloud::Answer& a) {
+                    std::optional<std::string> record;
+                    if (!a.ok())
+                        eng::Log::Warning("GetListDeviceCrash: error = " + a.error);
+                    else if (!a.body.is_object())
+                        MyLog::Log("GetListDeviceCrash task.Result = null");
+                    else if (a.body["record"].is_null())
+                        MyLog::Log("GetListDeviceCrash task.Result.Value = null");
+                    else {
+                        record = a.body["record"].dump();
+                        MyLog::Log("GetListDeviceCrash Ok : " + *record);
+                    }
+                    if (callback) callback(record);
+                });
 }
 
-void RealtimeDBController::SetListDeviceCrash(const std::string& recordJson) {
-    if (!IsInit()) return;
-    DB::SetRawJson(root_ + "/remote_device_crash", recordJson, [](const std::string& error) {
-        MyLog::Log(error.empty() ? "SetListDeviceCrash OK" : "SetListDeviceCrash Error");
-    });
-}
+// The list is the operator's (wordvesko-cloud set-device-crash); no client writes it.
+void RealtimeDBController::SetListDeviceCrash(const std::string&) { MyLog::Log("SetListDeviceCrash Error"); }
 
 void RealtimeDBController::InitGroup() {
     int group = CUtils::GetGroupABTest();

@@ -1,11 +1,16 @@
-// The game's link to the realtime cloud database: the player's profile under "and_users", the
-// e-mail cloud save under "user_save_game" with the rule that decides whether the cloud or the
-// device copy wins, the crash-prone device list, and the A/B group. The funnel operations and
-// several database calls have no effect here; they keep a place for their callers.
+// The game's link to its cloud service: the player's profile (write-only, under this install),
+// the e-mail cloud save with the rule that decides whether the cloud or the device copy wins,
+// the verification codes the service mails and checks, the crash-prone device list, and the A/B
+// group. Signed in means a stored address together with the session the service gave for it;
+// the address alone opens nothing. The funnel operations and several database calls have no
+// effect here; they keep a place for their callers.
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Clock.h"
 #include "engine/Node.h"
@@ -80,6 +85,19 @@ public:
 
     static std::string ConvertMailToId(const std::string& mail);
     static UserSavedGame BuildUserSavedGame();
+    // Cloud keeps the further copy: ahead or level with the device in main level, VIP level and
+    // completed daily days.
+    static bool CloudCopyWins(const UserSavedGame& cloud, const UserSavedGame& device);
+
+    // The service mails a code to the address; false when it could not (refused, unreachable).
+    void RequestCode(const std::string& mail, std::function<void(bool sent)> callback);
+    enum class CodeCheck { Verified, Wrong, Expired, Unreachable };
+    // A verified code gives a session for the address, held until KeepSession stores it.
+    void VerifyCode(const std::string& mail, const std::string& code, std::function<void(CodeCheck)> callback);
+    // Makes the verified session of `mail` the device's own (after a successful save or restore).
+    void KeepSession(const std::string& mail);
+    static bool SignedIn();
+    static void ClearSession();
     void PostUserSaveGame(std::function<void(bool)> callback, const std::string& mail = "");
     void PostUserSaveGame(std::function<void(bool)> callback, UserSavedGame record);
     void CheckEmailIsOnServer(const std::string& mail, std::function<void(bool)> callback);
@@ -115,7 +133,18 @@ protected:
     void OnDestroy() override;
 
 private:
+    std::string SessionFor(const std::string& mail) const;
+    void Upload(UserSavedGame record, const std::string& token, int conflictsLeft, std::function<void(bool)> callback);
+    void WithInstall(std::function<void(const std::string& authorization)> then);
+    void PutProfile(const std::string& body, bool mayRenew, std::function<void(bool)> callback);
+    void SessionLost(const std::string& token);
+    std::string SavePath() const { return "/v1/" + root_ + "/save"; }
+
     std::string root_;  // "" until InitRealtimeDB
+    std::string pendingMail_, pendingToken_;     // verified, not yet kept
+    std::map<std::string, int64_t> versions_;    // last cloud-save version seen, by session
+    bool installPending_ = false;
+    std::vector<std::function<void(const std::string&)>> installWaiters_;
 };
 
 class BIManager : public eng::Component {

@@ -1,9 +1,10 @@
 #include "online/SaveYourProgressDialog.h"
 
+#include <memory>
+#include <optional>
 #include <regex>
 
 #include "engine/Log.h"
-#include "engine/Random.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
@@ -21,10 +22,8 @@
 #include "foundation/Sound.h"
 #include "foundation/Timer.h"
 #include "foundation/Toast.h"
-#include "online/AdsController.h"
 #include "online/FirebaseAnalyticsController.h"
 #include "online/GameAnalyticsController.h"
-#include "online/Mailer.h"
 #include "platform/analytics/AnalyticsSdk.h"
 
 namespace {
@@ -95,10 +94,11 @@ void SaveYourProgressDialog::Start() {
                     &tabPreview, &tabSignOutConfirm, &tabSignOutDone})
         SetShown(*t, false);
     std::string stored = Prefs::EmailUserLogin();
-    eng::Handle<eng::Node> first = stored.empty() ? tabSignIn : tabSignedIn;
+    bool signedIn = BI::RealtimeDBController::SignedIn();
+    eng::Handle<eng::Node> first = signedIn ? tabSignedIn : tabSignIn;
     SetShown(first, true);
     currentTab = first;
-    if (!stored.empty()) SetText(signedInMessage, "You are using: <color=yellow>" + stored + "</color>");
+    if (signedIn) SetText(signedInMessage, "You are using: <color=yellow>" + stored + "</color>");
 }
 
 void SaveYourProgressDialog::CurrentTab(eng::Node* tab) {
@@ -140,32 +140,13 @@ void SaveYourProgressDialog::SaveEmailButtonClick() {
         return;
     }
     email = address;
-    ShowLoading();
+    saving_ = true;
     MyLog::Log("Local Email: " + Prefs::EmailUserLogin());
-    auto* db = Db();
-    if (!db) {
-        HideLoading();
-        SuccessStart(Online() ? SyncProgressState::SaveFailedError : SyncProgressState::SaveFailedNoInternet);
-        return;
-    }
-    auto alive = eng::HandleOf(this);
-    db->CheckEmailIsOnServer(email, [alive](bool exists) {
-        auto* self = alive.get();
-        if (!self) return;
-        if (exists) {
-            HideLoading();
-            self->EmailExistStart();
-            return;
-        }
-        if (!Db()) return;
-        Db()->PostUserSaveGame(
-            [alive](bool ok) {
-                HideLoading();
-                if (auto* s = alive.get())
-                    s->SuccessStart(ok ? SyncProgressState::SaveSuccess
-                                       : Online() ? SyncProgressState::SaveFailedError : SyncProgressState::SaveFailedNoInternet);
-            },
-            self->email);
+    // Saving under an address needs the code as much as restoring from it: whoever saves first
+    // would own the address otherwise.
+    SendEmail([this](bool ok) {
+        if (ok) AfterCodeSent(true, false);
+        else SuccessStart(Online() ? SyncProgressState::RestoreFailedCodeNotSent : SyncProgressState::SaveFailedNoInternet);
     });
 }
 
@@ -185,8 +166,26 @@ void SaveYourProgressDialog::AfterCodeSent(bool ok, bool failureNeedsNetwork) {
     SuccessStart(offline ? SyncProgressState::RestoreFailedNoInternet : SyncProgressState::RestoreFailedCodeNotSent);
 }
 
+// Reached after the code was verified for saving: the address is proved already.
 void SaveYourProgressDialog::RestoreEmailExistClick() {
-    SendEmail([this](bool ok) { AfterCodeSent(ok, /*failureNeedsNetwork*/ true); });
+    saving_ = false;
+    ShowCloudCopy();
+}
+
+void SaveYourProgressDialog::ShowCloudCopy() {
+    auto* db = Db();
+    if (!db) return;
+    auto alive = eng::HandleOf(this);
+    db->CheckGameDataHasbeenInServer(
+        [alive](const BI::UserSavedGame& cloud) {
+            auto* s = alive.get();
+            if (!s) return;
+            Interactable(s->verifyButton, true);
+            s->userSavedGame = cloud;
+            s->CurrentTab(s->tabPreview.get());
+            s->InitPreview();
+        },
+        email);
 }
 
 void SaveYourProgressDialog::CancelEmailExistClick() {
@@ -210,6 +209,7 @@ void SaveYourProgressDialog::RestoreEmailButtonClick() {
         return;
     }
     email = address;
+    saving_ = false;
     SendEmail([this](bool ok) { AfterCodeSent(ok, /*failureNeedsNetwork*/ false); });
 }
 
@@ -220,9 +220,13 @@ void SaveYourProgressDialog::SendEmail(std::function<void(bool)> callback) {
 eng::Routine SaveYourProgressDialog::SendRoutine(std::function<void(bool)> callback) {
     ShowLoading();
     co_await eng::WaitForSeconds{0.3f};
-    rndCode = eng::Random::Range(100000, 1000000);  // the earlier code is void from here on
-    auto& send = services.sendVerificationCode;
-    bool ok = send ? send(email, rndCode) : Mailer::SendVerificationCode(email, rndCode);
+    // The service draws the code and mails it; the earlier code is void from here on.
+    auto answer = std::make_shared<std::optional<bool>>();
+    if (auto* db = Db()) db->RequestCode(email, [answer](bool sent) { *answer = sent; });
+    else *answer = false;
+    eng::WaitUntil answered{[answer] { return answer->has_value(); }, 60.f};
+    co_await answered;
+    bool ok = answer->value_or(false);
     if (ok) CPlayerPrefs::SetString(SEND_TIME_KEY, eng::Clock::Now().Format("yyyy-MM-dd HH:mm:ss"));
     co_await eng::NextFrame{};
     HideLoading();
@@ -263,7 +267,7 @@ void SaveYourProgressDialog::VerifyButtonClick() {
         std::string significant = first == std::string::npos ? "0" : typed.substr(first);
         if (significant.size() <= 10) value = std::stoll(significant);
     }
-    if (value < 0 || value > 2147483647LL || value != rndCode) {
+    if (value < 100000 || value > 999999) {
         problem = "Invalid verification code";
     } else {
         auto sent = eng::DateTime::Parse(CPlayerPrefs::GetString(SEND_TIME_KEY, ""));
@@ -272,34 +276,64 @@ void SaveYourProgressDialog::VerifyButtonClick() {
         MyLog::Log("Verification code minutes since sent: " + std::to_string(minutes));
         if (minutes >= 5) problem = "Your verification code is expired";
     }
-    if (!problem.empty()) {
+    auto reject = [this](const std::string& message) {
         Interactable(verifyButton, true);
         ClearInput(codeInput);
-        SetPlaceholder(codeInput, problem);
+        SetPlaceholder(codeInput, message);
+    };
+    if (!problem.empty()) {
+        reject(problem);
         return;
     }
     auto* db = Db();
     if (!db) return;
     auto alive = eng::HandleOf(this);
-    db->CheckEmailIsOnServer(email, [alive](bool exists) {
+    // The service holds the code: it checks it, its expiry and the tries left.
+    db->VerifyCode(email, std::to_string(value), [alive](BI::RealtimeDBController::CodeCheck check) {
         auto* self = alive.get();
         if (!self || !Db()) return;
-        if (!exists) {
+        using Check = BI::RealtimeDBController::CodeCheck;
+        if (check == Check::Wrong || check == Check::Expired) {
             Interactable(self->verifyButton, true);
-            self->SuccessStart(Online() ? SyncProgressState::RestoreFailedAccountNotFound
-                                        : SyncProgressState::RestoreFailedNoInternet);
+            ClearInput(self->codeInput);
+            SetPlaceholder(self->codeInput,
+                           check == Check::Wrong ? "Invalid verification code" : "Your verification code is expired");
             return;
         }
-        Db()->CheckGameDataHasbeenInServer(
-            [alive](const BI::UserSavedGame& cloud) {
-                auto* s = alive.get();
-                if (!s) return;
-                Interactable(s->verifyButton, true);
-                s->userSavedGame = cloud;
-                s->CurrentTab(s->tabPreview.get());
-                s->InitPreview();
-            },
-            self->email);
+        if (check == Check::Unreachable) {
+            Interactable(self->verifyButton, true);
+            self->SuccessStart(SyncProgressState::RestoreFailedNoInternet);
+            return;
+        }
+        Db()->CheckEmailIsOnServer(self->email, [alive](bool exists) {
+            auto* self = alive.get();
+            if (!self || !Db()) return;
+            if (self->saving_) {
+                Interactable(self->verifyButton, true);
+                if (exists) {
+                    self->EmailExistStart();
+                    return;
+                }
+                ShowLoading();
+                Db()->PostUserSaveGame(
+                    [alive](bool ok) {
+                        HideLoading();
+                        if (auto* s = alive.get())
+                            s->SuccessStart(ok       ? SyncProgressState::SaveSuccess
+                                            : Online() ? SyncProgressState::SaveFailedError
+                                                       : SyncProgressState::SaveFailedNoInternet);
+                    },
+                    self->email);
+                return;
+            }
+            if (!exists) {
+                Interactable(self->verifyButton, true);
+                self->SuccessStart(Online() ? SyncProgressState::RestoreFailedAccountNotFound
+                                            : SyncProgressState::RestoreFailedNoInternet);
+                return;
+            }
+            self->ShowCloudCopy();
+        });
     });
 }
 
@@ -404,10 +438,7 @@ void SaveYourProgressDialog::SyncDataFromServer(const BI::UserSavedGame& r) {
         CUtils::SetScoreUser(r.score);
         CUtils::SetScoreThisLevel(0);
     }
-    if (r.remove_ads) {
-        CUtils::SetRemoveAds(true);
-        if (AdsController::instance) AdsController::instance->HideBanner();
-    }
+    // Remove-ads is an entitlement of the store, never taken from a save.
     if (CPlayerPrefs::HasKey("level_progress")) CPlayerPrefs::DeleteKey("level_progress");
     CUtils::SetAfUserId(r.user_id);
     Prefs::MaxDailyStreak(r.daily_streak);
@@ -469,12 +500,16 @@ void SaveYourProgressDialog::SuccessStart(SyncProgressState state) {
     if (state == SyncProgressState::SaveSuccess || state == SyncProgressState::RestoreSuccess) {
         isSyncComplete = true;
         Prefs::EmailUserLogin(email);
+        if (auto* db = Db()) db->KeepSession(email);
     }
     CurrentTab(tabResult.get());
 }
 
 void SaveYourProgressDialog::SignOutClick() { CurrentTab(tabSignOutConfirm.get()); }
-void SaveYourProgressDialog::SignOut() { Prefs::EmailUserLogin(""); }
+void SaveYourProgressDialog::SignOut() {
+    Prefs::EmailUserLogin("");
+    BI::RealtimeDBController::ClearSession();
+}
 void SaveYourProgressDialog::SignOutConfirm() {
     CurrentTab(tabSignOutDone.get());
     if (services.refreshProfileButton) services.refreshProfileButton();

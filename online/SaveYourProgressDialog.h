@@ -1,6 +1,7 @@
-// Saving progress to the cloud under an e-mail address, or restoring it after proving the
-// address with a six-digit code mailed to it. Being signed in is an address stored in
-// "EmailUserLogin". A small state machine over panels; every move goes through CurrentTab.
+// Saving progress to the cloud under an e-mail address, or restoring it, after proving the
+// address with a six-digit code that the cloud service makes, mails and checks. Being signed in
+// is the address in "EmailUserLogin" with the session the service gave for it. A small state
+// machine over panels; every move goes through CurrentTab.
 #pragma once
 #include <array>
 #include <functional>
@@ -26,9 +27,8 @@ public:
     static inline SaveYourProgressDialog* instance = nullptr;
     static constexpr const char* SEND_TIME_KEY = "DateTimeSendVerificationEmail";
 
-    // What the dialog reaches outside itself; unset hooks do nothing (or, for the mail, use Mailer).
+    // What the dialog reaches outside itself; unset hooks do nothing.
     struct Services {
-        std::function<bool(const std::string& to, int code)> sendVerificationCode;
         std::function<void()> refreshProfileButton;                 // HomeController.CheckShowBtnMyProfile
         std::function<void(const std::string& dailyData)> setDailyData;  // DailyChallengeController.SetData
         std::function<void(const std::string&)> setAchievement;     // AchievementController.SetAchievement
@@ -36,7 +36,6 @@ public:
     static inline Services services;
 
     std::string email;
-    int rndCode = 0;
     bool isSyncComplete = false;
     BI::UserSavedGame userSavedGame;
     bool isSaveFromCloud = false;
@@ -106,5 +105,6 @@ private:
     eng::Routine SendRoutine(std::function<void(bool)> callback);
     eng::Routine StartCountDown();
     void AfterCodeSent(bool ok, bool failureNeedsNetwork);
-    bool cloudPicked_ = false;
+    void ShowCloudCopy();
+    bool saving_ = false;  // the code proves an address to save under (else to restore from)
 };

@@ -1,8 +1,11 @@
-// The dictionary database: one SQLite file in the data folder with a word table per language
-// (WordEN, WordFR, WordDE). Owns the one connection and holds one method per query. Every
-// statement runs under one lock, so main-thread look-ups and worker-task writes can share the
-// connection. Statements are parameterised; table names only ever come from the row types.
+// The dictionary database: the packaged word tables (WordEN, WordFR, WordDE), opened read-only
+// where the game is installed, and the player's found-word marks in a small database of their
+// own in the data folder. One connection holds both (the packaged file attached as "dict"), one
+// lock orders every statement, so main-thread look-ups and worker-task writes can share it.
+// Statements are parameterised, prepared once and kept; table names only ever come from the row
+// types.
 #pragma once
+#include <array>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -11,6 +14,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // One row of a word table, in column order.
 struct WordRow {
@@ -35,14 +39,23 @@ enum class TypeOrder { ASC = 0, DESC = 1 };
 
 class DataService {
 public:
-    // Copies the packaged file into the data folder when none is there, then opens it. A file
-    // that is not a database is moved aside and replaced by the packaged copy; when nothing can
-    // be opened the service runs on an empty in-memory database.
+    // The player's marks, in the data folder.
+    static constexpr const char* FOUND_WORDS_NAME = "found_words.db";
+
+    // Where the packaged dictionary of this name is, if the game has one.
+    static std::optional<std::filesystem::path> PackagedFile(const std::string& DatabaseName);
+
+    // Opens the player's found-word store (created on first use) and attaches the packaged words
+    // read-only. Marks held by a full copy of the dictionary from an older version in the data
+    // folder are carried over and the copy removed. A damaged store or copy is moved aside; with
+    // no usable data folder the marks live in memory for this session; with no packaged file the
+    // word tables are empty until CreateDB fills them.
     explicit DataService(const std::string& DatabaseName);
     ~DataService();
     DataService(const DataService&) = delete;
     DataService& operator=(const DataService&) = delete;
 
+    // Indexes ship in the packaged file; only word tables made at run time need them here.
     void EnsureIndexes();
     bool TableExists(const std::string& tableName);
 
@@ -65,8 +78,9 @@ public:
     // the three table names (anything else is refused and logged). False when the write failed.
     bool UpdateWord(const std::string& table, const std::string& word, int world, int subWorld, int level);
 
-    // Replaces T's table with exactly these rows (ids 1, 2, 3 ... in order), in one transaction:
-    // on failure the old table is kept. False (logged) on failure.
+    // Replaces T's words with exactly these rows (ids 1, 2, 3 ... in order) and forgets its marks,
+    // in one transaction: on failure the old table is kept. Only word tables made at run time
+    // (no packaged file) can be replaced. False (logged) on failure.
     template <class T>
     bool CreateDB(const std::vector<T>& rows) {
         std::vector<std::string> words;
@@ -74,22 +88,33 @@ public:
         for (auto& r : rows) words.push_back(r.Word);
         return Rebuild(T::TABLE, words);
     }
-    // Writes every column of the row to the row with the same Id; the number of rows changed.
+    // Writes the found state and level address of the row with the same Id; the number of rows
+    // changed. The words themselves are packaged and stay as they are.
     template <class T>
     int UpdateDB(const T& row) {
         return WriteRow(T::TABLE, row);
     }
+    // Forgets every mark of one word table (a new player's first start); how many there were.
+    int ResetFound(const char* table);
 
+    // The found-word store's file (in the data folder).
     const std::filesystem::path& Path() const { return path_; }
+    // The marks live in memory only: the data folder could not hold the store.
     bool InMemory() const { return inMemory_; }
+    // The word tables come from the packaged file.
+    bool HasPackagedWords() const { return packaged_; }
 
 private:
+    // The kept statements, one per query and word table.
+    enum Query { GET, LIST_ASC, LIST_DESC, COUNT_ALL, COUNT_FOUND, UPDATE, ROW_WORD, ROW_FOUND, ROW_UNFOUND, QUERIES };
+    static constexpr int TABLES = 3;
+
     template <class T>
     std::optional<T> Get(const std::string& word) {
         auto r = GetRow(T::TABLE, word);
         if (!r) return std::nullopt;
         T t;
-        static_cast<WordRow&>(t) = *r;
+        static_cast<WordRow&>(t) = std::move(*r);
         return t;
     }
     template <class T>
@@ -108,8 +133,17 @@ private:
     bool Rebuild(const char* table, const std::vector<std::string>& words);
     int WriteRow(const char* table, const WordRow& row);
 
-    bool OpenFile();
+    // The statement for a query on a table, reset and ready to bind; null (logged once) when it
+    // cannot be prepared (a table missing from the packaged file).
+    sqlite3_stmt* Statement(Query q, int table);
+    void FinalizeStatements();
+
+    bool OpenStore();
+    bool AttachWords(const std::string& DatabaseName);
+    void MigrateOldCopy(const std::string& DatabaseName);
     bool Healthy();
+    // A one-number query; -1 when it fails.
+    int QueryInt(const char* sql);
     void Close();
     bool Exec(const std::string& sql);
     // One log line per failing table and kind of statement, not one per swipe.
@@ -119,6 +153,9 @@ private:
     sqlite3* _connection = nullptr;
     bool _createDB = false;
     bool inMemory_ = false;
+    bool packaged_ = false;
+    std::array<std::array<sqlite3_stmt*, TABLES>, QUERIES> statements_{};
+    std::array<int, TABLES> wordCounts_{-1, -1, -1};  // the packaged tables never change
     std::recursive_mutex mutex_;
     std::set<std::string> logged_;
 };

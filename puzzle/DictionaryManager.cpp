@@ -117,14 +117,31 @@ void DictionaryManager::OnDestroy() {
     _dicDataService.reset();
 }
 
+void DictionaryManager::OnApplicationQuit() {
+    // Closing folds the found-word log back into the store; the app waits for the workers.
+    _dicDataService.reset();
+}
+
 void DictionaryManager::Init() {
     if (_init) return;
     _dicDataService = std::make_shared<DataService>(DATABASE_NAME);
-    if (CUtils::IsFirstInitDictionary()) {
-        MyLog::Log("[SQLite] DETECT USER NEW-> Create SQLite DB");
-        CreateDictionary();
-    } else if (_dicDataService->InMemory()) {
-        CreateDictionary();  // nothing could be opened: English still works for this run
+    const bool first = CUtils::IsFirstInitDictionary();
+    if (first) MyLog::Log("[SQLite] DETECT USER NEW-> Create SQLite DB");
+    // Without the packaged file English still works, from the word list, for this run.
+    bool words = _dicDataService->HasPackagedWords() || CreateDictionary();
+    if (first && words) {
+        // A new player (or one whose preferences were wiped) starts with no English marks.
+        const int forgotten = _dicDataService->ResetFound(WordEN::TABLE);
+        if (!_dicDataService->InMemory()) {
+            CUtils::SetFirstInitDictionary();
+            // After forgetting marks the flag must not be lost with an unsaved store, or the next
+            // start would forget this session's words too. (With nothing forgotten, the save every
+            // scene makes when it starts comes before any word can be found.)
+            if (forgotten > 0) {
+                if (auto* keeper = DialogControllerNew::instance) keeper->SaveData(false);
+                else CPlayerPrefs::Save();
+            }
+        }
     }
     if (auto* config = ConfigController::instance) config->LoadGameWithLanguageCurrent();
     else LanguageControl::ApplyStoredChoice();
@@ -132,7 +149,7 @@ void DictionaryManager::Init() {
     _init = true;
 }
 
-void DictionaryManager::CreateDictionary() {
+bool DictionaryManager::CreateDictionary() {
     const std::string path = ListPath(0);
     auto text = eng::Resources::TryLoad(path);
     if (!text) {
@@ -152,14 +169,9 @@ void DictionaryManager::CreateDictionary() {
         if (bar == std::string_view::npos) break;
         start = bar + 1;
     }
-    if (!_dicDataService->CreateDB(rows)) return;  // logged; the rebuild is tried again next start
+    if (!_dicDataService->CreateDB(rows)) return false;  // logged
     MyLog::Log("[SQLite] Create DB done: EN=" + std::to_string(rows.size()));
-    if (_dicDataService->InMemory()) return;  // the file's first rebuild is still to come
-    CUtils::SetFirstInitDictionary();
-    // The rebuild drops every found mark: the flag must not be lost with an unsaved store, or the
-    // next start would rebuild again and forget this session's words.
-    if (auto* keeper = DialogControllerNew::instance) keeper->SaveData(false);
-    else CPlayerPrefs::Save();
+    return true;
 }
 
 bool DictionaryManager::CheckContainDictionaryByLanguage(const std::string& word) {

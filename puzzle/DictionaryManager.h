@@ -36,7 +36,8 @@ public:
 
     DataService* DicDataService() const { return _dicDataService.get(); }
 
-    // Opens the database once per process: copy on first use, first-run English rebuild, indexes.
+    // Opens the database once per process: the packaged words with the player's marks; a new
+    // player's English marks start empty.
     void Init();
     bool CheckContainDictionaryByLanguage(const std::string& word);
     // canClaim: the word is a dictionary word never found before; it is then marked found with the
@@ -56,9 +57,11 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
+    void OnApplicationQuit() override;
 
 private:
-    void CreateDictionary();
+    // The English words from the packaged word list, when the packaged file is missing.
+    bool CreateDictionary();
 
     std::shared_ptr<DataService> _dicDataService;  // shared with the worker tasks that use it
     const std::string listchar = std::string(" |\n");

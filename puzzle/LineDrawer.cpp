@@ -244,6 +244,20 @@ bool LineDrawer::InputLocked() const {
            IsShowGuideRewardIncell() || IsWinPuzzle() || (WheelLinks::UpdateDialogShow && WheelLinks::UpdateDialogShow());
 }
 
+std::string LineDrawer::InputLockReason() const {
+    if (auto* dc = DialogController::instance; dc && dc->IsDialogShowing())
+        return "dialog " + (dc->current ? dc->current->node()->name : std::string("?")) + " is open";
+    if (win || IsWinPuzzle()) return "the level is won";
+    if (IsShowFeedBack()) return "the feedback form is up";
+    if (IsShowPickUpOrPowUp()) return "a booster target choice is open";
+    if (IsShowGuideSpin()) return "the spin guide is up";
+    if (IsShowSquirrel()) return "the squirrel guide is up";
+    if (IsShowGuideRewardIncell()) return "the rewarded-letter guide is up";
+    if (WheelLinks::UpdateDialogShow && WheelLinks::UpdateDialogShow()) return "the update prompt is up";
+    if (!isTouch) return "input locked";
+    return "";
+}
+
 void LineDrawer::Update() {
     if (IsWinPuzzle() && textPreview && textPreview->content) textPreview->content->SetActive(false);
     if (InputLocked()) return;
@@ -258,9 +272,11 @@ void LineDrawer::Update() {
         }
     }
 
-    bool down = eng::Input::GetMouseButtonDown(0) || isDownAuto;
-    bool held = eng::Input::GetMouseButton(0) || isMoveAuto;
-    bool up = eng::Input::GetMouseButtonUp(0) || isUpAuto;
+    // While the bot plays, real touches are ignored: only its simulated finger drags.
+    bool real = !isAutoPlay;
+    bool down = (real && eng::Input::GetMouseButtonDown(0)) || isDownAuto;
+    bool held = (real && eng::Input::GetMouseButton(0)) || isMoveAuto;
+    bool up = (real && eng::Input::GetMouseButtonUp(0)) || isUpAuto;
     isDownAuto = false;
     if (down) FingerDown();
     if (held) FingerHeld();

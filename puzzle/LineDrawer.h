@@ -81,6 +81,8 @@ public:
     bool IsShowSquirrel() const;
     bool IsShowGuideRewardIncell() const;
     bool IsWinPuzzle() const;
+    // Why the wheel takes no input now ("" while it does), for the QA tools' reports.
+    std::string InputLockReason() const;
 
     // The word the selection spells (the preview's text).
     std::string SelectedWord() const;

@@ -18,7 +18,9 @@ bool ToDouble(const std::string& s, double& v) {
 const char* UsageText() {
     return "usage: wordvesko [--headless] [--data-dir DIR] [--size WxH] [--frames N | --seconds S]\n"
            "                 [--clock \"YYYY-MM-DD HH:MM:SS\"] [--script FILE] [--screenshot FILE.png]\n"
-           "                 [--dump-tree]";
+           "                 [--dump-tree] [--autoplay N]\n"
+           "script commands: wait frames press move release tap key shot tap-node tap-text drag-word\n"
+           "                 wait-node wait-gone expect-node expect-gone expect-text type";
 }
 
 std::optional<ClockText> ParseClockText(const std::string& t) {
@@ -81,6 +83,14 @@ bool ParseOptions(const std::vector<std::string>& args, AppOptions& o, std::stri
                 error = "--seconds wants a number of seconds";
                 return false;
             }
+        } else if (a == "--autoplay") {
+            long long n = 0;
+            if (!value(v)) return false;
+            if (!ToLong(v, n) || n < 1 || n > 1000000) {
+                error = "--autoplay wants a number of levels";
+                return false;
+            }
+            o.autoplay = int(n);
         } else if (a == "--clock") {
             if (!value(o.clock)) return false;
             if (!ParseClockText(o.clock)) {

@@ -1,5 +1,5 @@
 // Command line of the game binary (see README): window or headless, data folder, run length,
-// clock, scripted input, screenshot and tree dump.
+// clock, scripted input, screenshot, tree dump and unattended play.
 #pragma once
 #include <optional>
 #include <string>
@@ -18,6 +18,7 @@ struct AppOptions {
     std::string script;
     std::string screenshot;
     bool dumpTree = false;
+    int autoplay = 0;  // levels to play unattended (0: none)
 };
 
 // Parses argv. On a wrong option returns false and sets `error` to one line.

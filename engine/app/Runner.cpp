@@ -12,6 +12,7 @@
 #include "engine/PrefStore.h"
 #include "engine/Time.h"
 #include "engine/app/Script.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/audio/Audio.h"
 #include "engine/web/WebRequest.h"
 
@@ -19,7 +20,9 @@ namespace eng {
 namespace {
 constexpr float kFrame = 1.f / 60.f;
 
-void DumpTree() {
+}  // namespace
+
+std::string ActiveTreeJson() {
     nlohmann::json out = nlohmann::json::array();
     for (auto& r : Engine::Instance().roots()) {
         if (r->destroyed() || !r->activeInHierarchy()) continue;
@@ -27,9 +30,8 @@ void DumpTree() {
         r->Dump(j, false);
         out.push_back(std::move(j));
     }
-    std::cout << out.dump(2) << std::endl;
+    return out.dump(2);
 }
-}  // namespace
 
 int RunApp(const AppOptions& o, const std::function<void()>& registerScenes, const RunnerBackend& b) {
     if (!o.dataDir.empty()) Files::SetDataDir(o.dataDir);
@@ -49,6 +51,7 @@ int RunApp(const AppOptions& o, const std::function<void()>& registerScenes, con
         script = std::move(*parsed);
     }
     if (b.open && !b.open(o)) return 1;
+    if (b.screenshot) ScreenCapture::Install(b.screenshot);
     Audio::Init(Audio::ModeFor(o.headless));
 
     registerScenes();
@@ -62,8 +65,9 @@ int RunApp(const AppOptions& o, const std::function<void()>& registerScenes, con
 
     Engine& engine = Engine::Instance();
     bool windowClosed = false;
+    std::optional<int> runOver;  // the exit code an unattended run ended with
     auto limitReached = [&] {
-        return engine.quitRequested || windowClosed || (o.frames >= 0 && Time::frameCount >= o.frames) ||
+        return engine.quitRequested || windowClosed || runOver || (o.frames >= 0 && Time::frameCount >= o.frames) ||
                (o.seconds >= 0 && Time::unscaledTime >= o.seconds - kFrame * 0.5);
     };
     auto stepFrame = [&] {
@@ -71,7 +75,9 @@ int RunApp(const AppOptions& o, const std::function<void()>& registerScenes, con
         float dt = o.headless || !b.frameSeconds ? kFrame : float(b.frameSeconds());
         engine.Step(dt);
         if (!o.headless && b.present) b.present();
+        if (b.afterFrame && !runOver) runOver = b.afterFrame();
     };
+    int exitCode = 0;
 
     if (!script.empty()) {
         ScriptTarget t;
@@ -81,12 +87,19 @@ int RunApp(const AppOptions& o, const std::function<void()>& registerScenes, con
         t.move = b.move;
         t.release = b.release;
         t.key = b.key;
+        t.text = b.text;
         t.shot = b.screenshot;
+        t.wordPath = b.wordPath;
         t.stopped = limitReached;
-        PlayScript(script, t);
+        ScriptResult r = PlayScript(script, t);
+        if (!r.ok) {
+            std::fprintf(stderr, "%s\n", r.message.c_str());
+            exitCode = 3;
+        }
     }
-    // Without a limit a headless run with a script ends with the script; otherwise run on.
-    bool endWithScript = !script.empty() && o.frames < 0 && o.seconds < 0;
+    // Without a limit a headless run with a script ends with the script; otherwise run on (an
+    // unattended run until it says it is over).
+    bool endWithScript = exitCode != 0 || (!script.empty() && o.frames < 0 && o.seconds < 0 && !b.afterFrame);
     while (!endWithScript && !limitReached()) stepFrame();
 
     if (!o.screenshot.empty() && b.screenshot) b.screenshot(o.screenshot);
@@ -96,9 +109,11 @@ int RunApp(const AppOptions& o, const std::function<void()>& registerScenes, con
     MainThread::WaitForTasks();
     Audio::Shutdown();
     PrefStore::Close();
-    if (o.dumpTree) DumpTree();
+    if (o.dumpTree) std::cout << ActiveTreeJson() << std::endl;
+    ScreenCapture::Reset();
     if (b.close) b.close();
-    return 0;
+    if (runOver && exitCode == 0) exitCode = *runOver;
+    return exitCode;
 }
 
 int AppMain(int argc, char** argv, const std::function<void()>& registerScenes,

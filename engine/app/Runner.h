@@ -2,7 +2,11 @@
 // frames headless (fixed 1/60 s, no sleeping) or in a window, until the run limit or quit.
 #pragma once
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "engine/Math.h"
 #include "engine/app/Options.h"
 
 namespace eng {
@@ -16,11 +20,20 @@ struct RunnerBackend {
     std::function<void(float, float)> press, move;
     std::function<void()> release;
     std::function<void(const std::string&)> key;
+    std::function<void(const std::string&)> text;  // typed text
+    // Script drag-word: the screen points that spell a word on the game's letter wheel.
+    std::function<std::optional<std::vector<Vec2>>(const std::string& word, std::string& why)> wordPath;
+    // Called after every frame of an unattended run; an exit code ends the run.
+    std::function<std::optional<int>()> afterFrame;
     std::function<double()> frameSeconds;  // windowed: real time of the last frame
     std::function<void()> close;
 };
 
-// Returns the process exit code.
+// The active object tree as --dump-tree prints it (JSON).
+std::string ActiveTreeJson();
+
+// Returns the process exit code: 0, 1 when it cannot start, 3 when a script line failed, or the
+// code the backend's afterFrame gave.
 int RunApp(const AppOptions& options, const std::function<void()>& registerScenes, const RunnerBackend& backend);
 
 // Main entry: parses argv, prints usage and returns 2 on a wrong option.

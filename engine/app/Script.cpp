@@ -1,8 +1,261 @@
 #include "engine/app/Script.h"
 
+#include <algorithm>
+#include <charconv>
 #include <sstream>
 
+#include "engine/ui/UiQuery.h"
+
 namespace eng {
+namespace {
+
+constexpr double kFindSeconds = 10;   // how long tap-node, tap-text and drag-word look
+constexpr int kFramesPerLetter = 4;   // drag-word: frames from one letter to the next
+constexpr size_t kListed = 8;         // names or texts a failure lists
+
+std::string Trim(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
+    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+
+// A whole argument: a quoted text loses its quotes; otherwise the words as they stand.
+std::string Unquote(const std::string& s) {
+    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') return s.substr(1, s.size() - 2);
+    return s;
+}
+
+bool ToNumber(const std::string& s, double& v) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && v >= 0;
+}
+
+// Splits off the first argument of `rest` (quoted, or up to the first space).
+bool FirstArg(const std::string& rest, std::string& first, std::string& after) {
+    if (rest.empty()) return false;
+    if (rest[0] == '"') {
+        size_t close = rest.find('"', 1);
+        if (close == std::string::npos) return false;
+        first = rest.substr(1, close - 1);
+        after = Trim(rest.substr(close + 1));
+        return true;
+    }
+    size_t sp = rest.find_first_of(" \t");
+    first = rest.substr(0, sp);
+    after = sp == std::string::npos ? std::string() : Trim(rest.substr(sp));
+    return true;
+}
+
+// "NAME [S]": a trailing number is the time limit.
+bool NameAndSeconds(const std::string& rest, ScriptCommand& c) {
+    c.seconds = kFindSeconds;
+    if (!rest.empty() && rest[0] == '"') {
+        std::string after;
+        if (!FirstArg(rest, c.text, after)) return false;
+        return after.empty() || ToNumber(after, c.seconds);
+    }
+    size_t sp = rest.find_last_of(" \t");
+    double s = 0;
+    if (sp != std::string::npos && ToNumber(rest.substr(sp + 1), s)) {
+        c.text = Trim(rest.substr(0, sp));
+        c.seconds = s;
+    } else {
+        c.text = rest;
+    }
+    return !c.text.empty();
+}
+
+bool ParseNamed(const std::string& word, const std::string& rest, ScriptCommand& c) {
+    if (word == "tap-node" || word == "expect-node" || word == "expect-gone") {
+        c.kind = word == "tap-node" ? ScriptCommand::TapNode
+                 : word == "expect-node" ? ScriptCommand::ExpectNode : ScriptCommand::ExpectGone;
+        c.text = Unquote(rest);
+        return !c.text.empty();
+    }
+    if (word == "tap-text" || word == "type") {
+        c.kind = word == "tap-text" ? ScriptCommand::TapText : ScriptCommand::Type;
+        c.text = Unquote(rest);
+        return !c.text.empty();
+    }
+    if (word == "wait-node" || word == "wait-gone") {
+        c.kind = word == "wait-node" ? ScriptCommand::WaitNode : ScriptCommand::WaitGone;
+        return NameAndSeconds(rest, c);
+    }
+    if (word == "expect-text") {
+        c.kind = ScriptCommand::ExpectText;
+        std::string after;
+        if (!FirstArg(rest, c.text, after) || c.text.empty() || after.empty()) return false;
+        c.text2 = Unquote(after);
+        return true;
+    }
+    if (word == "drag-word") {
+        c.kind = ScriptCommand::DragWord;
+        c.text = rest;
+        return !rest.empty() && rest.find_first_of(" \t\"") == std::string::npos;
+    }
+    return false;
+}
+
+bool IsNamed(const std::string& word) {
+    for (const char* w : {"tap-node", "tap-text", "drag-word", "wait-node", "wait-gone", "expect-node", "expect-gone",
+                          "expect-text", "type"})
+        if (word == w) return true;
+    return false;
+}
+
+std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+std::string Join(const std::vector<std::string>& items) {
+    std::string out;
+    for (auto& s : items) out += (out.empty() ? "" : ", ") + s;
+    return out.empty() ? "nothing" : out;
+}
+
+std::string Missing(const std::string& name, const std::string& after = "") {
+    return "no active node " + Quoted(name) + after + "; there: " + Join(UiQuery::NearMisses(name));
+}
+
+// The texts of the controls on screen, topmost first, for a tap-text that found none.
+std::string ControlTexts() {
+    std::vector<std::string> texts;
+    for (Node* n : UiQuery::Controls()) {
+        std::string t = UiQuery::ShownText(n);
+        if (t.empty() || std::find(texts.begin(), texts.end(), Quoted(t)) != texts.end()) continue;
+        texts.push_back(Quoted(t));
+        if (texts.size() >= kListed) break;
+    }
+    return Join(texts);
+}
+
+class Player {
+public:
+    explicit Player(const ScriptTarget& t) : t_(t) {}
+
+    bool Stopped() const { return t_.stopped && t_.stopped(); }
+    void Step() { t_.stepFrame(); }
+
+    // Steps frames until `done` holds or `seconds` pass; whether it holds. What has only just
+    // come gets one more frame, so that its components have started when the next line looks.
+    template <class F>
+    bool WaitFor(F done, double seconds) {
+        double end = t_.now() + seconds - 1e-6;
+        bool waited = false;
+        while (!done()) {
+            if (t_.now() >= end || Stopped()) return done();
+            Step();
+            waited = true;
+        }
+        if (waited) Step();
+        return true;
+    }
+
+    void TapAt(Vec2 p) {
+        if (t_.press) t_.press(p.x, p.y);
+        Step();
+        if (t_.release) t_.release();
+        Step();
+    }
+
+    void Drag(const std::vector<Vec2>& points) {
+        if (points.empty()) return;
+        if (t_.press) t_.press(points[0].x, points[0].y);
+        Step();
+        for (size_t i = 1; i < points.size(); ++i) {
+            for (int f = 1; f <= kFramesPerLetter; ++f) {
+                Vec2 p = points[i - 1] + (points[i] - points[i - 1]) * (float(f) / kFramesPerLetter);
+                if (t_.move) t_.move(p.x, p.y);
+                Step();
+            }
+        }
+        if (t_.release) t_.release();
+        Step();
+    }
+
+    // "" when the command did what it says, else what was there instead.
+    std::string Run(const ScriptCommand& c) {
+        switch (c.kind) {
+            case ScriptCommand::TapNode: {
+                Node* found = nullptr;
+                WaitFor([&] { return (found = First(UiQuery::FindByName(c.text))) != nullptr; }, kFindSeconds);
+                if (!found) return Missing(c.text, After(kFindSeconds));
+                TapAt(UiQuery::ScreenCentre(found));
+                return "";
+            }
+            case ScriptCommand::TapText: {
+                Node* found = nullptr;
+                WaitFor([&] {
+                    found = nullptr;
+                    for (Node* n : UiQuery::FindControlsByText(c.text))
+                        if (UiQuery::IsInteractable(n)) return (found = n) != nullptr;
+                    return false;
+                }, kFindSeconds);
+                if (found) {
+                    TapAt(UiQuery::ScreenCentre(found));
+                    return "";
+                }
+                if (Node* off = First(UiQuery::FindControlsByText(c.text)))
+                    return Quoted(c.text) + " is on " + off->Path() + ", which takes no taps" + After(kFindSeconds);
+                return "no button or toggle shows " + Quoted(c.text) + After(kFindSeconds) + "; buttons show: " +
+                       ControlTexts();
+            }
+            case ScriptCommand::DragWord: {
+                if (!t_.wordPath) return "this run has no letter wheel";
+                std::optional<std::vector<Vec2>> path;
+                std::string why;
+                WaitFor([&] { return bool(path = t_.wordPath(c.text, why)); }, kFindSeconds);
+                if (!path) return why;
+                Drag(*path);
+                return "";
+            }
+            case ScriptCommand::WaitNode:
+                if (WaitFor([&] { return First(UiQuery::FindByName(c.text)) != nullptr; }, c.seconds)) return "";
+                return Missing(c.text, After(c.seconds));
+            case ScriptCommand::WaitGone:
+                if (WaitFor([&] { return First(UiQuery::FindByName(c.text)) == nullptr; }, c.seconds)) return "";
+                return StillThere(c.text) + After(c.seconds);
+            case ScriptCommand::ExpectNode:
+                return First(UiQuery::FindByName(c.text)) ? "" : Missing(c.text);
+            case ScriptCommand::ExpectGone:
+                return First(UiQuery::FindByName(c.text)) ? StillThere(c.text) : "";
+            case ScriptCommand::ExpectText: {
+                Node* n = First(UiQuery::FindByName(c.text));
+                if (!n) return Missing(c.text);
+                std::string shown = UiQuery::ShownText(n);
+                return shown == c.text2 ? "" : n->Path() + " shows " + Quoted(shown);
+            }
+            case ScriptCommand::Type:
+                for (size_t i = 0; i < c.text.size();) {
+                    size_t len = 1;
+                    unsigned char b = static_cast<unsigned char>(c.text[i]);
+                    if (b >= 0xf0) len = 4;
+                    else if (b >= 0xe0) len = 3;
+                    else if (b >= 0xc0) len = 2;
+                    std::string ch = c.text.substr(i, len);
+                    i += len;
+                    if (t_.key) t_.key(ch == " " ? "space" : ch);
+                    if (t_.text) t_.text(ch);
+                    Step();
+                }
+                return "";
+            default: return "";
+        }
+    }
+
+private:
+    static Node* First(const std::vector<Node*>& v) { return v.empty() ? nullptr : v.front(); }
+    static std::string After(double s) {
+        std::ostringstream o;
+        o << " after " << s << " s";
+        return o.str();
+    }
+    static std::string StillThere(const std::string& name) {
+        Node* n = First(UiQuery::FindByName(name));
+        return Quoted(name) + " is still there (" + (n ? n->Path() : name) + ")";
+    }
+
+    const ScriptTarget& t_;
+};
+
+}  // namespace
 
 std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, std::string& error) {
     std::vector<ScriptCommand> out;
@@ -17,7 +270,18 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, s
         if (!(ls >> word) || word[0] == '#') continue;
         ScriptCommand c{};
         c.line = number;
+        c.source = Trim(line);
         bool ok = true;
+        if (IsNamed(word)) {
+            std::string rest;
+            std::getline(ls, rest);
+            if (!ParseNamed(word, Trim(rest), c)) {
+                error = "line " + std::to_string(number) + ": bad arguments: " + line;
+                return std::nullopt;
+            }
+            out.push_back(std::move(c));
+            continue;
+        }
         if (word == "wait") {
             c.kind = ScriptCommand::Wait;
             ok = bool(ls >> c.seconds) && c.seconds >= 0;
@@ -46,34 +310,38 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, s
     return out;
 }
 
-void PlayScript(const std::vector<ScriptCommand>& commands, const ScriptTarget& t) {
+ScriptResult PlayScript(const std::vector<ScriptCommand>& commands, const ScriptTarget& t) {
     auto call = [](auto& fn, auto&&... a) {
         if (fn) fn(a...);
     };
+    Player player(t);
     for (const auto& c : commands) {
-        if (t.stopped && t.stopped()) return;
+        if (player.Stopped()) return {};
         switch (c.kind) {
             case ScriptCommand::Wait: {
                 double end = t.now() + c.seconds - 1e-6;
-                while (t.now() < end && !(t.stopped && t.stopped())) t.stepFrame();
+                while (t.now() < end && !player.Stopped()) t.stepFrame();
                 break;
             }
             case ScriptCommand::Frames:
-                for (long long i = 0; i < c.frames && !(t.stopped && t.stopped()); ++i) t.stepFrame();
+                for (long long i = 0; i < c.frames && !player.Stopped(); ++i) t.stepFrame();
                 break;
             case ScriptCommand::Press: call(t.press, c.x, c.y); t.stepFrame(); break;
             case ScriptCommand::Move: call(t.move, c.x, c.y); t.stepFrame(); break;
             case ScriptCommand::Release: call(t.release); t.stepFrame(); break;
-            case ScriptCommand::Tap:
-                call(t.press, c.x, c.y);
-                t.stepFrame();
-                call(t.release);
-                t.stepFrame();
-                break;
+            case ScriptCommand::Tap: player.TapAt({c.x, c.y}); break;
             case ScriptCommand::Key: call(t.key, c.text); t.stepFrame(); break;
             case ScriptCommand::Shot: call(t.shot, c.text); break;
+            default: {
+                std::string what = player.Run(c);
+                // A run stopped from outside (quit, run limit) is no failure of the line.
+                if (!what.empty() && !player.Stopped())
+                    return {false, c.line, "script line " + std::to_string(c.line) + ": " + c.source + ": " + what};
+                break;
+            }
         }
     }
+    return {};
 }
 
 }  // namespace eng

@@ -1,5 +1,14 @@
-// Scripted input for headless runs and scenario tests, one command a line, in screen pixels:
+// Scripted input for headless runs and scenario tests, one command a line.
+// In screen pixels:
 //   wait S | frames N | press X Y | move X Y | release | tap X Y | key NAME | shot FILE.png
+// By what the screen shows (NAME: a node's name, or the end of its path "Panel/Close"):
+//   tap-node NAME        tap the topmost active node so named (waits up to 10 s for it)
+//   tap-text TEXT        tap the topmost active button or toggle showing TEXT (waits up to 10 s)
+//   drag-word WORD       drag over the wheel letters that spell WORD, a few frames per letter
+//   wait-node NAME [S]   wait-gone NAME [S]   (S seconds, default 10)
+//   expect-node NAME     expect-gone NAME     expect-text NAME TEXT
+//   type TEXT            typed into the focused field, one key a frame
+// TEXT and NAME may be put in double quotes (needed for a NAME with spaces before a TEXT).
 // Blank lines and lines starting with '#' are skipped.
 #pragma once
 #include <functional>
@@ -7,14 +16,21 @@
 #include <string>
 #include <vector>
 
+#include "engine/Math.h"
+
 namespace eng {
 
 struct ScriptCommand {
-    enum Kind { Wait, Frames, Press, Move, Release, Tap, Key, Shot } kind;
-    double seconds = 0;
+    enum Kind {
+        Wait, Frames, Press, Move, Release, Tap, Key, Shot,
+        TapNode, TapText, DragWord, WaitNode, WaitGone, ExpectNode, ExpectGone, ExpectText, Type
+    } kind;
+    double seconds = 0;  // wait, or the time limit of a wait-node / wait-gone
     long long frames = 0;
     float x = 0, y = 0;
-    std::string text;  // key name or shot file
+    std::string text;  // key name, shot file, node name, shown text, word
+    std::string text2;  // expect-text: the text
+    std::string source;  // the line as written
     int line = 0;
 };
 
@@ -28,10 +44,21 @@ struct ScriptTarget {
     std::function<void(float, float)> press, move;
     std::function<void()> release;
     std::function<void(const std::string&)> key, shot;
+    std::function<void(const std::string&)> text;  // typed text (UTF-8)
+    // Screen points a finger passes to spell `word` on the game's letter wheel; nothing, with
+    // the reason in `why`, while no wheel on screen can spell it or takes input.
+    std::function<std::optional<std::vector<Vec2>>(const std::string& word, std::string& why)> wordPath;
     std::function<bool()> stopped;  // quit requested or run limit reached
 };
 
-// Plays the commands in order; returns when they are done or the target says stop.
-void PlayScript(const std::vector<ScriptCommand>& commands, const ScriptTarget& target);
+// How a script ended: `ok`, or the line that failed and what was there instead.
+struct ScriptResult {
+    bool ok = true;
+    int line = 0;
+    std::string message;  // "script line N: ..."
+};
+
+// Plays the commands in order; returns when they are done, one fails, or the target says stop.
+ScriptResult PlayScript(const std::vector<ScriptCommand>& commands, const ScriptTarget& target);
 
 }  // namespace eng

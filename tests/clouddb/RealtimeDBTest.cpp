@@ -4,29 +4,32 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/CloudKit.h"
 #include "common/TestWorld.h"
 #include "engine/Clock.h"
 #include "engine/Files.h"
-#include "engine/MainThread.h"
+#include "engine/web/WebConfig.h"
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CUtilsPrefsEvents.h"
 #include "foundation/ConfigController.h"
 #include "foundation/MyLog.h"
 #include "foundation/Prefs.h"
 #include "online/RealtimeDBSeam.h"
-#include "platform/clouddb/CloudDatabase.h"
+#include "platform/clouddb/CloudClient.h"
 
 namespace {
 
-namespace DB = plat::CloudDatabase;
+namespace Cloud = plat::CloudClient;
+using ojson = nlohmann::ordered_json;
 
+// The layer against the cloud service that the game starts in-process, on its own database.
 class RealtimeDBTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testkit::ResetWorld();
         dir = testkit::FreshDataDir("wv_clouddb");
-        DB::ResetForTests();
-        DB::SetFile(dir / "cloud.json");
+        Cloud::ResetForTests();
+        eng::WebConfig::Reset();
         eng::Clock::Set(eng::DateTime(2025, 3, 7, 10, 0, 0));
         MyLog::EnableLog(true);
         game = eng::Node::Create("GameManager");
@@ -39,40 +42,63 @@ protected:
     void TearDown() override {
         RealtimeDBController::sources = {};
         eng::Engine::Reset();
-        DB::ResetForTests();
+        testkit::PumpWeb();
+        store.reset();
+        Cloud::ResetForTests();
+        eng::WebConfig::Reset();
         eng::PrefStore::ResetForTests();
         eng::Clock::Reset();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
         eng::Log::SetEcho(true);
     }
-    static void Drain() { eng::MainThread::Drain(); }
-    // The node's value in the cloud file, or null.
-    nlohmann::ordered_json Cloud(const std::string& path) {
-        auto bytes = eng::Files::ReadFile(DB::File());
-        if (!bytes) return nullptr;
-        auto tree = nlohmann::ordered_json::parse(*bytes);
-        auto p = nlohmann::ordered_json::json_pointer("/" + path);
-        return tree.contains(p) ? tree[p] : nlohmann::ordered_json();
+    static void Drain() { testkit::PumpWeb(); }
+    std::filesystem::path CloudFile() const { return dir / "cloud" / "cloud.db"; }
+    cloud::Store& Store() {
+        if (!store) store = testkit::OpenCloudStore(CloudFile());
+        return *store;
     }
-    void SignIn(const std::string& mail) { Prefs::EmailUserLogin(mail); }
-    void PutCloud(const BI::UserSavedGame& r) {
-        DB::SetRawJson("release/user_save_game/" + RealtimeDBController::ConvertMailToId(r.mail), r.ToJson(), nullptr);
+    // The save the service keeps for the address, or null.
+    nlohmann::json Saved(const std::string& mail, const std::string& set = "release") {
+        auto account = Store().AccountId(mail);
+        auto save = account ? Store().GetSave(*account, set) : std::nullopt;
+        return save ? nlohmann::json::parse(save->record) : nlohmann::json();
+    }
+    // Signs the device in as a player does: a code mailed by the service, read and verified.
+    void SignIn(const std::string& mail) {
+        bool sent = false;
+        db->RequestCode(mail, [&sent](bool ok) { sent = ok; });
         Drain();
+        ASSERT_TRUE(sent);
+        auto check = RealtimeDBController::CodeCheck::Unreachable;
+        db->VerifyCode(mail, testkit::NewestMailedCode(Cloud::LocalOutbox(), mail),
+                       [&check](RealtimeDBController::CodeCheck c) { check = c; });
+        Drain();
+        ASSERT_EQ(check, RealtimeDBController::CodeCheck::Verified);
+        Prefs::EmailUserLogin(mail);
+        db->KeepSession(mail);
+        ASSERT_TRUE(RealtimeDBController::SignedIn());
+    }
+    // Another device's write, straight into the service's store.
+    int64_t PutCloud(const std::string& mail, const BI::UserSavedGame& r) {
+        std::string account = Store().AccountFor(mail, "other-device", 0);
+        auto current = Store().GetSave(account, "release");
+        return Store().PutSave(account, "release", current ? current->version : 0, r.ToJson(), 0).value_or(-1);
     }
 
     std::filesystem::path dir;
+    std::unique_ptr<cloud::Store> store;
     eng::Node* game = nullptr;
     ConfigController* config = nullptr;
     RealtimeDBController* db = nullptr;
 };
 
-TEST_F(RealtimeDBTest, NothingReachesTheDatabaseBeforeStartUp) {
+TEST_F(RealtimeDBTest, NothingReachesTheServiceBeforeStartUp) {
     eng::LogCapture log;
     bool called = false;
     db->SetUserUserProfile(db->GetUserProfile("u1"), [&called](bool) { called = true; });
     bool saved = true;
-    SignIn("ana@example.com");
+    Prefs::EmailUserLogin("ana@example.com");
     db->PostUserSaveGame([&saved](bool ok) { saved = ok; });
     bool found = true;
     db->CheckEmailIsOnServer("ana@example.com", [&found](bool f) { found = f; });
@@ -84,23 +110,38 @@ TEST_F(RealtimeDBTest, NothingReachesTheDatabaseBeforeStartUp) {
     EXPECT_FALSE(saved);
     EXPECT_FALSE(found);
     EXPECT_FALSE(crash.has_value());
-    EXPECT_FALSE(std::filesystem::exists(DB::File()));
+    EXPECT_FALSE(std::filesystem::exists(CloudFile()));
 }
 
-TEST_F(RealtimeDBTest, StartUpPostsTheProfileUnderTheRootOfTheBuild) {
+TEST_F(RealtimeDBTest, StartUpPostsTheProfileUnderThisInstallAndTheRootOfTheBuild) {
     CPlayerPrefs::SetString("af_user_id", "1700000000-4242");
     config->FinalTestMode = true;
     db->InitRealtimeDB();
     Drain();
-    EXPECT_TRUE(Cloud("debug/and_users/1700000000-4242").is_object());
-    EXPECT_TRUE(Cloud("release").is_null());  // test builds never touch the live tree
-    auto p = Cloud("debug/and_users/1700000000-4242");
+    Drain();
+    auto install = nlohmann::json::parse(Prefs::CloudInstall(), nullptr, false);
+    ASSERT_TRUE(install.is_object());
+    std::string owner = "install:" + install.value("id", "");
+    ASSERT_TRUE(Store().GetProfile(owner, "debug"));
+    EXPECT_FALSE(Store().GetProfile(owner, "release"));  // test builds never touch the live records
+    auto p = ojson::parse(*Store().GetProfile(owner, "debug"));
+    EXPECT_EQ(p["userId"], "1700000000-4242");
     EXPECT_EQ(p["modeTest"], "True");
     EXPECT_EQ(p["abTestGroup"], "NONE");
     EXPECT_EQ(p["goldBeforeBuyIAP"], "0");
     EXPECT_EQ(p["facebookID"], "0");
     EXPECT_EQ(p.size(), 38u);
     EXPECT_EQ(p.begin().key(), "userId");
+
+    // The next post reuses the install; one the service does not know is replaced once.
+    Prefs::CloudInstall(nlohmann::json{{"id", "forged"}, {"secret", "x"}}.dump());
+    bool ok = false;
+    db->SetUserUserProfile(db->GetUserProfile("1700000000-4242"), [&ok](bool done) { ok = done; });
+    Drain();
+    Drain();
+    Drain();
+    EXPECT_TRUE(ok);
+    EXPECT_NE(nlohmann::json::parse(Prefs::CloudInstall()).value("id", ""), "forged");
 }
 
 TEST_F(RealtimeDBTest, ProfileFieldsFromTheStoredCounters) {
@@ -149,18 +190,56 @@ TEST_F(RealtimeDBTest, SyncWithoutASignedInPlayerOnlyLogs) {
     db->CheckGameDataHasbeenInServer();
     Drain();
     EXPECT_TRUE(log.Contains("[FB] GetGameDataFromServer: user not login"));
-    EXPECT_TRUE(Cloud("release/user_save_game").is_null());
+}
+
+// A stored address is only a claim; the service answers sessions, and only for their account.
+TEST_F(RealtimeDBTest, AForgedLoginAddressGetsNothing) {
+    db->InitRealtimeDB();
+    Drain();
+    BI::UserSavedGame owners;
+    owners.level_max = 80;
+    owners.gold = 9000;
+    PutCloud("ana@example.com", owners);
+
+    Prefs::EmailUserLogin("ana@example.com");  // as wordvesko-prefs set-string would
+    EXPECT_FALSE(RealtimeDBController::SignedIn());
+    int handed = 0;
+    eng::LogCapture log;
+    db->CheckGameDataHasbeenInServer([&handed](const BI::UserSavedGame&) { ++handed; });
+    bool saved = true, found = true;
+    db->PostUserSaveGame([&saved](bool ok) { saved = ok; });
+    db->CheckEmailIsOnServer("ana@example.com", [&found](bool f) { found = f; });
+    Drain();
+    EXPECT_EQ(handed, 0);
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(found);
+    EXPECT_TRUE(log.Contains("[FB] GetGameDataFromServer: user not login"));
+
+    // A made-up session is refused by the service, and dropped.
+    Prefs::CloudSession(nlohmann::json{{"email", "ana@example.com"}, {"token", std::string(64, 'f')}}.dump());
+    EXPECT_TRUE(RealtimeDBController::SignedIn());
+    db->CheckGameDataHasbeenInServer([&handed](const BI::UserSavedGame&) { ++handed; });
+    Drain();
+    EXPECT_EQ(handed, 0);
+    EXPECT_FALSE(RealtimeDBController::SignedIn());
+    EXPECT_EQ(Saved("ana@example.com")["level_max"], 80);
+    EXPECT_EQ(Saved("ana@example.com")["gold"], 9000);
 }
 
 TEST_F(RealtimeDBTest, SignedInPlayerWithoutACloudRecordGetsOne) {
     db->InitRealtimeDB();
-    SignIn("Ana.B@Example.com");
+    SignIn("ana.b@example.com");
+    config->levelMaxReached = 6;
+    CUtils::SetRemoveAds(true);
     db->CheckGameDataHasbeenInServer();
     Drain();
     Drain();
-    auto saved = Cloud("release/user_save_game/anab_examplecom");
+    auto saved = Saved("ana.b@example.com");
     ASSERT_TRUE(saved.is_object());
     EXPECT_EQ(saved["mail"], "ana.b@example.com");
+    EXPECT_EQ(saved["level_max"], 6);
+    EXPECT_EQ(saved["remove_ads"], false);  // an entitlement is never kept in a save
+    EXPECT_TRUE(Saved("anab@example.com").is_null());
     bool found = false;
     db->CheckEmailIsOnServer("ana.b@example.com", [&found](bool f) { found = f; });
     Drain();
@@ -169,7 +248,10 @@ TEST_F(RealtimeDBTest, SignedInPlayerWithoutACloudRecordGetsOne) {
 
 // The merge rule: the cloud copy stays when it is at least as far in all three measures.
 TEST_F(RealtimeDBTest, MergeKeepsTheFurtherCopy) {
-    RealtimeDBController::sources.totalDailyCompleted = [](const std::string& data) { return std::atoi(data.c_str()); };
+    RealtimeDBController::sources.totalDailyCompleted = [](const std::string& data) {
+        return nlohmann::json::parse(data, nullptr, false).value("done", 0);
+    };
+    auto daily = [](int n) { return nlohmann::json{{"done", n}}.dump(); };
     struct Case {
         const char* name;
         int cloudMax, cloudVip, cloudDaily;
@@ -187,36 +269,74 @@ TEST_F(RealtimeDBTest, MergeKeepsTheFurtherCopy) {
     SignIn("p@x.io");
     for (const auto& c : cases) {
         BI::UserSavedGame cloud;
-        cloud.mail = "p@x.io";
+        cloud.platform = "CLOUD";
         cloud.level_max = c.cloudMax;
         cloud.level_max_vip = c.cloudVip;
-        cloud.daily_data = std::to_string(c.cloudDaily);
-        PutCloud(cloud);
+        cloud.daily_data = daily(c.cloudDaily);
+        PutCloud("p@x.io", cloud);
         config->levelMaxReached = c.deviceMax;
         config->SetLevelMaxReachedVip(c.deviceVip);
-        Prefs::DailyChallengeData(std::to_string(c.deviceDaily));
+        Prefs::DailyChallengeData(daily(c.deviceDaily));
         int handed = 0;
         db->CheckGameDataHasbeenInServer([&handed](const BI::UserSavedGame&) { ++handed; });
         Drain();
         Drain();
         EXPECT_EQ(handed, 1) << c.name;
-        auto stored = Cloud("release/user_save_game/p_xio");
+        auto stored = Saved("p@x.io");
         if (c.uploaded) {
             EXPECT_EQ(stored["level_max"], c.upMax) << c.name;
             EXPECT_EQ(stored["level_max_vip"], c.upVip) << c.name;
-            EXPECT_EQ(stored["daily_data"], std::to_string(c.deviceDaily)) << c.name;
+            EXPECT_EQ(stored["daily_data"], daily(c.deviceDaily)) << c.name;
         } else {
             EXPECT_EQ(stored["level_max"], c.cloudMax) << c.name;
-            EXPECT_EQ(stored["platform"], "") << c.name;  // still the cloud's own record
+            EXPECT_EQ(stored["platform"], "CLOUD") << c.name;  // still the cloud's own record
         }
     }
 }
 
-TEST_F(RealtimeDBTest, DatabaseErrorsReachOnlyTheCallbacks) {
+// Two devices on one address: a write based on an old version is refused, and the merge runs
+// again on what the other device wrote.
+TEST_F(RealtimeDBTest, AStaleWriteIsMergedWithTheFreshRecord) {
     db->InitRealtimeDB();
     Drain();
     SignIn("p@x.io");
-    DB::SetFailure("permission denied");
+    config->levelMaxReached = 10;
+    bool ok = false;
+    db->PostUserSaveGame([&ok](bool done) { ok = done; });
+    Drain();
+    ASSERT_TRUE(ok);
+
+    BI::UserSavedGame ahead;
+    ahead.platform = "OTHER";
+    ahead.level_max = 50;
+    PutCloud("p@x.io", ahead);  // the other device is further: its record stays
+    eng::LogCapture log;
+    db->PostUserSaveGame([&ok](bool done) { ok = done; });
+    Drain();
+    Drain();
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(log.Contains("CheckGameDataHasbeenInServer Cancel PostUserSaveGame"));
+    EXPECT_EQ(Saved("p@x.io")["platform"], "OTHER");
+
+    BI::UserSavedGame behind;
+    behind.level_max = 5;
+    behind.level_max_vip = 7;
+    PutCloud("p@x.io", behind);  // this device is further in levels: it writes, keeping the larger VIP level
+    db->PostUserSaveGame([&ok](bool done) { ok = done; });
+    Drain();
+    Drain();
+    EXPECT_TRUE(ok);
+    auto stored = Saved("p@x.io");
+    EXPECT_EQ(stored["level_max"], 10);
+    EXPECT_EQ(stored["level_max_vip"], 7);
+    EXPECT_EQ(stored["platform"], "EDITOR");
+}
+
+TEST_F(RealtimeDBTest, ServiceErrorsReachOnlyTheCallbacks) {
+    db->InitRealtimeDB();
+    Drain();
+    SignIn("p@x.io");
+    eng::WebConfig::SetReachable(false);
     eng::LogCapture log;
     bool saved = true;
     db->PostUserSaveGame([&saved](bool ok) { saved = ok; });
@@ -224,19 +344,26 @@ TEST_F(RealtimeDBTest, DatabaseErrorsReachOnlyTheCallbacks) {
     db->CheckGameDataHasbeenInServer([&handed](const BI::UserSavedGame&) { ++handed; });
     std::optional<std::string> crash = "unset";
     db->GetListDeviceCrash([&crash](std::optional<std::string> r) { crash = r; });
+    bool sent = true;
+    db->RequestCode("p@x.io", [&sent](bool ok) { sent = ok; });
     Drain();
     EXPECT_FALSE(saved);
     EXPECT_EQ(handed, 0);
     EXPECT_FALSE(crash.has_value());
-    EXPECT_TRUE(log.Contains("CheckGameDataHasbeenInServer: error = permission denied"));
-    EXPECT_TRUE(log.Contains("GetListDeviceCrash: error = permission denied"));
+    EXPECT_FALSE(sent);
+    EXPECT_TRUE(log.Contains("CheckGameDataHasbeenInServer: error = no network connection"));
+    EXPECT_TRUE(log.Contains("GetListDeviceCrash: error = no network connection"));
+    EXPECT_TRUE(RealtimeDBController::SignedIn());  // a failed request is no lost session
 }
 
 TEST_F(RealtimeDBTest, DeviceListReachesTheMemoryManagerThroughTheLayer) {
     db->InitRealtimeDB();
-    db->SetListDeviceCrash(R"({"devices":["x1"]})");
     Drain();
-    std::optional<std::string> got;
+    std::optional<std::string> got = "unset";
+    RealtimeDBSeam::GetListDeviceCrash([&got](std::optional<std::string> r) { got = r; });
+    Drain();
+    EXPECT_FALSE(got.has_value());  // none set
+    Store().PutSetting("release", "remote_device_crash", R"({"devices":["x1"]})");
     RealtimeDBSeam::GetListDeviceCrash([&got](std::optional<std::string> r) { got = r; });
     Drain();
     ASSERT_TRUE(got);
@@ -259,28 +386,22 @@ TEST_F(RealtimeDBTest, StoredGroupOutsideItsRangeReadsAsNone) {
     }
 }
 
-TEST_F(RealtimeDBTest, NumericUserIdsAreKeysNotIndexes) {
-    bool ok = false;
-    DB::SetRawJson("release/and_users/17413416004825", R"({"a":1})", [&ok](const std::string& e) { ok = e.empty(); });
-    Drain();
-    EXPECT_TRUE(ok);
-    EXPECT_TRUE(Cloud("release/and_users").is_object());
-}
-
-TEST_F(RealtimeDBTest, BrokenDatabaseFileReadsAsEmpty) {
-    std::filesystem::create_directories(DB::File().parent_path());
-    eng::Files::WriteFile(DB::File(), "{not json");
+// A service file that is no database: one clear line, every call fails cleanly, the file stays.
+TEST_F(RealtimeDBTest, AnUnreadableServiceFileFailsCleanly) {
+    std::filesystem::create_directories(CloudFile().parent_path());
+    eng::Files::WriteFile(CloudFile(), "{not a database");
+    eng::LogCapture log;
     db->InitRealtimeDB();
-    bool found = true;
+    bool found = true, sent = true;
+    Prefs::EmailUserLogin("p@x.io");
     db->CheckEmailIsOnServer("p@x.io", [&found](bool f) { found = f; });
+    db->RequestCode("p@x.io", [&sent](bool ok) { sent = ok; });
     Drain();
     EXPECT_FALSE(found);
-    bool ok = false;
-    DB::SetRawJson("release/x", "1", [&ok](const std::string& e) { ok = e.empty(); });
-    DB::SetRawJson("release/x/y", "2", [](const std::string& e) { EXPECT_FALSE(e.empty()); });
-    DB::SetRawJson("release/../x", "2", [](const std::string& e) { EXPECT_EQ(e, "invalid path"); });
-    Drain();
-    EXPECT_TRUE(ok);
+    EXPECT_FALSE(sent);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("the local cloud service did not start"));
+    EXPECT_EQ(eng::Files::ReadFile(CloudFile()).value_or(""), "{not a database");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/CloudKit.h"
 #include "common/TestWorld.h"
 #include "engine/Clock.h"
 #include "engine/MainThread.h"
@@ -20,11 +21,11 @@
 #include "online/ProfileInfoDialog.h"
 #include "online/RealtimeDBController.h"
 #include "online/SaveYourProgressDialog.h"
-#include "platform/clouddb/CloudDatabase.h"
+#include "platform/clouddb/CloudClient.h"
 
 namespace {
 
-namespace DB = plat::CloudDatabase;
+namespace Cloud = plat::CloudClient;
 using State = SyncProgressState;
 
 class CloudSaveTest : public ::testing::Test {
@@ -32,8 +33,7 @@ protected:
     void SetUp() override {
         testkit::ResetWorld();
         dir = testkit::FreshDataDir("wv_cloudsave");
-        DB::ResetForTests();
-        DB::SetFile(dir / "cloud.json");
+        Cloud::ResetForTests();
         eng::WebConfig::Reset();
         eng::Clock::Set(eng::DateTime(2026, 3, 10, 12, 0, 0));
         auto* game = eng::Node::Create("GameManager");
@@ -44,11 +44,6 @@ protected:
         CloudSaveViews::RegisterTemplates();
         CloudSaveViews::AssignSlots(*DialogController::instance);
         SaveYourProgressDialog::services = {};
-        SaveYourProgressDialog::services.sendVerificationCode = [this](const std::string& to, int code) {
-            mailedTo = to;
-            mailedCode = code;
-            return mailWorks;
-        };
         Frames(1);
         db->InitRealtimeDB();
         Frames(1);
@@ -57,7 +52,10 @@ protected:
         SaveYourProgressDialog::services = {};
         ProfileInfoDialog::services = {};
         eng::Engine::Reset();
-        DB::ResetForTests();
+        testkit::PumpWeb();
+        store.reset();
+        Cloud::ResetForTests();
+        unsetenv("WV_CLOUD_OUTBOX");
         eng::PrefStore::ResetForTests();
         eng::Clock::Reset();
         eng::WebConfig::Reset();
@@ -65,12 +63,13 @@ protected:
         std::filesystem::remove_all(dir, ec);
         eng::Log::SetEcho(true);
     }
+    // Frames of game time; requests to the cloud service finish between them, as on a quick link.
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
-            eng::MainThread::Drain();
+            testkit::PumpWeb();
             eng::Engine::Instance().Step(1.f / 60.f);
         }
-        eng::MainThread::Drain();
+        testkit::PumpWeb();
     }
     SaveYourProgressDialog* Open() {
         DialogController::instance->ShowDialog(DialogType::SaveProgressDialog);
@@ -79,10 +78,22 @@ protected:
     }
     static std::string Shown(SaveYourProgressDialog* d) { return d->currentTab ? d->currentTab->name : std::string(); }
     static void Type(const eng::Handle<eng::InputField>& f, const std::string& s) { f->text(s); }
-    void PutCloud(BI::UserSavedGame r) {
-        DB::SetRawJson("release/user_save_game/" + RealtimeDBController::ConvertMailToId(r.mail), r.ToJson(), nullptr);
-        Frames(1);
+    cloud::Store& Store() {
+        if (!store) store = testkit::OpenCloudStore(dir / "cloud" / "cloud.db");
+        return *store;
     }
+    // A save another device made for `mail`, straight into the service's store.
+    void PutCloud(const std::string& mail, const BI::UserSavedGame& r) {
+        std::string account = Store().AccountFor(mail, "other-device", 0);
+        ASSERT_TRUE(Store().PutSave(account, "release", 0, r.ToJson(), 0));
+    }
+    nlohmann::json Saved(const std::string& mail) {
+        auto account = Store().AccountId(mail);
+        auto save = account ? Store().GetSave(*account, "release") : std::nullopt;
+        return save ? nlohmann::json::parse(save->record) : nlohmann::json();
+    }
+    // The code in the newest mail to `mail`, as the player reads it.
+    static std::string Mailed(const std::string& mail) { return testkit::NewestMailedCode(Cloud::LocalOutbox(), mail); }
     // Mails a code for `mail` from the restore panel and lands on the verification panel.
     void AskCode(SaveYourProgressDialog* d, const std::string& mail) {
         d->RestoreButtonClick();
@@ -93,11 +104,9 @@ protected:
     }
 
     std::filesystem::path dir;
+    std::unique_ptr<cloud::Store> store;
     ConfigController* config = nullptr;
     RealtimeDBController* db = nullptr;
-    std::string mailedTo;
-    int mailedCode = 0;
-    bool mailWorks = true;
 };
 
 TEST_F(CloudSaveTest, AddressesAreCheckedByTheirPattern) {
@@ -109,7 +118,9 @@ TEST_F(CloudSaveTest, AddressesAreCheckedByTheirPattern) {
     for (auto c : cases) EXPECT_EQ(SaveYourProgressDialog::IsValidEmail(c.text), c.ok) << c.text;
 }
 
-TEST_F(CloudSaveTest, SavingUnderANewAddressSignsInWithoutACode) {
+// Whoever saved first would own an address otherwise: saving proves it with a code too.
+TEST_F(CloudSaveTest, SavingUnderAnAddressNeedsItsCode) {
+    config->levelMaxReached = 8;
     auto* d = Open();
     ASSERT_TRUE(d);
     EXPECT_EQ(Shown(d), "SignIn");
@@ -128,46 +139,78 @@ TEST_F(CloudSaveTest, SavingUnderANewAddressSignsInWithoutACode) {
 
     Type(d->saveConfirmInput, "ANA@example.com");
     d->SaveEmailButtonClick();
+    Frames(60);
+    ASSERT_EQ(Shown(d), "Verification");
+    EXPECT_EQ(d->verifyAddressText->text, "ana@example.com");
+    EXPECT_TRUE(Saved("ana@example.com").is_null());
+    EXPECT_EQ(Prefs::EmailUserLogin(), "");
+
+    Type(d->codeInput, Mailed("ana@example.com"));
+    d->VerifyButtonClick();
     Frames(40);
     EXPECT_EQ(Shown(d), "Result");
     EXPECT_EQ(d->resultTitle->text, "CONGRATULATION !");
     EXPECT_EQ(Prefs::EmailUserLogin(), "ana@example.com");
+    EXPECT_TRUE(RealtimeDBController::SignedIn());
     EXPECT_TRUE(d->isSyncComplete);
-    EXPECT_TRUE(mailedTo.empty());
-    bool found = false;
-    db->CheckEmailIsOnServer("ana@example.com", [&found](bool f) { found = f; });
-    Frames(1);
-    EXPECT_TRUE(found);
+    EXPECT_EQ(Saved("ana@example.com")["level_max"], 8);
+}
+
+TEST_F(CloudSaveTest, SavingUnderAnAddressWithASaveOffersItsProgress) {
+    BI::UserSavedGame cloud;
+    cloud.level_max = 40;
+    PutCloud("ana@example.com", cloud);
+    auto* d = Open();
+    d->Login();
+    Frames(30);
+    Type(d->saveEmailInput, "ana@example.com");
+    Type(d->saveConfirmInput, "ana@example.com");
+    d->SaveEmailButtonClick();
+    Frames(60);
+    Type(d->codeInput, Mailed("ana@example.com"));
+    d->VerifyButtonClick();
+    Frames(40);
+    ASSERT_EQ(Shown(d), "EmailExists");
+    EXPECT_EQ(d->emailExistMessage->text,
+              "Email <color=yellow>ana@example.com</color> already exists. Do you want to restore the game progress "
+              "using this email ?");
+    std::string code = Mailed("ana@example.com");
+    d->RestoreEmailExistClick();  // the address is proved already: no second code
+    Frames(40);
+    EXPECT_EQ(Shown(d), "Preview");
+    EXPECT_EQ(d->cloudTexts[0]->text, "Level 41");
+    EXPECT_EQ(Mailed("ana@example.com"), code);
+    EXPECT_EQ(Saved("ana@example.com")["level_max"], 40);
 }
 
 TEST_F(CloudSaveTest, CodesAreComparedAsNumbersAndExpireAtFiveMinutes) {
     BI::UserSavedGame cloud;
-    cloud.mail = "p@x.io";
     cloud.level_max = 30;
     cloud.gold = 777;
-    PutCloud(cloud);
+    PutCloud("p@x.io", cloud);
     auto* d = Open();
     AskCode(d, "P@X.io");
     ASSERT_EQ(Shown(d), "Verification");
-    EXPECT_EQ(mailedTo, "p@x.io");
-    EXPECT_GE(mailedCode, 100000);
-    EXPECT_LE(mailedCode, 999999);
+    std::string code = Mailed("p@x.io");
+    ASSERT_EQ(code.size(), 6u);
     EXPECT_EQ(d->verifyAddressText->text, "p@x.io");
 
-    for (const char* wrong : {"12a", "", "99999999999999999999"}) {
-        Type(d->codeInput, wrong);
+    std::string wrong = code == "100000" ? "100001" : std::to_string(std::stoi(code) - 1);
+    for (const std::string& typed : {std::string("12a"), std::string(), std::string("99999999999999999999"), wrong}) {
+        Type(d->codeInput, typed);
         d->VerifyButtonClick();
-        EXPECT_EQ(d->codeInput->placeholder->text, "Invalid verification code") << wrong;
+        Frames(5);
+        EXPECT_EQ(d->codeInput->placeholder->text, "Invalid verification code") << typed;
         EXPECT_TRUE(d->verifyButton->interactable);
     }
     eng::Clock::Move(eng::TimeSpan::FromSeconds(5 * 60));
-    Type(d->codeInput, std::to_string(mailedCode));
+    Type(d->codeInput, code);
     d->VerifyButtonClick();
     EXPECT_EQ(d->codeInput->placeholder->text, "Your verification code is expired");
 
     // Back under five minutes (the send moment is stored to the whole second, so keep a margin).
     eng::Clock::Move(eng::TimeSpan::FromSeconds(-2));
-    Type(d->codeInput, "000" + std::to_string(mailedCode));
+    Type(d->codeInput, "000" + code);
     d->VerifyButtonClick();
     Frames(40);
     EXPECT_EQ(Shown(d), "Preview") << d->codeInput->placeholder->text;
@@ -180,53 +223,56 @@ TEST_F(CloudSaveTest, UnknownAddressStillMailsACodeAndFailsOnlyAfterIt) {
     auto* d = Open();
     AskCode(d, "nobody@x.io");
     ASSERT_EQ(Shown(d), "Verification");
-    Type(d->codeInput, std::to_string(mailedCode));
+    Type(d->codeInput, Mailed("nobody@x.io"));
     d->VerifyButtonClick();
     Frames(40);
     EXPECT_EQ(Shown(d), "Result");
     EXPECT_EQ(d->resultMessage->text, "We couldn't find your account...\nPlease check your email and try again!");
+    EXPECT_FALSE(RealtimeDBController::SignedIn());
 }
 
 TEST_F(CloudSaveTest, MailThatCannotBeSentAndTheResendWait) {
     auto* d = Open();
     AskCode(d, "p@x.io");
     ASSERT_EQ(Shown(d), "Verification");
-    int first = mailedCode;
+    std::string first = Mailed("p@x.io");
     d->ResendCodeButtonClick();
     Frames(60);
     EXPECT_FALSE(d->resendButton->interactable);
     EXPECT_EQ(d->timerText->text, "59s");
-    Type(d->codeInput, std::to_string(first));
-    if (first != mailedCode) {  // the older code is void
+    std::string second = Mailed("p@x.io");
+    if (first != second) {  // the older code is void
+        Type(d->codeInput, first);
         d->VerifyButtonClick();
+        Frames(5);
         EXPECT_EQ(d->codeInput->placeholder->text, "Invalid verification code");
     }
     Frames(60 * 60);
     EXPECT_TRUE(d->resendButton->interactable);
 
-    mailWorks = false;
+    setenv("WV_CLOUD_OUTBOX", (dir / "outbox-file").c_str(), 1);  // the service can no longer mail
+    eng::Files::WriteFile(dir / "outbox-file", "not a folder");
     d->ResendCodeButtonClick();
     Frames(60);
     EXPECT_EQ(Shown(d), "Result");
     EXPECT_EQ(d->resultTitle->text, "FAILED TO SEND");
 }
 
+// A restore never grants remove-ads, even from a record that claims it.
 TEST_F(CloudSaveTest, KeepingTheCloudCopyAppliesItToTheDevice) {
     CurrencyController::SetBalance(321);
-    CUtils::SetRemoveAds(true);
     Prefs::TotalKeyGold(5);
     BI::UserSavedGame cloud;
-    cloud.mail = "p@x.io";
     cloud.level_max = 24;
     cloud.gold = 0;           // keeps the device's coins
-    cloud.remove_ads = false;  // keeps the device's flag
+    cloud.remove_ads = true;  // an old record's claim
     cloud.hint = 0;           // written whatever its value
     cloud.user_id = "cloud-user";
-    PutCloud(cloud);
+    PutCloud("p@x.io", cloud);
     Prefs::numHint(9);
     auto* d = Open();
     AskCode(d, "p@x.io");
-    Type(d->codeInput, std::to_string(mailedCode));
+    Type(d->codeInput, Mailed("p@x.io"));
     d->VerifyButtonClick();
     Frames(40);
     ASSERT_EQ(Shown(d), "Preview");
@@ -241,11 +287,12 @@ TEST_F(CloudSaveTest, KeepingTheCloudCopyAppliesItToTheDevice) {
     EXPECT_EQ(d->resultTitle->text, "CONGRATULATION !");
     EXPECT_EQ(config->GetLevelMaxReached(), 24);
     EXPECT_EQ(CurrencyController::GetBalance(), 321);
-    EXPECT_TRUE(CUtils::IsOnlyAdsRemoved());
+    EXPECT_FALSE(CUtils::IsOnlyAdsRemoved());
     EXPECT_EQ(Prefs::TotalKeyGold(), 0);  // an empty key text is "0|0|0"
     EXPECT_EQ(Prefs::numHint(), 0);
     EXPECT_EQ(CUtils::GetAfUserId(), "cloud-user");
     EXPECT_EQ(Prefs::EmailUserLogin(), "p@x.io");
+    EXPECT_TRUE(RealtimeDBController::SignedIn());
 }
 
 TEST_F(CloudSaveTest, LevelReachedMarksTheEarlyGuidesAsSeen) {
@@ -277,6 +324,15 @@ TEST_F(CloudSaveTest, ProfileShowsSignInStateAndPlaces) {
     auto* p = dynamic_cast<ProfileInfoDialog*>(DialogController::instance->current.get());
     ASSERT_TRUE(p);
     EXPECT_FALSE(p->greenTick->activeSelf());
+    EXPECT_TRUE(p->redX->activeSelf());
+    p->Close();
+    Frames(30);
+
+    Prefs::EmailUserLogin("ana@example.com");  // an address with no session saves nothing
+    DialogController::instance->ShowDialog(DialogType::ProfileInfoDialog);
+    Frames(30);
+    p = dynamic_cast<ProfileInfoDialog*>(DialogController::instance->current.get());
+    ASSERT_TRUE(p);
     EXPECT_TRUE(p->redX->activeSelf());
     EXPECT_EQ(p->top1Text->text, "-");
     EXPECT_EQ(p->top2Text->text, "4");

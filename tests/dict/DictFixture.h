@@ -82,6 +82,39 @@ protected:
         }
     }
 
+    // A full copy of the dictionary as older versions kept it in the data folder, with marks
+    // (table, word, world, sub-world, level). inWal: the marks sit in its write-ahead log only,
+    // as a copy whose connection was never closed leaves them.
+    struct Mark {
+        const char* table;
+        const char* word;
+        int world, subWorld, level;
+    };
+    void OldCopy(const std::vector<Mark>& marks, bool inWal = false) {
+        auto staging = base / "old.db";
+        std::filesystem::remove(staging);
+        std::filesystem::copy_file(assets / "dictionary.db", staging);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(staging.string().c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
+        for (auto& m : marks) {
+            std::string sql = std::string("UPDATE ") + m.table + " SET State=1, IdWorld=" + std::to_string(m.world) +
+                              ", IdSubWorld=" + std::to_string(m.subWorld) + ", IdLevel=" + std::to_string(m.level) +
+                              " WHERE Word='" + m.word + "'";
+            ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        if (inWal) {
+            // Copied while still open: the marks are in the log, not in the file.
+            std::filesystem::copy_file(staging, DbFile());
+            std::filesystem::copy_file(staging.string() + "-wal", DbFile().string() + "-wal");
+            sqlite3_close(db);
+            return;
+        }
+        sqlite3_close(db);
+        std::filesystem::copy_file(staging, DbFile());
+    }
+
     DictionaryManager* Start() {
         auto* dm = eng::Node::Create("Dictionary")->AddComponent<DictionaryManager>();
         dm->Init();
@@ -98,7 +131,9 @@ protected:
         ConfigController::CurrentSubWorld(subWorld);
         ConfigController::CurrentLevel(level);
     }
+    // Where older versions kept their copy of the dictionary.
     std::filesystem::path DbFile() const { return data / "dictionary.db"; }
+    std::filesystem::path StoreFile() const { return data / DataService::FOUND_WORDS_NAME; }
 
     std::filesystem::path base, data, assets;
     std::vector<std::filesystem::path> savedRoots;

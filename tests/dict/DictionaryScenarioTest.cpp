@@ -18,7 +18,8 @@ TEST_F(DictFixture, BuiltDictionaryFromFirstUseToADefinition) {
     SetCursor(0, 1, 4);
 
     auto* dm = Start();
-    ASSERT_TRUE(std::filesystem::exists(DbFile()));
+    ASSERT_TRUE(std::filesystem::exists(StoreFile()));
+    EXPECT_FALSE(std::filesystem::exists(DbFile())) << "the word tables stay in the package";
     EXPECT_GT(dm->GetNumAllWord(0), 50000);
     EXPECT_GT(dm->GetNumAllWord(1), 50000);
     EXPECT_GT(dm->GetNumAllWord(2), 50000);

@@ -1,5 +1,6 @@
-// The dictionary database at run time: first-use copy and English rebuild, look-ups in the
-// current language, found-word marks on worker tasks, counts, and damaged or missing files.
+// The dictionary database at run time: the packaged words with the player's own marks, the marks
+// of older full copies carried over, look-ups in the current language, found-word marks on
+// worker tasks, counts, and damaged or missing files.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -15,22 +16,16 @@ class Dictionary : public DictFixture {};
 
 }  // namespace
 
-TEST_F(Dictionary, FirstStartCopiesRebuildsEnglishAndIndexesLaterStartsKeepEverything) {
-    // The list is what the English table is rebuilt from, not the packaged table.
-    Package({"cat", "dog"});
-    eng::Files::WriteFile(assets / "Dictionary" / "Dictionary_EN.txt", "  |cat|dog|tree|\n");
+TEST_F(Dictionary, FirstStartReadsThePackagedWordsAndKeepsOnlyTheMarksInTheDataFolder) {
+    Package({"cat", "dog", "tree"});
     eng::PrefStore::Open(data / "prefs.db");
     eng::LogCapture log;
     auto* dm = Start();
-    EXPECT_TRUE(std::filesystem::exists(DbFile()));
-    EXPECT_TRUE(log.Contains("[SQLite] Database not in Persistent path"));
-    EXPECT_TRUE(log.Contains("[SQLite] Database written"));
+    EXPECT_FALSE(std::filesystem::exists(DbFile())) << "no copy of the word tables per player";
+    EXPECT_TRUE(dm->DicDataService()->HasPackagedWords());
     EXPECT_TRUE(log.Contains("[SQLite] DETECT USER NEW-> Create SQLite DB"));
-    EXPECT_TRUE(log.Contains("[SQLite] Create DB done: EN=3"));
-    EXPECT_TRUE(log.Contains("[SQLite] Final PATH: " + DbFile().string()));
-    // On disk at once: a crash before the next save must not rebuild (and forget marks) again.
-    eng::PrefStore::ResetForTests();
-    eng::PrefStore::Open(data / "prefs.db");
+    EXPECT_FALSE(log.Contains("Create DB done")) << "nothing is rebuilt";
+    EXPECT_TRUE(log.Contains("[SQLite] Final PATH: " + StoreFile().string()));
     EXPECT_TRUE(CPlayerPrefs::GetBool("first_init_dictionary", false));
     EXPECT_EQ(dm->GetNumAllWord(0), 3);
     auto tree = dm->DicDataService()->GetWordEN("tree");
@@ -46,18 +41,112 @@ TEST_F(Dictionary, FirstStartCopiesRebuildsEnglishAndIndexesLaterStartsKeepEvery
     dm->CheckExtraWordByLanguage("TREE", claim);
     EXPECT_TRUE(claim);
     Settle();
+    // Quitting closes the connection: the store's log is folded back, the folder stays small.
+    eng::Engine::Instance().SendQuit();
+    EXPECT_FALSE(dm->CheckContainDictionaryByLanguage("cat"));
+    Settle();
+    EXPECT_FALSE(std::filesystem::exists(StoreFile().string() + "-wal"));
+    EXPECT_LT(std::filesystem::file_size(StoreFile()), 64u * 1024);
     dm->node()->DestroyImmediate();
 
-    // Second start: nothing copied over the file, nothing rebuilt; the mark survives.
-    Package({"other"});
     log.Clear();
     dm = Start();
-    EXPECT_FALSE(log.Contains("Database not in Persistent path"));
-    EXPECT_FALSE(log.Contains("Create DB done"));
+    EXPECT_FALSE(log.Contains("DETECT USER NEW"));
     tree = dm->DicDataService()->GetWordEN("tree");
     ASSERT_TRUE(tree);
-    EXPECT_EQ(tree->State, 1);
-    EXPECT_EQ((std::vector{tree->IdWorld, tree->IdSubWorld, tree->IdLevel}), (std::vector{1, 2, 3}));
+    EXPECT_EQ((std::vector{tree->Id, tree->State, tree->IdWorld, tree->IdSubWorld, tree->IdLevel}),
+              (std::vector{3, 1, 1, 2, 3}));
+    EXPECT_EQ(dm->GetWordPass(0), 1);
+    dm->node()->DestroyImmediate();
+
+    // Preferences wiped (the developer panel's clear-all): English marks go, French ones stay,
+    // and the flag is on disk at once, so a crash before the next save cannot forget more.
+    dm = Start();
+    SetLanguage(1);
+    dm->CheckExtraWordCheat("chat", 0, 0, 1).get();
+    dm->node()->DestroyImmediate();
+    CPlayerPrefs::DeleteAll();
+    CPlayerPrefs::Save();
+    dm = Start();
+    EXPECT_EQ(dm->GetWordPass(0), 0);
+    EXPECT_EQ(dm->GetWordPass(1), 1);
+    eng::PrefStore::ResetForTests();
+    eng::PrefStore::Open(data / "prefs.db");
+    EXPECT_TRUE(CPlayerPrefs::GetBool("first_init_dictionary", false));
+}
+
+TEST_F(Dictionary, AReturningPlayersMarksCarryOverFromTheOldCopyWhichThenGoes) {
+    Package({"cat", "dog", "tree"}, {"chat", "été"}, {"katze", "größe"});
+    CPlayerPrefs::SetBool("first_init_dictionary", true);
+    for (bool inWal : {false, true}) {
+        SCOPED_TRACE(inWal ? "marks in the copy's log" : "marks in the copy");
+        OldCopy({{"WordEN", "dog", 0, 3, 5}, {"WordFR", "été", 1, 0, 2}, {"WordDE", "größe", 2, 4, 9}}, inWal);
+        eng::LogCapture log;
+        auto* dm = Start();
+        EXPECT_TRUE(log.Contains("carried over 3 found words"));
+        EXPECT_FALSE(std::filesystem::exists(DbFile()));
+        EXPECT_FALSE(std::filesystem::exists(DbFile().string() + "-wal"));
+        auto* ds = dm->DicDataService();
+        auto dog = ds->GetWordEN("dog");
+        EXPECT_EQ((std::vector{dog->State, dog->IdWorld, dog->IdSubWorld, dog->IdLevel}), (std::vector{1, 0, 3, 5}));
+        EXPECT_EQ(ds->GetWordEN("cat")->State, 0);
+        EXPECT_EQ(ds->GetWordFR("été")->IdLevel, 2);
+        EXPECT_EQ(ds->GetWordDE("größe")->IdSubWorld, 4);
+        bool claim = true;
+        dm->CheckExtraWordByLanguage("DOG", claim);
+        EXPECT_FALSE(claim) << "found before the update is found still";
+        dm->node()->DestroyImmediate();
+        Settle();
+        std::filesystem::remove(StoreFile());
+    }
+}
+
+TEST_F(Dictionary, ADamagedOrEmptyOldCopyNeitherCrashesNorLosesTheRestOfTheProgress) {
+    Package({"cat", "dog"});
+    CPlayerPrefs::SetBool("first_init_dictionary", true);
+    CPlayerPrefs::SetInt("coins", 340);
+    {  // marks already in the store from an earlier start
+        auto* dm = Start();
+        dm->CheckExtraWordCheat("cat", 1, 1, 1).get();
+        dm->node()->DestroyImmediate();
+        Settle();
+    }
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool movedAside;
+    };
+    const Case cases[] = {
+        {"not a database", "this is not a database, just some bytes that look nothing like one", true},
+        {"empty file", "", false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::Files::WriteFile(DbFile(), c.bytes);
+        eng::LogCapture log;
+        auto* dm = Start();
+        EXPECT_EQ(log.Contains("is damaged"), c.movedAside);
+        EXPECT_TRUE(dm->CheckContainDictionaryByLanguage("dog"));
+        EXPECT_EQ(dm->DicDataService()->GetWordEN("cat")->State, 1);
+        EXPECT_EQ(CPlayerPrefs::GetInt("coins"), 340);
+        EXPECT_FALSE(std::filesystem::exists(DbFile()));
+        dm->node()->DestroyImmediate();
+        Settle();
+    }
+    int aside = 0;
+    for (auto& e : std::filesystem::directory_iterator(data))
+        if (e.path().filename().string().starts_with("dictionary.db.corrupt-")) ++aside;
+    EXPECT_EQ(aside, 1);
+
+    // A damaged store of marks goes aside too, and a new one starts.
+    eng::Files::WriteFile(StoreFile(), "garbage, not a store");
+    eng::LogCapture log;
+    auto* dm = Start();
+    EXPECT_TRUE(log.Contains("moved aside"));
+    EXPECT_FALSE(dm->DicDataService()->InMemory());
+    bool claim = false;
+    dm->CheckExtraWordByLanguage("cat", claim);
+    EXPECT_TRUE(claim);
 }
 
 TEST_F(Dictionary, LookUpsFollowTheCurrentLanguageAndIgnoreCaseAndSpaces) {
@@ -145,37 +234,13 @@ TEST_F(Dictionary, FoundListIsOrderedByWordAndAutoSolveMarksThroughItsTask) {
     EXPECT_TRUE(store->GetListWordPass().empty());
 }
 
-TEST_F(Dictionary, MissingWordListLeavesOneEmptyEnglishRowAndSetsTheFlag) {
-    Package({"cat"}, {"chat"}, {"katze"}, /*writeList=*/false);
+TEST_F(Dictionary, WithoutThePackagedFileEnglishComesFromTheWordList) {
+    eng::Files::WriteFile(assets / "Dictionary" / "Dictionary_EN.txt", "  |cat|dog|\n");
     eng::LogCapture log;
     auto* dm = Start();
-    EXPECT_TRUE(log.Contains("Error Load dic: path=Dictionary/Dictionary_EN"));
-    EXPECT_TRUE(log.Contains("[SQLite] Create DB done: EN=1"));
-    EXPECT_EQ(dm->GetNumAllWord(0), 1);
-    EXPECT_TRUE(dm->DicDataService()->GetWordEN(""));
-    EXPECT_FALSE(dm->CheckContainDictionaryByLanguage("cat"));
-    EXPECT_TRUE(CPlayerPrefs::GetBool("first_init_dictionary", false));
-}
-
-TEST_F(Dictionary, DamagedFileIsMovedAsideAndThePackagedCopyTakesItsPlace) {
-    Package({"cat"});
-    eng::Files::WriteFile(DbFile(), "this is not a database, just some bytes that look nothing like one");
-    CPlayerPrefs::SetBool("first_init_dictionary", true);
-    eng::LogCapture log;
-    auto* dm = Start();
-    EXPECT_GE(log.Count(eng::LogLevel::Error), 1);
-    EXPECT_TRUE(dm->CheckContainDictionaryByLanguage("cat"));
-    int aside = 0;
-    for (auto& e : std::filesystem::directory_iterator(data))
-        if (e.path().filename().string().starts_with("dictionary.db.corrupt-")) ++aside;
-    EXPECT_EQ(aside, 1);
-}
-
-TEST_F(Dictionary, NoPackagedCopyStillGivesAWorkingEnglishDictionary) {
-    eng::Files::WriteFile(assets / "Dictionary" / "Dictionary_EN.txt", "cat|dog");
-    eng::LogCapture log;
-    auto* dm = Start();
-    EXPECT_TRUE(log.Contains("[SQLite] Database written Error: "));
+    EXPECT_TRUE(log.Contains("[SQLite] no packaged dictionary"));
+    EXPECT_TRUE(log.Contains("[SQLite] Create DB done: EN=2"));
+    EXPECT_FALSE(dm->DicDataService()->HasPackagedWords());
     EXPECT_TRUE(dm->CheckContainDictionaryByLanguage("dog"));
     // Tables missing from the file: no rows, no indexes, no crash; one log line, not one per word.
     SetLanguage(1);
@@ -189,6 +254,28 @@ TEST_F(Dictionary, NoPackagedCopyStillGivesAWorkingEnglishDictionary) {
     EXPECT_EQ(dm->GetNumAllWord(1), 0);
     EXPECT_LE(log.Count(eng::LogLevel::Warning), 2);
     dm->CheckExtraWordCheat("chat", 0, 0, 0).get();
+
+    // English marks are kept across starts all the same.
+    SetLanguage(0);
+    dm->CheckExtraWordByLanguage("cat", claim);
+    EXPECT_TRUE(claim);
+    Settle();
+    dm->node()->DestroyImmediate();
+    dm = Start();
+    EXPECT_EQ(dm->GetWordPass(0), 1);
+
+    // No list either: one empty English row, and the flag is still set.
+    dm->node()->DestroyImmediate();
+    std::filesystem::remove(assets / "Dictionary" / "Dictionary_EN.txt");
+    eng::PrefStore::ResetForTests();
+    log.Clear();
+    dm = Start();
+    EXPECT_TRUE(log.Contains("Error Load dic: path=Dictionary/Dictionary_EN"));
+    EXPECT_TRUE(log.Contains("[SQLite] Create DB done: EN=1"));
+    EXPECT_EQ(dm->GetNumAllWord(0), 1);
+    EXPECT_TRUE(dm->DicDataService()->GetWordEN(""));
+    EXPECT_FALSE(dm->CheckContainDictionaryByLanguage("cat"));
+    EXPECT_TRUE(CPlayerPrefs::GetBool("first_init_dictionary", false));
 }
 
 TEST_F(Dictionary, WorkerMarksShareTheConnectionWithMainThreadLookUpsAndOutliveTheManager) {
@@ -226,6 +313,6 @@ TEST_F(Dictionary, UnusableDataFolderRunsThisSessionOnAnInMemoryEnglishDictionar
     EXPECT_TRUE(claim);
     Settle();
     EXPECT_EQ(dm->GetWordPass(0), 1);
-    // The real file's first rebuild is still owed.
+    // The real store's first start is still owed.
     EXPECT_FALSE(CPlayerPrefs::GetBool("first_init_dictionary", false));
 }

@@ -34,11 +34,21 @@ std::vector<std::string> Take() {
     g_calls.clear();
     return c;
 }
+
+// Each test reads its own calls only: the clean-up after the test before destroys its recorders,
+// and they record that too.
+class Lifecycle : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        g_calls.clear();
+    }
+};
 }  // namespace
 
 using Calls = std::vector<std::string>;
 
-TEST_F(EngineTest, LifecycleRunsInOneFixedOrder) {
+TEST_F(Lifecycle, LifecycleRunsInOneFixedOrder) {
     struct Step {
         const char* what;
         std::function<void(Node*&)> act;
@@ -64,7 +74,7 @@ TEST_F(EngineTest, LifecycleRunsInOneFixedOrder) {
     }
 }
 
-TEST_F(EngineTest, InactiveObjectIsCreatedAtFirstActivation) {
+TEST_F(Lifecycle, InactiveObjectIsCreatedAtFirstActivation) {
     Node* parent = Node::Create("p");
     parent->SetActive(false);
     Node* child = Node::Create("c", parent);
@@ -77,7 +87,7 @@ TEST_F(EngineTest, InactiveObjectIsCreatedAtFirstActivation) {
     EXPECT_EQ(Take(), (Calls{"c:start", "c:update", "c:late"}));
 }
 
-TEST_F(EngineTest, ObjectsCreatedDuringUpdateStartNextFrame) {
+TEST_F(Lifecycle, ObjectsCreatedDuringUpdateStartNextFrame) {
     struct Spawner : eng::Component {
         bool done = false;
         void Update() override {
@@ -93,7 +103,7 @@ TEST_F(EngineTest, ObjectsCreatedDuringUpdateStartNextFrame) {
     EXPECT_EQ(Take(), (Calls{"late:start", "late:update", "late:late"}));
 }
 
-TEST_F(EngineTest, DestroyedDuringTraversalGetsNoMoreCalls) {
+TEST_F(Lifecycle, DestroyedDuringTraversalGetsNoMoreCalls) {
     struct Killer : eng::Component {
         eng::Handle<Node> victim;
         void Update() override {
@@ -108,7 +118,7 @@ TEST_F(EngineTest, DestroyedDuringTraversalGetsNoMoreCalls) {
     EXPECT_EQ(Take(), (Calls{"v:awake", "v:enable", "v:start", "v:disable", "v:destroy"}));
 }
 
-TEST_F(EngineTest, HandlesReadEmptyOnceDestroyed) {
+TEST_F(Lifecycle, HandlesReadEmptyOnceDestroyed) {
     Node* n = Node::Create("n");
     Node* child = Node::Create("child", n);
     auto* rec = child->AddComponent<Recorder>("r");
@@ -125,7 +135,7 @@ TEST_F(EngineTest, HandlesReadEmptyOnceDestroyed) {
     Take();
 }
 
-TEST_F(EngineTest, DestroyingAComponentKeepsItsNode) {
+TEST_F(Lifecycle, DestroyingAComponentKeepsItsNode) {
     Node* n = Node::Create("n");
     auto h = eng::HandleOf(n->AddComponent<Recorder>("r"));
     Frames(1);
@@ -137,7 +147,7 @@ TEST_F(EngineTest, DestroyingAComponentKeepsItsNode) {
     EXPECT_EQ(Take(), (Calls{"r:disable", "r:destroy"}));
 }
 
-TEST_F(EngineTest, DisablingAComponentStopsUpdatesButNotRoutines) {
+TEST_F(Lifecycle, DisablingAComponentStopsUpdatesButNotRoutines) {
     Node* n = Node::Create("n");
     auto* r = n->AddComponent<Recorder>("r");
     Frames(1);
@@ -147,7 +157,7 @@ TEST_F(EngineTest, DisablingAComponentStopsUpdatesButNotRoutines) {
     EXPECT_EQ(Take(), (Calls{"r:disable", "r:routine"}));
 }
 
-TEST_F(EngineTest, AppCallbacksReachLiveComponents) {
+TEST_F(Lifecycle, AppCallbacksReachLiveComponents) {
     struct App : eng::Component {
         std::vector<std::string> got;
         void OnApplicationPause(bool p) override { got.push_back(p ? "pause" : "resume"); }

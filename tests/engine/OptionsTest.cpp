@@ -23,6 +23,10 @@ TEST(Options, AcceptedAndRejectedCommandLines) {
         {{"--clock", "2024-02-30 00:00:00"}, false},
         {{"--clock", "2023-02-29 00:00:00"}, false},
         {{"--clock", "2024-03-05"}, false},
+        {{"--headless", "--autoplay", "60"}, true},
+        {{"--autoplay", "0"}, false},
+        {{"--autoplay", "many"}, false},
+        {{"--autoplay"}, false},
     };
     for (auto& c : cases) {
         AppOptions o;
@@ -56,6 +60,50 @@ TEST(Script, ParsesEveryCommandAndNamesTheBadLine) {
     EXPECT_NE(err.find("line 2"), std::string::npos);
     EXPECT_FALSE(eng::ParseScript("tap 1\n", err));
     EXPECT_FALSE(eng::ParseScript("release now\n", err));
+}
+
+TEST(Script, ParsesTheCommandsThatNameWhatIsOnScreen) {
+    struct Case {
+        const char* line;
+        eng::ScriptCommand::Kind kind;
+        const char* text;
+        const char* text2;
+        double seconds;
+    };
+    using K = eng::ScriptCommand;
+    const Case good[] = {
+        {"tap-node Panel/Close", K::TapNode, "Panel/Close", "", 0},
+        {"tap-node Main Camera", K::TapNode, "Main Camera", "", 0},
+        {"tap-text NO THANKS", K::TapText, "NO THANKS", "", 0},
+        {"tap-text \"CLAIM 25\"", K::TapText, "CLAIM 25", "", 0},
+        {"drag-word CAT", K::DragWord, "CAT", "", 0},
+        {"wait-node WinVeskoDialog", K::WaitNode, "WinVeskoDialog", "", 10},
+        {"wait-node WinVeskoDialog 4.5", K::WaitNode, "WinVeskoDialog", "", 4.5},
+        {"wait-gone \"Level 2\" 3", K::WaitGone, "Level 2", "", 3},
+        {"expect-node HomeCanvas", K::ExpectNode, "HomeCanvas", "", 0},
+        {"expect-gone SettingDialog", K::ExpectGone, "SettingDialog", "", 0},
+        {"expect-text Header/Level Level 2", K::ExpectText, "Header/Level", "Level 2", 0},
+        {"expect-text \"Main Camera/Label\" \"  spaced \"", K::ExpectText, "Main Camera/Label", "  spaced ", 0},
+        {"type hello world", K::Type, "hello world", "", 0},
+    };
+    for (const Case& c : good) {
+        std::string err;
+        auto s = eng::ParseScript(std::string("wait 1\n") + c.line + "\n", err);
+        ASSERT_TRUE(s) << c.line << ": " << err;
+        ASSERT_EQ(s->size(), 2u);
+        const auto& cmd = (*s)[1];
+        EXPECT_EQ(cmd.kind, c.kind) << c.line;
+        EXPECT_EQ(cmd.text, c.text) << c.line;
+        EXPECT_EQ(cmd.text2, c.text2) << c.line;
+        if (c.seconds > 0) EXPECT_DOUBLE_EQ(cmd.seconds, c.seconds) << c.line;
+        EXPECT_EQ(cmd.line, 2);
+    }
+    for (const char* bad : {"tap-node", "tap-text", "drag-word", "drag-word TWO WORDS", "expect-text Header/Level",
+                            "wait-node \"Open", "wait-gone \"Level\" soon", "type"}) {
+        std::string err;
+        EXPECT_FALSE(eng::ParseScript(std::string("wait 1\n") + bad + "\n", err)) << bad;
+        EXPECT_NE(err.find("line 2"), std::string::npos) << bad;
+    }
 }
 
 TEST(Script, PlaysInOrderWithFramesBetweenInputs) {

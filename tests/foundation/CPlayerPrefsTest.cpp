@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <functional>
 
 #include <openssl/evp.h>
 
@@ -225,6 +226,54 @@ TEST_F(CPlayerPrefsTest, NumbersAreWrittenInvariantAndOldLocaleFormsStillRead) {
     EXPECT_EQ(CPlayerPrefs::GetDouble("d"), 2.25);
     std::setlocale(LC_NUMERIC, "C");
     ::unsetenv("LOCPATH");
+}
+
+// Reads keep the last deciphered text per key; every way the stored text can change is seen.
+TEST_F(CPlayerPrefsTest, RepeatedReadsFollowEveryChangeToTheStore) {
+    auto& store = eng::PrefStore::Instance();
+    const std::string pw = PrefsCipher::Password("k", PrefsSettings::Current().salt);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int expected;
+    };
+    const Step steps[] = {
+        {"written through the class", [] { CPlayerPrefs::SetInt("k", 7); }, 7},
+        {"the same value again", [] { CPlayerPrefs::SetInt("k", 7); }, 7},
+        {"a new value", [] { CPlayerPrefs::SetInt("k", 8); }, 8},
+        {"straight into the engine store", [&] { store.SetString("k", PrefsCipher::Encrypt("9", pw)); }, 9},
+        {"a text that does not decipher", [&] { store.SetString("k", "abc"); }, -1},
+        {"back through the class", [] { CPlayerPrefs::SetString("k", "10"); }, 10},
+        {"deleted", [] { CPlayerPrefs::DeleteKey("k"); }, -1},
+        {"written again after the delete", [] { CPlayerPrefs::SetInt("k", 10); }, 10},
+        {"every entry dropped", [] { CPlayerPrefs::DeleteAll(); }, -1},
+    };
+    for (auto& s : steps) {
+        s.change();
+        for (int i = 0; i < 2; ++i) EXPECT_EQ(CPlayerPrefs::GetInt("k", -1), s.expected) << s.what;
+        if (s.expected >= 0) {
+            EXPECT_EQ(DecipherByHand("k", Raw("k")), Utf16(std::to_string(s.expected))) << s.what;
+        }
+    }
+}
+
+// A store just opened has its keys derived on worker threads while the reads start: every value
+// reads back right whichever side derives it first, and each key is derived once.
+TEST_F(CPlayerPrefsTest, KeysOfAnOpenedStoreAreDerivedAheadAndReadRight) {
+    const auto file = dir / "prefs.db";
+    eng::PrefStore::Open(file);
+    for (int i = 0; i < 40; ++i) CPlayerPrefs::SetInt("key" + std::to_string(i), i * 3);
+    CPlayerPrefs::SetDouble("plain", 2.5);
+    ASSERT_TRUE(CPlayerPrefs::Save());
+    eng::PrefStore::Close();
+    for (int round = 0; round < 3; ++round) {
+        PrefsCipher::ClearCache();
+        eng::PrefStore::Open(file);
+        for (int i = 39; i >= 0; --i) EXPECT_EQ(CPlayerPrefs::GetInt("key" + std::to_string(i)), i * 3) << i;
+        EXPECT_EQ(CPlayerPrefs::GetDouble("plain"), 2.5);
+        EXPECT_EQ(PrefsCipher::CacheSize(), 40u);
+        eng::PrefStore::Close();
+    }
 }
 
 TEST_F(CPlayerPrefsTest, DerivationRunsOncePerKey) {

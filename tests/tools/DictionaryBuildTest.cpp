@@ -15,12 +15,12 @@ struct Db {
     sqlite3* db = nullptr;
     explicit Db(const fs::path& p) { sqlite3_open_v2(p.c_str(), &db, SQLITE_OPEN_READONLY, nullptr); }
     ~Db() { sqlite3_close(db); }
-    std::vector<std::string> Column(const std::string& sql) {
+    std::vector<std::string> Column(const std::string& sql, int column = 0) {
         std::vector<std::string> out;
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return {"<" + std::string(sqlite3_errmsg(db)) + ">"};
         while (sqlite3_step(st) == SQLITE_ROW) {
-            auto t = sqlite3_column_text(st, 0);
+            auto t = sqlite3_column_text(st, column);
             out.push_back(t ? reinterpret_cast<const char*>(t) : "");
         }
         sqlite3_finalize(st);
@@ -77,9 +77,23 @@ TEST(DictionaryBuild, InstalledDatabaseHasTheGameSchemaAndAllThreeLanguages) {
     }
     EXPECT_EQ(db.Int("SELECT count(*) FROM WordFR WHERE Word = 'été'"), 1);
     EXPECT_EQ(db.Int("SELECT count(*) FROM WordDE WHERE Word = 'straße'"), 1);
+    // The game opens the file read-only and never rebuilds it: the English table is the list.
     auto list = eng::Files::ReadFile(fs::path(WV_ASSETS_GEN) / "Dictionary/Dictionary_EN.txt");
     ASSERT_TRUE(list);
-    EXPECT_EQ(std::count(list->begin(), list->end(), '|') + 1, db.Int("SELECT count(*) FROM WordEN"));
+    auto words = db.Column("SELECT Word FROM WordEN ORDER BY Id");
+    std::string joined;
+    for (auto& w : words) joined += (joined.empty() ? "" : "|") + w;
+    EXPECT_TRUE(joined == *list) << "the English table and the word list differ";
+    // Its look-ups are served by the shipped (Word, State) indexes, and nothing else is indexed.
+    for (auto [table, index] : {std::pair{"WordEN", "idx_word_state_en"}, std::pair{"WordFR", "idx_word_state_fr"},
+                                std::pair{"WordDE", "idx_word_state_de"}}) {
+        std::string t = table;
+        EXPECT_EQ(db.Column("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = '" + t + "'"),
+                  (std::vector<std::string>{index}));
+        auto plan = db.Column("EXPLAIN QUERY PLAN SELECT Id, Word, State FROM " + t + " WHERE Word = 'cat'", 3);
+        ASSERT_EQ(plan.size(), 1u);
+        EXPECT_NE(plan[0].find(std::string("COVERING INDEX ") + index), std::string::npos) << plan[0];
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// Builds the dictionary database (WordEN, WordFR, WordDE) and the "|"-separated English word
-// list from Debian's word lists: lower case, letters only (accented letters kept), no
-// possessives, no duplicates. English entries with capitals are names or acronyms and are left out.
+// Builds the dictionary database (WordEN, WordFR, WordDE and their look-up indexes) and the
+// "|"-separated English word list from Debian's word lists: lower case, letters only (accented
+// letters kept), no possessives, no duplicates. English entries with capitals are names or
+// acronyms and are left out.
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -143,7 +144,12 @@ int main(int argc, char** argv) {
     }
     bool ok = Exec(db, "PRAGMA journal_mode=OFF") && Exec(db, "PRAGMA synchronous=OFF") && Exec(db, "BEGIN") &&
               WriteTable(db, "WordEN", wordsEN) && WriteTable(db, "WordFR", wordsFR) &&
-              WriteTable(db, "WordDE", wordsDE) && Exec(db, "COMMIT");
+              WriteTable(db, "WordDE", wordsDE) &&
+              // The game opens the file read-only: its look-up indexes ship with it. (Word, State)
+              // serves the exact-word look-ups as well, so there is no index on Word alone.
+              Exec(db, "CREATE INDEX idx_word_state_en ON WordEN(Word, State)") &&
+              Exec(db, "CREATE INDEX idx_word_state_fr ON WordFR(Word, State)") &&
+              Exec(db, "CREATE INDEX idx_word_state_de ON WordDE(Word, State)") && Exec(db, "COMMIT");
     sqlite3_close(db);
     if (!ok) {
         fs::remove(tmpDb, ec);

@@ -3,43 +3,8 @@
 #include "common/TestWorld.h"
 #include "foundation/MyLog.h"
 #include "online/AppleLoginController.h"
-#include "online/Mailer.h"
-#include "web/LoopbackServer.h"
 
 namespace {
-
-TEST(MailerTest, VerificationMailCarriesTheCodeAsAPlainNumber) {
-    EXPECT_EQ(Mailer::VerificationSubject(100000), "100000 is your World of Velmora verification code");
-    std::string body = Mailer::VerificationBody(100000);
-    EXPECT_NE(body.find("<span style=\"color:#00b0f0\">100000</span>"), std::string::npos);
-    EXPECT_EQ(body.rfind("<p><b>Hi!</b></p>\n", 0), 0u);
-    EXPECT_NE(body.find("Please complete the email verification process in 5 minutes."), std::string::npos);
-    EXPECT_EQ(body.back(), '>');  // the closing paragraph has no line break after it
-}
-
-TEST(MailerTest, EverySendFailureIsAFalseAnswer) {
-    Mailer::Settings s;
-    Mailer::SetSettings(s);  // no host configured
-    EXPECT_FALSE(Mailer::SendVerificationCode("ana@example.com", 123456));
-
-    // A server that never greets as a mail server does.
-    LoopbackServer closed;
-    int port = closed.Port();
-    s.host = "127.0.0.1";
-    s.sender = "no-reply@example.com";
-    s.username = "account@example.com";
-    s.password = "abcd efgh ijkl mnop";
-    s.timeoutSeconds = 2;
-    s.port = port;
-    Mailer::SetSettings(s);
-    EXPECT_FALSE(Mailer::SendVerificationCode("ana@example.com", 123456));
-
-    // Addresses that would add envelope commands or headers are refused before any connection.
-    for (const char* to : {"ana@example.com\r\nRCPT TO:<x@y.z>", "a<b>@example.com", "no-at-sign", ""})
-        EXPECT_FALSE(Mailer::SendEmail(to, "s", "b", false)) << to;
-    EXPECT_FALSE(Mailer::SendEmail("ana@example.com", "a\r\nBcc: x@y.z", "b", false));
-    Mailer::ClearSettings();
-}
 
 TEST(AppleLoginTest, WithoutPlatformSupportLogInOnlyLogs) {
     testkit::ResetWorld();

@@ -1,0 +1,217 @@
+#include "server/Service.h"
+
+#include <chrono>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <regex>
+
+#include "server/Crypto.h"
+#include "server/Records.h"
+
+namespace cloud {
+namespace {
+using json = nlohmann::json;
+constexpr int64_t kHour = 3600 * 1000;
+
+Reply Json(int status, const json& body) { return Reply{status, body.dump()}; }
+Reply Error(int status, const std::string& error) { return Json(status, {{"error", error}}); }
+
+std::optional<json> Body(const Request& r) {
+    auto j = json::parse(r.body.empty() ? std::string("{}") : r.body, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return std::nullopt;
+    return j;
+}
+
+std::string Field(const json& j, const char* name) {
+    auto it = j.find(name);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+std::string Bearer(const std::string& header) {
+    static const std::string prefix = "Bearer ";
+    return header.rfind(prefix, 0) == 0 ? header.substr(prefix.size()) : std::string();
+}
+
+std::string CodeHash(const std::string& pepper, const std::string& salt, const std::string& email, int code) {
+    return Crypto::HmacSha256Hex(pepper, salt + "\n" + email + "\n" + std::to_string(code));
+}
+}  // namespace
+
+Service::Service(Settings settings, std::unique_ptr<Store> store, std::unique_ptr<Mailer> mailer, Clock clock)
+    : settings_(std::move(settings)), store_(std::move(store)), mailer_(std::move(mailer)), clock_(std::move(clock)) {
+    if (!clock_)
+        clock_ = [] {
+            return int64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::system_clock::now().time_since_epoch())
+                               .count());
+        };
+}
+
+std::unique_ptr<Service> Service::FromSettings(const Settings& settings) {
+    auto store = std::make_unique<Store>(Database::Open(settings.database, settings.threads + 2));
+    store->Init();
+    auto mailer = std::make_unique<Mailer>(settings.smtp, settings.OutboxFolder());
+    return std::make_unique<Service>(settings, std::move(store), std::move(mailer));
+}
+
+std::string Service::NormaliseEmail(const std::string& raw) {
+    size_t a = raw.find_first_not_of(" \t\r\n"), b = raw.find_last_not_of(" \t\r\n");
+    if (a == std::string::npos) return {};
+    std::string s = raw.substr(a, b - a + 1);
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    static const std::regex pattern("^[a-z0-9._-]+@[a-z0-9.-]+\\.[a-z]{2,}$");
+    if (s.size() > 254 || !std::regex_match(s, pattern)) return {};
+    return s;
+}
+
+Reply Service::Handle(const Request& r) {
+    try {
+        MaybeSweep(Now());
+        static const std::regex setPath("^/v1/(release|debug)/(save|profile|device-crash)$");
+        std::smatch m;
+        if (r.path == "/v1/health" && r.method == "GET") return Json(200, {{"ok", true}});
+        if (r.path == "/v1/codes" && r.method == "POST") return RequestCode(r);
+        if (r.path == "/v1/sessions" && r.method == "POST") return Verify(r);
+        if (r.path == "/v1/installs" && r.method == "POST") return NewInstall(r);
+        if (std::regex_match(r.path, m, setPath)) {
+            std::string set = m[1], what = m[2];
+            if (what == "save" && r.method == "GET") return GetSave(r, set);
+            if (what == "save" && r.method == "PUT") return PutSave(r, set);
+            if (what == "profile" && r.method == "PUT") return PutProfile(r, set);
+            if (what == "device-crash" && r.method == "GET") return DeviceCrash(set);
+            return Error(405, "method_not_allowed");
+        }
+        return Error(404, "not_found");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "wordvesko-cloud: %s %s failed: %s\n", r.method.c_str(), r.path.c_str(), e.what());
+        return Error(503, "unavailable");
+    }
+}
+
+bool Service::Allowed(const std::string& bucket, int perHour) { return store_->Hit(bucket, Now() / kHour, perHour); }
+
+void Service::MaybeSweep(int64_t now) {
+    int64_t last = lastSweep_.load();
+    if (now - last < 10 * 60 * 1000 || !lastSweep_.compare_exchange_strong(last, now)) return;
+    // Codes stay an hour past their expiry so a late try still hears "expired".
+    store_->Sweep(now - kHour, now / kHour - 1);
+}
+
+Reply Service::RequestCode(const Request& r) {
+    auto body = Body(r);
+    if (!body) return Error(400, "bad_request");
+    std::string email = NormaliseEmail(Field(*body, "email"));
+    if (email.empty()) return Error(400, "invalid_email");
+    const Limits& l = settings_.limits;
+    if (!Allowed("code-client:" + r.client, l.codesPerClientPerHour) ||
+        !Allowed("code-address:" + email, l.codesPerAddressPerHour))
+        return Error(429, "rate_limited");
+    int code = Crypto::RandomCode();
+    std::string salt = Crypto::RandomHex(16);
+    int64_t now = Now();
+    // The new code is in force before the mail leaves: an older mail's code no longer works.
+    store_->PutCode(email, salt, CodeHash(settings_.codePepper, salt, email, code), now + l.codeLifetimeMs, now);
+    if (!mailer_->SendVerificationCode(email, code)) return Error(502, "mail_failed");
+    return Json(202, {{"sent", true}});
+}
+
+Reply Service::Verify(const Request& r) {
+    auto body = Body(r);
+    if (!body) return Error(400, "bad_request");
+    std::string email = NormaliseEmail(Field(*body, "email"));
+    if (email.empty()) return Error(400, "invalid_email");
+    if (!Allowed("verify-client:" + r.client, settings_.limits.verifiesPerClientPerHour))
+        return Error(429, "rate_limited");
+    auto code = store_->TakeAttempt(email, settings_.limits.codeAttempts);
+    if (!code) return Error(401, store_->HasCode(email) ? "attempts_exhausted" : "no_code");
+    int64_t now = Now();
+    if (now >= code->expiresAt) {
+        store_->DeleteCode(email);
+        return Error(401, "expired");
+    }
+    std::string typed = Field(*body, "code");
+    static const std::regex sixDigits("^[1-9][0-9]{5}$");
+    bool match = std::regex_match(typed, sixDigits) &&
+                 Crypto::SameSecret(CodeHash(settings_.codePepper, code->salt, email, std::stoi(typed)), code->hash);
+    if (!match) {
+        int left = settings_.limits.codeAttempts - code->attempts;
+        return Json(401, {{"error", "wrong_code"}, {"attempts_left", left}});
+    }
+    // Only one request can consume the code; a replay finds it gone.
+    if (!store_->ConsumeCode(email, code->hash)) return Error(401, "no_code");
+    std::string account = store_->AccountFor(email, Crypto::RandomHex(16), now);
+    std::string token = Crypto::RandomHex(32);
+    store_->PutSession(Crypto::Sha256Hex(token), account, now + settings_.limits.sessionLifetimeMs);
+    return Json(200, {{"token", token}, {"account", account}, {"email", email}});
+}
+
+std::optional<Store::Account> Service::Session(const Request& r) {
+    std::string token = Bearer(r.authorization);
+    if (token.empty() || token.size() > 128) return std::nullopt;
+    return store_->SessionAccount(Crypto::Sha256Hex(token), Now());
+}
+
+Reply Service::GetSave(const Request& r, const std::string& set) {
+    auto account = Session(r);
+    if (!account) return Error(401, "unauthorized");
+    auto save = store_->GetSave(account->id, set);
+    if (!save) return Json(200, {{"version", 0}, {"record", nullptr}});
+    return Json(200, {{"version", save->version}, {"record", json::parse(save->record)}});
+}
+
+Reply Service::PutSave(const Request& r, const std::string& set) {
+    auto account = Session(r);
+    if (!account) return Error(401, "unauthorized");
+    auto body = Body(r);
+    if (!body || !body->contains("record") || !(*body)["version"].is_number_integer()) return Error(400, "bad_request");
+    int64_t expected = (*body)["version"].get<int64_t>();
+    if (expected < 0) return Error(400, "bad_request");
+    auto checked = Records::CheckSave((*body)["record"], account->email);
+    if (!checked.json) return Json(400, {{"error", "out_of_range"}, {"field", checked.badField}});
+    if (auto version = store_->PutSave(account->id, set, expected, *checked.json, Now()))
+        return Json(200, {{"version", *version}});
+    // Stale: another device wrote first. The caller merges with what is there now.
+    json answer = {{"error", "stale"}, {"version", 0}, {"record", nullptr}};
+    if (auto save = store_->GetSave(account->id, set)) {
+        answer["version"] = save->version;
+        answer["record"] = json::parse(save->record);
+    }
+    return Json(409, answer);
+}
+
+Reply Service::NewInstall(const Request& r) {
+    if (!Allowed("install-client:" + r.client, settings_.limits.installsPerClientPerHour))
+        return Error(429, "rate_limited");
+    std::string id = Crypto::RandomHex(16), secret = Crypto::RandomHex(32);
+    store_->PutInstall(id, Crypto::Sha256Hex(secret), Now());
+    return Json(201, {{"install", id}, {"secret", secret}});
+}
+
+Reply Service::PutProfile(const Request& r, const std::string& set) {
+    std::string owner;
+    if (auto account = Session(r)) {
+        owner = "account:" + account->id;
+    } else {
+        static const std::string prefix = "Install ";
+        const std::string& h = r.authorization;
+        size_t colon = h.find(':');
+        if (h.rfind(prefix, 0) == 0 && colon != std::string::npos && h.size() < 256) {
+            std::string id = h.substr(prefix.size(), colon - prefix.size()), secret = h.substr(colon + 1);
+            if (store_->InstallValid(id, Crypto::Sha256Hex(secret))) owner = "install:" + id;
+        }
+    }
+    if (owner.empty()) return Error(401, "unauthorized");
+    auto body = Body(r);
+    if (!body) return Error(400, "bad_request");
+    auto checked = Records::CheckProfile(*body);
+    if (!checked.json) return Json(400, {{"error", "out_of_range"}, {"field", checked.badField}});
+    store_->PutProfile(owner, set, *checked.json, Now());
+    return Json(200, {{"ok", true}});
+}
+
+Reply Service::DeviceCrash(const std::string& set) {
+    auto value = store_->GetSetting(set, "remote_device_crash");
+    return Json(200, {{"record", value ? json::parse(*value) : json()}});
+}
+
+}  // namespace cloud

@@ -1,0 +1,76 @@
+// The cloud service's rules, apart from HTTP: e-mail codes made, mailed and checked here,
+// sessions bound to accounts, versioned saves, write-only profiles. Every instance keeps no
+// state of its own beyond a sweep timer, so many can run over one database.
+//
+//   POST /v1/codes                 {"email"}            mail a code
+//   POST /v1/sessions              {"email","code"}     a session token for the address's account
+//   GET  /v1/{set}/save            Bearer               {"version","record"} (0 and null: none yet)
+//   PUT  /v1/{set}/save            Bearer {"version","record"}; 409 {"version","record"} when stale
+//   POST /v1/installs              {}                   {"install","secret"}
+//   PUT  /v1/{set}/profile         Bearer, or "Install id:secret"; write-only
+//   GET  /v1/{set}/device-crash    {"record"}: the crash-prone device list, as the operator set it
+//   GET  /v1/health
+// {set} is "release" or "debug" (test builds never touch the release records).
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "server/Mailer.h"
+#include "server/Settings.h"
+#include "server/Store.h"
+
+namespace cloud {
+
+struct Request {
+    std::string method, path, body;
+    std::string authorization;  // the Authorization header
+    std::string client;         // the caller's address, for the rate limits
+};
+
+struct Reply {
+    int status = 200;
+    std::string body;  // JSON
+};
+
+class Service {
+public:
+    using Clock = std::function<int64_t()>;  // milliseconds since the epoch
+    Service(Settings settings, std::unique_ptr<Store> store, std::unique_ptr<Mailer> mailer, Clock clock = {});
+
+    // Opens the database named by the settings, creates its tables, and mails through SMTP or
+    // the outbox. Throws SqlError when the database cannot be opened.
+    static std::unique_ptr<Service> FromSettings(const Settings& settings);
+
+    Reply Handle(const Request& request);
+
+    // Address as the service keys it: trimmed and lower-cased; dots are kept, as the mail
+    // servers keep them. Empty when it is no address.
+    static std::string NormaliseEmail(const std::string& raw);
+
+    Store& store() { return *store_; }
+    const Settings& settings() const { return settings_; }
+
+private:
+    Reply RequestCode(const Request& r);
+    Reply Verify(const Request& r);
+    Reply GetSave(const Request& r, const std::string& set);
+    Reply PutSave(const Request& r, const std::string& set);
+    Reply NewInstall(const Request& r);
+    Reply PutProfile(const Request& r, const std::string& set);
+    Reply DeviceCrash(const std::string& set);
+    std::optional<Store::Account> Session(const Request& r);
+    bool Allowed(const std::string& bucket, int perHour);
+    void MaybeSweep(int64_t now);
+    int64_t Now() const { return clock_(); }
+
+    Settings settings_;
+    std::unique_ptr<Store> store_;
+    std::unique_ptr<Mailer> mailer_;
+    Clock clock_;
+    std::atomic<int64_t> lastSweep_{0};
+};
+
+}  // namespace cloud

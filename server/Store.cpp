@@ -1,0 +1,179 @@
+#include "server/Store.h"
+
+namespace cloud {
+namespace {
+const char* const kTables[] = {
+    "CREATE TABLE IF NOT EXISTS accounts (id TEXT PRIMARY KEY, email TEXT NOT NULL UNIQUE, created_at BIGINT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS codes (email TEXT PRIMARY KEY, salt TEXT NOT NULL, hash TEXT NOT NULL, "
+    "expires_at BIGINT NOT NULL, attempts INTEGER NOT NULL, sent_at BIGINT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS sessions (token_hash TEXT PRIMARY KEY, account_id TEXT NOT NULL, "
+    "expires_at BIGINT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS saves (account_id TEXT NOT NULL, dataset TEXT NOT NULL, version BIGINT NOT NULL, "
+    "record TEXT NOT NULL, updated_at BIGINT NOT NULL, PRIMARY KEY (account_id, dataset))",
+    "CREATE TABLE IF NOT EXISTS installs (id TEXT PRIMARY KEY, secret_hash TEXT NOT NULL, created_at BIGINT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS profiles (owner TEXT NOT NULL, dataset TEXT NOT NULL, record TEXT NOT NULL, "
+    "updated_at BIGINT NOT NULL, PRIMARY KEY (owner, dataset))",
+    "CREATE TABLE IF NOT EXISTS settings (dataset TEXT NOT NULL, name TEXT NOT NULL, value TEXT NOT NULL, "
+    "PRIMARY KEY (dataset, name))",
+    "CREATE TABLE IF NOT EXISTS rate_hits (bucket TEXT NOT NULL, win BIGINT NOT NULL, hits INTEGER NOT NULL, "
+    "PRIMARY KEY (bucket, win))",
+};
+}  // namespace
+
+Store::Store(std::unique_ptr<Database> db) : db_(std::move(db)) {}
+
+void Store::Init() {
+    auto c = db_->Acquire();
+    if (dialect() == Dialect::Postgres) {
+        // Concurrent CREATE TABLE IF NOT EXISTS can still collide in the catalogue: one at a time.
+        c->Query("SELECT pg_advisory_lock(7301)");
+        try {
+            for (const char* t : kTables) c->Query(t);
+        } catch (...) {
+            c->Query("SELECT pg_advisory_unlock(7301)");
+            throw;
+        }
+        c->Query("SELECT pg_advisory_unlock(7301)");
+    } else {
+        for (const char* t : kTables) c->Query(t);
+    }
+}
+
+bool Store::Hit(const std::string& bucket, int64_t win, int limit) {
+    auto rows = db_->Acquire()->Query(
+        "INSERT INTO rate_hits (bucket, win, hits) VALUES (?, ?, 1) "
+        "ON CONFLICT (bucket, win) DO UPDATE SET hits = rate_hits.hits + 1 RETURNING hits",
+        {bucket, win});
+    return !rows.empty() && rows[0].Int(0) <= limit;
+}
+
+void Store::PutCode(const std::string& email, const std::string& salt, const std::string& hash, int64_t expiresAt,
+                    int64_t now) {
+    db_->Acquire()->Query(
+        "INSERT INTO codes (email, salt, hash, expires_at, attempts, sent_at) VALUES (?, ?, ?, ?, 0, ?) "
+        "ON CONFLICT (email) DO UPDATE SET salt = excluded.salt, hash = excluded.hash, "
+        "expires_at = excluded.expires_at, attempts = 0, sent_at = excluded.sent_at",
+        {email, salt, hash, expiresAt, now});
+}
+
+std::optional<Store::Code> Store::TakeAttempt(const std::string& email, int maxAttempts) {
+    auto rows = db_->Acquire()->Query(
+        "UPDATE codes SET attempts = attempts + 1 WHERE email = ? AND attempts < ? "
+        "RETURNING salt, hash, expires_at, attempts",
+        {email, int64_t(maxAttempts)});
+    if (rows.empty()) return std::nullopt;
+    return Code{rows[0].Text(0), rows[0].Text(1), rows[0].Int(2), int(rows[0].Int(3))};
+}
+
+bool Store::HasCode(const std::string& email) {
+    return !db_->Acquire()->Query("SELECT 1 FROM codes WHERE email = ?", {email}).empty();
+}
+
+bool Store::ConsumeCode(const std::string& email, const std::string& hash) {
+    return !db_->Acquire()->Query("DELETE FROM codes WHERE email = ? AND hash = ? RETURNING email", {email, hash}).empty();
+}
+
+void Store::DeleteCode(const std::string& email) { db_->Acquire()->Query("DELETE FROM codes WHERE email = ?", {email}); }
+
+std::string Store::AccountFor(const std::string& email, const std::string& newId, int64_t now) {
+    auto c = db_->Acquire();
+    c->Query("INSERT INTO accounts (id, email, created_at) VALUES (?, ?, ?) ON CONFLICT (email) DO NOTHING",
+             {newId, email, now});
+    auto rows = c->Query("SELECT id FROM accounts WHERE email = ?", {email});
+    if (rows.empty()) throw SqlError("the account vanished");
+    return rows[0].Text(0);
+}
+
+std::optional<std::string> Store::AccountId(const std::string& email) {
+    auto rows = db_->Acquire()->Query("SELECT id FROM accounts WHERE email = ?", {email});
+    if (rows.empty()) return std::nullopt;
+    return rows[0].Text(0);
+}
+
+void Store::PutSession(const std::string& tokenHash, const std::string& accountId, int64_t expiresAt) {
+    db_->Acquire()->Query("INSERT INTO sessions (token_hash, account_id, expires_at) VALUES (?, ?, ?)",
+                          {tokenHash, accountId, expiresAt});
+}
+
+std::optional<Store::Account> Store::SessionAccount(const std::string& tokenHash, int64_t now) {
+    auto rows = db_->Acquire()->Query(
+        "SELECT a.id, a.email FROM sessions s JOIN accounts a ON a.id = s.account_id "
+        "WHERE s.token_hash = ? AND s.expires_at > ?",
+        {tokenHash, now});
+    if (rows.empty()) return std::nullopt;
+    return Account{rows[0].Text(0), rows[0].Text(1)};
+}
+
+std::optional<Store::Save> Store::GetSave(const std::string& accountId, const std::string& dataset) {
+    auto rows = db_->Acquire()->Query("SELECT version, record FROM saves WHERE account_id = ? AND dataset = ?",
+                                      {accountId, dataset});
+    if (rows.empty()) return std::nullopt;
+    return Save{rows[0].Int(0), rows[0].Text(1)};
+}
+
+std::optional<int64_t> Store::PutSave(const std::string& accountId, const std::string& dataset, int64_t expected,
+                                      const std::string& record, int64_t now) {
+    auto c = db_->Acquire();
+    SqlRows rows;
+    if (expected == 0)
+        rows = c->Query(
+            "INSERT INTO saves (account_id, dataset, version, record, updated_at) VALUES (?, ?, 1, ?, ?) "
+            "ON CONFLICT (account_id, dataset) DO NOTHING RETURNING version",
+            {accountId, dataset, record, now});
+    else
+        rows = c->Query(
+            "UPDATE saves SET version = version + 1, record = ?, updated_at = ? "
+            "WHERE account_id = ? AND dataset = ? AND version = ? RETURNING version",
+            {record, now, accountId, dataset, expected});
+    if (rows.empty()) return std::nullopt;
+    return rows[0].Int(0);
+}
+
+void Store::PutInstall(const std::string& id, const std::string& secretHash, int64_t now) {
+    db_->Acquire()->Query("INSERT INTO installs (id, secret_hash, created_at) VALUES (?, ?, ?)", {id, secretHash, now});
+}
+
+bool Store::InstallValid(const std::string& id, const std::string& secretHash) {
+    return !db_->Acquire()->Query("SELECT 1 FROM installs WHERE id = ? AND secret_hash = ?", {id, secretHash}).empty();
+}
+
+void Store::PutProfile(const std::string& owner, const std::string& dataset, const std::string& record, int64_t now) {
+    db_->Acquire()->Query(
+        "INSERT INTO profiles (owner, dataset, record, updated_at) VALUES (?, ?, ?, ?) "
+        "ON CONFLICT (owner, dataset) DO UPDATE SET record = excluded.record, updated_at = excluded.updated_at",
+        {owner, dataset, record, now});
+}
+
+std::optional<std::string> Store::GetProfile(const std::string& owner, const std::string& dataset) {
+    auto rows = db_->Acquire()->Query("SELECT record FROM profiles WHERE owner = ? AND dataset = ?", {owner, dataset});
+    if (rows.empty()) return std::nullopt;
+    return rows[0].Text(0);
+}
+
+std::optional<std::string> Store::GetSetting(const std::string& dataset, const std::string& name) {
+    auto rows = db_->Acquire()->Query("SELECT value FROM settings WHERE dataset = ? AND name = ?", {dataset, name});
+    if (rows.empty()) return std::nullopt;
+    return rows[0].Text(0);
+}
+
+void Store::PutSetting(const std::string& dataset, const std::string& name, const std::string& value) {
+    db_->Acquire()->Query(
+        "INSERT INTO settings (dataset, name, value) VALUES (?, ?, ?) "
+        "ON CONFLICT (dataset, name) DO UPDATE SET value = excluded.value",
+        {dataset, name, value});
+}
+
+void Store::Sweep(int64_t now, int64_t oldWin) {
+    auto c = db_->Acquire();
+    c->Query("DELETE FROM codes WHERE expires_at <= ?", {now});
+    c->Query("DELETE FROM sessions WHERE expires_at <= ?", {now});
+    c->Query("DELETE FROM rate_hits WHERE win < ?", {oldWin});
+}
+
+void Store::Clear() {
+    auto c = db_->Acquire();
+    for (const char* t : {"accounts", "codes", "sessions", "saves", "installs", "profiles", "settings", "rate_hits"})
+        c->Query(std::string("DELETE FROM ") + t);
+}
+
+}  // namespace cloud

@@ -1,0 +1,77 @@
+// What the service keeps: accounts (their own random id; the address is a unique attribute),
+// e-mail codes (hash only, with expiry and attempts), sessions (token hash only), saves with a
+// version, write-only profiles, service-issued installs, operator settings and rate counters.
+// Every operation is one statement or a short sequence of them that is safe when several
+// service instances run it at once over one database.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "server/Database.h"
+
+namespace cloud {
+
+class Store {
+public:
+    explicit Store(std::unique_ptr<Database> db);
+    // Creates the tables when they are missing (several instances may start at once).
+    void Init();
+    Dialect dialect() const { return db_->dialect(); }
+
+    // Counts one hit of `bucket` in window `win`; true while the count stays within `limit`.
+    bool Hit(const std::string& bucket, int64_t win, int limit);
+
+    // Replaces the address's code: only one code per address counts, the newest.
+    void PutCode(const std::string& email, const std::string& salt, const std::string& hash, int64_t expiresAt,
+                 int64_t now);
+    struct Code {
+        std::string salt, hash;
+        int64_t expiresAt = 0;
+        int attempts = 0;
+    };
+    // Spends one attempt of the address's code; none when there is no code or its attempts are used up.
+    std::optional<Code> TakeAttempt(const std::string& email, int maxAttempts);
+    bool HasCode(const std::string& email);
+    // True for the one caller that consumed the code.
+    bool ConsumeCode(const std::string& email, const std::string& hash);
+    void DeleteCode(const std::string& email);
+
+    // The address's account, made with `newId` when it has none yet.
+    std::string AccountFor(const std::string& email, const std::string& newId, int64_t now);
+    std::optional<std::string> AccountId(const std::string& email);
+
+    void PutSession(const std::string& tokenHash, const std::string& accountId, int64_t expiresAt);
+    struct Account {
+        std::string id, email;
+    };
+    std::optional<Account> SessionAccount(const std::string& tokenHash, int64_t now);
+
+    struct Save {
+        int64_t version = 0;
+        std::string record;
+    };
+    std::optional<Save> GetSave(const std::string& accountId, const std::string& dataset);
+    // Writes when the stored version is `expected` (0: no save yet); the new version, or none
+    // when another write came first.
+    std::optional<int64_t> PutSave(const std::string& accountId, const std::string& dataset, int64_t expected,
+                                   const std::string& record, int64_t now);
+
+    void PutInstall(const std::string& id, const std::string& secretHash, int64_t now);
+    bool InstallValid(const std::string& id, const std::string& secretHash);
+    void PutProfile(const std::string& owner, const std::string& dataset, const std::string& record, int64_t now);
+    std::optional<std::string> GetProfile(const std::string& owner, const std::string& dataset);
+
+    std::optional<std::string> GetSetting(const std::string& dataset, const std::string& name);
+    void PutSetting(const std::string& dataset, const std::string& name, const std::string& value);
+
+    // Drops expired codes and sessions and rate windows older than `oldWin`.
+    void Sweep(int64_t now, int64_t oldWin);
+    // Empties every table (tests).
+    void Clear();
+
+private:
+    std::unique_ptr<Database> db_;
+};
+
+}  // namespace cloud

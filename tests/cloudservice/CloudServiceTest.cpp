@@ -1,0 +1,254 @@
+// The cloud service's rules, the same cases on SQLite and on a real PostgreSQL server.
+#include <gtest/gtest.h>
+
+#include "cloudservice/CloudRig.h"
+#include "server/Crypto.h"
+
+namespace {
+
+using testkit::CloudRig;
+using json = nlohmann::json;
+constexpr int64_t kMinute = 60 * 1000, kHour = 60 * kMinute;
+
+enum class Backend { Sqlite, Postgres };
+
+class CloudServiceTest : public ::testing::TestWithParam<Backend> {
+protected:
+    static void TearDownTestSuite() { pg.reset(); }
+
+    void SetUp() override {
+        std::string why;
+        if (GetParam() == Backend::Postgres && !StartPostgres(why)) GTEST_SKIP() << why;
+        Make();
+    }
+    void Make(const cloud::Limits& limits = {}) {
+        rig.reset();
+        rig = std::make_unique<CloudRig>(GetParam() == Backend::Postgres ? pg->Url() : "", limits);
+        ASSERT_TRUE(rig->started);
+    }
+    static bool StartPostgres(std::string& why) {
+        static std::string failure;
+        if (pg) return true;
+        if (!failure.empty()) return why = failure, false;
+        pg = std::make_unique<testkit::TempPostgres>();
+        if (pg->Start(failure)) return true;
+        pg.reset();
+        why = failure;
+        return false;
+    }
+    static std::string WrongFor(const std::string& code) { return code == "100000" ? "100001" : std::to_string(std::stoi(code) - 1); }
+    static json Record(int levelMax, int gold = 100) {
+        return {{"platform", "EDITOR"}, {"level_max", levelMax}, {"gold", gold}, {"hint", 3}, {"daily_data", "{}"}};
+    }
+
+    static inline std::unique_ptr<testkit::TempPostgres> pg;
+    std::unique_ptr<CloudRig> rig;
+};
+
+TEST_P(CloudServiceTest, ACodeIsGoodUnderFiveMinutesAndExpiredAtThem) {
+    ASSERT_EQ(rig->RequestCode("ana@example.com"), 202);
+    std::string code = rig->MailedCode("ana@example.com");
+    ASSERT_EQ(code.size(), 6u);
+    rig->now += 5 * kMinute - 1000;
+    auto ok = rig->Verify("ana@example.com", code);
+    EXPECT_EQ(ok.status, 200);
+    EXPECT_EQ(ok.body.value("token", "").size(), 64u);
+
+    ASSERT_EQ(rig->RequestCode("ana@example.com"), 202);
+    code = rig->MailedCode("ana@example.com");
+    rig->now += 5 * kMinute;
+    auto late = rig->Verify("ana@example.com", code);
+    EXPECT_EQ(late.status, 401);
+    EXPECT_EQ(late.body.value("error", ""), "expired");
+    EXPECT_FALSE(late.body.contains("token"));
+}
+
+TEST_P(CloudServiceTest, AFewTriesPerCodeThenEvenTheRightOneIsVoid) {
+    ASSERT_EQ(rig->RequestCode("ana@example.com"), 202);
+    std::string code = rig->MailedCode("ana@example.com");
+    for (int left = 4; left >= 0; --left) {
+        auto wrong = rig->Verify("ana@example.com", WrongFor(code));
+        EXPECT_EQ(wrong.status, 401);
+        EXPECT_EQ(wrong.body.value("error", ""), "wrong_code");
+        EXPECT_EQ(wrong.body.value("attempts_left", -1), left);
+    }
+    auto spent = rig->Verify("ana@example.com", code);
+    EXPECT_EQ(spent.status, 401);
+    EXPECT_EQ(spent.body.value("error", ""), "attempts_exhausted");
+
+    ASSERT_EQ(rig->RequestCode("ana@example.com"), 202);  // a new code brings new tries
+    EXPECT_EQ(rig->Verify("ana@example.com", rig->MailedCode("ana@example.com")).status, 200);
+}
+
+TEST_P(CloudServiceTest, CodesAreRateLimitedPerAddressAndPerClient) {
+    cloud::Limits limits;
+    limits.codesPerAddressPerHour = 3;
+    limits.codesPerClientPerHour = 6;
+    Make(limits);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(rig->RequestCode("ana@example.com"), 202);
+    EXPECT_EQ(rig->RequestCode("ana@example.com"), 429);  // the address's share (4 from this client)
+    EXPECT_EQ(rig->RequestCode("bob@example.com"), 202);
+    EXPECT_EQ(rig->RequestCode("bob@example.com"), 202);
+    EXPECT_EQ(rig->RequestCode("bob@example.com"), 429);  // this client's share, though bob has mail left
+
+    // Another client is counted apart; its mail to ana still meets ana's limit.
+    cloud::Request other{"POST", "/v1/codes", json{{"email", "cy@example.com"}}.dump(), "", "10.1.2.3"};
+    EXPECT_EQ(rig->service->Handle(other).status, 202);
+    other.body = json{{"email", "ana@example.com"}}.dump();
+    EXPECT_EQ(rig->service->Handle(other).status, 429);
+
+    rig->now += kHour;
+    EXPECT_EQ(rig->RequestCode("ana@example.com"), 202);
+}
+
+TEST_P(CloudServiceTest, AWrongCodeGivesNoSessionAndLeavesTheRightOneWorking) {
+    ASSERT_EQ(rig->RequestCode("  Ana@Example.COM "), 202);
+    std::string code = rig->MailedCode("ana@example.com");
+    for (const char* typed : {"12345", "abcdef", "0123456"}) {  // each spends one of the five tries
+        auto bad = rig->Verify("ana@example.com", typed);
+        EXPECT_EQ(bad.status, 401) << typed;
+        EXPECT_FALSE(bad.body.contains("token")) << typed;
+    }
+    auto wrong = rig->Verify("ana@example.com", WrongFor(code));
+    EXPECT_EQ(wrong.body.value("error", ""), "wrong_code");
+    auto ok = rig->Verify("ana@example.com", code);
+    ASSERT_EQ(ok.status, 200);
+    EXPECT_EQ(ok.body.value("email", ""), "ana@example.com");
+    EXPECT_EQ(ok.body.value("account", "").size(), 32u);  // its own random id, not the address
+}
+
+TEST_P(CloudServiceTest, ACodeWorksOnceAndOnlyTheNewestCounts) {
+    ASSERT_EQ(rig->RequestCode("ana@example.com"), 202);
+    std::string first = rig->MailedCode("ana@example.com");
+    ASSERT_EQ(rig->RequestCode("ana@example.com"), 202);
+    std::string second = rig->MailedCode("ana@example.com");
+    if (first != second) {
+        EXPECT_EQ(rig->Verify("ana@example.com", first).body.value("error", ""), "wrong_code");
+    }
+    EXPECT_EQ(rig->Verify("ana@example.com", second).status, 200);
+    auto replay = rig->Verify("ana@example.com", second);
+    EXPECT_EQ(replay.status, 401);
+    EXPECT_EQ(replay.body.value("error", ""), "no_code");
+}
+
+TEST_P(CloudServiceTest, AStaleSaveIsRefusedWithTheFreshRecord) {
+    std::string a = rig->SignIn("ana@example.com"), b = rig->SignIn("ana@example.com");  // two devices
+    ASSERT_FALSE(a.empty());
+    ASSERT_FALSE(b.empty());
+    auto none = rig->GetSave(a);
+    EXPECT_EQ(none.status, 200);
+    EXPECT_EQ(none.body["version"], 0);
+    EXPECT_TRUE(none.body["record"].is_null());
+
+    EXPECT_EQ(rig->PutSave(a, 0, Record(5)).body["version"], 1);
+    auto stale = rig->PutSave(b, 0, Record(3));
+    EXPECT_EQ(stale.status, 409);
+    EXPECT_EQ(stale.body["version"], 1);
+    EXPECT_EQ(stale.body["record"]["level_max"], 5);
+    EXPECT_EQ(rig->PutSave(b, 1, Record(7)).body["version"], 2);
+    EXPECT_EQ(rig->PutSave(a, 1, Record(6)).status, 409);
+    auto now = rig->GetSave(a);
+    EXPECT_EQ(now.body["version"], 2);
+    EXPECT_EQ(now.body["record"]["level_max"], 7);
+}
+
+TEST_P(CloudServiceTest, AddressesThatDifferByADotAreTwoAccounts) {
+    std::string dotted = rig->SignIn("ann@foo.co.uk"), plain = rig->SignIn("ann@fooco.uk");
+    ASSERT_FALSE(dotted.empty());
+    ASSERT_FALSE(plain.empty());
+    ASSERT_EQ(rig->PutSave(dotted, 0, Record(9)).status, 200);
+    EXPECT_TRUE(rig->GetSave(plain).body["record"].is_null());
+    EXPECT_EQ(rig->GetSave(dotted).body["record"]["mail"], "ann@foo.co.uk");
+
+    // Letter case and blanks are one address.
+    std::string again = rig->SignIn(" ANN@Foo.Co.UK ");
+    EXPECT_EQ(rig->GetSave(again).body["record"]["level_max"], 9);
+}
+
+TEST_P(CloudServiceTest, AForgedAddressGetsNothing) {
+    std::string owner = rig->SignIn("ana@example.com");
+    ASSERT_EQ(rig->PutSave(owner, 0, Record(40, 5000)).status, 200);
+
+    for (const std::string& auth : {std::string(), std::string("Bearer "), "Bearer " + std::string(64, 'a'),
+                                    std::string("ana@example.com")}) {
+        EXPECT_EQ(rig->Call("GET", "/v1/release/save", nullptr, auth).status, 401) << auth;
+        EXPECT_EQ(rig->Call("PUT", "/v1/release/save", {{"version", 1}, {"record", Record(1)}}, auth).status, 401);
+    }
+    // A signed-in stranger naming ana's address in the record writes only their own save.
+    std::string stranger = rig->SignIn("eve@example.com");
+    json forged = Record(1, 0);
+    forged["mail"] = "ana@example.com";
+    ASSERT_EQ(rig->PutSave(stranger, 0, forged).status, 200);
+    EXPECT_EQ(rig->GetSave(stranger).body["record"]["mail"], "eve@example.com");
+    auto kept = rig->GetSave(owner).body["record"];
+    EXPECT_EQ(kept["level_max"], 40);
+    EXPECT_EQ(kept["gold"], 5000);
+}
+
+TEST_P(CloudServiceTest, RecordsAreRangeCheckedAndCarryNoEntitlement) {
+    std::string token = rig->SignIn("ana@example.com");
+    struct Bad {
+        const char* field;
+        json value;
+    };
+    for (const Bad& bad : {Bad{"gold", -1}, Bad{"gold", 1000000000000LL}, Bad{"level_max", "5"}, Bad{"hint", 2.5},
+                           Bad{"magic_key", "1|x|3"}, Bad{"daily_data", "{not json"}, Bad{"user_id", std::string(300, 'u')}}) {
+        json r = Record(1);
+        r[bad.field] = bad.value;
+        auto refused = rig->PutSave(token, 0, r);
+        EXPECT_EQ(refused.status, 400) << bad.field;
+        EXPECT_EQ(refused.body.value("field", ""), bad.field);
+    }
+    json r = Record(12);
+    r["remove_ads"] = true;
+    r["vip_forever"] = true;
+    ASSERT_EQ(rig->PutSave(token, 0, r).status, 200);
+    auto stored = rig->GetSave(token).body["record"];
+    EXPECT_EQ(stored["remove_ads"], false);
+    EXPECT_FALSE(stored.contains("vip_forever"));
+    EXPECT_EQ(stored["level_max"], 12);
+
+    // Test builds write their own records: "debug" never shows in "release".
+    EXPECT_TRUE(rig->GetSave(token, "debug").body["record"].is_null());
+    EXPECT_EQ(rig->Call("GET", "/v1/staging/save", nullptr, "Bearer " + token).status, 404);
+}
+
+TEST_P(CloudServiceTest, ProfilesAreWriteOnlyUnderAnIssuedInstall) {
+    json profile = {{"userId", "u-1"}, {"gold", "100"}, {"allowATT", false}};
+    EXPECT_EQ(rig->Call("PUT", "/v1/release/profile", profile).status, 401);
+    EXPECT_EQ(rig->Call("PUT", "/v1/release/profile", profile, "Install nobody:secret").status, 401);
+    auto install = rig->Call("POST", "/v1/installs", json::object());
+    ASSERT_EQ(install.status, 201);
+    std::string id = install.body.value("install", ""), secret = install.body.value("secret", "");
+    EXPECT_EQ(rig->Call("PUT", "/v1/release/profile", profile, "Install " + id + ":" + secret).status, 200);
+    EXPECT_EQ(rig->Call("PUT", "/v1/release/profile", profile, "Install " + id + ":" + secret + "x").status, 401);
+    EXPECT_EQ(rig->Call("GET", "/v1/release/profile", nullptr, "Install " + id + ":" + secret).status, 405);
+    auto stored = json::parse(rig->service->store().GetProfile("install:" + id, "release").value_or("{}"));
+    EXPECT_EQ(stored["userId"], "u-1");
+    profile["language"] = std::string(1000, 'x');
+    EXPECT_EQ(rig->Call("PUT", "/v1/release/profile", profile, "Install " + id + ":" + secret).status, 400);
+
+    // The crash-prone device list is read by everyone and written only by the operator.
+    EXPECT_TRUE(rig->Call("GET", "/v1/release/device-crash").body["record"].is_null());
+    rig->service->store().PutSetting("release", "remote_device_crash", R"({"devices":["x1"]})");
+    EXPECT_EQ(rig->Call("GET", "/v1/release/device-crash").body["record"]["devices"][0], "x1");
+    EXPECT_EQ(rig->Call("PUT", "/v1/release/device-crash", json::object()).status, 405);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, CloudServiceTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         [](const auto& info) { return info.param == Backend::Sqlite ? "SQLite" : "PostgreSQL"; });
+
+TEST(CloudCryptoTest, CodesCoverTheSixDigitRangeOnly) {
+    int low = 999999, high = 0;
+    for (int i = 0; i < 20000; ++i) {
+        int c = cloud::Crypto::RandomCode();
+        low = std::min(low, c);
+        high = std::max(high, c);
+    }
+    EXPECT_GE(low, 100000);
+    EXPECT_LE(high, 999999);
+    EXPECT_LT(low, 101000);  // 20000 draws reach both ends of the range
+    EXPECT_GT(high, 998000);
+}
+
+}  // namespace
