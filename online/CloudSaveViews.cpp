@@ -52,6 +52,8 @@ eng::InputField* Field(Node* parent, const char* name, const std::string& placeh
 void BuildSaveProgress(Node& root) {
     auto* d = root.AddComponent<SaveYourProgressDialog>();
     auto shell = DialogViews::BuildShell(root, *d, kPanel, "SAVE YOUR PROGRESS", "");
+    // The long title fits between the panel's edge and the close button.
+    if (auto* title = d->title.get()) title->node()->sizeDelta.x = kPanel.x - 200;
     Node* c = shell.content;
     float top = kPanel.y / 2;
     Node* loading = UiKit::Box("Loading", c, {80, 80});
@@ -86,8 +88,9 @@ void BuildSaveProgress(Node& root) {
     d->verifyMessage = msg->handle();
     auto* resend = Btn(verify, "Resend", "", {-130, -110}, P::Orange, [d] { d->ResendCodeButtonClick(); }, {220, 76});
     d->resendButton = eng::HandleOf(resend);
-    d->resendLabel = UiKit::Label("ResendLabel", resend->node(), "RESEND", 28, {200, 60})->node()->handle();
-    auto timer = Label(resend->node(), "Timer", "", 28, {200, 60}, {});
+    d->resendLabel =
+        UiKit::Label("ResendLabel", resend->node(), "RESEND", 28, {200, 60}, {}, eng::Color::White())->node()->handle();
+    auto timer = Label(resend->node(), "Timer", "", 28, {200, 60}, {}, eng::Color::White());
     timer->node()->SetActive(false);
     d->timerText = timer;
     d->verifyButton = eng::HandleOf(Btn(verify, "Verify", "VERIFY", {130, -110}, P::Green, [d] { d->VerifyButtonClick(); },
@@ -128,12 +131,15 @@ void BuildSaveProgress(Node& root) {
 
     Node* preview = Tab("Preview", c);
     static const char* rows[10] = {"Level", "Score", "Stars", "Hints", "Pick-ups", "Bees", "Spins", "Flashes", "Rockets", "VIP"};
-    Label(preview, "Device", "THIS DEVICE", 28, {240, 40}, {-140, top - 140}, P::Title);
-    Label(preview, "Cloud", "CLOUD", 28, {240, 40}, {140, top - 140}, P::Title);
+    // Two columns, device and cloud, with what each row counts between them.
+    constexpr float side = 170;
+    Label(preview, "Device", "THIS DEVICE", 28, {220, 40}, {-side, top - 140}, P::Title);
+    Label(preview, "Cloud", "CLOUD", 28, {220, 40}, {side, top - 140}, P::Title);
     for (size_t i = 0; i < 10; ++i) {
         float y = top - 190 - float(i) * 40;
-        d->localTexts[i] = Label(preview, rows[i], "", 24, {240, 36}, {-140, y});
-        d->cloudTexts[i] = Label(preview, (std::string(rows[i]) + "Cloud").c_str(), "", 24, {240, 36}, {140, y});
+        Label(preview, (std::string(rows[i]) + "Caption").c_str(), rows[i], 20, {120, 36}, {0, y}, P::Title);
+        d->localTexts[i] = Label(preview, rows[i], "", 24, {200, 36}, {-side, y});
+        d->cloudTexts[i] = Label(preview, (std::string(rows[i]) + "Cloud").c_str(), "", 24, {200, 36}, {side, y});
     }
     auto marker = [&](const char* name, Vec2 pos, eng::Color col) {
         Node* m = UiKit::Box(name, preview, {40, 40}, pos);
@@ -141,25 +147,29 @@ void BuildSaveProgress(Node& root) {
         return m->handle();
     };
     float markY = -top + 200;
-    d->localOn = marker("LocalOn", {-140, markY}, P::Green);
-    d->localOff = marker("LocalOff", {-140, markY}, {0.7f, 0.7f, 0.7f, 1});
-    d->cloudOn = marker("CloudOn", {140, markY}, P::Green);
-    d->cloudOff = marker("CloudOff", {140, markY}, {0.7f, 0.7f, 0.7f, 1});
-    Btn(preview, "PickLocal", "KEEP DEVICE", {-140, markY - 60}, P::Orange, [d] { d->OnLocalButtonClick(); }, {240, 64});
-    Btn(preview, "PickCloud", "KEEP CLOUD", {140, markY - 60}, P::Orange, [d] { d->OnCloudButtonClick(); }, {240, 64});
+    d->localOn = marker("LocalOn", {-side, markY}, P::Green);
+    d->localOff = marker("LocalOff", {-side, markY}, {0.7f, 0.7f, 0.7f, 1});
+    d->cloudOn = marker("CloudOn", {side, markY}, P::Green);
+    d->cloudOff = marker("CloudOff", {side, markY}, {0.7f, 0.7f, 0.7f, 1});
+    Btn(preview, "PickLocal", "KEEP DEVICE", {-side, markY - 60}, P::Orange, [d] { d->OnLocalButtonClick(); }, {230, 64});
+    Btn(preview, "PickCloud", "KEEP CLOUD", {side, markY - 60}, P::Orange, [d] { d->OnCloudButtonClick(); }, {230, 64});
     auto* restoreBtn = Btn(preview, "Restore", "CONTINUE", {0, -top + 70}, P::Green, [d] { d->OnRestoreButtonClick(); });
     restoreBtn->interactable = false;
     d->restoreButton = eng::HandleOf(restoreBtn);
     d->tabPreview = preview->handle();
 
     Node* overwrite = Tab("Overwrite", c);
-    auto icon = [&](const char* name) {
+    // Where the kept copy goes: onto this device (home), or up into the cloud (an arrow up).
+    auto icon = [&](const char* name, const char* sprite, float turn) {
         Node* n = UiKit::Box(name, overwrite, {120, 120}, {0, 220});
-        UiKit::AddImage(n, "panel", P::Orange);
+        UiKit::AddImage(n, "circle", P::Orange);
+        Node* glyph = UiKit::Box("Glyph", n, {72, 72});
+        glyph->localRotation = turn;
+        UiKit::AddImage(glyph, sprite, eng::Color::White())->raycastTarget = false;
         return n->handle();
     };
-    d->iconSaveLocal = icon("SaveLocal");
-    d->iconSaveCloud = icon("SaveCloud");
+    d->iconSaveLocal = icon("SaveLocal", "home", 0);
+    d->iconSaveCloud = icon("SaveCloud", "arrow", 90);
     d->overwriteTitle = Label(overwrite, "Title", "", 30, {540, 110}, {0, 90}, P::Title);
     d->overwriteMessage = Label(overwrite, "Message", "", 26, {520, 120}, {0, -30});
     d->confirmButton = eng::HandleOf(Btn(overwrite, "Confirm", "CONFIRM", {-130, -170}, P::Green, {}, {220, 76}));
@@ -207,11 +217,11 @@ void BuildProfile(Node& root) {
     scroll->content = d->profileMenu;
     Label(collection, "Info", "Your butterflies and keys live here.", 28, {500, 80}, {0, 200});
 
-    float y = 300;
+    float y = 270;  // below the tabs' selection bar
     auto row = [&](const char* name, const char* caption, eng::Handle<eng::Text>& value) {
         Label(profile, name, caption, 26, {300, 40}, {-110, y});
         value = Label(profile, (std::string(name) + "Value").c_str(), "", 26, {200, 40}, {170, y}, P::Title);
-        y -= 46;
+        y -= 43;
     };
     d->txtUserId = Label(profile, "UserId", "", 24, {520, 40}, {0, y});
     y -= 50;

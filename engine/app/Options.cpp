@@ -20,7 +20,7 @@ const char* UsageText() {
            "                 [--clock \"YYYY-MM-DD HH:MM:SS\"] [--script FILE] [--screenshot FILE.png]\n"
            "                 [--dump-tree] [--autoplay N]\n"
            "script commands: wait frames press move release tap key shot tap-node tap-text drag-word\n"
-           "                 wait-node wait-gone expect-node expect-gone expect-text type";
+           "                 wait-node wait-gone expect-node expect-gone expect-text type type-from";
 }
 
 std::optional<ClockText> ParseClockText(const std::string& t) {

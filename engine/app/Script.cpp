@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <sstream>
 
 #include "engine/ui/UiQuery.h"
@@ -87,6 +91,18 @@ bool ParseNamed(const std::string& word, const std::string& rest, ScriptCommand&
         c.text2 = Unquote(after);
         return true;
     }
+    if (word == "type-from") {
+        c.kind = ScriptCommand::TypeFrom;
+        std::string after;
+        if (!FirstArg(rest, c.text, after) || c.text.empty() || after.empty()) return false;
+        c.text2 = Unquote(after);
+        try {
+            std::regex check(c.text2);
+        } catch (const std::regex_error&) {
+            return false;
+        }
+        return true;
+    }
     if (word == "drag-word") {
         c.kind = ScriptCommand::DragWord;
         c.text = rest;
@@ -97,12 +113,34 @@ bool ParseNamed(const std::string& word, const std::string& rest, ScriptCommand&
 
 bool IsNamed(const std::string& word) {
     for (const char* w : {"tap-node", "tap-text", "drag-word", "wait-node", "wait-gone", "expect-node", "expect-gone",
-                          "expect-text", "type"})
+                          "expect-text", "type", "type-from"})
         if (word == w) return true;
     return false;
 }
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+// The first group of `pattern` (or its whole match) in the newest file of `folder`; "" when none.
+std::string NewestMatch(const std::string& folder, const std::string& pattern) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::vector<fs::directory_entry> files;
+    for (auto& e : fs::directory_iterator(folder, ec))
+        if (e.is_regular_file(ec)) files.push_back(e);
+    std::sort(files.begin(), files.end(), [](const fs::directory_entry& a, const fs::directory_entry& b) {
+        std::error_code e1, e2;
+        auto ta = a.last_write_time(e1), tb = b.last_write_time(e2);
+        return ta != tb ? ta > tb : a.path().filename() > b.path().filename();
+    });
+    std::regex re(pattern);
+    for (auto& f : files) {
+        std::ifstream in(f.path(), std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::smatch m;
+        if (std::regex_search(text, m, re)) return m.size() > 1 ? m[1].str() : m[0].str();
+    }
+    return {};
+}
 
 std::string Join(const std::vector<std::string>& items) {
     std::string out;
@@ -222,21 +260,33 @@ public:
                 std::string shown = UiQuery::ShownText(n);
                 return shown == c.text2 ? "" : n->Path() + " shows " + Quoted(shown);
             }
+            case ScriptCommand::TypeFrom: {
+                std::string found;
+                WaitFor([&] { return !(found = NewestMatch(c.text, c.text2)).empty(); }, kFindSeconds);
+                if (found.empty())
+                    return "no file in " + Quoted(c.text) + " matches " + Quoted(c.text2) + After(kFindSeconds);
+                TypeText(found);
+                return "";
+            }
             case ScriptCommand::Type:
-                for (size_t i = 0; i < c.text.size();) {
-                    size_t len = 1;
-                    unsigned char b = static_cast<unsigned char>(c.text[i]);
-                    if (b >= 0xf0) len = 4;
-                    else if (b >= 0xe0) len = 3;
-                    else if (b >= 0xc0) len = 2;
-                    std::string ch = c.text.substr(i, len);
-                    i += len;
-                    if (t_.key) t_.key(ch == " " ? "space" : ch);
-                    if (t_.text) t_.text(ch);
-                    Step();
-                }
+                TypeText(c.text);
                 return "";
             default: return "";
+        }
+    }
+
+    void TypeText(const std::string& text) {
+        for (size_t i = 0; i < text.size();) {
+            size_t len = 1;
+            unsigned char b = static_cast<unsigned char>(text[i]);
+            if (b >= 0xf0) len = 4;
+            else if (b >= 0xe0) len = 3;
+            else if (b >= 0xc0) len = 2;
+            std::string ch = text.substr(i, len);
+            i += len;
+            if (t_.key) t_.key(ch == " " ? "space" : ch);
+            if (t_.text) t_.text(ch);
+            Step();
         }
     }
 

@@ -8,6 +8,8 @@
 //   wait-node NAME [S]   wait-gone NAME [S]   (S seconds, default 10)
 //   expect-node NAME     expect-gone NAME     expect-text NAME TEXT
 //   type TEXT            typed into the focused field, one key a frame
+//   type-from FOLDER REGEX   types what REGEX's first group matches in the newest file of
+//                        FOLDER (as a player copies a code from a mail; waits up to 10 s)
 // TEXT and NAME may be put in double quotes (needed for a NAME with spaces before a TEXT).
 // Blank lines and lines starting with '#' are skipped.
 #pragma once
@@ -23,13 +25,13 @@ namespace eng {
 struct ScriptCommand {
     enum Kind {
         Wait, Frames, Press, Move, Release, Tap, Key, Shot,
-        TapNode, TapText, DragWord, WaitNode, WaitGone, ExpectNode, ExpectGone, ExpectText, Type
+        TapNode, TapText, DragWord, WaitNode, WaitGone, ExpectNode, ExpectGone, ExpectText, Type, TypeFrom
     } kind;
     double seconds = 0;  // wait, or the time limit of a wait-node / wait-gone
     long long frames = 0;
     float x = 0, y = 0;
     std::string text;  // key name, shot file, node name, shown text, word
-    std::string text2;  // expect-text: the text
+    std::string text2;  // expect-text: the text; type-from: the pattern
     std::string source;  // the line as written
     int line = 0;
 };

@@ -85,6 +85,8 @@ TEST(Script, ParsesTheCommandsThatNameWhatIsOnScreen) {
         {"expect-text Header/Level Level 2", K::ExpectText, "Header/Level", "Level 2", 0},
         {"expect-text \"Main Camera/Label\" \"  spaced \"", K::ExpectText, "Main Camera/Label", "  spaced ", 0},
         {"type hello world", K::Type, "hello world", "", 0},
+        {"type-from cloud/outbox Subject: ([0-9]+) is", K::TypeFrom, "cloud/outbox", "Subject: ([0-9]+) is", 0},
+        {"type-from \"my mail\" \"code ([0-9]+)\"", K::TypeFrom, "my mail", "code ([0-9]+)", 0},
     };
     for (const Case& c : good) {
         std::string err;
@@ -95,11 +97,14 @@ TEST(Script, ParsesTheCommandsThatNameWhatIsOnScreen) {
         EXPECT_EQ(cmd.kind, c.kind) << c.line;
         EXPECT_EQ(cmd.text, c.text) << c.line;
         EXPECT_EQ(cmd.text2, c.text2) << c.line;
-        if (c.seconds > 0) EXPECT_DOUBLE_EQ(cmd.seconds, c.seconds) << c.line;
+        if (c.seconds > 0) {
+            EXPECT_DOUBLE_EQ(cmd.seconds, c.seconds) << c.line;
+        }
         EXPECT_EQ(cmd.line, 2);
     }
     for (const char* bad : {"tap-node", "tap-text", "drag-word", "drag-word TWO WORDS", "expect-text Header/Level",
-                            "wait-node \"Open", "wait-gone \"Level\" soon", "type"}) {
+                            "wait-node \"Open", "wait-gone \"Level\" soon", "type", "type-from outbox",
+                            "type-from outbox ([0-9]+"}) {
         std::string err;
         EXPECT_FALSE(eng::ParseScript(std::string("wait 1\n") + bad + "\n", err)) << bad;
         EXPECT_NE(err.find("line 2"), std::string::npos) << bad;

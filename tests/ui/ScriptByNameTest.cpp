@@ -1,5 +1,11 @@
 // Scripts that address the screen by name and text, played on a small world: a back screen with
 // a PLAY button and a dialog over it.
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
 #include "UiFixture.h"
 #include "engine/Time.h"
 #include "engine/app/Script.h"
@@ -94,6 +100,28 @@ TEST_F(ScriptByName, TapsWhatItNamesAndChecksWhatIsShown) {
     EXPECT_EQ(backCloses, 0);
     EXPECT_EQ(plays, 1);
     EXPECT_EQ(typed, "hé 1");
+}
+
+// A code copied from the newest mail, as a player types it from their inbox.
+TEST_F(ScriptByName, TypesWhatTheNewestFileHolds) {
+    auto dir = std::filesystem::temp_directory_path() / ("wv-typefrom-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto write = [&](const char* name, const std::string& text, int ageSeconds) {
+        std::ofstream(dir / name) << text;
+        std::filesystem::last_write_time(dir / name,
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::seconds(ageSeconds));
+    };
+    write("b.eml", "To: <a@b.c>\r\nSubject: 111111 is your code\r\n", 60);
+    write("a.eml", "To: <a@b.c>\r\nSubject: 222222 is your code\r\n", 1);
+    write("note.txt", "nothing to see", 0);  // newer, but no match
+    auto r = Play("type-from " + dir.string() + " \"Subject: ([0-9]+) is\"\n");
+    EXPECT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(typed, "222222");
+
+    r = Play("type-from " + dir.string() + " \"Code: ([0-9]+)\"\n");
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.message.find("no file in \"" + dir.string() + "\" matches"), std::string::npos) << r.message;
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(ScriptByName, AFailedLineEndsTheScriptSayingWhatWasThere) {
