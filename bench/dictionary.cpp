@@ -1,6 +1,8 @@
 // The dictionary look-up that every released swipe makes, on the built database: a hit, a miss,
-// and the new-word check of an already found word.
+// and the new-word check of an already found word, beside the floor: the same word's row read by
+// one bare prepared statement (bind, step, reset) on the packaged file, in the same run.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 
@@ -39,6 +41,26 @@ World& Shared() {
     static World w;
     return w;
 }
+
+void BM_BarePreparedStatement(benchmark::State& state) {
+    Shared();
+    auto file = DataService::PackagedFile(DictionaryManager::DATABASE_NAME);
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(("file:" + file->string() + "?mode=ro&immutable=1").c_str(), &db,
+                    SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT Id, Word, IdWorld, IdSubWorld, IdLevel, State FROM WordEN WHERE Word = ?1 LIMIT 1", -1,
+                       &st, nullptr);
+    const std::string word = "house";
+    for (auto _ : state) {
+        sqlite3_bind_text(st, 1, word.data(), int(word.size()), SQLITE_STATIC);
+        benchmark::DoNotOptimize(sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 5) == 0);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_BarePreparedStatement);
 
 void BM_LookUpHit(benchmark::State& state) {
     auto* dm = Shared().dm;

@@ -1,8 +1,10 @@
 // Reads of 300 distinct enciphered keys: first reads (key derivation included), repeated reads
-// (derived keys cached), and a plain AES-256-CBC decipher of the same stored texts as the floor.
+// (each key's last deciphered text kept), a plain AES-256-CBC decipher of the same stored texts,
+// and the floor: the same keys' plain texts looked up in a map and parsed, in the same run.
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,22 @@ void BM_RepeatedRead(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kKeys);
 }
 BENCHMARK(BM_RepeatedRead)->Unit(benchmark::kMicrosecond);
+
+// What a read cannot do without: find the key's text in a map of the store's kind and parse it.
+void BM_PlainMapLookUp(benchmark::State& state) {
+    std::map<std::string, std::string> plain;
+    for (int i = 0; i < kKeys; ++i) plain[Keys()[i]] = std::to_string(1000 + i);
+    for (auto _ : state) {
+        long sum = 0;
+        for (auto& k : Keys()) {
+            auto it = plain.find(k);
+            if (it != plain.end()) sum += CPlayerPrefs::ParseInteger(it->second).value_or(0);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kKeys);
+}
+BENCHMARK(BM_PlainMapLookUp)->Unit(benchmark::kMicrosecond);
 
 // Base64 decode and AES decipher only, with the keys derived beforehand.
 void BM_PlainAesDecipher(benchmark::State& state) {

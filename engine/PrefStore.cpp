@@ -5,6 +5,7 @@
 #include <climits>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <set>
 #include <system_error>
 #include <variant>
@@ -18,7 +19,17 @@ namespace eng {
 enum : int { kIntType = 1, kFloatType = 2, kStringType = 3 };
 
 struct PrefStore::Impl {
-    using Value = std::variant<int, float, std::string>;
+    // An entry's value, and a note a reader above may leave on it (the plain text of an
+    // enciphered value, say): any change of the value drops the note.
+    struct Value {
+        std::variant<int, float, std::string> v;
+        std::shared_ptr<void> note;
+        Value() = default;
+        Value(int x) : v(x) {}
+        Value(float x) : v(x) {}
+        Value(std::string x) : v(std::move(x)) {}
+        bool operator==(const Value& o) const { return v == o.v; }
+    };
 
     std::map<std::string, Value> data;
     std::set<std::string> dirty;  // keys set or deleted since the last save
@@ -197,7 +208,7 @@ struct PrefStore::Impl {
             sqlite3_clear_bindings(st);
             int rc = bindKey(st, key);
             if (found != data.end()) {
-                const Value& v = found->second;
+                const auto& v = found->second.v;
                 if (auto* i = std::get_if<int>(&v)) {
                     rc |= sqlite3_bind_int(st, 2, kIntType) | sqlite3_bind_int64(st, 3, *i);
                 } else if (auto* f = std::get_if<float>(&v)) {
@@ -291,7 +302,7 @@ int PrefStore::GetInt(const std::string& k, int def) const {
     auto& d = Impl::Get().data;
     auto it = d.find(k);
     if (it == d.end()) return def;
-    auto* i = std::get_if<int>(&it->second);
+    auto* i = std::get_if<int>(&it->second.v);
     return i ? *i : def;
 }
 
@@ -299,7 +310,7 @@ float PrefStore::GetFloat(const std::string& k, float def) const {
     auto& d = Impl::Get().data;
     auto it = d.find(k);
     if (it == d.end()) return def;
-    auto* f = std::get_if<float>(&it->second);
+    auto* f = std::get_if<float>(&it->second.v);
     return f ? *f : def;
 }
 
@@ -307,7 +318,7 @@ std::string PrefStore::GetString(const std::string& k, const std::string& def) c
     auto& d = Impl::Get().data;
     auto it = d.find(k);
     if (it == d.end()) return def;
-    auto* s = std::get_if<std::string>(&it->second);
+    auto* s = std::get_if<std::string>(&it->second.v);
     return s ? *s : std::string();
 }
 
@@ -317,15 +328,27 @@ std::optional<std::string_view> PrefStore::TextOf(const std::string& k) const {
     auto& d = Impl::Get().data;
     auto it = d.find(k);
     if (it == d.end()) return std::nullopt;
-    auto* s = std::get_if<std::string>(&it->second);
+    auto* s = std::get_if<std::string>(&it->second.v);
     return s ? std::string_view(*s) : std::string_view();
+}
+
+void PrefStore::DropNotes() {
+    for (auto& [k, v] : Impl::Get().data) v.note.reset();
+}
+
+std::optional<PrefStore::NotedText> PrefStore::FindText(const std::string& k) {
+    auto& d = Impl::Get().data;
+    auto it = d.find(k);
+    if (it == d.end()) return std::nullopt;
+    auto* s = std::get_if<std::string>(&it->second.v);
+    return NotedText{s ? std::string_view(*s) : std::string_view(), &it->second.note};
 }
 
 PrefStore::Type PrefStore::TypeOf(const std::string& k) const {
     auto& d = Impl::Get().data;
     auto it = d.find(k);
     if (it == d.end()) return Type::None;
-    return Type(it->second.index() + 1);
+    return Type(it->second.v.index() + 1);
 }
 
 void PrefStore::DeleteKey(const std::string& k) {

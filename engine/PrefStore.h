@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,6 +49,16 @@ public:
     // One look-up for readers on a hot path: nullopt when absent, the empty text for a non-text
     // entry. The view lasts until the next change to the store.
     std::optional<std::string_view> TextOf(const std::string& key) const;
+    // The same, with the entry's note: a slot a reader may fill (the plain text of an enciphered
+    // entry, say) that the store empties whenever the entry's value changes. Both last until the
+    // next change to the store.
+    struct NotedText {
+        std::string_view text;
+        std::shared_ptr<void>* note;
+    };
+    std::optional<NotedText> FindText(const std::string& key);
+    // Empties every note (what they were made from no longer holds: a cipher setting changed).
+    void DropNotes();
     Type TypeOf(const std::string& key) const;
     void DeleteKey(const std::string& key);
     void DeleteAll();

@@ -146,16 +146,13 @@ PrefsCipher::Deciphered DecryptWith(std::string_view stored, const DerivedKey* k
     return {eng::Utf::Utf16LeToUtf8(reinterpret_cast<const unsigned char*>(plain.data()), n), nullptr};
 }
 
-// What the store keeps per key name: its password, its derived key, and the last stored text
-// with its plain text. A read that finds that same text stored needs no cipher work; any write
-// (ours, or one straight into the engine store) changes the stored text, so the pair no longer
-// matches and the next read deciphers again. Writing a value the pair already holds needs no
-// cipher work either: the cipher is deterministic per password.
+// What the store keeps per key name: its password and its derived key. The last stored text's
+// plain text is left as a note on the store's entry, which the store drops whenever the entry
+// changes (a write of ours or one straight into the engine store): a read that finds its note
+// needs no cipher work at all, and writing the value the note holds needs none either.
 struct KeyState {
     std::string password;
     const DerivedKey* derived = nullptr;  // held by KeyDerivation until its Clear()
-    std::string cipher, plain;
-    bool paired = false;
 };
 
 std::unordered_map<std::string, KeyState>& KeyStates() {
@@ -202,6 +199,7 @@ Deciphered Decrypt(std::string_view stored, const std::string& password) { retur
 
 void ClearCache() {
     KeyStates().clear();
+    eng::PrefStore::Instance().DropNotes();
     KeyDerivation::Clear();
 }
 size_t CacheSize() { return KeyDerivation::Size(); }
@@ -282,26 +280,23 @@ void WarmUpIfNew() {
     KeyDerivation::Prefetch(passwords, PrefsSettings::Current().derivationSalt);
 }
 
+const std::string* NoteOf(const eng::PrefStore::NotedText& e) { return static_cast<const std::string*>(e.note->get()); }
+
 void WriteText(const std::string& key, const std::string& text) {
     WarmUpIfNew();
     if (!rijndaelOn) {
         Store().SetString(key, text);
         return;
     }
+    if (auto e = Store().FindText(key))
+        if (auto* plain = NoteOf(*e); plain && *plain == text) return;  // the store holds it already
     KeyState& s = StateOf(key);
-    if (s.paired && s.plain == text) {
-        Store().SetString(key, s.cipher);  // unchanged entries are left as they are
-        return;
-    }
-    std::string cipher = EncryptWith(text, KeyOf(s));
-    Store().SetString(key, cipher);
-    s.cipher = std::move(cipher);
-    s.plain = text;
-    s.paired = true;
+    Store().SetString(key, EncryptWith(text, KeyOf(s)));
+    if (auto e = Store().FindText(key)) *e->note = std::make_shared<std::string>(text);
 }
 
 // Absent: text empty and no error. Present but unreadable: error set. The text is a view that
-// lasts until the next change to the store or to this key's cache.
+// lasts until the next change to the store.
 struct Read {
     bool present = false;
     std::string_view text;
@@ -310,20 +305,16 @@ struct Read {
 
 Read ReadText(const std::string& key) {
     WarmUpIfNew();
-    auto stored = Store().TextOf(key);
-    if (!stored) return {};
-    if (!rijndaelOn) return {true, *stored, nullptr};
+    auto e = Store().FindText(key);
+    if (!e) return {};
+    if (!rijndaelOn) return {true, e->text, nullptr};
+    if (auto* plain = NoteOf(*e)) return {true, *plain, nullptr};
     KeyState& s = StateOf(key);
-    if (s.paired && s.cipher == *stored) return {true, s.plain, nullptr};
-    auto d = DecryptWith(*stored, &KeyOf(s), s.password);
-    if (!d.text) {
-        s.paired = false;
-        return {true, {}, d.error};
-    }
-    s.cipher.assign(*stored);
-    s.plain = std::move(*d.text);
-    s.paired = true;
-    return {true, s.plain, nullptr};
+    auto d = DecryptWith(e->text, &KeyOf(s), s.password);
+    if (!d.text) return {true, {}, d.error};
+    auto plain = std::make_shared<std::string>(std::move(*d.text));
+    *e->note = plain;
+    return {true, *plain, nullptr};
 }
 
 // Report an unreadable entry; the caller then returns its default and the entry stays.

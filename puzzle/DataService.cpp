@@ -38,9 +38,8 @@ std::string CreateFoundTableSql(const char* found) {
 
 // The text of each kept statement; %W is the word table, %F its found-word table.
 constexpr const char* kQuerySql[] = {
-    // GET: the index on (Word, State) covers it; the mark comes from the player's store.
-    "SELECT w.Id, w.Word, coalesce(f.IdWorld, -1), coalesce(f.IdSubWorld, -1), coalesce(f.IdLevel, -1), "
-    "f.Word IS NOT NULL FROM dict.%W w LEFT JOIN main.%F f ON f.Word = w.Word WHERE w.Word = ?1 LIMIT 1",
+    // GET: the index on (Word, State) covers it; the mark is read from memory.
+    "SELECT Id, Word FROM dict.%W WHERE Word = ?1 LIMIT 1",
     // LIST_ASC, LIST_DESC
     "SELECT w.Id, f.Word, f.IdWorld, f.IdSubWorld, f.IdLevel, 1 FROM main.%F f JOIN dict.%W w ON w.Word = f.Word "
     "ORDER BY f.Word ASC",
@@ -154,6 +153,7 @@ DataService::DataService(const std::string& DatabaseName) {
     }
     AttachWords(DatabaseName);
     MigrateOldCopy(DatabaseName);
+    LoadMarks();
     MyLog::Log("[SQLite] Final PATH: " + path_.string());
 }
 
@@ -373,7 +373,16 @@ std::optional<WordRow> DataService::GetRow(const char* table, const std::string&
     }
     st.Bind(1, word);
     if (sqlite3_step(st.s) != SQLITE_ROW) return std::nullopt;
-    return ReadRow(st.s);
+    WordRow r;
+    r.Id = sqlite3_column_int(st.s, 0);
+    r.Word = word;
+    if (auto m = marks_[size_t(t)].find(word); m != marks_[size_t(t)].end()) {
+        r.IdWorld = m->second.world;
+        r.IdSubWorld = m->second.subWorld;
+        r.IdLevel = m->second.level;
+        r.State = 1;
+    }
+    return r;
 }
 
 std::vector<WordRow> DataService::ListPassRows(const char* table, TypeOrder order) {
@@ -425,6 +434,7 @@ bool DataService::UpdateWord(const std::string& table, const std::string& word, 
         eng::Log::Warning(std::string("[SQLite] found-word update failed: ") + sqlite3_errmsg(_connection));
         return false;
     }
+    if (sqlite3_changes(_connection) > 0) marks_[size_t(t)].emplace(word, Mark{world, subWorld, level});
     return true;
 }
 
@@ -436,6 +446,7 @@ int DataService::ResetFound(const char* table) {
     const std::string has = std::string("SELECT EXISTS (SELECT 1 FROM main.") + kFoundTables[t] + ")";
     if (QueryInt(has.c_str()) != 1) return 0;
     if (!Exec(std::string("DELETE FROM main.") + kFoundTables[t])) return 0;
+    marks_[size_t(t)].clear();
     return sqlite3_changes(_connection);
 }
 
@@ -502,5 +513,23 @@ int DataService::WriteRow(const char* table, const WordRow& row) {
         eng::Log::Warning(std::string("[SQLite] row write failed: ") + sqlite3_errmsg(_connection));
         return 0;
     }
+    if (row.State == 1) marks_[size_t(t)][word] = Mark{row.IdWorld, row.IdSubWorld, row.IdLevel};
+    else marks_[size_t(t)].erase(word);
     return 1;
+}
+
+void DataService::LoadMarks() {
+    std::lock_guard lock(mutex_);
+    for (int t = 0; t < TABLES; ++t) {
+        marks_[size_t(t)].clear();
+        sqlite3_stmt* st = nullptr;
+        std::string sql = std::string("SELECT Word, IdWorld, IdSubWorld, IdLevel FROM main.") + kFoundTables[t];
+        if (sqlite3_prepare_v2(_connection, sql.c_str(), -1, &st, nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW)
+                if (auto* w = sqlite3_column_text(st, 0))
+                    marks_[size_t(t)].emplace(std::string(reinterpret_cast<const char*>(w), size_t(sqlite3_column_bytes(st, 0))),
+                                              Mark{sqlite3_column_int(st, 1), sqlite3_column_int(st, 2),
+                                                   sqlite3_column_int(st, 3)});
+        sqlite3_finalize(st);
+    }
 }

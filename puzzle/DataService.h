@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -156,6 +157,13 @@ private:
     bool packaged_ = false;
     std::array<std::array<sqlite3_stmt*, TABLES>, QUERIES> statements_{};
     std::array<int, TABLES> wordCounts_{-1, -1, -1};  // the packaged tables never change
+    // The marks, also held in memory: a look-up then reads only the packaged file, which takes no
+    // file locks (the store's every statement would).
+    struct Mark {
+        int world, subWorld, level;
+    };
+    std::array<std::unordered_map<std::string, Mark>, TABLES> marks_;
+    void LoadMarks();
     std::recursive_mutex mutex_;
     std::set<std::string> logged_;
 };

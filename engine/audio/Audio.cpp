@@ -2,11 +2,15 @@
 
 #include <SDL.h>
 
+#include <condition_variable>
+#include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/MainThread.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
 #include "engine/audio/MixerAudio.h"
@@ -27,7 +31,68 @@ State& S() {
     return s;
 }
 
+// Clips are decoded one after another on a worker while the game starts, not on the main thread;
+// a clip played before its turn is decoded there and then.
+struct Decoding {
+    struct Job {
+        std::weak_ptr<AudioClip> clip;
+        int generation;
+        std::function<std::shared_ptr<void>()> decode;
+    };
+    std::mutex mutex;
+    std::condition_variable idle;
+    std::deque<Job> queue;
+    bool running = false;
+};
+
+Decoding& D() {
+    static Decoding d;
+    return d;
+}
+
+void DecodeLoop() {
+    auto& d = D();
+    for (;;) {
+        Decoding::Job job;
+        {
+            std::lock_guard lock(d.mutex);
+            if (d.queue.empty()) {
+                d.running = false;
+                d.idle.notify_all();
+                return;
+            }
+            job = std::move(d.queue.front());
+            d.queue.pop_front();
+        }
+        std::shared_ptr<void> samples = job.clip.expired() ? nullptr : job.decode();
+        MainThread::Post([clip = job.clip, generation = job.generation, samples = std::move(samples)] {
+            auto c = clip.lock();
+            if (!c || generation != S().generation || c->decodedGeneration == generation) return;
+            c->decoded = samples;
+            c->decodedGeneration = generation;
+            c->playable = samples != nullptr;
+        });
+    }
+}
+
+void DecodeLater(const AudioClipPtr& clip, std::function<std::shared_ptr<void>()> decode) {
+    auto& d = D();
+    std::lock_guard lock(d.mutex);
+    d.queue.push_back({clip, S().generation, std::move(decode)});
+    if (d.running) return;
+    d.running = true;
+    MainThread::RunTask(DecodeLoop);
+}
+
+// A backend is never swapped while a worker decodes for it.
+void WaitForDecoding() {
+    auto& d = D();
+    std::unique_lock lock(d.mutex);
+    d.idle.wait(lock, [&] { return !d.running; });
+}
+
 void Replace(std::unique_ptr<AudioBackend> next) {
+    WaitForDecoding();
     S().backend = std::move(next);  // the old one's destructor closes its device
     ++S().generation;
 }
@@ -40,6 +105,7 @@ bool Init(AudioMode mode) {
         Log::Info("[Audio] silent backend (no sound device)");
         return false;
     }
+    WaitForDecoding();
     S().backend.reset();  // a previous device closes before the next one opens
     auto mixer = std::make_unique<MixerAudio>();
     std::string error;
@@ -64,6 +130,11 @@ int Generation() { return S().generation; }
 
 bool Prepare(AudioClip& clip) {
     if (clip.decodedGeneration == S().generation) return clip.playable;
+    {  // played before the worker came to it: decoded here instead
+        auto& d = D();
+        std::lock_guard lock(d.mutex);
+        std::erase_if(d.queue, [&](const Decoding::Job& j) { return j.clip.lock().get() == &clip; });
+    }
     clip.decoded.reset();
     clip.decodedGeneration = S().generation;
     clip.playable = S().backend->Decode(clip);
@@ -88,7 +159,11 @@ AudioClipPtr LoadClip(const std::string& path) {
         return nullptr;
     }
     auto clip = std::make_shared<AudioClip>(path, *file, *format);
-    if (!Prepare(*clip)) return nullptr;
+    if (auto job = S().backend->DecodeJob(*clip)) {
+        DecodeLater(clip, std::move(job));
+    } else if (!Prepare(*clip)) {
+        return nullptr;
+    }
     cached = clip;
     return clip;
 }

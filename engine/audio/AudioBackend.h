@@ -1,6 +1,8 @@
 // What a sound backend does: decode clips and run voices (one playing clip each). Sources do
 // the bookkeeping (time, pause, mute); a backend only makes or withholds the sound.
 #pragma once
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -29,6 +31,9 @@ public:
 
     // Fills clip.decoded for this backend; false (and a log line) when it cannot be played.
     virtual bool Decode(AudioClip& clip) = 0;
+    // The same decoding as a job any thread may run (it holds no reference to the backend); the
+    // decoded samples, or null when the clip cannot be played. Empty: decoding needs no thread.
+    virtual std::function<std::shared_ptr<void>()> DecodeJob(const AudioClip&) const { return {}; }
     // Starts a voice at `volume` (0..1, mute already applied); returns its id, 0 when none.
     virtual int Start(const AudioClip& clip, float volume, bool loop) = 0;
     virtual void SetVolume(int voice, float volume) = 0;

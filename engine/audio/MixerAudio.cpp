@@ -43,16 +43,28 @@ void MixerAudio::Close() {
     open_ = false;
 }
 
-bool MixerAudio::Decode(AudioClip& clip) {
-    if (!open_) return false;
-    Mix_Chunk* chunk = Mix_LoadWAV(clip.File().string().c_str());
+namespace {
+// Reads only the file and the open device's format, so it may run on a worker thread.
+std::shared_ptr<void> DecodeFile(const std::string& file) {
+    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
     if (!chunk) {
-        Log::Warning("[Audio] cannot decode " + clip.File().string() + ": " + Mix_GetError());
-        return false;
+        Log::Warning("[Audio] cannot decode " + file + ": " + Mix_GetError());
+        return nullptr;
     }
     // Freeing a chunk after the device closed is fine: SDL_mixer then only releases memory.
-    clip.decoded = std::shared_ptr<void>(chunk, [](void* c) { Mix_FreeChunk(static_cast<Mix_Chunk*>(c)); });
-    return true;
+    return std::shared_ptr<void>(chunk, [](void* c) { Mix_FreeChunk(static_cast<Mix_Chunk*>(c)); });
+}
+}  // namespace
+
+bool MixerAudio::Decode(AudioClip& clip) {
+    if (!open_) return false;
+    clip.decoded = DecodeFile(clip.File().string());
+    return clip.decoded != nullptr;
+}
+
+std::function<std::shared_ptr<void>()> MixerAudio::DecodeJob(const AudioClip& clip) const {
+    if (!open_) return {};
+    return [file = clip.File().string()] { return DecodeFile(file); };
 }
 
 int MixerAudio::FreeChannel() {

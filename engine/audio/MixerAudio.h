@@ -18,6 +18,7 @@ public:
     std::string_view Name() const override { return "sdl_mixer"; }
     bool IsSilent() const override { return false; }
     bool Decode(AudioClip& clip) override;
+    std::function<std::shared_ptr<void>()> DecodeJob(const AudioClip& clip) const override;
     int Start(const AudioClip& clip, float volume, bool loop) override;
     void SetVolume(int voice, float volume) override;
     void SetPaused(int voice, bool paused) override;

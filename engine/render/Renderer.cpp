@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/Log.h"
 #include "engine/render/BlendFill.h"
@@ -21,7 +22,43 @@ constexpr size_t kMaxTintedDiscs = 192;
 constexpr uint64_t kTintedDiscKeepFrames = 120;
 constexpr uint64_t kResizedKeepFrames = 120;
 constexpr size_t kResizedBudget = 32u << 20;
-constexpr int kMaxResized = 1024;
+// Full-screen backgrounds included: a stretch of that size every frame is the dearest copy there is.
+constexpr int kMaxResized = 4096;
+
+bool AllOpaque(const SpriteImage& img) {
+    for (size_t i = 3; i < img.rgba.size(); i += 4)
+        if (img.rgba[i] != 255) return false;
+    return true;
+}
+
+// The pixels of a source rectangle (clipped to the image).
+SpriteImage Crop(const SpriteImage& img, int x, int y, int w, int h) {
+    SpriteImage out;
+    x = std::clamp(x, 0, img.width);
+    y = std::clamp(y, 0, img.height);
+    w = std::min(w, img.width - x);
+    h = std::min(h, img.height - y);
+    if (w <= 0 || h <= 0) return out;
+    out.width = w;
+    out.height = h;
+    out.rgba.resize(size_t(w) * h * 4);
+    for (int r = 0; r < h; ++r)
+        std::copy_n(&img.rgba[(size_t(y + r) * img.width + x) * 4], size_t(w) * 4, &out.rgba[size_t(r) * w * 4]);
+    return out;
+}
+
+// One RGBA value for every pixel, or nullopt.
+std::optional<uint32_t> UniformPixel(const SpriteImage& img) {
+    if (!img.Valid()) return std::nullopt;
+    uint32_t first;
+    std::memcpy(&first, img.rgba.data(), 4);
+    for (size_t i = 4; i < img.rgba.size(); i += 4) {
+        uint32_t p;
+        std::memcpy(&p, &img.rgba[i], 4);
+        if (p != first) return std::nullopt;
+    }
+    return first;
+}
 
 SDL_Texture* TextureFromRgba(SDL_Renderer* sdl, const SpriteImage& img) {
     SDL_Texture* tex = nullptr;
@@ -91,6 +128,8 @@ Renderer::~Renderer() {
         if (d.texture) SDL_DestroyTexture(d.texture);
     for (auto& [k, d] : resized_)
         if (d.texture) SDL_DestroyTexture(d.texture);
+    for (auto& [k, d] : sliced_)
+        if (d.texture) SDL_DestroyTexture(d.texture);
 }
 
 Vec2 Renderer::OutputSize() const {
@@ -117,15 +156,19 @@ void Renderer::EndFrame(bool present) {
     if (present) SDL_RenderPresent(sdl_);
     texts_.EndFrame();
     radial_->EndFrame();
-    for (auto it = resized_.begin(); it != resized_.end();) {
-        if (it->second.lastUsed + kResizedKeepFrames < frame_) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            resizedBytes_ -= it->second.bytes;
-            it = resized_.erase(it);
-        } else {
-            ++it;
+    auto age = [this](auto& cache) {
+        for (auto it = cache.begin(); it != cache.end();) {
+            if (it->second.lastUsed + kResizedKeepFrames < frame_) {
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                resizedBytes_ -= it->second.bytes;
+                it = cache.erase(it);
+            } else {
+                ++it;
+            }
         }
-    }
+    };
+    age(resized_);
+    age(sliced_);
     for (auto it = tintedDiscs_.begin(); it != tintedDiscs_.end();) {
         if (it->second.lastUsed + kTintedDiscKeepFrames < frame_) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
@@ -561,7 +604,9 @@ bool Renderer::BlitResized(SpriteId id, const SpriteInfo& info, const Affine& xf
         if (resizedBytes_ - e.bytes + bytes > kResizedBudget) return false;
         if (e.texture) SDL_DestroyTexture(e.texture);
         resizedBytes_ -= e.bytes;
-        e.texture = TextureFromRgba(sdl_, sprites_.RasterAt(id, w, h));  // vector art is drawn anew at this size
+        SpriteImage sized = sprites_.RasterAt(id, w, h);  // vector art is drawn anew at this size
+        e.opaque = AllOpaque(sized);
+        e.texture = TextureFromRgba(sdl_, sized);
         e.bytes = e.texture ? bytes : 0;
         resizedBytes_ += e.bytes;
         e.version = info.version;
@@ -572,7 +617,127 @@ bool Renderer::BlitResized(SpriteId id, const SpriteInfo& info, const Affine& xf
     SDL_Color c = ToSdl(tint);
     SDL_SetTextureColorMod(e.texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(e.texture, c.a);
+    // An opaque picture under an opaque tint covers what is below: a plain copy, no blending.
+    SDL_SetTextureBlendMode(e.texture, e.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_FRect dst{std::round(p0.x), std::round(p0.y), static_cast<float>(w), static_cast<float>(h)};
+    SDL_RenderCopyF(sdl_, e.texture, nullptr, &dst);
+    ++stats_.copies;
+    return true;
+}
+
+size_t Renderer::SlicedKeyHash::operator()(const SlicedKey& k) const {
+    size_t h = 1469598103934665603ull;
+    for (int v : {k.sprite, k.w, k.h, k.left, k.top, k.right, k.bottom, int(k.rgb)})
+        h = (h ^ static_cast<size_t>(static_cast<uint32_t>(v))) * 1099511628211ull;
+    return h;
+}
+
+std::optional<Color> Renderer::UniformColour(SpriteId id, const SpriteInfo& info) {
+    if (id < 0) return std::nullopt;
+    if (uniform_.size() <= static_cast<size_t>(id)) uniform_.resize(static_cast<size_t>(id) + 1);
+    Uniform& u = uniform_[static_cast<size_t>(id)];
+    if (!u.known || u.version != info.version) {
+        u.known = true;
+        u.version = info.version;
+        u.colour.reset();
+        if (auto p = UniformPixel(info.image)) {
+            const auto* b = reinterpret_cast<const uint8_t*>(&*p);
+            u.colour = Color::FromRGBA8(b[0], b[1], b[2], b[3]);
+        }
+    }
+    return u.colour;
+}
+
+void Renderer::FillSpriteRect(const Affine& xf, const Rect& local, Color c) {
+    if (c.a <= 0 || local.w <= 0 || local.h <= 0) return;
+    if (!AxisAligned(xf)) {
+        Quad(xf, local, c, c, c, c);
+        return;
+    }
+    // The pixels a copy of the sprite would cover: edges to whole pixels.
+    Vec2 p0 = xf.Apply(local.Min()), p1 = xf.Apply(local.Max());
+    float x0 = std::round(std::min(p0.x, p1.x)), x1 = std::round(std::max(p0.x, p1.x));
+    float y0 = std::round(std::min(p0.y, p1.y)), y1 = std::round(std::max(p0.y, p1.y));
+    FillScreenRect(x0, y0, x1, y1, c);
+}
+
+bool Renderer::BlitSlicedCached(SpriteId id, const SpriteInfo& info, const Affine& xf, const eng::Sprite& s,
+                                Color tint) {
+    if (!AxisAligned(xf) || xf.a <= 0 || xf.d <= 0) return false;
+    const SpriteBorder& b = info.border;
+    const Rect& r = s.rect;
+    const float tw = static_cast<float>(info.image.width), th = static_cast<float>(info.image.height);
+    float L = b.left * s.borderScale, R = b.right * s.borderScale, T = b.top * s.borderScale, B = b.bottom * s.borderScale;
+    if (L + R > r.w && L + R > 0) { float k = r.w / (L + R); L *= k; R *= k; }
+    if (T + B > r.h && T + B > 0) { float k = r.h / (T + B); T *= k; B *= k; }
+    // The same whole-pixel edges as the nine copies would have.
+    int dx[4], dy[4];
+    const float fx[4] = {r.x, r.x + L, r.x + r.w - R, r.x + r.w}, fy[4] = {r.y, r.y + T, r.y + r.h - B, r.y + r.h};
+    for (int i = 0; i < 4; ++i) {
+        dx[i] = static_cast<int>(std::lround(xf.a * fx[i] + xf.tx));
+        dy[i] = static_cast<int>(std::lround(xf.d * fy[i] + xf.ty));
+    }
+    const int w = dx[3] - dx[0], h = dy[3] - dy[0];
+    if (w <= 0 || h <= 0) return true;
+    if (w > kMaxResized || h > kMaxResized) return false;
+    SDL_Color c = ToSdl(tint);
+    const SlicedKey key{id, w, h, dx[1] - dx[0], dy[1] - dy[0], dx[3] - dx[2], dy[3] - dy[2],
+                        (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b};
+    auto [it, fresh] = sliced_.try_emplace(key);
+    Resized& e = it->second;
+    if (fresh || (!e.texture && e.lastUsed + 1 < frame_)) {  // first sighting: a tween may be passing through
+        e.lastUsed = frame_;
+        return false;
+    }
+    if (!e.texture || e.version != info.version) {
+        if (!e.texture && e.lastUsed == frame_) return false;
+        size_t bytes = static_cast<size_t>(w) * h * 4;
+        if (resizedBytes_ - e.bytes + bytes > kResizedBudget) return false;
+        // Nine pieces resampled into place (a plain-colour piece is filled), in the tint's colour.
+        SpriteImage out;
+        out.width = w;
+        out.height = h;
+        out.rgba.assign(bytes, 0);
+        const float sx[4] = {0, b.left, tw - b.right, tw}, sy[4] = {0, b.top, th - b.bottom, th};
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                const int pw = dx[i + 1] - dx[i], ph = dy[j + 1] - dy[j];
+                if (pw <= 0 || ph <= 0) continue;
+                SpriteImage piece = Crop(info.image, static_cast<int>(std::lround(sx[i])), static_cast<int>(std::lround(sy[j])),
+                                         static_cast<int>(std::lround(sx[i + 1] - sx[i])),
+                                         static_cast<int>(std::lround(sy[j + 1] - sy[j])));
+                if (!piece.Valid()) continue;
+                auto flat = UniformPixel(piece);
+                if (!flat && (piece.width != pw || piece.height != ph)) piece = Resample(piece, pw, ph);
+                for (int y = 0; y < ph; ++y) {
+                    uint8_t* row = &out.rgba[(size_t(dy[j] - dy[0] + y) * w + size_t(dx[i] - dx[0])) * 4];
+                    if (flat) {
+                        for (int x = 0; x < pw; ++x) std::memcpy(row + x * 4, &*flat, 4);
+                    } else {
+                        std::copy_n(&piece.rgba[size_t(y) * pw * 4], size_t(pw) * 4, row);
+                    }
+                }
+            }
+        for (size_t p = 0; p < out.rgba.size(); p += 4) {
+            out.rgba[p] = static_cast<uint8_t>((out.rgba[p] * c.r + 127) / 255);
+            out.rgba[p + 1] = static_cast<uint8_t>((out.rgba[p + 1] * c.g + 127) / 255);
+            out.rgba[p + 2] = static_cast<uint8_t>((out.rgba[p + 2] * c.b + 127) / 255);
+        }
+        if (e.texture) SDL_DestroyTexture(e.texture);
+        resizedBytes_ -= e.bytes;
+        e.opaque = AllOpaque(out);
+        e.texture = TextureFromRgba(sdl_, out);
+        e.bytes = e.texture ? bytes : 0;
+        resizedBytes_ += e.bytes;
+        e.version = info.version;
+        if (!e.texture) return false;
+    }
+    e.lastUsed = frame_;
+    Flush();
+    SDL_SetTextureColorMod(e.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(e.texture, c.a);
+    SDL_SetTextureBlendMode(e.texture, e.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_FRect dst{static_cast<float>(dx[0]), static_cast<float>(dy[0]), static_cast<float>(w), static_cast<float>(h)};
     SDL_RenderCopyF(sdl_, e.texture, nullptr, &dst);
     ++stats_.copies;
     return true;
@@ -584,6 +749,12 @@ void Renderer::DrawSprite(const Affine& xf, const eng::Sprite& s) {
     if (!info) return;
     // Partly grey: the grey twin faded in over the coloured sprite.
     float grey = Clamp01(s.greyscale);
+    if (auto flat = UniformColour(id, *info)) {
+        float l = flat->r * .299f + flat->g * .587f + flat->b * .114f;
+        Color k = Color::Lerp(*flat, Color(l, l, l, flat->a), grey);
+        FillSpriteRect(xf, s.rect, {k.r * s.tint.r, k.g * s.tint.g, k.b * s.tint.b, k.a * s.tint.a});
+        return;
+    }
     if (grey < 1)
         if (SDL_Texture* tex = TextureOf(id)) DrawSpriteWith(tex, id, *info, xf, s, s.tint, grey <= 0);
     if (grey > 0)
@@ -600,6 +771,7 @@ void Renderer::DrawSpriteWith(SDL_Texture* tex, SpriteId id, const SpriteInfo& i
         Blit(tex, ts, xf, r, {0, 0, ts.x, ts.y}, tint, s.flipX, s.flipY);
         return;
     }
+    if (mayResize && !s.flipX && !s.flipY && BlitSlicedCached(id, info, xf, s, tint)) return;
     const SpriteBorder& b = info.border;
     float L = b.left * s.borderScale, R = b.right * s.borderScale, T = b.top * s.borderScale, B = b.bottom * s.borderScale;
     if (L + R > r.w && L + R > 0) { float k = r.w / (L + R); L *= k; R *= k; }

@@ -118,6 +118,14 @@ private:
     // sharper when shrunk, and an unscaled copy is the software renderer's fastest path.
     bool BlitResized(SpriteId id, const SpriteInfo& info, const Affine& xf, const Rect& r, Color tint);
 
+    // Plain-colour sprites ("white" tinted, flat panels) are fills: no texture, no blending of
+    // an opaque colour. The colour of a sprite whose pixels are all one colour, else nullopt.
+    std::optional<Color> UniformColour(SpriteId id, const SpriteInfo& info);
+    void FillSpriteRect(const Affine& xf, const Rect& local, Color c);
+    // A 9-slice sprite drawn at a steady size has its nine pieces put together once at that size
+    // and colour; it is then one uncoloured copy (the software renderer's fast path).
+    bool BlitSlicedCached(SpriteId id, const SpriteInfo& info, const Affine& xf, const eng::Sprite& s, Color tint);
+
     void DrawSprite(const Affine& xf, const eng::Sprite& s);
     void DrawSpriteWith(SDL_Texture* tex, SpriteId id, const SpriteInfo& info, const Affine& xf, const eng::Sprite& s,
                         Color tint, bool mayResize);
@@ -155,9 +163,25 @@ private:
         uint32_t version = 0;
         uint64_t lastUsed = 0;
         size_t bytes = 0;
+        bool opaque = false;  // every pixel opaque: copied without blending when the tint is too
     };
     std::unordered_map<uint64_t, Resized> resized_;  // by sprite id and pixel size
-    size_t resizedBytes_ = 0;
+    struct SlicedKey {
+        int sprite, w, h, left, top, right, bottom;
+        uint32_t rgb;
+        bool operator==(const SlicedKey&) const = default;
+    };
+    struct SlicedKeyHash {
+        size_t operator()(const SlicedKey& k) const;
+    };
+    std::unordered_map<SlicedKey, Resized, SlicedKeyHash> sliced_;
+    size_t resizedBytes_ = 0;  // resized and sliced copies together
+    struct Uniform {
+        uint32_t version = 0;
+        bool known = false;
+        std::optional<Color> colour;
+    };
+    std::vector<Uniform> uniform_;  // by sprite id
     uint64_t frame_ = 0;
     std::unique_ptr<Batch> batch_;
     std::unique_ptr<RadialFillCache> radial_;

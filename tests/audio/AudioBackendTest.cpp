@@ -11,6 +11,7 @@
 
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/MainThread.h"
 #include "engine/Resources.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
@@ -34,8 +35,8 @@ private:
     std::optional<std::string> old_;
 };
 
-// A steady 440 Hz tone at 80% of full scale, mono 16-bit.
-void WriteTone(const std::filesystem::path& file, double seconds) {
+// A steady 440 Hz tone at 80% of full scale, mono 16-bit (or in a format code no decoder knows).
+void WriteTone(const std::filesystem::path& file, double seconds, uint16_t formatCode = 1) {
     const int rate = 22050, frames = int(seconds * rate);
     std::string pcm;
     for (int i = 0; i < frames; ++i) {
@@ -48,7 +49,7 @@ void WriteTone(const std::filesystem::path& file, double seconds) {
     auto u16 = [&](uint16_t v) { h.push_back(char(v)); h.push_back(char(v >> 8)); };
     u32(uint32_t(36 + pcm.size()));
     h += "WAVEfmt ";
-    u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
+    u32(16), u16(formatCode), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
     h += "data";
     u32(uint32_t(pcm.size()));
     std::ofstream(file, std::ios::binary) << h << pcm;
@@ -132,6 +133,44 @@ TEST(AudioBackend, MixerPlaysThroughTheDummyDevice) {
     music.Play();  // decoded again for the silent backend
     EXPECT_TRUE(music.IsPlaying());
     EXPECT_EQ(Audio::Silent()->PlaysOf("sounds/music_home").size(), 1u);
+}
+
+// Loading does not decode on the main thread: a worker does, and a clip played before the worker
+// reaches it is decoded there and then. A clip no decoder reads plays nothing, with a log line.
+TEST(AudioBackend, ClipsAreDecodedOnAWorkerOrAtTheirFirstPlay) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    if (!Audio::Init(AudioMode::Sound)) GTEST_SKIP() << "SDL could not open even its dummy audio driver";
+    const auto dir = std::filesystem::temp_directory_path() / ("wv_decode_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "sounds");
+    WriteTone(dir / "sounds" / "tone.wav", 2.0);
+    WriteTone(dir / "sounds" / "odd.wav", 1.0, 0x1234);
+    Resources::Roots().push_back(dir);
+    Log::SetEcho(false);
+    LogCapture log;
+    {
+        auto soon = Audio::LoadClip("sounds/tone");
+        auto odd = Audio::LoadClip("sounds/odd");
+        auto music = Audio::LoadClip("sounds/music_home");
+        ASSERT_TRUE(soon && odd && music);
+        EXPECT_NEAR(soon->Length(), 2.f, 1e-3);
+        EXPECT_NE(music->decodedGeneration, Audio::Generation()) << "not decoded while loading";
+        AudioSource src;
+        src.PlayOneShot(soon);  // at once: decoded here
+        EXPECT_TRUE(src.IsPlaying());
+        MainThread::WaitForTasks();
+        MainThread::Drain();
+        EXPECT_EQ(music->decodedGeneration, Audio::Generation()) << "decoded by the worker";
+        EXPECT_TRUE(music->playable);
+        EXPECT_FALSE(odd->playable);
+        AudioSource other;
+        other.PlayOneShot(odd);
+        EXPECT_FALSE(other.IsPlaying());
+        EXPECT_TRUE(log.Contains("cannot decode"));
+    }
+    Audio::Shutdown();
+    Log::SetEcho(true);
+    Resources::Roots().pop_back();
+    std::filesystem::remove_all(dir);
 }
 
 TEST(AudioBackend, NoDeviceFallsBackToSilentWithOneLogLine) {

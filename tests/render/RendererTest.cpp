@@ -125,6 +125,88 @@ TEST_F(Offscreen, ResizedSpritesLookTheSameOnEveryFrame) {
     EXPECT_TRUE(Near(renderer->ReadPixel(20, 30), {1, 0, 0}));
 }
 
+// Steady panels are put together once at their drawn size, plain-colour sprites are fills, and
+// big pictures are resampled once: none of it may change what the frame shows.
+TEST_F(Offscreen, CachedPanelsPlainSpritesAndBigPicturesLookTheSameOnEveryFrame) {
+    auto frame = [&](const DrawList& list, Color clear) {
+        Render(list, clear);
+        std::vector<uint8_t> px(200 * 120 * 4);
+        EXPECT_TRUE(renderer->ReadPixels(0, 0, 200, 120, px.data()));
+        renderer->EndFrame(false);
+        return px;
+    };
+    auto meanDiff = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        double sum = 0;
+        for (size_t i = 0; i < a.size(); ++i) sum += std::abs(int(a[i]) - int(b[i]));
+        return sum / a.size() / 255.0;
+    };
+    const Color grey = Color::FromRGBA8(90, 90, 90);
+    DrawList panel;
+    Sprite sp{sprites.Get("panel_small"), {20.3f, 10.6f, 150, 90}, {.2f, .6f, .9f, 1}, /*sliced*/ true};
+    panel.Add(sp);
+    auto first = frame(panel, grey);  // nine copies
+    for (int i = 0; i < 3; ++i) {
+        auto later = frame(panel, grey);  // one cached copy from the second frame on
+        EXPECT_LT(meanDiff(first, later), .004) << "frame " << i + 1;
+    }
+    EXPECT_TRUE(Near(renderer->ReadPixel(95, 55), {.2f, .6f, .9f}));
+    // Another tint or size is seen at once, not a stale copy.
+    std::get<Sprite>(panel.Commands()[0].payload).tint = {.9f, .3f, .1f, 1};
+    Render(panel, grey);
+    EXPECT_TRUE(Near(renderer->ReadPixel(95, 55), {.9f, .3f, .1f}));
+    renderer->EndFrame(false);
+    std::get<Sprite>(panel.Commands()[0].payload).rect.w = 60;
+    for (int i = 0; i < 2; ++i) {
+        Render(panel, grey);
+        EXPECT_TRUE(Near(renderer->ReadPixel(120, 55), {90 / 255.f, 90 / 255.f, 90 / 255.f})) << i;
+        renderer->EndFrame(false);
+    }
+
+    // "white" tinted, and a plain red picture greyed: fills, as translucent or grey as said.
+    DrawList plain;
+    plain.Add(Sprite{sprites.Get("white"), {0, 0, 100, 120}, {1, 0, 0, .5f}});
+    SpriteImage red{4, 4, {}};
+    for (int i = 0; i < 16; ++i) red.rgba.insert(red.rgba.end(), {255, 0, 0, 255});
+    Sprite greyed{sprites.Add("red", red), {100, 0, 100, 120}};
+    greyed.greyscale = 1;
+    plain.Add(greyed);
+    for (int i = 0; i < 2; ++i) {
+        Render(plain, {0, 0, 1});
+        EXPECT_TRUE(Near(renderer->ReadPixel(50, 60), {.5f, 0, .5f}, 6 / 255.f)) << i;
+        EXPECT_TRUE(Near(renderer->ReadPixel(150, 60), {.299f, .299f, .299f}, 6 / 255.f)) << i;
+        EXPECT_EQ(renderer->FrameStats().copies, 0);
+        renderer->EndFrame(false);
+    }
+
+    // An opaque picture drawn taller than 1024 pixels (a full-screen background): resampled once,
+    // copied without blending under an opaque tint, blended under a translucent one.
+    auto tall = Window::Offscreen(720, 1280);
+    ASSERT_TRUE(tall);
+    Renderer big(tall->Sdl(), sprites, fonts);
+    SpriteImage img;
+    img.width = 16;
+    img.height = 32;
+    img.rgba.assign(size_t(16 * 32 * 4), 255);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 16; ++x) img.rgba[size_t((y * 16 + x) * 4)] = uint8_t(y * 8);
+    DrawList back;
+    back.AddImage(sprites.Add("backdrop", img), {0, 0, 720, 1280});
+    std::vector<Color> seen;
+    for (int i = 0; i < 3; ++i) {
+        big.BeginFrame({0, 0, 1});
+        big.Draw(back);
+        seen.push_back(big.ReadPixel(360, 900));
+        EXPECT_TRUE(Near(big.ReadPixel(360, 20), {0, 1, 1}, 12 / 255.f)) << i;
+        big.EndFrame(false);
+    }
+    for (auto& c : seen) EXPECT_TRUE(Near(c, seen[0], 3 / 255.f));
+    std::get<Sprite>(back.Commands()[0].payload).tint = {1, 1, 1, .5f};
+    big.BeginFrame({0, 0, 1});
+    big.Draw(back);
+    EXPECT_TRUE(Near(big.ReadPixel(360, 20), {0, .5f, 1}, 12 / 255.f));
+    big.EndFrame(false);
+}
+
 TEST_F(Offscreen, PolylinesRunTheirColourAndWidthAlongTheLength) {
     DrawList list;
     list.Add(Polyline{{{10, 20}, {100, 20}, {190, 20}}, 10, {1, 0, 0, 1}, {0, 0, 1, 1}});
