@@ -38,10 +38,12 @@
 #include "events/SpinGardenViews.h"
 #include "modes/daily/DailyViews.h"
 #include "modes/minigames/MiniGameViews.h"
+#include "modes/minigames/TriviaQuestions.h"
 #include "online/MaxAdsController.h"
 #include "online/RealtimeDBController.h"
 #include "puzzle/BoardRewardDialog.h"
 #include "puzzle/DictionaryManager.h"
+#include "puzzle/WordDefinitions.h"
 #include "puzzle/WordListController.h"
 #include "puzzle/WordListViews.h"
 #include "shell/DialogControllerNew.h"
@@ -114,6 +116,7 @@ void EnsureAppObjects(bool startedByLoading) {
     holder->AddComponent<DialogControllerNew>();
     auto* dictionary = holder->AddComponent<DictionaryManager>();
     holder->AddComponent<WordListController>();
+    holder->AddComponent<WordnikManager>();  // definitions: the local WordNet store unless a host is set
     holder->AddComponent<DonotDestroyOnLoad>();
     auto* memory = holder->AddComponent<MemoryManager>();
     holder->AddComponent<MaxAdsController>();
@@ -147,6 +150,8 @@ void EnsureAppObjects(bool startedByLoading) {
     if (!eng::Engine::Instance().FindRoot("Background")) {
         auto background = eng::Node::CreateDetached("Background");
         background->AddComponent<BackGroundController>();
+        // Chapter titles and the trivia landmark ends, read by the gameplay screens.
+        background->AddComponent<DataMiniGame>()->dataMiniGames = TriviaQuestions::StageEnds();
         eng::Node* bg = background.get();
         eng::Engine::Instance().AddRoot(std::move(background));
         bg->DontDestroyOnLoad();

@@ -1,11 +1,3 @@
-#include "level/WinVeskoLinks.h"
-#include "level/WinVeskoDialog.h"
-#include "level/WinVeskoDialogView.h"
-#include "events/EventsBoardServices.h"
-#include "level/BoosterViews.h"
-#include "level/Boosters.h"
-#include "level/Compliment.h"
-#include "level/Rockets.h"
 #include "app/PlayScene.h"
 
 #include <memory>
@@ -18,12 +10,18 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/world/Camera.h"
+#include "events/EventsBoardServices.h"
+#include "foundation/ConfigController.h"
 #include "foundation/CurrencyController.h"
 #include "foundation/MonoUtils.h"
 #include "foundation/UiKit.h"
+#include "level/BoosterViews.h"
 #include "level/ExtraWord.h"
 #include "level/ExtraWordDialog.h"
 #include "level/MainController.h"
+#include "level/WinVeskoDialog.h"
+#include "level/WinVeskoDialogView.h"
+#include "modes/minigames/MiniGameController.h"
 #include "online/AdsController.h"
 #include "puzzle/BoardServices.h"
 #include "puzzle/Pan.h"
@@ -126,10 +124,11 @@ void BuildExtraWordButton(Node* layer, MainController* mc, ExtraWord* extra) {
     button->SetActive(false);
 }
 
-}  // namespace
-
-void BuildPlayScene() {
+// Scene 2 plays the main and daily levels; scene 4 is the same screen in the trivia mode, with
+// the question clock beside the controller.
+void BuildGameplay(bool trivia) {
     EnsureAppObjects();
+    if (trivia && ConfigController::instance) ConfigController::instance->playMode = PlayMode::MINIGAME;
     ExtraWordDialog::RegisterTemplate();
     BoardServices::Install(std::make_unique<GameBoardServices>());
 
@@ -147,6 +146,7 @@ void BuildPlayScene() {
     controller->SetActive(false);
     auto* mc = controller->AddComponent<MainController>();
     mc->initOnStart = true;
+    if (trivia) controller->AddComponent<MiniGameController>();
 
     Node* canvas = Node::Create("GameCanvas");
     auto* c = canvas->AddComponent<eng::Canvas>();
@@ -182,22 +182,6 @@ void BuildPlayScene() {
         });
         mc->hintButton = hint->node()->handle();
     }
-    MainController::hooks.checkBuildRocket = [](std::function<void()> done) {
-        if (Rockets::instance) Rockets::instance->CheckBuildRocket(std::move(done));
-        else if (done) done();
-    };
-    MainController::hooks.initLockPower = [] {
-        if (Boosters::instance) Boosters::instance->InitLockPower();
-    };
-    MainController::hooks.refreshNumberAllItem = [] {
-        if (Boosters::instance) Boosters::instance->RefreshNumberAllItem();
-    };
-    MainController::hooks.complimentGetNumAnswer = [] {
-        if (Compliment::instance) Compliment::instance->GetNumAnswer();
-    };
-    MainController::hooks.complimentStopEffects = [] {
-        if (Compliment::instance) Compliment::instance->ActiveComboEffect(false);
-    };
 
     // Header: the level, the coins and the way home.
     Node* header = Layer("Header", "UI2", 0);
@@ -242,23 +226,14 @@ void BuildPlayScene() {
     // The end-of-level dialog: the win opens it; its continue button starts the next level.
     if (Node* win = WinVeskoDialogView::BuildInto(nullptr))
         mc->winDialog = eng::HandleOf(win->GetComponent<WinVeskoDialog>());
-    MainController::hooks.startWinDialog = [] {
-        if (auto* d = WinVeskoDialog::instance.get()) d->InitStart();
-    };
-    auto& win = WinVeskoLinks::hooks;
-    win.gameplayExists = [] { return MainController::instance != nullptr; };
-    win.currentPlayingLevel = [] { return MainController::instance ? MainController::instance->currentPlayingLevel() : 1; };
-    win.hideUIGamePlay = [] {
-        if (auto* m = MainController::instance) m->HideUIGamePlay();
-    };
-    win.showHeaderUI = [] {
-        if (auto* m = MainController::instance) m->ShowHeaderUI();
-    };
-    win.startNextLevel = [] {
-        if (auto* m = MainController::instance) m->InitStart();
-    };
     AutoPlayView::Build(canvas);  // idle unless the developer's auto-play switch is on
     controller->SetActive(true);
 }
+
+}  // namespace
+
+void BuildPlayScene() { BuildGameplay(/*trivia*/ false); }
+
+void BuildTriviaScene() { BuildGameplay(/*trivia*/ true); }
 
 }  // namespace wv

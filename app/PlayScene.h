@@ -6,5 +6,7 @@
 namespace wv {
 
 void BuildPlayScene();
+// Scene 4: the trivia mini game, the gameplay screen in its mini-game mode.
+void BuildTriviaScene();
 
 }  // namespace wv

@@ -25,6 +25,7 @@ void RegisterScenes() {
         EnsureAppObjects();
         SelectLevelView::Build();
     });
+    eng::SceneManager::Register(4, "Trivia", BuildTriviaScene);
     eng::SceneManager::Register(5, "VipPlay", [] { EnsureAppObjects(); BuildVipPlayScene(); });
     eng::SceneManager::Register(6, "VipSelectLevel", [] { EnsureAppObjects(); BuildVipSelectScene(); });
 }

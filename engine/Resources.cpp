@@ -1,6 +1,7 @@
 #include "engine/Resources.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 
 #include "engine/Files.h"
@@ -22,8 +23,40 @@ bool IsSafe(const std::string& path) {
 }
 }  // namespace
 
+std::vector<std::filesystem::path> DataFoldersFor(const std::filesystem::path& executable, const char* setting) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> out;
+    std::error_code ec;
+    fs::path dir = executable.parent_path();
+    for (int up = 0; up < 4 && !dir.empty() && out.empty(); ++up) {
+        for (const fs::path& candidate : {dir / "share" / "wordvesko", dir / "assets"})
+            if (fs::is_regular_file(candidate / DATA_MARKER, ec)) {
+                out.push_back(candidate);
+                break;
+            }
+        if (dir == dir.parent_path()) break;
+        dir = dir.parent_path();
+    }
+    if (setting && *setting) {
+        fs::path extra = setting;
+        if (fs::is_directory(extra, ec)) out.push_back(extra);
+        else Log::Warning("[Resources] WV_DATA_DIR is not a folder: " + extra.string());
+    }
+    return out;
+}
+
+std::vector<std::filesystem::path> DataFolders() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    auto out = DataFoldersFor(ec ? std::filesystem::path() : exe, std::getenv("WV_DATA_DIR"));
+    if (out.empty())
+        Log::Error("[Resources] no game data next to " + exe.string() +
+                   " (share/wordvesko or assets) and no WV_DATA_DIR; nothing can be loaded");
+    return out;
+}
+
 std::vector<std::filesystem::path>& Roots() {
-    static std::vector<std::filesystem::path> roots{WV_ASSETS_SRC, WV_ASSETS_GEN};
+    static std::vector<std::filesystem::path> roots = DataFolders();
     return roots;
 }
 

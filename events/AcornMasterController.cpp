@@ -2,7 +2,8 @@
 
 #include "engine/ui/Text.h"
 #include "events/CollectEventManager.h"
-#include "events/EventLinks.h"
+#include "level/MainController.h"
+#include "modes/MainVipPuzzleController.h"
 #include "foundation/CUtilsPrefsEvents.h"
 #include "foundation/Prefs.h"
 #include "online/FirebaseAnalyticsController.h"
@@ -11,24 +12,27 @@ namespace {
 constexpr const char* kSale = "LoopTimeSaleHint";
 constexpr const char* kSequence = "AcornSequence";
 
-// Refreshes one kind's button count on the gameplay screen, else on the VIP screen.
+// Refreshes one kind's button count on the gameplay screen, else (or also) on the VIP screen.
 void RefreshCount(AcornItemEarn kind, bool both) {
-    auto pick = [kind](const auto& screen) -> const std::function<void()>* {
+    if (auto* m = MainController::instance) {
         switch (kind) {
-            case AcornItemEarn::PICKUP: return &screen.NumPickUpChanging;
-            case AcornItemEarn::POWUP: return &screen.NumPowUpChanging;
-            case AcornItemEarn::HINT: return &screen.NumHintChanging;
-            case AcornItemEarn::SPIN: return &screen.ShowNumberSpins;
-            default: return nullptr;
+            case AcornItemEarn::PICKUP: m->NumPickUpChanging(false); break;
+            case AcornItemEarn::POWUP: m->NumPowUpChanging(false); break;
+            case AcornItemEarn::HINT: m->NumHintChanging(); break;
+            case AcornItemEarn::SPIN: m->ShowNumberSpins(); break;
+            default: break;
         }
-    };
-    auto* m = pick(EventLinks::main);
-    auto* v = pick(EventLinks::vip);
-    if (m && *m) {
-        (*m)();
         if (!both) return;
     }
-    if (v && *v) (*v)();
+    if (auto* v = MainVipPuzzleController::instance) {
+        switch (kind) {
+            case AcornItemEarn::PICKUP: v->NumPickUpChanging(); break;
+            case AcornItemEarn::POWUP: v->NumPowUpChanging(); break;
+            case AcornItemEarn::HINT: v->NumHintChanging(); break;
+            case AcornItemEarn::SPIN: v->ShowNumberSpins(); break;
+            default: break;
+        }
+    }
 }
 }  // namespace
 
@@ -115,15 +119,19 @@ void AcornMasterController::CheckRefreshItem(AcornItemEarn kind) {
         default: return;
     }
     RefreshCount(kind, true);
-    for (auto* screen : {static_cast<EventLinks::ItemScreen*>(&EventLinks::main), &EventLinks::vip})
-        if (screen->ShowTimeAcornByEvent) screen->ShowTimeAcornByEvent(kind);
+    if (auto* m = MainController::instance) m->ShowTimeAcornByEvent(kind);
+    if (auto* v = MainVipPuzzleController::instance) v->ShowTimeAcornByEvent(kind);
 }
 
 void AcornMasterController::CheckRefreshAllItem() {
-    EventLinks::Call(EventLinks::main.RefreshNumberAllItem);
-    EventLinks::Call(EventLinks::main.ShowAllTimeAcornByEvent);
-    EventLinks::Call(EventLinks::vip.RefreshNumberAllItem);
-    EventLinks::Call(EventLinks::vip.ShowAllTimeAcornByEvent);
+    if (auto* m = MainController::instance) {
+        m->RefreshNumberAllItem();
+        m->ShowAllTimeAcornByEvent();
+    }
+    if (auto* v = MainVipPuzzleController::instance) {
+        v->RefreshNumberAllItem();
+        v->ShowAllTimeAcornByEvent();
+    }
 }
 
 // ------------------------------------------------------------------ item timer label

@@ -8,7 +8,8 @@
 #include "engine/ui/Text.h"
 #include "events/AchievementController.h"
 #include "events/CollectEventManager.h"
-#include "events/EventLinks.h"
+#include "level/MainController.h"
+#include "puzzle/WordRegion.h"
 #include "foundation/ConfigController.h"
 #include "foundation/MonoUtils.h"
 #include "foundation/MyLog.h"
@@ -62,7 +63,7 @@ bool BTFEventController::HasBtf(int level) const {
     bool onCycle = level == LevelStartShowBtf ||
                    (level > LevelStartShowBtf && DistanceLvShowBTF > 0 && (level - LevelStartShowBtf) % DistanceLvShowBTF == 0);
     if (!onCycle) return false;
-    if (EventLinks::main.LevelHasBee && EventLinks::main.LevelHasBee()) return false;
+    if (MainController::instance && MainController::instance->LevelHasBee) return false;
     return !Prefs::IsShowBTFInLevel();
 }
 
@@ -147,8 +148,8 @@ void BTFEventController::PutKeyInCell(Cell* cell) {
         });
         BTF_CUSTOM = eng::HandleOf(key);
     }
-    EventLinks::Call(EventLinks::main.HidePiggybankAndRemoveAds);
-    EventLinks::Call(EventLinks::board.SaveLevelProgress);
+    if (auto* mc = MainController::instance) mc->HidePiggybankAndRemoveAds();
+    if (WordRegion::instance) WordRegion::instance->SaveLevelProgress();
 }
 
 bool BTFEventController::IsCanCollectKey(int indexLine) const {
@@ -256,5 +257,5 @@ void BTFEventController::MoveBtfToPosInActive() {
         if (k) k->node()->SetActive(false);
     });
     SpawnBreakEffect();
-    EventLinks::Call(EventLinks::board.SaveLevelProgress);
+    if (WordRegion::instance) WordRegion::instance->SaveLevelProgress();
 }

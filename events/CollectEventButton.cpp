@@ -5,7 +5,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "events/CollectEventManager.h"
-#include "events/EventLinks.h"
 #include "foundation/CurrencyController.h"
 #include "foundation/DialogController.h"
 #include "foundation/MonoUtils.h"
@@ -59,15 +58,19 @@ void CollectEventButton::Init() {
         }
         hub->CollectEventBtnTransform(node());
     }
-    if (hub && hub->IsOnEvent()) EventLinks::Call(EventLinks::main.HidePiggybankAndRemoveAds);
-    else EventLinks::Call(EventLinks::main.CheckShowIconPiggyBankAndRemoveAds);
+    if (auto* mc = MainController::instance) {
+        if (hub && hub->IsOnEvent())
+            mc->HidePiggybankAndRemoveAds();
+        else
+            mc->CheckShowIconPiggyBankAndRemoveAds();
+    }
 }
 
 void CollectEventButton::OnCountTime(int time) {
     bool won = MainController::instance && MainController::instance->IsWin;
     if (!IsShown() && !won) {
         Show();
-        EventLinks::Call(EventLinks::main.HidePiggybankAndRemoveAds);
+        if (auto* mc = MainController::instance) mc->HidePiggybankAndRemoveAds();
         if (!Prefs::IsShowGuideCountDown()) {
             ShowGuide();
             Prefs::IsShowGuideCountDown(true);

@@ -8,7 +8,8 @@
 #include "engine/Random.h"
 #include "engine/ui/Text.h"
 #include "events/BTFEventController.h"
-#include "events/EventLinks.h"
+#include "level/MainController.h"
+#include "modes/MainVipPuzzleController.h"
 #include "events/EventsSeam.h"
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CUtilsPrefsEvents.h"
@@ -574,12 +575,12 @@ std::string CollectEventManager::FomatTime_2(eng::TimeSpan span) {
 
 void CollectEventManager::StartTimeHintSale() {
     CUtils::SetDateTimeSaleHint(ConverDateTimeToString(eng::Clock::Now().AddMinutes(_timeSaleHint)));
-    if (EventLinks::main.RefreshNumberAllItem || EventLinks::main.ShowAllTimeAcornByEvent) {
-        EventLinks::Call(EventLinks::main.RefreshNumberAllItem);
-        EventLinks::Call(EventLinks::main.ShowAllTimeAcornByEvent);
-    } else {
-        EventLinks::Call(EventLinks::vip.RefreshNumberAllItem);
-        EventLinks::Call(EventLinks::vip.ShowAllTimeAcornByEvent);
+    if (auto* m = MainController::instance) {
+        m->RefreshNumberAllItem();
+        m->ShowAllTimeAcornByEvent();
+    } else if (auto* v = MainVipPuzzleController::instance) {
+        v->RefreshNumberAllItem();
+        v->ShowAllTimeAcornByEvent();
     }
 }
 

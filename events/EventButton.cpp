@@ -10,7 +10,6 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "events/CollectEventManager.h"
-#include "events/EventLinks.h"
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/ConfigController.h"
 #include "foundation/Const.h"
@@ -74,7 +73,7 @@ bool EventButton::IsFullWeekday() const {
 }
 
 void EventButton::Start() {
-    auto subscribe = [this] { EventLinks::endLevel.OnStart.Subscribe(lifetime(), [this] { InitStart(); }); };
+    auto subscribe = [this] { WinVeskoDialog::OnStart.Subscribe(lifetime(), [this] { InitStart(); }); };
     if (typeEvent == TypeEvent::MINIGAME) {
         subscribe();
         return;
@@ -106,7 +105,7 @@ void EventButton::Start() {
 
 void EventButton::OnDisable() { Active(giftFullAnimator, false); }
 
-void EventButton::OnDestroy() { EventLinks::endLevel.OnStart.UnsubscribeOwner(lifetime()); }
+void EventButton::OnDestroy() { WinVeskoDialog::OnStart.UnsubscribeOwner(lifetime()); }
 
 bool EventButton::ShowIfOn() {
     Active(pointRotate, false);

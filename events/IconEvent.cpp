@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "engine/ui/Text.h"
-#include "events/EventLinks.h"
+#include "level/MainController.h"
 #include "foundation/TweenControl.h"
 #include "puzzle/WordRegion.h"
 
@@ -81,7 +81,7 @@ void IconEvent::SlideOut(float delay) {
 
 void IconEvent::Show() {
     if (_onShow && !autoHide) return;
-    if (EventLinks::main.BeeButtonShowing && EventLinks::main.BeeButtonShowing()) EventLinks::Call(EventLinks::main.HideBeeButton);
+    if (auto* mc = MainController::instance; mc && mc->beeButton && mc->beeButton->activeSelf()) mc->beeButton->SetActive(false);
     node()->SetActive(true);
     eng::Node* b = Badge();
     auto* tc = TweenControl::GetInstance();

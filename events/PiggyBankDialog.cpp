@@ -11,7 +11,6 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "events/BTFEventController.h"
-#include "events/EventLinks.h"
 #include "foundation/CUtilsPrefsEvents.h"
 #include "foundation/ConfigController.h"
 #include "foundation/DialogController.h"
@@ -215,9 +214,9 @@ void IconPiggyBank::ShowByEndLevel(std::function<void()> callBack) {
     MyLog::Log("IconPiggyBank : Show");
     auto row = PiggyBank::GetPiggyBankData();
     int coins = Prefs::NumberCointPiggyBankEvent();
-    bool dialogAhead = EventLinks::endLevel.HasShowDialogPiggyBank && EventLinks::endLevel.HasShowDialogPiggyBank();
-    bool justFull = dialogAhead && EventLinks::endLevel.IsFirstShowFullPiggyBank &&
-                    EventLinks::endLevel.IsFirstShowFullPiggyBank();
+    auto* win = WinVeskoDialog::instance.get();
+    bool dialogAhead = win && win->HasShowDialogPiggyBank();
+    bool justFull = dialogAhead && win->IsFirstShowFullPiggyBank();
     bool below = coins < row.goldFull;
     if (below || justFull) {
         float from = Fill(coins - row.goldAddd);

@@ -14,7 +14,8 @@
 #include "engine/ui/Text.h"
 #include "events/CollectEventManager.h"
 #include "events/EventButton.h"
-#include "events/EventLinks.h"
+#include "shell/HomeController.h"
+#include "level/MainController.h"
 #include "foundation/CurrencyController.h"
 #include "foundation/DialogOverlay.h"
 #include "foundation/MonoUtils.h"
@@ -401,8 +402,8 @@ void WeekdayEvent::InitAfterClaim() {
 }
 
 void WeekdayEvent::RefreshButtons() {
-    EventLinks::Call(EventLinks::main.RefreshNumberAllItem);
-    if (EventLinks::home.UpdateEventButton) EventLinks::home.UpdateEventButton(eventData.TYPE_EVENT);
+    if (auto* mc = MainController::instance) mc->RefreshNumberAllItem();
+    if (auto* home = HomeController::instance) home->UpdateEventButton(eventData.TYPE_EVENT);
 }
 
 void WeekdayEvent::UpdateTime() {
@@ -420,25 +421,25 @@ void WeekdayEvent::Close() {
     if (!isShowing) return;
     std::function<void()> after = std::move(_afterClose);
     _afterClose = nullptr;
-    if (EventLinks::home.UpdateEventButton && !after)
+    if (HomeController::instance && !after)
         after = [] {
             if (Mono()) Mono()->SetIndicatorGold_PlayerDown();
         };
     if (after) onDialogCompleteClosed.Subscribe(lifetime(), after);
     Dialog::Close();
-    if (EventLinks::home.UpdateEventButton) EventLinks::home.UpdateEventButton(eventData.TYPE_EVENT);
-    if (WinVeskoDialog::instance) EventLinks::Call(EventLinks::endLevel.UpdateWeekdayEventButton);
+    RefreshOwnerButtons();
 }
 
 void WeekdayEvent::CloseDialog() {
     if (!canClose) return;
     EventButton* target = nullptr;
-    for (const auto* list : {&EventLinks::home.eventButtons, &EventLinks::endLevel.eventButtons}) {
-        if (!*list) continue;
-        for (EventButton* b : (*list)())
-            if (b && b->typeEvent == eventData.TYPE_EVENT) target = b;
-        if (target) break;
-    }
+    auto find = [this, &target](const std::vector<eng::Handle<EventButton>>& list) {
+        for (auto& b : list)
+            if (b && b->typeEvent == eventData.TYPE_EVENT) target = b.get();
+    };
+    if (auto* home = HomeController::instance) find(home->eventButtons);
+    if (!target)
+        if (auto* win = WinVeskoDialog::instance.get()) find(win->eventButtons);
     if (!target || !target->node()->activeInHierarchy()) {
         Close();
         return;
@@ -460,11 +461,17 @@ void WeekdayEvent::CloseDialog() {
             eng::Tweens::Sequence(eng::Tweens::Scale(button.get(), baseScale * 1.2f, 0.2f),
                                   eng::Tweens::Scale(button.get(), baseScale, 0.2f));
         }, 2.f, -1);
-    if (EventLinks::home.UpdateEventButton) EventLinks::home.UpdateEventButton(eventData.TYPE_EVENT);
-    if (WinVeskoDialog::instance) EventLinks::Call(EventLinks::endLevel.UpdateWeekdayEventButton);
+    RefreshOwnerButtons();
+}
+
+void WeekdayEvent::RefreshOwnerButtons() {
+    if (auto* home = HomeController::instance) home->UpdateEventButton(eventData.TYPE_EVENT);
+    if (auto* win = WinVeskoDialog::instance.get()) win->UpdateWeekdayEventButton();
 }
 
 void WeekdayEvent::OnLetGoClick() {
-    if (EventLinks::home.OnPlayClick) _afterClose = [] { EventLinks::Call(EventLinks::home.OnPlayClick); };
+    if (HomeController::instance) _afterClose = [] {
+        if (auto* home = HomeController::instance) home->OnPlayClick();
+    };
     Close();
 }

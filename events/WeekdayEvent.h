@@ -77,6 +77,8 @@ private:
     void ShowClaim();
     void PayReward(TypeEvent type, VirtualCurrencyNameType kind, int amount, int step);
     void RefreshButtons();
+    // The home and end-of-level buttons of this event follow its new state.
+    void RefreshOwnerButtons();
 
     std::vector<eng::Tween> tweenManager;
     std::function<void()> _afterClose;

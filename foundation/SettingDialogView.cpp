@@ -11,6 +11,8 @@
 #include "foundation/MyButton.h"
 #include "foundation/SettingDialog.h"
 #include "foundation/UiKit.h"
+#include "localisation/DataMultiLanguage.h"
+#include "localisation/LanguageControl.h"
 #include "shell/LogConfig.h"
 
 namespace {
@@ -90,6 +92,10 @@ void Build(Node& root) {
     entry(content, "Contact", "Contact us", wide, &SettingDialog::OnContactUsClick);
     d->objSaveProgress = entry(content, "SaveProgress", "Save progress", wide, &SettingDialog::OnShowDialogSaveProgress);
     d->restoreIOS = entry(content, "Restore", "Restore purchases", wide, &SettingDialog::RestorePurchases);
+    // Credits close the list: the word definitions' licence asks for its notice wherever they ship.
+    eng::Text* credits = UiKit::Label("Credits", content, DataMultiLanguage::Get("credits_wordnet", LanguageControl::CurrentId()),
+                                      18, {420, 56}, {}, UiKit::Palette::Body);
+    credits->resizeTextForBestFit = false;
 
     d->homeButton = eng::HandleOf(UiKit::MakeButton("Home", p, "Home", {200, 70}, {0, -size.y / 2 + 60},
                                                     UiKit::Palette::Green, [d] { d->OnBackHome(); }));

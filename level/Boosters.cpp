@@ -31,6 +31,7 @@
 #include "online/FirebaseAnalyticsController.h"
 #include "puzzle/BoardServices.h"
 #include "puzzle/Cell.h"
+#include "puzzle/TextPreview.h"
 #include "puzzle/WordRegion.h"
 #include "shell/DialogControllerNew.h"
 #include "shell/iOSHapticFeedback.h"
@@ -652,6 +653,37 @@ void Boosters::ToggleCell(int number) {
             c->OnButtonDicCanvas(i * 0.05f);
         }
     }
+}
+
+// ---- dictionary-in-word guide ----
+
+void Boosters::InitShowDicByWordOpend(int indexAnswer) {
+    auto* mc = MainController::instance;
+    if (Prefs::isShowOpendDicInWord() || !mc || mc->currentPlayingLevel() != 25 || CUtils::GetIDLanguage() != 0) return;
+    WordRegion* board = WordRegion::instance;
+    if (!board) return;
+    Show(imageWhenShowRocketUnlock, true);
+    SetText(textmessageUnlockPowup, SceneText(&DataMultiLanguageController::dictionWordFirst_messager));
+    Show(messagerPowUp, true);
+    bool first = true;
+    for (Cell* c : board->LevelCells()) {
+        if (!c->isShown || std::find(c->indexLineWord.begin(), c->indexLineWord.end(), indexAnswer) == c->indexLineWord.end())
+            continue;
+        if (first) Show(c->handle, true);
+        first = false;
+        c->OnButtonDicCanvas(0);
+    }
+    SetDragInput(false);
+    ToggleCanvasWhenPickUpClick(false);
+    Prefs::isShowOpendDicInWord(true);
+    if (TextPreview::instance) TextPreview::instance->FadeOut();
+}
+
+void Boosters::OnDicInWordFirstClick() {
+    Show(imageWhenShowRocketUnlock, false);
+    Show(messagerPowUp, false);
+    ToggleCanvasWhenPickUpClick(true);
+    SetDragInput(true);
 }
 
 void Boosters::DumpInfo(nlohmann::json& out) const {

@@ -95,6 +95,9 @@ public:
 
     // Lifts the cells of answer line `number`, lowers all others (-1 lowers every cell).
     void ToggleCell(int number);
+    // The level-25 guide to a found word's dictionary button, and its end at the first tap.
+    void InitShowDicByWordOpend(int indexAnswer);
+    void OnDicInWordFirstClick();
 
     // Overlays currently placed over hidden cells.
     std::vector<eng::Node*> TargetOverlays() const;

@@ -7,6 +7,9 @@
 #include "foundation/CUtilsGeneral.h"
 #include "foundation/MonoUtils.h"
 #include "foundation/Sound.h"
+#include "level/ExtraWord.h"
+#include "level/MainController.h"
+#include "modes/MainVipPuzzleController.h"
 #include "puzzle/Cell.h"
 
 void EffectHint::ScaleTrail() {
@@ -63,8 +66,7 @@ void EffectHint::ShowLetter() {
     Invoke("Destroy", 0.2f, [this] { node()->Destroy(); });
 }
 
-void EffectHint::StartEffectExtraWord(eng::Node* target, std::function<void()> arrived) {
-    _arrived = std::move(arrived);
+void EffectHint::StartEffectExtraWord(eng::Node* target) {
     if (eng::TrailRenderer* trail = trailRenderer.get()) trail->time = 0.1f;
     ScaleTrail();
     StartRoutine(ExtraWordFlight(target ? target->handle() : eng::Handle<eng::Node>()));
@@ -86,11 +88,19 @@ eng::Routine EffectHint::ExtraWordFlight(eng::Handle<eng::Node> target) {
 }
 
 void EffectHint::ExtraWordHit() {
-    if (_arrived)
-        _arrived();
-    else if (onExtraWordHit)
-        onExtraWordHit();
-    eng::Node* button = extraWordButton ? extraWordButton() : nullptr;
+    if (ExtraWord::instance) ExtraWord::instance->OnTextMoveToComplete();
+    // The ring of whichever play screen is up follows the new count.
+    auto follow = [](eng::Image* ring, auto* controller) {
+        if (!ring || !controller) return;
+        if (eng::Node* holder = ring->node()->parent() ? ring->node()->parent()->parent() : nullptr)
+            if (!holder->activeSelf()) holder->SetActive(true);
+        controller->UpdateExtraWordButton(false);
+    };
+    if (auto* mc = MainController::instance) follow(mc->extraProgress.get(), mc);
+    if (auto* vip = MainVipPuzzleController::instance) follow(vip->extraProgress.get(), vip);
+    eng::Node* button = MainController::instance ? MainController::instance->extraWordButton.get()
+                        : MainVipPuzzleController::instance ? MainVipPuzzleController::instance->extraWordButton.get()
+                                                            : nullptr;
     if (!button) return;
     eng::Tweens::Sequence(eng::Tweens::Float(eng::TargetOf(button), [button] { return button->size().x; },
                                              [button](float v) { button->SetSize({v, v}); }, 120.f, 0.2f),

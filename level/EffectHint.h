@@ -13,24 +13,18 @@ class Cell;
 
 class EffectHint : public eng::Component {
 public:
-    // ExtraWord.OnTextMoveToComplete and the controllers' extra-word progress refresh.
-    static inline std::function<void()> onExtraWordHit;
-    // The extra-word button that pulses when a word lands (the gameplay or the VIP controller's).
-    static inline std::function<eng::Node*()> extraWordButton;
-
     eng::Handle<Cell> _cell;
     eng::Handle<eng::TrailRenderer> trailRenderer;
 
     void Init(Cell* cell);
-    // `arrived` runs when the word lands (in place of onExtraWordHit when given).
-    void StartEffectExtraWord(eng::Node* target, std::function<void()> arrived = nullptr);
+    // On landing the extra-word handler and the play screen's ring follow, and the button pulses.
+    void StartEffectExtraWord(eng::Node* target);
     std::string TypeName() const override { return "EffectHint"; }
 
 protected:
     void OnDestroy() override { _cell.reset(); }
 
 private:
-    std::function<void()> _arrived;
     void ScaleTrail();
     void Fly(eng::Vec3 end, float time, float curve, std::function<void()> done);
     eng::Routine HintFlight();

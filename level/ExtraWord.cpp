@@ -6,16 +6,19 @@
 #include "engine/tween/NodeTweens.h"
 #include "engine/ui/Text.h"
 #include "events/AchievementController.h"
+#include "events/CollectEventManager.h"
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/DialogController.h"
 #include "foundation/MyLog.h"
 #include "foundation/Prefs.h"
 #include "foundation/Sound.h"
 #include "foundation/Timer.h"
+#include "level/EffectHint.h"
 #include "level/ExtraWordDialog.h"
 #include "level/MainController.h"
 #include "level/WinVeskoDialog.h"
 #include "foundation/ConfigController.h"
+#include "modes/MainVipPuzzleController.h"
 #include "puzzle/DictionaryManager.h"
 #include "puzzle/LineDrawer.h"
 #include "puzzle/TextPreview.h"
@@ -69,7 +72,7 @@ void ExtraWord::ProcessWorld(const std::string& word) {
     MainController* mc = MainController::instance;
     if (canClaim) {
         AchievementController::UpdateProgressQuestDaily(QuestEventDaily::FindExtraWords);
-        if (MainController::hooks.updateWordsGetBrainMaster) MainController::hooks.updateWordsGetBrainMaster();
+        AchievementController::UpdateWordsGetBrainMaster();
         if (mc) {
             mc->AddWordPass(Lower(word), false);
             if (mc->extraWordButton && !mc->extraWordButton->activeSelf()) {
@@ -79,7 +82,8 @@ void ExtraWord::ProcessWorld(const std::string& word) {
         }
         FlyWord(word);
         AddNewExtraWord(word);
-        if (mc && MainController::hooks.checkAddLetterWord) MainController::hooks.checkAddLetterWord(Lower(word));
+        if (auto* events = CollectEventManager::Instance; mc && events && events->CheckAddLetterWord(Lower(word)))
+            events->AddItemCollectLetter(mc->rectShowEffectLetterCollect.get());
         MyLog::Log(Upper(word) + "  _EXTRA!");
         Prefs::numExtraWordEarnGoldAchivement(Prefs::numExtraWordEarnGoldAchivement() + 1);
         return;
@@ -120,35 +124,21 @@ void ExtraWord::ProcessWorld(const std::string& word) {
 
 void ExtraWord::FlyWord(const std::string& word) {
     MainController* mc = MainController::instance;
-    eng::Node* target = mc ? mc->extraWordButton.get() : nullptr;
+    MainVipPuzzleController* vip = MainVipPuzzleController::instance;
+    eng::Node* target = mc ? mc->extraWordButton.get() : vip ? vip->extraWordButton.get() : nullptr;
     eng::Node* under = TextPreview::instance ? TextPreview::instance->node() : node();
-    eng::Node* copy = effectWord ? effectWord->Clone(under) : nullptr;
-    if (copy) {
+    if (effectWord && target) {
+        eng::Node* copy = effectWord->Clone(under);
         copy->SetActive(true);
         copy->localScale = {1.3f, 1.3f, 1.3f};
         if (auto* t = copy->GetComponentInChildren<eng::Text>(true)) t->text = Upper(word);
-    }
-    if (MainController::hooks.startEffectExtraWord) {
-        MainController::hooks.startEffectExtraWord(copy, target, [self = eng::HandleOf(this)] {
-            if (self) self->OnTextMoveToComplete();
-        });
+        auto* flight = copy->GetComponent<EffectHint>();
+        if (!flight) flight = copy->AddComponent<EffectHint>();
+        flight->StartEffectExtraWord(target);  // its landing calls OnTextMoveToComplete
         return;
     }
-    // Our own flight until the booster effects bring theirs.
-    eng::Handle<ExtraWord> self = eng::HandleOf(this);
-    if (copy && target) {
-        eng::Handle<eng::Node> h = copy->handle();
-        eng::Tweens::Move(copy, target->position(), 0.6f).SetEase(eng::Ease::InQuad).OnComplete([h, self] {
-            if (h) h->Destroy();
-            if (!self) return;
-            self->OnTextMoveToComplete();
-            if (MainController::instance) MainController::instance->UpdateExtraWordButton(false);
-        });
-        eng::Tweens::Scale(copy, 0.5f, 0.6f);
-        return;
-    }
-    if (copy) copy->Destroy();
-    Timer::Schedule(this, 0.6f, [self] {
+    // Nothing to fly: the word counts as landed after the flight's time.
+    Timer::Schedule(this, 0.8f, [self = eng::HandleOf(this)] {
         if (!self) return;
         self->OnTextMoveToComplete();
         if (MainController::instance) MainController::instance->UpdateExtraWordButton(false);

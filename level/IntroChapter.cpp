@@ -3,13 +3,13 @@
 #include "engine/anim/Animator.h"
 #include "engine/ui/Text.h"
 #include "foundation/Music.h"
-#include "level/WinVeskoLinks.h"
+#include "level/MainController.h"
 
 void IntroChapter::Init(const std::string& topic, int levelStart, int levelEnd) {
     node()->SetActive(true);
     if (auto* t = txt_1.get()) t->text = topic;
     if (auto* t = txt_3.get()) t->text = "Levels " + std::to_string(levelStart) + " - " + std::to_string(levelEnd);
-    if (WinVeskoLinks::hooks.showHideAll) WinVeskoLinks::hooks.showHideAll(false);
+    if (auto* mc = MainController::instance) mc->ShowHideAll(false);
     if (auto* a = animator.get()) {
         a->speed = 1.2f;
         a->SetTrigger("show_intro_chapter");
@@ -18,7 +18,7 @@ void IntroChapter::Init(const std::string& topic, int levelStart, int levelEnd) 
 
 void IntroChapter::ActionFrameAnim2() {
     node()->SetActive(false);
-    if (WinVeskoLinks::hooks.startNextLevel) WinVeskoLinks::hooks.startNextLevel();
+    if (auto* mc = MainController::instance) mc->InitStart();
     if (auto* m = Music::instance) m->FadeMusic(1.f, 0.6f);
-    if (WinVeskoLinks::hooks.showHideAll) WinVeskoLinks::hooks.showHideAll(true);
+    if (auto* mc = MainController::instance) mc->ShowHideAll(true);
 }

@@ -13,6 +13,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "events/AchievementController.h"
+#include "events/CollectEventButton.h"
+#include "events/CollectEventManager.h"
+#include "events/LuckySpinDialog.h"
+#include "events/PiggyBankDialog.h"
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CUtilsPrefsEvents.h"
 #include "foundation/CUtilsScene.h"
@@ -25,7 +29,12 @@
 #include "foundation/Prefs.h"
 #include "foundation/Sound.h"
 #include "foundation/Timer.h"
+#include "level/Boosters.h"
+#include "level/Compliment.h"
 #include "level/LevelConfig.h"
+#include "level/LevelStartChain.h"
+#include "level/RewardInCell.h"
+#include "level/Rockets.h"
 #include "localisation/LanguageControl.h"
 #include "online/AdsController.h"
 #include "online/FirebaseAnalyticsController.h"
@@ -155,7 +164,7 @@ void MainController::InitStart() {
     ScoreStartLevel = CUtils::GetScoreUser();
     if (Music::instance) Music::instance->PlayVipMussic();
     if (DialogController::instance) DialogController::instance->CleanUpDialog();
-    if (hooks.checkOpenFirstPiggyBank) hooks.checkOpenFirstPiggyBank();
+    PiggyBank::CheckOpenFirstPiggyBank();
     if (LevelMax() + 1 < 4 || Mode() != PlayMode::MAIN)
         HideCanvasGroupObj(achievementButton2.get());
     else
@@ -177,7 +186,8 @@ void MainController::InitStart() {
             subWorld = ConfigController::CurrentSubWorld();
             level = ConfigController::CurrentLevel();
             LoadGameLevel();
-            if (gameLevel && hooks.setLetterHightLight) hooks.setLetterHightLight(*gameLevel, Config() ? Config()->GetLevelCurrent() : 0);
+            if (auto* events = CollectEventManager::Instance; events && gameLevel)
+                events->SetLetterHightLight(*gameLevel, Config() ? Config()->GetLevelCurrent() : 0);
             SetActive(swipsSuggestFirtDaily, false);
             SetActive(shopButton, LevelMax() + 1 > 2);
             SetActive(videoRewardBtn, LevelMax() + 1 > 13);
@@ -219,7 +229,8 @@ void MainController::InitStart() {
                 FirebaseAnalyticsController::instance->EarnVirtualCurrency(
                     VirtualCurrencyNameType::SPIN, 1, VirtualCurrencyFrom::DAILY_SPIN,
                     FirebaseAnalyticsController::GetCurrentPuzzleName(), FirebaseAnalyticsController::GetCurrentLevelName(), "");
-            if (hooks.luckySpinUpLabel) hooks.luckySpinUpLabel();
+            if (auto* dc = DialogController::instance)
+                if (auto* spin = dc->GetLuckySpinDialog()) spin->UpLabelSpin(false);
         }
     }
     LoadAnimSpin();
@@ -301,8 +312,7 @@ int MainController::DailyDateIndex() {
 
 void MainController::LoadDaily() {
     world = subWorld = 0;
-    int dayIndex = hooks.dailyDateIndex ? hooks.dailyDateIndex() : DailyDateIndex();
-    level = DailyLevelOf(dayIndex, Config() ? Config()->TotalLevelDailyInGame() : Const::TOTAL_LEVEL_DAILY_ENGLISH);
+    level = DailyLevelOf(DailyDateIndex(), Config() ? Config()->TotalLevelDailyInGame() : Const::TOTAL_LEVEL_DAILY_ENGLISH);
     if (levelText) levelText->node()->SetActive(false);
     if (level >= 0) gameLevel = GameLevel::Load("DailyPuzzle/World_0/SubWorld_0/Level_" + std::to_string(level));
 }
@@ -336,7 +346,7 @@ void MainController::LoadMiniGame() {
     if (levelText) levelText->node()->SetActive(false);
     world = subWorld = level = 0;
     currentLevelProcess = CUtils::GetLevelCurrentProcessMiniGame();
-    std::vector<int> stages = hooks.dataMiniGames ? hooks.dataMiniGames() : std::vector<int>{};
+    std::vector<int> stages = DataMiniGame::instance ? DataMiniGame::instance->dataMiniGames : std::vector<int>{};
     int k = CUtils::GetCurrentLandmarkMiniGame();
     if (stages.empty() || k < 0 || k >= int(stages.size())) {
         MyLog::LogError("[Gameplay] no trivia stage " + std::to_string(k));
@@ -372,32 +382,84 @@ void MainController::InitUI() {
     _scoreThisLevel = CUtils::GetScoreThisLevel();
     if (priceRocket) priceRocket->text = "300";
     if (pricePickUp) pricePickUp->text = "200";
-    if (priceHint) priceHint->text = std::to_string(hooks.getCostHint ? hooks.getCostHint() : 100);
+    if (priceHint) priceHint->text = std::to_string(CollectEventManager::Instance ? CollectEventManager::Instance->GetCostHint() : 100);
     SetActive(toastObj, false);
     isShowToast = false;
     SetActive(beeButton, false);
     SetActive(dictionaryButton, false);
-    if (hooks.initLockPower) hooks.initLockPower();
+    if (Boosters::instance) Boosters::instance->InitLockPower();
     RefreshNumberAllItem();
     if (TextPreview::instance) TextPreview::instance->SetText("");
     if (removeAdsButton) removeAdsButton->node()->SetActive(false);
-    if (!(hooks.collectEventButtonInit && hooks.collectEventButtonInit())) CheckShowIconPiggyBankAndRemoveAds();
+    // The chest button decides the piggy and remove-ads icons itself.
+    if (auto* chest = collectEventButton.get())
+        chest->Init();
+    else
+        CheckShowIconPiggyBankAndRemoveAds();
 }
 
 void MainController::RefreshNumberAllItem() {
-    if (hooks.refreshNumberAllItem) hooks.refreshNumberAllItem();
+    if (Boosters::instance) Boosters::instance->RefreshNumberAllItem();
+}
+
+void MainController::NumHintChanging() {
+    if (Boosters::instance) Boosters::instance->NumHintChanging();
+}
+
+void MainController::NumPickUpChanging(bool isShowIntrol) {
+    if (Boosters::instance) Boosters::instance->NumPickUpChanging(isShowIntrol);
+}
+
+void MainController::NumPowUpChanging(bool isShowIntrol) {
+    if (Boosters::instance) Boosters::instance->NumPowUpChanging(isShowIntrol);
+}
+
+void MainController::ToggleCell(int line) {
+    if (Boosters::instance) Boosters::instance->ToggleCell(line);
+}
+
+void MainController::InitShowDicByWordOpend(int line) {
+    if (Boosters::instance) Boosters::instance->InitShowDicByWordOpend(line);
+}
+
+void MainController::OnDicInWordFirstClick() {
+    if (Boosters::instance) Boosters::instance->OnDicInWordFirstClick();
+}
+
+void MainController::ShowIntroReward5S(Cell* cell) {
+    if (RewardInCell::instance) RewardInCell::instance->ShowIntroReward5S(cell);
+}
+
+void MainController::ShowReward5SInCell(Cell* cell) {
+    if (RewardInCell::instance) RewardInCell::instance->ShowReward5SInCell(cell);
+}
+
+void MainController::ShowHintRewardInCell() {
+    if (RewardInCell::instance) RewardInCell::instance->ShowHintRewardInCell();
+}
+
+void MainController::HideIntrolRewardInCell() {
+    if (RewardInCell::instance) RewardInCell::instance->HideIntrolRewardInCell();
+}
+
+void MainController::HideIntroReward5s() {
+    if (RewardInCell::instance) RewardInCell::instance->HideIntroReward5s();
+}
+
+void MainController::ShowGuideHowToPlay(int numberLetter) {
+    if (LevelStartChain::instance) LevelStartChain::instance->ShowGuideHowToPlay(numberLetter);
 }
 
 bool MainController::HasSquirrel() const {
     int p = currentPlayingLevel();
-    bool countDown = hooks.isActiveCountDown && hooks.isActiveCountDown();
+    bool countDown = CollectEventManager::Instance && CollectEventManager::Instance->IsActiveCountDown();
     return Prefs::IsLastLevel() && !countDown && Mode() == PlayMode::MAIN && p >= 68 && (p <= 70 || (p - 68) % 20 < 2);
 }
 
 void MainController::InitProcessMain() {
     if (!gameLevel) return;
     if (Pan::instance) Pan::instance->Load(*gameLevel);
-    if (hooks.initLeaf) hooks.initLeaf(listAnswers);
+    if (CollectEventManager::Instance) CollectEventManager::Instance->InitLeaf(listAnswers);
     bool firefly = Prefs::TimeLimitedFirefly() > eng::Clock::Now().Ticks() && Mode() == PlayMode::MAIN;
     bool hasBee = (CurrencyController::GetBee() >= 1 && currentPlayingLevel() >= 37 && CUtils::HasShowIntroBee()) ||
                   firefly || (Mode() == PlayMode::DAILY && Prefs::currentLevelDaily() != 0);
@@ -421,14 +483,14 @@ void MainController::WordRegionLoadDone() {
         if (LineDrawer::instance) LineDrawer::instance->isTouch = true;
     }
     if (Mode() == PlayMode::MAIN) {
-        if (currentPlayingLevel() == 13 && !CUtils::IsFirstShowSpin() && hooks.showButtonLuckySpinBeforeGuide)
-            hooks.showButtonLuckySpinBeforeGuide();
+        if (currentPlayingLevel() == 13 && !CUtils::IsFirstShowSpin() && LevelStartChain::instance)
+            LevelStartChain::instance->ShowButtonLuckySpinBeforeGuide();
         if (!IsShowGuideSquirrel) {
             auto chain = [] {
-                if (hooks.checkShowDialog) hooks.checkShowDialog();
+                if (LevelStartChain::instance) LevelStartChain::instance->CheckShowDialog();
             };
-            if (hooks.checkBuildRocket)
-                hooks.checkBuildRocket(chain);
+            if (Rockets::instance)
+                Rockets::instance->CheckBuildRocket(chain);
             else
                 chain();
         }
@@ -438,7 +500,7 @@ void MainController::WordRegionLoadDone() {
         if (Pan::instance) Pan::instance->SetGuideDish(first);
         if (WordRegion::instance) WordRegion::instance->HandleIntroDaily();
     }
-    if (hooks.complimentGetNumAnswer) hooks.complimentGetNumAnswer();
+    if (Compliment::instance) Compliment::instance->GetNumAnswer();
     if (Config() && Config()->FinalTestMode && textAnswers && WordRegion::instance) {
         std::string all;
         for (auto& a : WordRegion::instance->answer) all += (all.empty() ? "" : "\n") + a;
@@ -524,7 +586,7 @@ void MainController::ChangingStateCell() {
 }
 
 void MainController::OffGuideLevelOne() {
-    if (hooks.offGuideLevelOne) hooks.offGuideLevelOne();
+    if (LevelStartChain::instance) LevelStartChain::instance->OffGuideLevelOne();
 }
 
 void MainController::DumpInfo(nlohmann::json& out) const {

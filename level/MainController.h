@@ -12,6 +12,7 @@
 #include "engine/Math.h"
 #include "engine/Node.h"
 #include "engine/ui/CanvasGroup.h"
+#include "events/AcornMasterController.h"
 #include "foundation/BaseController.h"
 #include "puzzle/GameLevel.h"
 #include "puzzle/WordDefinitions.h"
@@ -24,6 +25,8 @@ class Image;
 class Text;
 }  // namespace eng
 class Cell;
+class CollectEventButton;
+class IconPiggyBank;
 class MiniGameController;
 class WinVeskoDialog;
 
@@ -37,43 +40,6 @@ public:
     // Raised when the main mode's end-of-level dialog opens.
     static inline eng::Event<> OnEndGame;
 
-    // Calls into level-play pieces that live in their own components (level-start dialogs,
-    // boosters, compliments, the end-of-level dialog, events). Unset: the step is skipped.
-    struct Hooks {
-        std::function<void()> checkShowDialog;                                  // level-start dialog chain
-        std::function<void(std::function<void()> done)> checkBuildRocket;       // level-start rockets, then done
-        std::function<void()> showButtonLuckySpinBeforeGuide;
-        std::function<void()> offGuideLevelOne;
-        std::function<void()> initLockPower;
-        std::function<void()> refreshNumberAllItem;
-        std::function<void()> complimentGetNumAnswer;
-        std::function<void()> complimentStopEffects;  // combo effect and compliment particles
-        std::function<void()> startWinDialog;         // the end-of-level dialog's InitStart
-        std::function<bool()> isChapterEnd;
-        // The flying word of a new extra word; `arrived` is the handler's arrival step.
-        std::function<void(eng::Node* from, eng::Node* to, std::function<void()> arrived)> startEffectExtraWord;
-        // Collect events and the piggy bank.
-        std::function<void(const GameLevel&, int level)> setLetterHightLight;
-        std::function<void(const std::vector<std::string>&)> initLeaf;
-        std::function<bool()> isActiveCountDown;
-        std::function<int()> getCostHint;
-        std::function<bool()> collectEventButtonInit;  // true when the scene has the button
-        std::function<void()> collectEventButtonHideGuide;
-        std::function<bool()> iconPiggyBankCheckShow;  // unset: no piggy icon
-        std::function<void()> iconPiggyBankHide;
-        std::function<bool()> hasBtfInLevel;
-        std::function<void()> checkOpenFirstPiggyBank;
-        std::function<void()> updateWordsGetBrainMaster;
-        std::function<void()> luckySpinUpLabel;  // the open lucky-spin dialog's count label
-        std::function<void(const std::string& word)> checkAddLetterWord;  // letter event item from the effect point
-        // Daily mode: the calendar day selected (whole days from the first daily puzzle) and its completion.
-        std::function<int()> dailyDateIndex;
-        std::function<bool()> dailySelectedIsToday;
-        std::function<void()> dailyMarkComplete;
-        // Trivia stage ends (entry k: last level number of landmark k).
-        std::function<std::vector<int>()> dataMiniGames;
-    };
-    static inline Hooks hooks;
 
     // Set by the gameplay scene: its start sets the first level up. A bare controller (a fixture's)
     // stays passive.
@@ -86,6 +52,8 @@ public:
     int NumberLetter = 0;
     bool OnInterstitialShowed = false;
     bool LevelHasBee = false;
+    // A bee gift was earned at this level's end: the end-level video offers bees.
+    bool isEarnedBeeEndLevel = false;
     int ScoreStartLevel = 0;
     int ScoreThisLevel() const { return _scoreThisLevel; }
     // Shown over the game while input is locked; the hint flight starts from the hint button.
@@ -135,14 +103,11 @@ public:
     eng::Handle<eng::Node> introChapter, objSpinButton, canvaspickUp, canvaspowup;
     eng::Handle<eng::Animator> headerBlock, leftBlock, rightBlock, spinAnim;
     eng::Handle<eng::Text> textNumSpin;
-    // Timed booster items won in the acorn event: the item, its kind and its time-label refresh.
-    struct AcornItemShowTime {
-        eng::Handle<eng::Node> item;
-        int acornItemEarn = 0;
-        std::function<void()> ShowTimeByEvent;
-    };
-    std::vector<AcornItemShowTime> acornMasterItemShowTimes;
+    // The timer labels of the booster items won in the acorn event.
+    std::vector<eng::Handle<AcornMasterItemShowTime>> acornMasterItemShowTimes;
     eng::Handle<eng::Button> removeAdsButton;
+    eng::Handle<IconPiggyBank> iconPiggyBank;
+    eng::Handle<CollectEventButton> collectEventButton;  // the countdown chest's button
     eng::Handle<eng::Node> toastObj, buttonPickUp, buttonPowUp, buttonLockPickUp, buttonLockPowUp, beeButton;
     float changeChapterClip = 1.f;  // length of the chapter-change clip of bgBlock
     eng::Handle<eng::Text> priceRocket, pricePickUp, priceHint;
@@ -230,7 +195,7 @@ public:
     void ShowNumberSpins();
     static std::string SpinCountText(int spins);
     void ShowAllTimeAcornByEvent();
-    void ShowTimeAcornByEvent(int acornItemEarn);
+    void ShowTimeAcornByEvent(AcornItemEarn acornItemEarn);
     void CheckShowIconPiggyBankAndRemoveAds();
     void CheckShowBtnRemoveAds(bool isShowPiggy);
     void HidePiggybankAndRemoveAds();
@@ -247,18 +212,21 @@ public:
     void ShowDialogExtrawordOnFirstWord();
     void CloseDialogExtraWordOnFirstWord();
 
-    // --- Calls the board and boosters make (their Parts fill them) ---
+    // --- Calls the board and boosters make; the scene's booster, rewarded-letter and
+    // level-start components do the work ---
     void OffGuideLevelOne();
-    void InitShowDicByWordOpend(int /*line*/) {}
-    void ToggleCell(int /*line*/) {}
-    void HideIntrolRewardInCell() {}
-    void HideIntroReward5s() {}
-    void ShowIntroReward5S(Cell* /*cell*/) {}
-    void ShowReward5SInCell(Cell* /*cell*/) {}
+    void InitShowDicByWordOpend(int line);
+    void ToggleCell(int line);
+    void HideIntrolRewardInCell();
+    void HideIntroReward5s();
+    void ShowIntroReward5S(Cell* cell);
+    void ShowReward5SInCell(Cell* cell);
     // The rewarded video of the hint-in-cell offer has paid.
-    void ShowHintRewardInCell() {}
+    void ShowHintRewardInCell();
     bool HasOpenWord = false;  // a word was found while the UI is in English
-    void NumHintChanging() {}
+    void NumHintChanging();
+    void NumPickUpChanging(bool isShowIntrol);
+    void NumPowUpChanging(bool isShowIntrol);
     void RefreshNumberAllItem();
     // The hint tutorial: open over the hint button until its first hint is used.
     eng::Handle<eng::Node> guideHintDialog;
@@ -267,8 +235,8 @@ public:
     }
     // The rewarded-letter cell shows the ad button that fits the "do not show again" choice.
     void ChangingStateCell();
-    void OnDicInWordFirstClick() {}
-    void ShowGuideHowToPlay(int /*numberLetter*/) {}
+    void OnDicInWordFirstClick();
+    void ShowGuideHowToPlay(int numberLetter);
 
     void DumpInfo(nlohmann::json& out) const override;
     std::string TypeName() const override { return "MainController"; }

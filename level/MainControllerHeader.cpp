@@ -10,6 +10,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "events/BTFEventController.h"
+#include "shell/BackGroundController.h"
+#include "events/PiggyBankDialog.h"
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/ConfigController.h"
 #include "foundation/Const.h"
@@ -173,41 +176,41 @@ void MainController::ShowNumberSpins() {
 }
 
 void MainController::ShowAllTimeAcornByEvent() {
-    for (auto& a : acornMasterItemShowTimes) {
-        SetActive(a.item, true);
-        if (a.ShowTimeByEvent) a.ShowTimeByEvent();
-    }
+    for (auto& a : acornMasterItemShowTimes)
+        if (auto* label = a.get()) {
+            label->node()->SetActive(true);
+            label->ShowTimeByEvent();
+        }
 }
 
-void MainController::ShowTimeAcornByEvent(int acornItemEarn) {
-    for (auto& a : acornMasterItemShowTimes) {
-        if (a.acornItemEarn != acornItemEarn) continue;
-        SetActive(a.item, true);
-        if (a.ShowTimeByEvent) a.ShowTimeByEvent();
-    }
+void MainController::ShowTimeAcornByEvent(AcornItemEarn acornItemEarn) {
+    for (auto& a : acornMasterItemShowTimes)
+        if (auto* label = a.get(); label && label->acornItemEarn == acornItemEarn) {
+            label->node()->SetActive(true);
+            label->ShowTimeByEvent();
+        }
 }
 
 void MainController::CheckShowIconPiggyBankAndRemoveAds() {
-    bool hasIcon = bool(hooks.iconPiggyBankCheckShow);
+    IconPiggyBank* icon = iconPiggyBank.get();
     if (Prefs::IsLastLevel() && currentPlayingLevel() == 30) {
-        if (hasIcon && hooks.iconPiggyBankHide) hooks.iconPiggyBankHide();
+        if (icon) icon->Hide();
         return;
     }
-    if (!hasIcon || !hooks.iconPiggyBankCheckShow()) {
+    if (!icon || !icon->CheckShow()) {
         CheckShowBtnRemoveAds(false);
         return;
     }
     if (removeAdsButton) removeAdsButton->node()->SetActive(false);
     int m = currentPlayingLevel() % 41;
-    if (((m >= 5 && m <= 9) || (m >= 15 && m <= 19) || (m >= 25 && m <= 29)) && hooks.iconPiggyBankHide)
-        hooks.iconPiggyBankHide();
+    if ((m >= 5 && m <= 9) || (m >= 15 && m <= 19) || (m >= 25 && m <= 29)) icon->Hide();
     CheckShowBtnRemoveAds(true);
 }
 
 void MainController::CheckShowBtnRemoveAds(bool isShowPiggy) {
     eng::Button* b = removeAdsButton.get();
     if (!b) return;
-    bool btf = hooks.hasBtfInLevel && hooks.hasBtfInLevel();
+    bool btf = BTFEventController::Instance && BTFEventController::Instance->IsHasBtfInLevel;
     if (CUtils::IsAdsRemoved() || isShowPiggy || !Prefs::IsShowFirstInter() || btf) {
         b->node()->SetActive(false);
         return;
@@ -228,7 +231,7 @@ void MainController::CheckShowBtnRemoveAds(bool isShowPiggy) {
 }
 
 void MainController::HidePiggybankAndRemoveAds() {
-    if (hooks.iconPiggyBankHide) hooks.iconPiggyBankHide();
+    if (auto* icon = iconPiggyBank.get()) icon->Hide();
     if (removeAdsButton) removeAdsButton->node()->SetActive(false);
 }
 
@@ -238,8 +241,28 @@ void MainController::EffectChangeChapter(std::function<void()> callBack) {
     eng::Animator* anim = bgBlock ? bgBlock->GetComponent<eng::Animator>() : nullptr;
     if (anim) anim->SetTrigger("change_chapter");
     float d = changeChapterClip > 0 ? changeChapterClip : 1.f;
+    // Halfway the next chapter's ambient effects replace the old ones.
+    Timer::Schedule(this, d / 2, [] {
+        if (auto* bg = BackGroundController::Instance) {
+            bg->ClearEffectBackground();
+            bg->LoadEffectBackground(true);
+            bg->ChangeLayerEffect(true, 0);
+        }
+    });
     Timer::Schedule(this, d, [callBack] {
         if (callBack) callBack();
+        auto* bg = BackGroundController::Instance;
+        if (!bg) return;
+        // Effect "2" keeps the new picture over the old one; the next set-up fades it out.
+        bg->isChangeChapter = bg->CheckEffect("2");
+        if (auto* temp = bg->mainTemp.get()) {
+            if (!bg->isChangeChapter) {
+                temp->sprite.clear();
+            } else {
+                temp->color = eng::Color::White();
+                if (bg->bgNextRenSpr) temp->sprite = bg->bgNextRenSpr->sprite;
+            }
+        }
     });
 }
 

@@ -11,6 +11,8 @@
 #include "engine/world/LineRenderer.h"
 #include "engine/world/ParticleSystem.h"
 #include "events/AchievementController.h"
+#include "events/CollectEventButton.h"
+#include "level/Compliment.h"
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CUtilsPrefsEvents.h"
 #include "foundation/CUtilsScene.h"
@@ -130,7 +132,7 @@ void MainController::OnComplete() {
     onComplete.Raise();
     if (panelShowGuide && panelShowGuide->activeSelf()) panelShowGuide->SetActive(false);
     SetActive(extrawordDialogSuggest, false);
-    if (hooks.collectEventButtonHideGuide) hooks.collectEventButtonHideGuide();
+    if (auto* chest = collectEventButton.get()) chest->HideGuide();
     if (isGameComplete) return;
     isGameComplete = true;
     CUtils::SetFunnelStartLevel(false);
@@ -146,10 +148,8 @@ void MainController::OnComplete() {
     switch (Mode()) {
         case PlayMode::DAILY: {
             EffectHideUI();
-            bool today = hooks.dailySelectedIsToday ? hooks.dailySelectedIsToday()
-                                                    : DailyChallengeController::Instance &&
-                                                          DailyChallengeController::Instance->IndexDayClick.Date() ==
-                                                              eng::Clock::Now().Date();
+            bool today = DailyChallengeController::Instance &&
+                         DailyChallengeController::Instance->IndexDayClick.Date() == eng::Clock::Now().Date();
             if (today) {
                 CUtils::SetIsPlayedDailyPuzzle(true);
                 Prefs::CountDailyStreak(Prefs::CountDailyStreak() + 1);
@@ -201,9 +201,9 @@ void MainController::OnComplete() {
             Timer::Schedule(this, 0.5f, [this] {
                 SetDrawerWin();
                 ++levelsWon_;
-                if (hooks.startWinDialog) {
-                    if (winDialog) winDialog->node()->SetActive(true);
-                    hooks.startWinDialog();
+                if (auto* dialog = winDialog.get()) {
+                    dialog->node()->SetActive(true);
+                    dialog->InitStart();
                 } else if (initOnStart) {
                     NextLevelWithoutWinDialog();
                 }
@@ -226,7 +226,7 @@ void MainController::NextLevelWithoutWinDialog() {
 }
 
 void MainController::EffectHideUI() {
-    if (hooks.complimentStopEffects) hooks.complimentStopEffects();
+    if (Compliment::instance) Compliment::instance->ActiveComboEffect(false);
     if (WordRegion::instance) {
         eng::Node* board = WordRegion::instance->node();
         for (int i = board->childCount() - 1; i >= 0; --i) {
@@ -270,7 +270,7 @@ void MainController::HideWhenWin() {
     SetActive(homeButtonEndlevel, false);
     HideCanvasGroupObj(achievementButton2.get());
     Timer::Schedule(this, 0.7f, [this] {
-        bool chapterEnd = hooks.isChapterEnd && hooks.isChapterEnd();
+        bool chapterEnd = WinVeskoDialog::instance && WinVeskoDialog::instance->IsChapterEnd();
         int levelMax = Config() ? Config()->levelMaxReached : 0;
         if (!chapterEnd && levelMax + 1 >= 3) {
             SetActive(homeButtonEndlevel, true);
@@ -295,9 +295,7 @@ void MainController::HideUIGamePlay() {
 
 void MainController::BackHomeFromDaily() {
     SetDrawerWin();
-    if (hooks.dailyMarkComplete) {
-        hooks.dailyMarkComplete();
-    } else if (auto* daily = DailyChallengeController::Instance) {
+    if (auto* daily = DailyChallengeController::Instance) {
         daily->IndexDayComplete = daily->IndexDayClick;
         DailyChallengeDayData day = daily->GetDayData(daily->IndexDayClick);
         day.SetCompleted();

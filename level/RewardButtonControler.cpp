@@ -2,13 +2,13 @@
 
 #include "foundation/ConfigController.h"
 #include "foundation/MyLog.h"
-#include "level/WinVeskoLinks.h"
+#include "level/MainController.h"
 #include "online/AdsController.h"
 #include "online/RewardedButtonLook.h"
 #include "online/RewardedVideoDialog.h"
 
 namespace {
-bool EarnedBee() { return WinVeskoLinks::hooks.isEarnedBeeEndLevel && WinVeskoLinks::hooks.isEarnedBeeEndLevel(); }
+bool EarnedBee() { return MainController::instance && MainController::instance->isEarnedBeeEndLevel; }
 
 const char* WordOf(RewardValueType t) {
     switch (t) {

@@ -13,7 +13,9 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/world/ParticleSystem.h"
-#include "events/EventLinks.h"
+#include "events/AchievementController.h"
+#include "events/EventButton.h"
+#include "events/PiggyBankDialog.h"
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CUtilsPrefsEvents.h"
 #include "foundation/CUtilsScene.h"
@@ -30,7 +32,10 @@
 #include "level/IntroChapter.h"
 #include "level/MainController.h"
 #include "level/RewardButtonControler.h"
-#include "level/WinVeskoLinks.h"
+#include "modes/VipPuzzleController.h"
+#include "puzzle/TextPreview.h"
+#include "shell/AssetBundleController.h"
+#include "shell/BackGroundController.h"
 #include "puzzle/LineDrawer.h"
 #include "online/BIManager.h"
 #include "online/FirebaseAnalyticsController.h"
@@ -45,7 +50,6 @@
 #include "shell/MemoryManager.h"
 #include "shell/iOSHapticFeedback.h"
 
-namespace L = WinVeskoLinks;
 using eng::Color;
 using eng::Node;
 
@@ -80,11 +84,21 @@ void LevelUpEvent() {
     if (auto* fa = FirebaseAnalyticsController::instance) fa->LevelUp();
 }
 ConfigController* Config() { return ConfigController::instance; }
-bool LowTierDevice() {
-    if (L::hooks.isLowTierDevice) return L::hooks.isLowTierDevice();
-    return MemoryManager::Instance && MemoryManager::Instance->IsDeviceLevelLow();
+bool LowTierDevice() { return MemoryManager::Instance && MemoryManager::Instance->IsDeviceLevelLow(); }
+MainController* Gameplay() { return MainController::instance; }
+bool GameplayExists() { return Gameplay() != nullptr; }
+void StartNextLevel() {
+    if (auto* mc = Gameplay()) mc->InitStart();
 }
-bool GameplayExists() { return L::hooks.gameplayExists ? L::hooks.gameplayExists() : MainController::instance != nullptr; }
+void ShowHideAll(bool on) {
+    if (auto* mc = Gameplay()) mc->ShowHideAll(on);
+}
+void HideUIGamePlay() {
+    if (auto* mc = Gameplay()) mc->HideUIGamePlay();
+}
+bool EarnedBeeEndLevel() { return Gameplay() && Gameplay()->isEarnedBeeEndLevel; }
+// The word-spelling button of the dialog, when the events layer has placed one.
+EventButton* WordSpellingButton(const eng::Handle<Node>& n) { return n ? n->GetComponent<EventButton>() : nullptr; }
 }  // namespace
 
 // --- chapter arithmetic ---
@@ -151,11 +165,6 @@ void WinVeskoDialog::Awake() {
     };
     FirebaseAnalyticsController::services.endChapterGold = [] { return instance ? instance->GoldReward() : 0; };
     MemoryManager::endOfLevelDialogOpen = [] { return bool(instance); };
-    EventLinks::endLevel.UpdateWeekdayEventButton = [] {
-        if (auto* d = instance.get()) d->UpdateWeekdayEventButton();
-    };
-    EventLinks::endLevel.HasShowDialogPiggyBank = [] { return instance && instance->HasShowDialogPiggyBank(); };
-    EventLinks::endLevel.IsFirstShowFullPiggyBank = [] { return instance && instance->IsFirstShowFullPiggyBank(); };
     if (!canvasGroup) canvasGroup = eng::HandleOf(node()->GetComponent<eng::CanvasGroup>());
     SetActiveOf(endLevelRewardedButton, false);
     SetActiveOf(endChapterRewardedButton, false);
@@ -163,13 +172,13 @@ void WinVeskoDialog::Awake() {
 
 void WinVeskoDialog::Start() {
     Dialog::Start();
-    Call(L::hooks.closeDialogExtraWordOnFirstWord);
+    if (auto* mc = Gameplay()) mc->CloseDialogExtraWordOnFirstWord();
 }
 
 void WinVeskoDialog::OnEnable() {
     if (LineDrawer::instance && GameplayExists()) {
         LineDrawer::instance->isTouch = false;
-        Call(L::hooks.hideUIGamePlay);
+        HideUIGamePlay();
     }
     if (!instance) instance = eng::HandleOf(this);
     if (overlayBackground) ShowOverlayBackground(true);
@@ -197,7 +206,6 @@ void WinVeskoDialog::Update() {
 
 void WinVeskoDialog::InitStart() {
     OnStart.Raise();
-    EventLinks::endLevel.OnStart.Raise();
     ++_openings;
     _goldReward = 0;
     isLastLevel = false;
@@ -216,13 +224,16 @@ void WinVeskoDialog::InitStart() {
         if (auto* dc = DialogController::instance; dc && dc->current) dc->CloseCurrentDialog();
     }
     if (!Config() || Config()->playMode == PlayMode::MAIN) {
-        if (L::hooks.vipLook) {
-            auto look = L::hooks.vipLook();
-            if (auto* i = imageCenter.get()) i->sprite = look.roundBg;
-            if (auto* i = _fillSlider.get()) i->sprite = look.roundSlider;
-            if (auto* i = pointCenter.get()) i->sprite = look.roundPoint;
-            if (auto* i = sliderFillImage.get()) i->sprite = look.slider;
-            if (auto* t = continueText.get()) t->color = look.shine;
+        if (auto* vip = VipPuzzleController::Instance) {
+            // Pictures the VIP holder has none of keep the dialog's own.
+            auto take = [](const eng::Handle<eng::Image>& img, const std::string& sprite) {
+                if (auto* i = img.get(); i && !sprite.empty()) i->sprite = sprite;
+            };
+            take(imageCenter, vip->vipRoundBg);
+            take(_fillSlider, vip->vipRoundSlider);
+            take(pointCenter, vip->vipRoundPoint);
+            take(sliderFillImage, vip->vipSlider);
+            if (auto* t = continueText.get()) t->color = vip->vipShineHome;
         }
         SetActive(vipButton, true);
     }
@@ -236,23 +247,22 @@ void WinVeskoDialog::InitStart() {
 
     _scoreLevel = CUtils::GetScoreThisLevel();
     scoreUser = CUtils::GetScoreUser() + _scoreLevel;
-    Call(L::hooks.questCollectCalmness, _scoreLevel);
+    AchievementController::UpdateProgressQuestDaily(QuestEventDaily::CollectCalmness, _scoreLevel);
     CUtils::SetScoreUser(scoreUser);
     CUtils::SetScoreThisLevel(0);
-    _scoreStart = L::hooks.scoreStartLevel ? L::hooks.scoreStartLevel() : scoreUser - _scoreLevel;
-    if (L::hooks.scoreThisLevel) _scoreLevel = L::hooks.scoreThisLevel();
+    _scoreStart = Gameplay() ? Gameplay()->ScoreStartLevel : scoreUser - _scoreLevel;
+    if (auto* mc = Gameplay()) _scoreLevel = mc->ScoreThisLevel();
     ShowScore(_scoreStart);
 
     EffectScaleFirstEndGame();
 
     _isClaimEndChapter = false;
-    Call(L::hooks.hidePiggyIcon);
-    if (iconPiggyBank) iconPiggyBank->SetActive(false);
+    if (auto* icon = iconPiggyBank ? iconPiggyBank->GetComponent<IconPiggyBank>() : nullptr)
+        icon->Hide();
+    else if (iconPiggyBank)
+        iconPiggyBank->SetActive(false);
 
-    if (Prefs::IsLastLevel()) {
-        if (L::hooks.setListInforLevel) L::hooks.setListInforLevel(false, true);
-        else LocalFunnel::SetListInforLevel(false, true);
-    }
+    if (Prefs::IsLastLevel()) LocalFunnel::SetListInforLevel(false, true);
 
     InitGift();
     UpdateWeekdayEventButton();
@@ -269,29 +279,27 @@ void WinVeskoDialog::InitStart() {
         }
         CUtils::SetSendEventStartLevelCurrent(false);
         BIManager::PostLevelMaxProfileToDB();
-        if (L::hooks.lookUpCloudSave) L::hooks.lookUpCloudSave();
-        else if (auto* db = RealtimeDBController::Instance) db->CheckGameDataHasbeenInServer();
+        if (auto* db = RealtimeDBController::Instance) db->CheckGameDataHasbeenInServer();
         if (auto* dcn = DialogControllerNew::instance) dcn->UpdateGoldByLevel(Lw, CurrencyController::GetBalance());
-        if (L::hooks.sendLevelFinish) L::hooks.sendLevelFinish(Lw);
-        else if (auto* ga = GameAnalyticsController::instance) ga->SendLevelFinish(Lw);
+        if (auto* ga = GameAnalyticsController::instance) ga->SendLevelFinish(Lw);
     }
 
     QuestButtonAtOpening();
-    if (L::hooks.sendSegment) L::hooks.sendSegment();
-    else UserDetectController::SendSegment();
+    UserDetectController::SendSegment();
     if (auto* mono = MonoUtils::instance) mono->HideIndicatorGold(0);
-    Call(L::hooks.hideWhenWin);
-    Call(L::hooks.updateNumAchievement);
+    if (auto* mc = Gameplay()) mc->HideWhenWin();
+    if (auto* quests = AchievementController::Instance) quests->UpdateNumAchievement();
     CUtils::SetShowDialogRewardBee(false);
     CUtils::SetShowDialogShopBee(false);
-    if (L::hooks.isEarnedBeeEndLevel && L::hooks.isEarnedBeeEndLevel() && Prefs::IsLastLevel()) {
+    if (EarnedBeeEndLevel() && Prefs::IsLastLevel()) {
         CUtils::SetLevelVideoRewardBee(CUtils::GetLevelVideoRewardBee() + 3);
         _ignoreNextStateRewardBtn = true;
     }
     if (config) ++config->LevelPassThisSession;
-    if (Prefs::CurrentWordSpellingLevel() <= 210 && !_isChapterEnd) Call(L::hooks.wordSpellingShowEndLevel);
+    if (Prefs::CurrentWordSpellingLevel() <= 210 && !_isChapterEnd)
+        if (auto* spelling = WordSpellingButton(wordspellingEventButton)) spelling->ShowEndLevelButtonWordSpelling();
     if (config && config->autoPlay) Timer::Schedule(this, 0.1f, [] { CUtils::LoadScene(2, false, false); });
-    Call(L::hooks.showHeaderUI);
+    if (auto* mc = Gameplay()) mc->ShowHeaderUI();
     if (!_isChapterEnd) CheckShowIconPiggyBank(nullptr);
 }
 
@@ -351,23 +359,22 @@ void WinVeskoDialog::InitGift() {
 }
 
 void WinVeskoDialog::CheckUnlock() {
-    L::WonLevel won;
-    if (L::hooks.wonLevel) {
-        won = L::hooks.wonLevel();
+    if (auto* mc = Gameplay()) {
+        // The controller's record of the won level, taken before the cursor moved on.
+        numLevels = mc->numLevelsOld;
+        subWorld = mc->subWorldOld;
+        level = mc->levelOld;
+        isLastLevel = mc->isLastLevelOld;
     } else {
-        // No record from the controller: the won level is the one before the cursor.
+        // No gameplay controller: the won level is the one before the cursor.
         int idx = std::max(0, _levelCurrentPlaying - 1);
-        won.level = idx % 10;
-        won.numLevels = 10;
-        won.subWorld = idx % 150 / 10;
+        level = idx % 10;
+        numLevels = 10;
+        subWorld = idx % 150 / 10;
         int unlocked = ConfigController::UnlockedLevel() +
                        10 * (ConfigController::UnlockedSubWorld() + 15 * ConfigController::UnlockedWorld());
-        won.isLastLevel = unlocked == idx;
+        isLastLevel = unlocked == idx;
     }
-    numLevels = won.numLevels;
-    subWorld = won.subWorld;
-    level = won.level;
-    isLastLevel = won.isLastLevel;
     const int Lw = _levelCurrentPlaying;
 
     if (isLastLevel) {
@@ -376,8 +383,8 @@ void WinVeskoDialog::CheckUnlock() {
         ConfigController::UnlockedSubWorld(ConfigController::CurrentSubWorld());
         ConfigController::UnlockedLevel(ConfigController::CurrentLevel());
         if (auto* c = ConfigController::instance) c->UpdateLevelMaxReached();
-        if (L::hooks.isPiggyBankOpen && L::hooks.isPiggyBankOpen()) {
-            auto stage = L::hooks.piggyBankStage ? L::hooks.piggyBankStage() : L::PiggyStage{};
+        if (PiggyBank::IsPiggyBankOpen()) {
+            auto stage = PiggyBank::GetPiggyBankData();
             int coins = Prefs::NumberCointPiggyBankEvent();
             if (coins < stage.goldFull) {
                 Prefs::NumberCointPiggyBankEvent(coins + stage.goldAddd);
@@ -433,7 +440,7 @@ void WinVeskoDialog::CheckUnlock() {
             SetText(continueText, strLevelNext);
             SetText(continueText_2, strLevelNext);
         }
-        Call(L::hooks.wordSpellingInitEndGame);
+        if (auto* spelling = WordSpellingButton(wordspellingEventButton)) spelling->Init(true, 0);
     }
     Prefs::CandyProgress(-1);
 }
@@ -557,12 +564,13 @@ void WinVeskoDialog::ShowEffectLoop() {
         a->SetEnabled(true);
         SetActive(particleWhite, false);
         a->SetTrigger("EndChapter_Effect");
-        if (auto* header = L::hooks.headerBlock ? L::hooks.headerBlock() : nullptr) {
+        eng::Animator* headerAnim = Gameplay() ? Gameplay()->headerBlock.get() : nullptr;
+        if (auto* header = headerAnim ? headerAnim->node()->GetComponent<eng::CanvasGroup>() : nullptr) {
             eng::Handle<eng::CanvasGroup> hh = eng::HandleOf(header);
             eng::Tweens::Float(eng::TargetOf(header), [header] { return header->alpha; },
                                [header](float v) { header->alpha = v; }, 0, 0.25f)
                 .OnComplete([hh] {
-                    Call(L::hooks.hideMiddleHeader);
+                    if (auto* mc = Gameplay()) mc->HideMiddleHeader();
                     if (auto* h = hh.get()) h->alpha = 1;
                 });
         }
@@ -619,12 +627,10 @@ void WinVeskoDialog::OnContinueClick() {
     Node* pressed = ContinueTarget();
     Interactable(pressed, false);
     if (auto* cg = GroupOf(pressed)) cg->interactable = false;
-    Call(L::hooks.wordSpellingHide);
     SetActive(wordspellingEventButton, false);
     if (Sound::instance) Sound::instance->PlayButton();
     ++_countClickContinue;
-    if (L::hooks.hapticTap) L::hooks.hapticTap();
-    else iOSHapticFeedback::Instance()->UseHaptic();
+    iOSHapticFeedback::Instance()->UseHaptic();
     if (_isChapterEnd) {
         RewardedInteractable(endChapterRewardedButton, false);
         if (!_isClaimEndChapter) {
@@ -634,7 +640,16 @@ void WinVeskoDialog::OnContinueClick() {
             PayChapterGift(_goldReward);
             _isClaimEndChapter = true;
         }
-        if (L::hooks.backgroundHasEffect && L::hooks.backgroundHasEffect("2")) Call(L::hooks.fadeTemporaryBackground);
+        if (auto* bg = BackGroundController::Instance; bg && bg->CheckEffect("2")) {
+            // The background's temporary picture takes the main one and fades in over it.
+            auto* store = bg->assetBundleController.get();
+            if (auto* temp = bg->mainTemp.get()) {
+                if (store && store->mainBgSprRen) temp->sprite = store->mainBgSprRen->sprite;
+                temp->color = Color(1, 1, 1, 0);
+                eng::Tweens::Float(eng::TargetOf(temp), [temp] { return temp->color.a; },
+                                   [temp](float a) { temp->color.a = a; }, 1, 2.f);
+            }
+        }
         return;
     }
     RewardedInteractable(endLevelRewardedButton, false);
@@ -711,7 +726,7 @@ void WinVeskoDialog::MoveGoldDone() {
 }
 
 int WinVeskoDialog::PlayingLevel() const {
-    return L::hooks.currentPlayingLevel ? L::hooks.currentPlayingLevel() : _levelCurrentPlaying;
+    return Gameplay() ? Gameplay()->currentPlayingLevel() : _levelCurrentPlaying;
 }
 
 void WinVeskoDialog::NextLevel() {
@@ -721,7 +736,7 @@ void WinVeskoDialog::NextLevel() {
     const int opening = _openings;
     if (PlayingLevel() + 1 > 12 && Prefs::IsLastLevel() && !_ignoreNextStateRewardBtn)
         if (auto* r = RewardButtonControler::Instance) r->NextState();
-    Call(L::hooks.hideUIGamePlay);
+    HideUIGamePlay();
     auto* cg = canvasGroup.get();
     if (!cg) {
         EffectNextLevel();
@@ -735,13 +750,12 @@ void WinVeskoDialog::NextLevel() {
 
 void WinVeskoDialog::EffectNextLevel() {
     if (PlayingLevel() % 5 == 0) Call(MemoryManager::unloadUnusedAssets);
-    Call(L::hooks.hideDictionaryButton);
+    if (auto* mc = Gameplay(); mc && mc->dictionaryButton) mc->dictionaryButton->SetActive(false);
     for (auto* ps : {effectRoundHandle.get(), effectSliderMain.get(), effectStar.get()})
         if (ps) ps->node()->SetActive(false);
     if (!_isChapterEnd) {
         node()->SetActive(false);
-        if (auto* main = MainController::instance) Timer::WaitFrame(main, 1, [] { Call(L::hooks.startNextLevel); });
-        else Call(L::hooks.startNextLevel);
+        if (auto* main = Gameplay()) Timer::WaitFrame(main, 1, [] { StartNextLevel(); });
         return;
     }
     SetActive(shopButton, false);
@@ -755,7 +769,9 @@ void WinVeskoDialog::EffectNextLevel() {
     const int Lw = _levelCurrentPlaying;
     eng::Handle<IntroChapter> card = introChapter ? introChapter : eng::HandleOf(IntroChapter::instance);
     auto changed = [Lw, card] {
-        std::string title = L::hooks.currentTitleChapter ? L::hooks.currentTitleChapter() : std::string();
+        auto* bg = BackGroundController::Instance;
+        if (bg) bg->IsChangeBG(false);
+        std::string title = bg ? bg->GetCurrentTitleChapter() : std::string();
         if (!title.empty() && card) {
             auto [first, last] = NextChapterRange(Lw);
             card->Init(title, first, last);
@@ -763,17 +779,19 @@ void WinVeskoDialog::EffectNextLevel() {
             return;
         }
         if (auto* m = Music::instance) m->FadeMusic(1.f, 0.6f);
-        Call(L::hooks.startNextLevel);
-        Call(L::hooks.showHideAll, true);
+        StartNextLevel();
+        ShowHideAll(true);
     };
-    if (L::hooks.fadeInBackground) L::hooks.fadeInBackground(changed);
-    else changed();
+    if (auto* bg = BackGroundController::Instance)
+        bg->FaderInBG(changed, /*isChangeBG*/ true);
+    else
+        changed();
 }
 
 void WinVeskoDialog::UpdateGoldRewardEndlevel() {
-    if (L::hooks.isEarnedBeeEndLevel && L::hooks.isEarnedBeeEndLevel()) {
+    if (EarnedBeeEndLevel()) {
         CUtils::SetLevelVideoRewardBee(-1);
-        Call(L::hooks.clearEarnedBeeEndLevel);
+        Gameplay()->isEarnedBeeEndLevel = false;
     }
     if (auto* rb = endLevelRewardedButton.get())
         if (auto* look = rb->node()->GetComponent<UIRewardedButton>()) look->UpdateUI();
@@ -781,7 +799,7 @@ void WinVeskoDialog::UpdateGoldRewardEndlevel() {
 
 RewardValueMap WinVeskoDialog::GetVideoRewardValueEndLevel() const {
     RewardValueMap map;
-    if (L::hooks.isEarnedBeeEndLevel && L::hooks.isEarnedBeeEndLevel()) {
+    if (EarnedBeeEndLevel()) {
         map.push_back({ConfigController::GetNameTypeReward(TypeReward::BEE), 3});
         return map;
     }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/Event.h"
-#include "events/EventsSeam.h"
+#include "events/TypeEvent.h"
 #include "foundation/ConfigController.h"
 #include "foundation/Dialog.h"
 
@@ -24,6 +24,7 @@ class ParticleSystem;
 class Slider;
 class Text;
 }  // namespace eng
+class EventButton;
 class RewardedButton;
 class GoldEndChapterText;
 class IntroChapter;
@@ -34,15 +35,6 @@ public:
     // Fired first in InitStart; the event buttons re-initialise themselves on it.
     static inline eng::Event<> OnStart;
     static constexpr int levelEnableISRW = 13;
-
-    // A weekday-event button of the dialog, as the events layer hands it over.
-    struct EventButtonLink {
-        TypeEvent typeEvent = TypeEvent::COLLECT_WORD;
-        eng::Handle<eng::Node> node, icon;
-        std::function<void()> initEndLevel;
-        std::function<void(bool isEndGame, int numItemCollect)> init;
-        std::function<bool()> isFullWeekday;
-    };
 
     // --- state ---
     int level = 0, numLevels = 0, subWorld = 0, scoreUser = 0;
@@ -78,7 +70,7 @@ public:
     eng::Handle<eng::Text> textQuestCountDown;
     eng::Handle<eng::CanvasGroup> guideQuest;
     eng::Handle<eng::Node> iconPiggyBank, wordspellingEventButton, posTarget, brainMasterButton;
-    std::vector<EventButtonLink> eventButtons;
+    std::vector<eng::Handle<EventButton>> eventButtons;  // the weekday-event buttons
     std::vector<eng::Handle<eng::Node>> eventButtonsHideTimeAcorn;
     eng::Handle<IntroChapter> introChapter;  // the chapter card; unset: IntroChapter::instance
 

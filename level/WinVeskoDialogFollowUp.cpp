@@ -8,7 +8,11 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "events/AchievementController.h"
 #include "events/AchievementDialog.h"
+#include "events/CollectEventManager.h"
+#include "events/EventButton.h"
+#include "events/PiggyBankDialog.h"
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CUtilsPrefsEvents.h"
 #include "foundation/CUtilsTime.h"
@@ -19,18 +23,12 @@
 #include "foundation/Prefs.h"
 #include "foundation/Timer.h"
 #include "level/WinVeskoDialog.h"
-#include "level/WinVeskoLinks.h"
 #include "puzzle/TextPreview.h"
 #include "shell/ShellAnalytics.h"
 
-namespace L = WinVeskoLinks;
 using eng::Node;
 
 namespace {
-template <class F, class... A>
-void Call0(const F& f, A&&... a) {
-    if (f) f(std::forward<A>(a)...);
-}
 int MaxReached() { return ConfigController::instance ? ConfigController::instance->levelMaxReached : 0; }
 
 DialogType CollectDialogOf(TypeEvent t) {
@@ -55,6 +53,10 @@ Node* FlyTemplateOf(TypeEvent t) {
     }
 }
 
+bool EventRuns(TypeEvent t) { return CollectEventManager::Instance && CollectEventManager::Instance->IsOnEventCollect(t); }
+
+IconPiggyBank* PiggyIcon(const eng::Handle<Node>& n) { return n ? n->GetComponent<IconPiggyBank>() : nullptr; }
+
 void Pulse(Node* n, eng::Vec3 base) {
     if (!n) return;
     eng::Tweens::Sequence(eng::Tweens::Scale(n, base * 1.2f, 0.05f), eng::Tweens::Scale(n, base, 0.05f));
@@ -63,7 +65,7 @@ void Pulse(Node* n, eng::Vec3 base) {
 
 void WinVeskoDialog::UpdateWeekdayEventButton() {
     for (auto& b : eventButtons)
-        if (b.initEndLevel) b.initEndLevel();
+        if (auto* button = b.get()) button->InitEndLevel();
 }
 
 void WinVeskoDialog::HideUIEndChapter(bool hide) {
@@ -72,7 +74,8 @@ void WinVeskoDialog::HideUIEndChapter(bool hide) {
 }
 
 void WinVeskoDialog::CountTime() {
-    if (auto* t = textQuestCountDown.get()) t->text = L::hooks.timeRefreshQuest ? L::hooks.timeRefreshQuest() : std::string();
+    if (auto* t = textQuestCountDown.get())
+        t->text = AchievementController::Instance ? AchievementController::Instance->TimeRefreshQuest : std::string();
 }
 
 void WinVeskoDialog::QuestButtonAtOpening() {
@@ -102,8 +105,7 @@ void WinVeskoDialog::QuestButtonAtOpening() {
 }
 
 void WinVeskoDialog::FlyItem(Node* tmpl, Node* target, std::function<void()> arrived) {
-    Node* parent = L::hooks.previewParent ? L::hooks.previewParent() : nullptr;
-    if (!parent && TextPreview::instance) parent = TextPreview::instance->node()->parent();
+    Node* parent = TextPreview::instance ? TextPreview::instance->node()->parent() : nullptr;
     if (!parent) parent = node();
     if (!tmpl || !target || !MonoUtils::instance) {
         arrived();
@@ -123,23 +125,24 @@ void WinVeskoDialog::FlyItem(Node* tmpl, Node* target, std::function<void()> arr
 void WinVeskoDialog::StartItemFlights() {
     const int opening = _openings;
     bool flew = false;
+    auto* events = CollectEventManager::Instance;
     for (auto& b : eventButtons) {
-        if (!EventsSeam::IsOnEventCollect(b.typeEvent)) continue;
-        isShowWeekdayDialog = b.isFullWeekday && b.isFullWeekday() ? Prefs::FirstCollectRewardWeekday() : false;
-        const int n = L::hooks.weekdayItemsThisLevel ? L::hooks.weekdayItemsThisLevel() : 0;
+        EventButton* button = b.get();
+        if (!button || !EventRuns(button->typeEvent)) continue;
+        isShowWeekdayDialog = button->IsFullWeekday() ? Prefs::FirstCollectRewardWeekday() : false;
+        const int n = events ? events->WeekdayEventItemCollectThisLevel : 0;
         if (n <= 0) {
-            if (b.init) b.init(true, 0);
+            button->Init(true, 0);
             continue;
         }
-        Node* icon = b.icon ? b.icon.get() : b.node.get();
-        eng::Vec3 base = icon ? icon->localScale : eng::Vec3{1, 1, 1};
-        auto init = b.init;
-        eng::Handle<Node> ih = icon ? icon->handle() : eng::Handle<Node>();
-        FlyItem(FlyTemplateOf(b.typeEvent), b.node.get(), [init, n, ih, base] {
-            if (init) init(true, n);
+        Node* icon = button->icon ? button->icon.get() : button->node();
+        eng::Vec3 base = icon->localScale;
+        eng::Handle<Node> ih = icon->handle();
+        FlyItem(FlyTemplateOf(button->typeEvent), button->node(), [b, n, ih, base] {
+            if (auto* arrived = b.get()) arrived->Init(true, n);
             Pulse(ih.get(), base);
         });
-        Call0(L::hooks.clearWeekdayItemsThisLevel);
+        if (events) events->WeekdayEventItemCollectThisLevel = 0;
         flew = true;
     }
     auto follow = [this, opening] {
@@ -163,21 +166,22 @@ void WinVeskoDialog::CheckShowDialog() {
     auto* dc = DialogController::instance;
     if (!dc || dc->IsDialogShowing()) return;
     for (auto& b : eventButtons) {
-        if (!EventsSeam::IsOnEventCollect(b.typeEvent) || _isChapterEnd || !Prefs::FirstCollectRewardWeekday()) continue;
+        EventButton* button = b.get();
+        if (!button || !EventRuns(button->typeEvent) || _isChapterEnd || !Prefs::FirstCollectRewardWeekday()) continue;
         Prefs::FirstCollectRewardWeekday(false);
-        dc->ShowDialog(CollectDialogOf(b.typeEvent), DialogShow::REPLACE_CURRENT);
+        dc->ShowDialog(CollectDialogOf(button->typeEvent), DialogShow::REPLACE_CURRENT);
         return;
     }
     if (_hasShowDialogPiggyBank) {
         CUtils::SetCountShowMaxOut(CUtils::GetCountShowMaxOut() + 1);
-        if (L::hooks.viewItem) L::hooks.viewItem("PIGGY_BANK_IN_DIALOG", "auto");
-        else ShellAnalytics::SendEvent("view_item", {{"placement", "PIGGY_BANK_IN_DIALOG"}, {"promotion", "auto"}});
+        ShellAnalytics::SendEvent("view_item", {{"placement", "PIGGY_BANK_IN_DIALOG"}, {"promotion", "auto"}});
         dc->ShowDialog(DialogType::piggyBankDialog, DialogShow::REPLACE_CURRENT);
         return;
     }
-    if (Prefs::FirstDoneQuest() == 1 && L::hooks.canClaimDailyQuest && L::hooks.canClaimDailyQuest() && MaxReached() + 1 > 24) {
-        if (dc->GetCurrentAs<AchievementDialog>()) {
-            Call0(L::hooks.refreshAchievementDialog);
+    auto* quests = AchievementController::Instance;
+    if (Prefs::FirstDoneQuest() == 1 && quests && quests->CanClaimDailyQuest() && MaxReached() + 1 > 24) {
+        if (auto* open = dc->GetCurrentAs<AchievementDialog>()) {
+            open->Refresh();
             Prefs::FirstDoneQuest(2);
             return;
         }
@@ -192,7 +196,7 @@ void WinVeskoDialog::CheckShowDialog() {
 }
 
 bool WinVeskoDialog::CheckShowDialogPiggyBank() {
-    auto stage = L::hooks.piggyBankStage ? L::hooks.piggyBankStage() : L::PiggyStage{};
+    auto stage = PiggyBank::GetPiggyBankData();
     auto* config = ConfigController::instance;
     if (config && config->DevTestMode && Prefs::NumberCointPiggyBankEvent() == stage.goldStart + 2 * stage.goldAddd)
         Prefs::NumberCointPiggyBankEvent(stage.goldFull);
@@ -201,12 +205,13 @@ bool WinVeskoDialog::CheckShowDialogPiggyBank() {
 
 void WinVeskoDialog::CheckShowIconPiggyBank(std::function<void()> callBack) {
     if (_isChapterEnd) return;
-    auto showIcon = [&callBack] {
-        if (L::hooks.piggyIconShowByEndLevel) L::hooks.piggyIconShowByEndLevel(callBack);
-        else if (callBack) callBack();
+    auto showIcon = [this, &callBack] {
+        if (auto* icon = PiggyIcon(iconPiggyBank))
+            icon->ShowByEndLevel(callBack);
+        else if (callBack)
+            callBack();
     };
-    if (!L::hooks.isPiggyBankOpen || !L::hooks.isPiggyBankOpen()) {
-        Call0(L::hooks.hidePiggyIcon);
+    if (!PiggyBank::IsPiggyBankOpen()) {
         if (auto* icon = iconPiggyBank.get()) icon->SetActive(false);
         if (callBack) callBack();
         return;

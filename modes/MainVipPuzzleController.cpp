@@ -242,8 +242,19 @@ void MainVipPuzzleController::ShowNumberSpins() {
 }
 
 void MainVipPuzzleController::ShowAllTimeAcornByEvent() {
-    // The acorn-master timers belong to that event; it refreshes them through its own hook.
-    if (services.checkRefreshAllItem) services.checkRefreshAllItem();
+    for (auto& a : acornMasterItemShowTimes)
+        if (auto* label = a.get()) {
+            label->node()->SetActive(true);
+            label->ShowTimeByEvent();
+        }
+}
+
+void MainVipPuzzleController::ShowTimeAcornByEvent(AcornItemEarn acornItemEarn) {
+    for (auto& a : acornMasterItemShowTimes)
+        if (auto* label = a.get(); label && label->acornItemEarn == acornItemEarn) {
+            label->node()->SetActive(true);
+            label->ShowTimeByEvent();
+        }
 }
 
 void MainVipPuzzleController::RefreshNumberAllItem() {

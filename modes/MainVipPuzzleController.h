@@ -12,6 +12,7 @@
 #include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Node.h"
+#include "events/AcornMasterController.h"
 #include "foundation/BaseController.h"
 #include "puzzle/Cell.h"
 #include "puzzle/GameLevel.h"
@@ -89,6 +90,8 @@ public:
     eng::Handle<eng::CanvasGroup> achievementButton2;
     eng::Handle<eng::Node> objSpinButton, spinButton;
     eng::Handle<eng::Text> textNumSpin;
+    // The timer labels of the booster items won in the acorn event.
+    std::vector<eng::Handle<AcornMasterItemShowTime>> acornMasterItemShowTimes;
     eng::Handle<eng::Animator> spinAnim;
     eng::Handle<eng::Node> btnSetting, videoRewardBtn, hintButton;
     eng::Handle<eng::Node> lockInputUI;
@@ -155,6 +158,7 @@ public:
     void ShowNumberSpins();
     bool CheckClaimFreeToDay();
     void ShowAllTimeAcornByEvent();
+    void ShowTimeAcornByEvent(AcornItemEarn acornItemEarn);
     void RefreshNumberAllItem();
     void CheckShowBtnRemoveAds();
     std::string GetDefinitions(const std::string& word) const;

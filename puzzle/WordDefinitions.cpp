@@ -5,7 +5,9 @@
 
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/Routine.h"
 #include "engine/web/WebConfig.h"
+#include "puzzle/WordNetStore.h"
 
 namespace {
 
@@ -76,6 +78,12 @@ std::string PercentEncode(const std::string& s) {
     return out;
 }
 
+// Local answers arrive on the next frame, as a web reply would, so callers see one order.
+eng::Routine DeliverNextFrame(WordnikManager::Callback callBack, std::optional<DefinitionSearchResults> result) {
+    co_await eng::NextFrame{};
+    if (callBack) callBack(result);
+}
+
 }  // namespace
 
 const char* WNName(WNTypeSearch t) {
@@ -130,11 +138,11 @@ void WordnikManager::Search(const std::string& word, WNTypeSearch type, WNSource
     std::erase_if(requests_, [](const eng::WebHandle& h) { return h.Done(); });
     const std::string url = RequestUrl(word, type, source);
     if (url.empty()) {
-        eng::Log::Error("[Dictionary] no host set for the definitions service");
-        if (callBack) callBack(std::nullopt);
+        StartRoutine(DeliverNextFrame(std::move(callBack), LocalReply(word)));
         return;
     }
-    requests_.push_back(eng::Web::GetText(url, [callBack = std::move(callBack)](const eng::WebResponse& r) {
+    // The request is cancelled when this component goes, so `this` outlives the reply.
+    requests_.push_back(eng::Web::GetText(url, [this, word, callBack = std::move(callBack)](const eng::WebResponse& r) {
         std::optional<DefinitionSearchResults> result;
         if (!r.ok) {
             eng::Log::Error(r.error);  // never holds the address, so never the key
@@ -142,8 +150,18 @@ void WordnikManager::Search(const std::string& word, WNTypeSearch type, WNSource
             result = DefinitionSearchResults::FromReply(r.body);
             if (!result) eng::Log::Error("[Dictionary] definitions reply is not a list of definitions");
         }
+        if (!result) {
+            eng::Log::Info("[Dictionary] definitions service failed; answering from the local WordNet store");
+            result = LocalReply(word);
+        }
         if (callBack) callBack(result);
     }));
+}
+
+std::optional<DefinitionSearchResults> WordnikManager::LocalReply(const std::string& word) {
+    auto definitions = (localStore ? *localStore : WordNetStore::Shipped()).Lookup(word);
+    if (!definitions) return std::nullopt;
+    return DefinitionSearchResults{std::move(*definitions)};
 }
 
 int WordnikManager::PendingRequests() const {

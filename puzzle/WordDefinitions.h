@@ -1,6 +1,7 @@
-// Word definitions from the online dictionary service: one web request per word, the reply read
-// into definition records, and the numbered text the dictionary views show. The service's host
-// is the web setting "dictionary"; its key is a setting with the shipped default.
+// Word definitions: from the online dictionary service when its host is set (one web request per
+// word, the reply read into definition records), else, and whenever a request fails, from the
+// local WordNet store in the same records; and the numbered text the dictionary views show. The
+// service's host is the web setting "dictionary"; its key is a setting with the shipped default.
 #pragma once
 #include <functional>
 #include <map>
@@ -66,6 +67,8 @@ struct DefinitionSearchResults {
     static std::optional<DefinitionSearchResults> FromReply(const std::string& body);
 };
 
+class WordNetStore;
+
 class WordnikManager : public eng::Component {
 public:
     static inline WordnikManager* Instance = nullptr;
@@ -74,10 +77,12 @@ public:
     static constexpr const char* KEY_SETTING = "WV_DICTIONARY_API_KEY";
     static std::string DefaultApiKey();
 
-    // No value: the request failed (offline, network or HTTP error).
+    // No value: no answer could be had (the request failed and the local store cannot be read).
     using Callback = std::function<void(const std::optional<DefinitionSearchResults>&)>;
 
     std::string _apiKey = DefaultApiKey();
+    // The local store; null: the one shipped with the game.
+    WordNetStore* localStore = nullptr;
 
     void WNDefinitions(const std::string& word, Callback callBack);
     static std::string FormatDataDefinitions(const std::vector<Definition>& definitions);
@@ -93,6 +98,7 @@ protected:
 
 private:
     void Search(const std::string& word, WNTypeSearch type, WNSourceDictionary source, Callback callBack);
+    std::optional<DefinitionSearchResults> LocalReply(const std::string& word);
     std::vector<eng::WebHandle> requests_;
 };
 

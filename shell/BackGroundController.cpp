@@ -18,6 +18,7 @@
 #include "foundation/Prefs.h"
 #include "foundation/ResolutionFixed3D.h"
 #include "foundation/Timer.h"
+#include "level/MainController.h"
 #include "shell/AmbientEffects.h"
 #include "shell/AssetBundleController.h"
 #include "shell/MemoryManager.h"
@@ -218,8 +219,11 @@ void BackGroundController::FaderInBG(Callback callBack, bool isChangeBG) {
         if (st) st->FaderInBG(callBack, true);
         else if (callBack) callBack();
     };
-    if (effectChangeChapter) effectChangeChapter(std::move(then));
-    else then();
+    // The gameplay screen plays the chapter change and goes on at its end.
+    if (auto* mc = MainController::instance)
+        mc->EffectChangeChapter(std::move(then));
+    else
+        then();
 }
 
 void BackGroundController::FaderOutBG(Callback callBack) {

@@ -33,8 +33,6 @@ public:
     bool isChangeChapter = true;
     std::vector<eng::Handle<eng::Node>> backgroundEffectList;
     std::array<std::string, 11> backgroundEffect{"1", "2-6", "2_1-4", "1", "6", "7", "1", "0", "1", "1-3", "1"};
-    // The gameplay controller plays the chapter change and calls the continuation at its end.
-    static inline std::function<void(Callback)> effectChangeChapter;
 
     BackGroundController();
 

@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "events/EventButton.h"
 #include "foundation/CPlayerPrefs.h"
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CUtilsPrefsEvents.h"
@@ -195,7 +196,9 @@ void HomeController::Start() {
     ShellHooks::Call(ShellHooks::cleanMemoryVipBG);
     ShellHooks::Call(ShellHooks::fetchBannerSale);
     // 25.
-    ShellHooks::Call(ShellHooks::initEventButtons);
+    for (auto& b : eventButtons)
+        if (auto* button = b.get()) button->Init(false, 0);
+    if (auto* trivia = triviaEventButton.get()) trivia->Init(false, 0);
     // 26.
     if (config && config->AddSpinFreeNewDay && CUtils::IsFirstShowSpin()) {
         config->AddSpinFreeNewDay = false;
@@ -560,7 +563,13 @@ void HomeController::AnimationShowUIHome(float duration) {
     slide(bottomUI, {0, -500});
 }
 
-void HomeController::UpdateEventButton(TypeEvent typeEvent) { ShellHooks::Call(ShellHooks::updateEventButton, int(typeEvent)); }
+void HomeController::UpdateEventButton(TypeEvent typeEvent) {
+    for (auto& b : eventButtons)
+        if (auto* button = b.get(); button && button->typeEvent == typeEvent) {
+            button->node()->SetActive(true);
+            button->Init(false, 0);
+        }
+}
 
 void HomeController::UpdateButtonDaily() {
     if (!IsDailyUnlocked()) return;

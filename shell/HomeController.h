@@ -20,6 +20,8 @@ class Image;
 class Text;
 }  // namespace eng
 
+class EventButton;
+
 class HomeController : public BaseController {
 public:
     static inline HomeController* instance = nullptr;
@@ -52,6 +54,9 @@ public:
     eng::Handle<eng::Image> iconSpecialSale;
     eng::Handle<eng::Animator> spinAnim;
     eng::Handle<eng::Node> leftUI, rightUI, bottomUI;
+    // The buttons of the timed events, and the trivia one apart from them.
+    std::vector<eng::Handle<EventButton>> eventButtons;
+    eng::Handle<EventButton> triviaEventButton;
 
     // Settings: the contact form and the store's write-a-review page.
     static inline std::string contactUsUrl = "https://halvorex.com/contact";

@@ -38,8 +38,6 @@ inline std::function<void()> iconPiggyBankCheckShow;                // IconPiggy
 inline std::function<bool()> vipCheckForNewDayVip;                  // VipPuzzleController.CheckForNewDayVip
 inline std::function<void()> vipSetNewDayUnlock;                    // VipPuzzleController.SetNewDayUnlock
 inline std::function<void()> luckySpinUpLabel;                      // LuckySpinDialog.UpLabelSpin(false)
-inline std::function<void()> initEventButtons;      // EventButton.Init(false, 0) on every home event button, then the trivia one
-inline std::function<void(int)> updateEventButton;  // the home buttons of that TypeEvent: activated, Init(false, 0)
 inline std::function<std::string(int)> monthName;                   // DailyChallengeController.GetMonthName
 
 inline void Reset() {
@@ -55,8 +53,6 @@ inline void Reset() {
     isPiggyBankOpen = vipCheckForNewDayVip = nullptr;
     piggyGoldStart = nullptr;
     vipSetNewDayUnlock = luckySpinUpLabel = nullptr;
-    initEventButtons = nullptr;
-    updateEventButton = nullptr;
     monthName = nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/app/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -15,12 +16,47 @@ bool ToDouble(const std::string& s, double& v) {
 }
 }  // namespace
 
+namespace {
+struct OptionHelp {
+    const char* option;
+    const char* meaning;
+};
+constexpr OptionHelp kOptions[] = {
+    {"--data-dir DIR", "stored preferences, downloads and records (default ~/.local/share/wordvesko)"},
+    {"--size WxH", "window size, default 720x1280"},
+    {"--headless", "no window and no sound device; fixed 1/60 s frames, as fast as the machine goes"},
+    {"--frames N", "stop after N frames of game time"},
+    {"--seconds S", "stop after S seconds of game time"},
+    {"--clock \"YYYY-MM-DD HH:MM:SS\"", "start the game's wall clock there (local time)"},
+    {"--script FILE", "scripted input (screen pixels, or nodes by name and text; the commands are above)"},
+    {"--screenshot FILE.png", "write the last frame as PNG (works headless)"},
+    {"--dump-tree", "at exit, the active object tree as JSON on stdout"},
+    {"--autoplay N", "the QA bot plays N levels unattended; a soft-lock exits 4 naming where"},
+    {"--help", "this text"},
+    {"--version", "the game's version"},
+};
+}  // namespace
+
+std::string HelpText() {
+    std::string out = std::string(UsageText()) + "\n\nOptions:\n";
+    for (auto& o : kOptions) {
+        std::string line = std::string("  ") + o.option;
+        line.resize(std::max<size_t>(line.size() + 2, 34), ' ');
+        out += line + o.meaning + "\n";
+    }
+    out += "\nThe game's data is found next to the program (../share/wordvesko), else in $WV_DATA_DIR.\n"
+           "A wrong option exits 2; a failure to start exits 1.\n";
+    return out;
+}
+
+std::string VersionText() { return std::string("wordvesko ") + WV_VERSION; }
+
 const char* UsageText() {
     return "usage: wordvesko [--headless] [--data-dir DIR] [--size WxH] [--frames N | --seconds S]\n"
            "                 [--clock \"YYYY-MM-DD HH:MM:SS\"] [--script FILE] [--screenshot FILE.png]\n"
-           "                 [--dump-tree] [--autoplay N]\n"
+           "                 [--dump-tree] [--autoplay N] [--help] [--version]\n"
            "script commands: wait frames press move release tap key shot tap-node tap-text drag-word\n"
-           "                 wait-node wait-gone expect-node expect-gone expect-text type type-from";
+           "                 wait-node wait-gone expect-node expect-gone expect-text expect-layout type type-from";
 }
 
 std::optional<ClockText> ParseClockText(const std::string& t) {
@@ -54,6 +90,10 @@ bool ParseOptions(const std::vector<std::string>& args, AppOptions& o, std::stri
             o.headless = true;
         } else if (a == "--dump-tree") {
             o.dumpTree = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return false;
         } else if (a == "--script") {

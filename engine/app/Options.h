@@ -18,12 +18,18 @@ struct AppOptions {
     std::string script;
     std::string screenshot;
     bool dumpTree = false;
-    int autoplay = 0;  // levels to play unattended (0: none)
+    int autoplay = 0;      // levels to play unattended (0: none)
+    bool help = false;     // print HelpText() and exit 0
+    bool version = false;  // print VersionText() and exit 0
 };
 
 // Parses argv. On a wrong option returns false and sets `error` to one line.
 bool ParseOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error);
 const char* UsageText();
+// Every option with its meaning (--help).
+std::string HelpText();
+// "wordvesko " and the version the build was configured with (--version).
+std::string VersionText();
 
 // "YYYY-MM-DD HH:MM:SS" -> fields; nullopt when malformed or out of range.
 struct ClockText {

@@ -125,6 +125,10 @@ int AppMain(int argc, char** argv, const std::function<void()>& registerScenes,
         std::fprintf(stderr, "wordvesko: %s\n%s\n", error.c_str(), UsageText());
         return 2;
     }
+    if (o.help || o.version) {
+        std::fputs((o.help ? HelpText() : VersionText() + "\n").c_str(), stdout);
+        return 0;
+    }
     if (o.dumpTree) Log::SetEcho(false);  // stdout carries the JSON; keep stderr quiet too
     RunnerBackend backend = makeBackend ? makeBackend(o) : RunnerBackend{};
     return RunApp(o, registerScenes, backend);

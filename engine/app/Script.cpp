@@ -8,6 +8,7 @@
 #include <regex>
 #include <sstream>
 
+#include "engine/ui/LayoutCheck.h"
 #include "engine/ui/UiQuery.h"
 
 namespace eng {
@@ -91,6 +92,11 @@ bool ParseNamed(const std::string& word, const std::string& rest, ScriptCommand&
         c.text2 = Unquote(after);
         return true;
     }
+    if (word == "expect-layout") {
+        c.kind = ScriptCommand::ExpectLayout;
+        c.text = Unquote(rest);
+        return true;
+    }
     if (word == "type-from") {
         c.kind = ScriptCommand::TypeFrom;
         std::string after;
@@ -113,7 +119,7 @@ bool ParseNamed(const std::string& word, const std::string& rest, ScriptCommand&
 
 bool IsNamed(const std::string& word) {
     for (const char* w : {"tap-node", "tap-text", "drag-word", "wait-node", "wait-gone", "expect-node", "expect-gone",
-                          "expect-text", "type", "type-from"})
+                          "expect-text", "expect-layout", "type", "type-from"})
         if (word == w) return true;
     return false;
 }
@@ -259,6 +265,17 @@ public:
                 if (!n) return Missing(c.text);
                 std::string shown = UiQuery::ShownText(n);
                 return shown == c.text2 ? "" : n->Path() + " shows " + Quoted(shown);
+            }
+            case ScriptCommand::ExpectLayout: {
+                LayoutCheck::Options o;
+                if (!c.text.empty()) {
+                    o.roots = UiQuery::FindByName(c.text);
+                    if (o.roots.empty()) return Missing(c.text);
+                }
+                std::string report = LayoutCheck::Report(LayoutCheck::Check(o));
+                for (char& ch : report)
+                    if (ch == '\n') ch = ';';
+                return report;
             }
             case ScriptCommand::TypeFrom: {
                 std::string found;

@@ -7,6 +7,7 @@
 //   drag-word WORD       drag over the wheel letters that spell WORD, a few frames per letter
 //   wait-node NAME [S]   wait-gone NAME [S]   (S seconds, default 10)
 //   expect-node NAME     expect-gone NAME     expect-text NAME TEXT
+//   expect-layout [NAME] no two tappable controls overlap, none lies off the screen (under NAME)
 //   type TEXT            typed into the focused field, one key a frame
 //   type-from FOLDER REGEX   types what REGEX's first group matches in the newest file of
 //                        FOLDER (as a player copies a code from a mail; waits up to 10 s)
@@ -25,7 +26,7 @@ namespace eng {
 struct ScriptCommand {
     enum Kind {
         Wait, Frames, Press, Move, Release, Tap, Key, Shot,
-        TapNode, TapText, DragWord, WaitNode, WaitGone, ExpectNode, ExpectGone, ExpectText, Type, TypeFrom
+        TapNode, TapText, DragWord, WaitNode, WaitGone, ExpectNode, ExpectGone, ExpectText, ExpectLayout, Type, TypeFrom
     } kind;
     double seconds = 0;  // wait, or the time limit of a wait-node / wait-gone
     long long frames = 0;

@@ -57,7 +57,7 @@ TEST_F(DictFixture, BuiltDictionaryFromFirstUseToADefinition) {
               (std::vector<WordModel>{{"CAT", false, 4, 1, 0}, {"ACT", true, 4, 1, 0}}));
     EXPECT_EQ(dm->GetWordPass(0), 1);
 
-    // Definitions of a found word, then a clean failure.
+    // Definitions of a found word, then a failed request that the local WordNet store answers.
     LoopbackServer server;
     server.On("/v4/word.json/act/definitions", [](auto&) {
         return LoopbackServer::Reply{200, "OK", R"([{"word":"act","partOfSpeech":"noun","text":"A deed.","attributionText":"AHD"}])", {}};
@@ -66,17 +66,19 @@ TEST_F(DictFixture, BuiltDictionaryFromFirstUseToADefinition) {
     eng::WebConfig::Set(WordnikManager::HOST_SETTING, server.Url(""));
     auto* wordnik = again->AddComponent<WordnikManager>();
     std::string text = "?";
-    bool failed = false;
+    bool fellBack = false;
     wordnik->WNDefinitions("act", [&](const std::optional<DefinitionSearchResults>& r) {
         text = r ? WordnikManager::FormatDataDefinitions(r->results) : "";
     });
-    wordnik->WNDefinitions("cat", [&](const std::optional<DefinitionSearchResults>& r) { failed = !r; });
-    for (int i = 0; i < 2000 && (text == "?" || !failed); ++i) {
+    wordnik->WNDefinitions("cat", [&](const std::optional<DefinitionSearchResults>& r) {
+        fellBack = r && !r->results.empty() && r->results.front().sourceDictionary == "wordnet";
+    });
+    for (int i = 0; i < 2000 && (text == "?" || !fellBack); ++i) {
         eng::Engine::Instance().StepFrames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     EXPECT_EQ(text, "1. (noun) A deed.\n\n<size=23>AHD</size>");
-    EXPECT_TRUE(failed);
+    EXPECT_TRUE(fellBack);
     eng::Web::CancelAll();
     eng::WebConfig::Reset();
 }

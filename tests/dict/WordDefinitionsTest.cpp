@@ -2,6 +2,7 @@
 // numbered text and what a definition page shows of it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <thread>
 
@@ -12,6 +13,7 @@
 #include "engine/web/WebRequest.h"
 #include "puzzle/WordDefinitionItem.h"
 #include "puzzle/WordDefinitions.h"
+#include "puzzle/WordNetStore.h"
 #include "tests/web/LoopbackServer.h"
 
 namespace {
@@ -93,8 +95,10 @@ TEST_F(WordDefinitions, RequestAsksForDefinitionsAndTheReplyIsReadIntoRecords) {
     EXPECT_EQ(WordnikManager::FormatDataDefinitions((*empty)->results), "");
 }
 
-TEST_F(WordDefinitions, FailuresGiveNoResultWithALogLineThatNeverShowsTheKey) {
+TEST_F(WordDefinitions, FailuresWithNoLocalStoreGiveNoResultWithALogLineThatNeverShowsTheKey) {
     manager->_apiKey = "feedfacefeedfacefeedfacefeedfacefeedfacefeedfacef";
+    WordNetStore none(std::filesystem::temp_directory_path() / "wv-no-such-definitions.db");
+    manager->localStore = &none;
     eng::LogCapture log;
     for (auto word : {"down", "odd", "nosuchpage/../x"}) {
         auto got = LookUp(word);
@@ -117,6 +121,41 @@ TEST_F(WordDefinitions, FailuresGiveNoResultWithALogLineThatNeverShowsTheKey) {
 
     EXPECT_GE(log.Count(eng::LogLevel::Error), 4);
     for (auto& e : log.Entries()) EXPECT_EQ(e.message.find("feedface"), std::string::npos) << e.message;
+}
+
+// With no host the shipped WordNet store answers, on a later frame like a web reply; with a host,
+// a failed request falls back to it, while a good reply (even an empty one) stands.
+TEST_F(WordDefinitions, TheLocalStoreAnswersWithNoHostAndWhenTheServiceFails) {
+    const std::string firstCat = "1. (noun) feline mammal usually having thick soft fur and no ability to roar";
+    auto localCat = [&](const std::optional<DefinitionSearchResults>& r) {
+        ASSERT_TRUE(r);
+        ASSERT_FALSE(r->results.empty());
+        EXPECT_EQ(r->results.front().sourceDictionary, "wordnet");
+        EXPECT_EQ(r->results.front().word, "cat");
+        std::string text = WordnikManager::FormatDataDefinitions(r->results);
+        EXPECT_EQ(text.rfind(firstCat, 0), 0u) << text;
+        EXPECT_NE(text.find("\n\n2. (noun) "), std::string::npos) << text;
+        EXPECT_NE(text.find("<size=23>from WordNet 3.0 Copyright 2006 by Princeton University."), std::string::npos);
+    };
+
+    server.On("/v4/word.json/cat/definitions", [](auto&) { return LoopbackServer::Reply{503, "Busy", "", {}}; });
+    auto fallback = LookUp("cat");
+    ASSERT_TRUE(fallback);
+    localCat(*fallback);
+    auto empty = LookUp("qzx");  // the service's own empty answer is not overridden
+    ASSERT_TRUE(empty && *empty);
+    EXPECT_TRUE((*empty)->results.empty());
+
+    eng::WebConfig::Set(WordnikManager::HOST_SETTING, "");
+    bool called = false;
+    manager->WNDefinitions("cat", [&](const std::optional<DefinitionSearchResults>& r) {
+        called = true;
+        localCat(r);
+    });
+    EXPECT_FALSE(called);  // never inside the call
+    eng::Engine::Instance().StepFrames(2);
+    EXPECT_TRUE(called);
+    EXPECT_EQ(server.Requests(), 2);  // the last look-up sent none
 }
 
 TEST_F(WordDefinitions, APageShowsTextWithoutMarkupButKeepsTheAttributionSize) {

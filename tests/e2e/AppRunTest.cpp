@@ -1,7 +1,12 @@
 // Whole-game runs of the headless binary.
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <set>
+#include <sstream>
+
 #include "e2e/GameRun.h"
+#include "engine/Files.h"
 
 using e2e::GameRun;
 using e2e::RunGame;
@@ -35,6 +40,30 @@ TEST(App, WrongOptionPrintsUsageAndExitsTwo) {
     int status = pclose(p);
     EXPECT_EQ(WEXITSTATUS(status), 2);
     EXPECT_NE(out.find("usage:"), std::string::npos);
+}
+
+// The README's option table is what players read: --help must name every option in it, and
+// --version must print the version the build was configured with.
+TEST(App, HelpListsEveryReadmeOptionAndVersionIsTheProjects) {
+    auto readme = *eng::Files::ReadFile(std::string(WV_SOURCE_DIR) + "/README.md");
+    std::set<std::string> options;
+    std::istringstream lines(readme);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("| `--", 0) != 0) continue;
+        std::string first = line.substr(0, line.find('|', 1));
+        for (std::smatch m; std::regex_search(first, m, std::regex("--[a-z-]+")); first = m.suffix()) options.insert(m.str());
+    }
+    ASSERT_GE(options.size(), 9u) << "the README's option table moved";
+    GameRun help = RunGame("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    for (auto& o : options) EXPECT_NE(help.out.find("  " + o), std::string::npos) << o << " is missing from --help";
+
+    auto cmake = *eng::Files::ReadFile(std::string(WV_SOURCE_DIR) + "/CMakeLists.txt");
+    std::smatch v;
+    ASSERT_TRUE(std::regex_search(cmake, v, std::regex(R"(project\(WordVesko VERSION ([0-9.]+))")));
+    GameRun version = RunGame("--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "wordvesko " + v[1].str() + "\n");
 }
 
 TEST(App, BadScriptFailsToStartWithOneLine) {

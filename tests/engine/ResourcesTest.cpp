@@ -102,3 +102,46 @@ TEST_F(ResourcesTest, PathsNeverLeaveTheRoots) {
     EXPECT_EQ(providerCalls, 0);
     EXPECT_EQ(Res::Load("ok/v1..2"), "dots in a name are fine");
 }
+
+// Where the shipped data is found from the executable's own place: an install, a build folder,
+// a test program deep in the build folder, a moved prefix, and the WV_DATA_DIR fallback.
+TEST(DataFolders, FoundNextToTheExecutableThenFromTheSetting) {
+    ScratchDir dir;
+    namespace fs = std::filesystem;
+    auto mark = [&](const fs::path& folder) {
+        ASSERT_TRUE(eng::Files::WriteFile(folder / Res::DATA_MARKER, "key\ten\n"));
+    };
+    const fs::path prefix = dir / "opt/wv", build = dir / "build", moved = dir / "elsewhere/wv";
+    mark(prefix / "share/wordvesko");
+    mark(build / "assets");
+    fs::create_directories(dir / "empty/bin");
+    fs::create_directories(build / "share/wordvesko");  // no marker: not a data folder
+    mark(dir / "extra");
+    fs::create_directories(moved.parent_path());
+    fs::copy(prefix, moved, fs::copy_options::recursive);
+
+    const std::string extra = (dir / "extra").string(), missing = (dir / "missing").string();
+    struct Case {
+        fs::path exe;
+        const char* setting;
+        std::vector<fs::path> want;
+    } cases[] = {
+        {prefix / "bin/wordvesko", nullptr, {prefix / "share/wordvesko"}},
+        {moved / "bin/wordvesko", nullptr, {moved / "share/wordvesko"}},
+        {build / "app/wordvesko", nullptr, {build / "assets"}},
+        {build / "tests/dict/dict_tests", nullptr, {build / "assets"}},
+        {build / "app/wordvesko", extra.c_str(), {build / "assets", dir / "extra"}},
+        {dir / "empty/bin/wordvesko", extra.c_str(), {dir / "extra"}},
+        {dir / "empty/bin/wordvesko", missing.c_str(), {}},
+        {dir / "empty/bin/wordvesko", "", {}},
+    };
+    for (auto& c : cases) EXPECT_EQ(Res::DataFoldersFor(c.exe, c.setting), c.want) << c.exe << " " << (c.setting ? c.setting : "-");
+}
+
+TEST(DataFolders, TheRunningProgramFindsTheBuildFolder) {
+    // This test program lives in the build folder; the staged data is there, not in the sources.
+    auto roots = Res::DataFolders();
+    ASSERT_FALSE(roots.empty());
+    EXPECT_EQ(roots.front(), std::filesystem::path(WV_BINARY_DIR) / "assets");
+    EXPECT_TRUE(Res::FindFile("localisation/ui_text.tsv"));
+}

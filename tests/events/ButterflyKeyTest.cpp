@@ -3,7 +3,10 @@
 #include "EventScreensFixture.h"
 #include "events/BTFEventController.h"
 #include "foundation/MonoUtils.h"
+#include "foundation/CUtilsPrefs.h"
+#include "level/MainController.h"
 #include "puzzle/Cell.h"
+#include "puzzle/WordRegion.h"
 
 namespace {
 
@@ -16,16 +19,19 @@ protected:
         scene = eng::Node::Create("GamePlay");
         btf = scene->AddComponent<BTFEventController>();
         board = eng::Node::Create("Board", scene);
+        region = board->AddComponent<WordRegion>();
         for (int i = 0; i < 4; ++i) {
             auto* c = eng::Node::Create("Cell" + std::to_string(i), board)->AddComponent<Cell>();
             c->indexLineWord = {i};
             cells.push_back(c);
+            region->listCell.push_back(eng::HandleOf(c));
         }
         chestButton = EventViews::BuildCollectEventButton(scene);
         Frames(2);
         chestButton->Init();
-        EventLinks::board.SaveLevelProgress = [this] { ++saves; };
     }
+    // The board's stored progress: '6' marks the key's cell.
+    static std::string Saved() { return CUtils::GetDataLevelProgress(); }
     Cell* KeyCell() const {
         for (Cell* c : cells)
             if (c->GetTypeCell() == TypeCell::BTF) return c;
@@ -35,16 +41,17 @@ protected:
     eng::Node* board = nullptr;
     BTFEventController* btf = nullptr;
     CollectEventButton* chestButton = nullptr;
+    WordRegion* region = nullptr;
     std::vector<Cell*> cells;
-    int saves = 0;
 };
 
 TEST_F(ButterflyKeyTest, KeyLevels) {
     for (auto [level, has] : {std::pair{15, true}, {16, false}, {17, false}, {18, true}, {21, true}, {14, false}, {3, false}})
         EXPECT_EQ(btf->HasBtf(level), has) << level;
-    EventLinks::main.LevelHasBee = [] { return true; };
+    auto* mc = eng::Node::Create("MainController")->AddComponent<MainController>();
+    mc->LevelHasBee = true;
     EXPECT_FALSE(btf->HasBtf(18)) << "no key beside bees";
-    EventLinks::main.LevelHasBee = nullptr;
+    mc->LevelHasBee = false;
     Prefs::IsShowBTFInLevel(true);
     EXPECT_FALSE(btf->HasBtf(18)) << "the level's key is used up";
 }
@@ -61,8 +68,11 @@ TEST_F(ButterflyKeyTest, ColoursCycleAndSetTheAnswersAllowed) {
         ASSERT_NE(KeyCell(), nullptr);
         EXPECT_TRUE(btf->BTF_CUSTOM);
         EXPECT_EQ(btf->BTF_CUSTOM->node()->parent(), KeyCell()->node());
+        std::string want(cells.size(), '0');
+        for (size_t i = 0; i < cells.size(); ++i)
+            if (cells[i] == KeyCell()) want[i] = '6';
+        EXPECT_EQ(Saved(), want) << "each placed key is saved with the level";
     }
-    EXPECT_EQ(saves, 4) << "each placed key is saved with the level";
 }
 
 TEST_F(ButterflyKeyTest, KeyPlacedWhileAChestRunsKeepsTheChestLength) {
@@ -150,11 +160,11 @@ TEST_F(ButterflyKeyTest, NewerCounterReplacesTheRunningOne) {
 
 TEST_F(ButterflyKeyTest, BrokenKeyHidesAndIsSaved) {
     btf->ShowKey(15, cells);
-    int before = saves;
+    CUtils::SetDataLevelProgress("");
     btf->MoveBtfToPosInActive();
     Seconds(1.f);
     EXPECT_FALSE(btf->BTF_CUSTOM->node()->activeSelf());
-    EXPECT_EQ(saves, before + 1);
+    EXPECT_EQ(Saved().size(), cells.size()) << "the board was saved again";
 }
 
 TEST_F(ButterflyKeyTest, SecondControllerIsRemoved) {

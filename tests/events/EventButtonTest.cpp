@@ -3,6 +3,7 @@
 #include "EventScreensFixture.h"
 #include "engine/ui/Image.h"
 #include "events/EventButton.h"
+#include "level/WinVeskoDialog.h"
 #include "localisation/LanguageControl.h"
 
 namespace {
@@ -77,7 +78,7 @@ TEST_F(EventButtonTest, EndOfLevelFullBeforeTheLevelsItems) {
     EXPECT_TRUE(Active(b->claimLable));
     EXPECT_FALSE(Active(b->timeLable));
     EXPECT_FLOAT_EQ(b->SliderFill(), 1.f);
-    EventLinks::endLevel.OnStart.Raise();
+    WinVeskoDialog::OnStart.Raise();
     EXPECT_FALSE(b->IsFull()) << "a new end-of-level dialog starts afresh";
 
     hub->WeekdayEventItemCollectThisLevel = 3;

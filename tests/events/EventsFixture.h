@@ -12,7 +12,6 @@
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "events/CollectEventManager.h"
-#include "events/EventLinks.h"
 #include "events/EventsSeam.h"
 #include "foundation/CPlayerPrefs.h"
 #include "foundation/ConfigController.h"
@@ -26,7 +25,6 @@ protected:
         testkit::ResetWorld();
         dir = testkit::FreshDataDir("wv_events");
         eng::Clock::Set(eng::DateTime(2026, 3, 10, 12, 0, 0));  // a Tuesday
-        EventLinks::Reset();
         EventsSeam::Reset();
         CollectEventManager::countDownTimeEvent.Clear();
         CollectEventManager::countDownDoneEvent.Clear();
@@ -41,7 +39,6 @@ protected:
         eng::Engine::Reset();
         eng::PrefStore::ResetForTests();
         eng::Clock::Reset();
-        EventLinks::Reset();
         EventsSeam::Reset();
         WheelLinks::Reset();
         std::error_code ec;

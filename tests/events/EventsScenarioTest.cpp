@@ -8,6 +8,7 @@
 #include "events/EventsSetup.h"
 #include "events/WeekdayEvent.h"
 #include "foundation/MonoUtils.h"
+#include "shell/HomeController.h"
 
 namespace {
 
@@ -34,11 +35,9 @@ TEST_F(EventsScenarioTest, WordEventFromAnswersToAClaimedStep) {
     EXPECT_EQ(Queued("unlock_event_prize", "game_event_progress"), (std::vector<long long>{1}));
 
     eng::Node* home = eng::Node::Create("Home");
+    auto* homeScreen = home->AddComponent<HomeController>();
     EventButton* button = EventViews::BuildEventButton(home, TypeEvent::COLLECT_WORD);
-    EventLinks::home.eventButtons = [button] { return std::vector<EventButton*>{button}; };
-    EventLinks::home.UpdateEventButton = [button](TypeEvent t) {
-        if (button->typeEvent == t) button->Init(false, 0);
-    };
+    homeScreen->eventButtons.push_back(eng::HandleOf(button));
     Frames(1);
     button->Init(false, 0);
     EXPECT_EQ(button->textClaim->text, "1");

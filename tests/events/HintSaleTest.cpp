@@ -1,7 +1,9 @@
 // The half-price hint window: its stored end, the price, the time-left text and unreadable ends.
 #include "EventsFixture.h"
 #include "engine/ui/Text.h"
+#include "events/AcornMasterController.h"
 #include "foundation/CUtilsPrefsEvents.h"
+#include "level/MainController.h"
 
 namespace {
 
@@ -9,12 +11,14 @@ class HintSaleTest : public EventsTest {};
 
 TEST_F(HintSaleTest, StartingStoresTheEndAndHalvesThePrice) {
     EXPECT_EQ(hub->GetCostHint(), 100);
-    int refreshed = 0;
-    EventLinks::main.RefreshNumberAllItem = [&] { ++refreshed; };
-    EventLinks::main.ShowAllTimeAcornByEvent = [&] { ++refreshed; };
+    // The gameplay screen shows its item timers again (here the hint's).
+    auto* mc = eng::Node::Create("MainController")->AddComponent<MainController>();
+    eng::Node* label = eng::Node::Create("HintTimer", mc->node());
+    mc->acornMasterItemShowTimes.push_back(eng::HandleOf(label->AddComponent<AcornMasterItemShowTime>()));
+    label->SetActive(false);
     hub->StartTimeHintSale();
     EXPECT_EQ(CUtils::GetDateTimeSaleHint(), "2026|3|10|12|30|0");
-    EXPECT_EQ(refreshed, 2);
+    EXPECT_TRUE(label->activeSelf());
     EXPECT_TRUE(hub->IsSaleHint());
     EXPECT_EQ(hub->GetCostHint(), 50);
 }

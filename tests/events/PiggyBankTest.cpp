@@ -6,6 +6,8 @@
 #include "events/PiggyBankDialog.h"
 #include "foundation/CUtilsPrefsEvents.h"
 #include "foundation/MonoUtils.h"
+#include "level/WinVeskoDialog.h"
+#include "level/WinVeskoDialogView.h"
 #include "shop/Purchaser.h"
 
 namespace {
@@ -66,8 +68,12 @@ TEST_F(PiggyBankTest, WinAtTheLastStepFillsTheBank) {
     EXPECT_EQ(Prefs::NumberCointPiggyBankEvent(), 3000);
     EXPECT_TRUE(PiggyBank::IsFull());
 
-    EventLinks::endLevel.HasShowDialogPiggyBank = [] { return true; };
-    EventLinks::endLevel.IsFirstShowFullPiggyBank = [] { return true; };
+    // The end-of-level dialog of this win found the bank just full.
+    auto* win = WinVeskoDialogView::BuildInto(nullptr)->GetComponent<WinVeskoDialog>();
+    win->node()->SetActive(true);
+    win->CheckShowIconPiggyBank(nullptr);
+    ASSERT_TRUE(win->HasShowDialogPiggyBank());
+    ASSERT_TRUE(win->IsFirstShowFullPiggyBank());
     auto* icon = Icon();
     int done = 0;
     icon->ShowByEndLevel([&] { ++done; });

@@ -4,6 +4,8 @@
 #include "events/AcornMasterController.h"
 #include "events/IconEvent.h"
 #include "foundation/CUtilsPrefsEvents.h"
+#include "level/Boosters.h"
+#include "level/MainController.h"
 
 namespace {
 
@@ -73,9 +75,16 @@ protected:
     void SetUp() override {
         EventScreensTest::SetUp();
         game->AddComponent<AcornMasterController>();
-        EventLinks::main.NumHintChanging = [this] { ++hintRefreshed; };
-        EventLinks::main.NumPickUpChanging = [this] { ++pickRefreshed; };
+        // The gameplay screen's booster buttons: a refresh writes their counts.
+        eng::Node* play = eng::Node::Create("MainController");
+        play->AddComponent<MainController>();
+        auto* boosters = play->AddComponent<Boosters>();
+        hintCount = play->AddComponent<eng::Text>();
+        pickCount = eng::Node::Create("PickUpCount", play)->AddComponent<eng::Text>();
+        boosters->_textNumHint = eng::HandleOf(hintCount);
+        boosters->_textNumPickUp = eng::HandleOf(pickCount);
         Frames(1);
+        hintCount->text = pickCount->text = "";
     }
     AcornMasterItemShowTime* Label(AcornItemEarn kind) {
         eng::Node* n = eng::Node::Create("TimeLabel");
@@ -85,7 +94,8 @@ protected:
         Frames(1);
         return l;
     }
-    int hintRefreshed = 0, pickRefreshed = 0;
+    eng::Text* hintCount = nullptr;
+    eng::Text* pickCount = nullptr;
 };
 
 TEST_F(ItemTimerTest, HintLabelShowsTheSaleUntilItEnds) {
@@ -101,14 +111,14 @@ TEST_F(ItemTimerTest, HintLabelShowsTheSaleUntilItEnds) {
     Seconds(1.1f);
     EXPECT_FALSE(label->IsSale());
     EXPECT_FALSE(label->node()->activeSelf());
-    EXPECT_EQ(hintRefreshed, 1) << "the hint count shows again";
+    EXPECT_EQ(hintCount->text, std::to_string(Prefs::numHint())) << "the hint count shows again";
 }
 
 TEST_F(ItemTimerTest, PickUpLabelStaysHiddenWithoutEarnedItems) {
     auto* label = Label(AcornItemEarn::PICKUP);
     label->ShowTimeByEvent();
     EXPECT_FALSE(label->node()->activeSelf());
-    EXPECT_EQ(pickRefreshed, 1);
+    EXPECT_EQ(pickCount->text, std::to_string(Prefs::numPickUp()));
 }
 
 TEST_F(ItemTimerTest, EarnedItemsLiveUpToHalfAnHour) {

@@ -5,6 +5,7 @@
 #include "events/EventButton.h"
 #include "events/WeekdayEvent.h"
 #include "foundation/MonoUtils.h"
+#include "shell/HomeController.h"
 
 namespace {
 
@@ -16,14 +17,28 @@ protected:
         header->AddComponent<MonoUtils>();
         NewestLevel(40);
         Day(2026, 3, 9);  // Monday: leaves 1, 3, 5, 10, 15, 20
-        EventLinks::home.UpdateEventButton = [this](TypeEvent t) { updated.push_back(t); };
+        // The home screen with its leaf-event button, which the dialog refreshes.
+        eng::SceneManager::Register(2, "Gameplay", [this] { ++played; });
+        eng::Node* home = eng::Node::Create("Home");
+        homeScreen = home->AddComponent<HomeController>();
+        leafButton = EventViews::BuildEventButton(home, TypeEvent::COLLECT_LEAF);
+        homeScreen->eventButtons.push_back(eng::HandleOf(leafButton));
+        Frames(2);
+        while (dc->current) {
+            dc->CloseCurrentDialog();
+            Seconds(0.5f);
+        }
+        leafButton->node()->SetActive(false);
     }
+    bool LeafButtonRefreshed() const { return leafButton->node()->activeSelf(); }
     WeekdayEvent* Open(DialogType type = DialogType::CollectLeafDialog) {
         dc->ShowDialog(type, DialogShow::REPLACE_CURRENT);
         Frames(2);
         return Current<WeekdayEvent>();
     }
-    std::vector<TypeEvent> updated;
+    HomeController* homeScreen = nullptr;
+    EventButton* leafButton = nullptr;
+    int played = 0;
 };
 
 TEST_F(WeekdayDialogTest, StepTablesByTypeAndByDialog) {
@@ -86,11 +101,10 @@ TEST_F(WeekdayDialogTest, ClaimSpendsTheNeedPaysOnceAndShowsTheNextStep) {
     Seconds(3.f);
     EXPECT_EQ(d->progressText->text, "2/10");
     EXPECT_EQ(d->messageText->text, "Collect 8 more Four-leaf Clovers       to earn\nlucky gifts!");
-    ASSERT_FALSE(updated.empty());
-    EXPECT_EQ(updated.back(), TypeEvent::COLLECT_LEAF);
+    EXPECT_TRUE(LeafButtonRefreshed());
     d->CloseDialog();
     Frames(40);
-    EXPECT_FALSE(Showing(DialogType::CollectLeafDialog)) << "no button on screen: an ordinary close";
+    EXPECT_FALSE(Showing(DialogType::CollectLeafDialog));
 }
 
 TEST_F(WeekdayDialogTest, SixthClaimFinishesTheDay) {
@@ -122,20 +136,16 @@ TEST_F(WeekdayDialogTest, ClaimWithoutAReachedStepDoesNothing) {
 }
 
 TEST_F(WeekdayDialogTest, LetsGoClosesIntoTheHomePlay) {
-    int played = 0;
-    EventLinks::home.OnPlayClick = [&] { ++played; };
     auto* d = Open();
     ASSERT_NE(d, nullptr);
     d->OnLetGoClick();
-    Frames(40);
-    EXPECT_EQ(played, 1);
+    Seconds(2.f);
+    EXPECT_EQ(played, 1) << "home's play starts the level";
     EXPECT_FALSE(Showing(DialogType::CollectLeafDialog));
 }
 
 TEST_F(WeekdayDialogTest, CloseIntoTheEventButton) {
-    eng::Node* home = eng::Node::Create("Home");
-    EventButton* b = EventViews::BuildEventButton(home, TypeEvent::COLLECT_LEAF);
-    EventLinks::home.eventButtons = [b] { return std::vector<EventButton*>{b}; };
+    leafButton->node()->SetActive(true);
     Frames(1);
     auto* d = Open();
     ASSERT_NE(d, nullptr);
@@ -144,7 +154,7 @@ TEST_F(WeekdayDialogTest, CloseIntoTheEventButton) {
     Seconds(1.f);
     EXPECT_FALSE(dialogNode) << "the dialog shrank into the button and is gone";
     EXPECT_FALSE(Showing(DialogType::CollectLeafDialog));
-    EXPECT_FALSE(updated.empty());
+    EXPECT_TRUE(leafButton->node()->activeSelf());
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST_F(ExtraWordTest, TheFirstExtraWordShowsTheGuideAfterItsFlightUnlessTheWinDi
     extra->ProcessWorld("TEA");
     Seconds(0.5f);
     EXPECT_FALSE(main->extrawordDialogSuggest->activeSelf());
-    Seconds(1.2f);
+    Seconds(1.4f);  // the flight lands after 0.8 s; the guide follows 0.8 s later, the ring takes 1 s
     EXPECT_TRUE(main->extrawordDialogSuggest->activeSelf());
     EXPECT_TRUE(CUtils::GetExtraWordCollectFirstTime());
     EXPECT_FALSE(LineDrawer::instance->isTouch);

@@ -4,6 +4,8 @@
 
 #include "engine/Clock.h"
 #include "engine/ui/Selectable.h"
+#include "events/PiggyBankDialog.h"
+#include "foundation/CUtilsPrefsEvents.h"
 #include "foundation/Prefs.h"
 #include "tests/level/LevelFixture.h"
 
@@ -69,20 +71,21 @@ TEST_F(HeaderTest, ThePiggyIconHidesOnFiveLevelsOfEveryTenAndTheRemoveAdsButtonS
     eng::Node* parent = main->lockInputUI->parent();
     auto* removeAds = UiKit::MakeButton("RemoveAds", parent, "", {10, 10}, {}, eng::Color::White());
     main->removeAdsButton = eng::HandleOf(removeAds);
+    eng::Node* iconNode = UiKit::Box("IconPiggyBank", parent, {10, 10});
+    main->iconPiggyBank = eng::HandleOf(iconNode->AddComponent<IconPiggyBank>());
     Prefs::IsShowFirstInter(true);
-    bool iconShown = false;
-    MainController::hooks.iconPiggyBankCheckShow = [&] { return iconShown = true; };
-    MainController::hooks.iconPiggyBankHide = [&] { iconShown = false; };
+    CUtils::SetOpenEventPiggyBank(true);
     for (auto [level, icon] : {std::tuple{46, false}, {50, false}, {51, true}, {56, false}}) {
         AtLevel(level - 1);
         StartScene(0.f);
         main->CheckShowIconPiggyBankAndRemoveAds();
-        EXPECT_EQ(iconShown, icon) << level;
+        EXPECT_EQ(iconNode->activeSelf(), icon) << level;
         EXPECT_FALSE(removeAds->node()->activeSelf()) << level;
     }
-    // Without the piggy icon the remove-ads button shows once an interstitial has closed.
-    MainController::hooks.iconPiggyBankCheckShow = [] { return false; };
+    // Without the piggy bank running the remove-ads button shows once an interstitial has closed.
+    CUtils::SetIsBuyedPiggyBankEvent(true);
     main->CheckShowIconPiggyBankAndRemoveAds();
+    EXPECT_FALSE(iconNode->activeSelf());
     EXPECT_TRUE(removeAds->node()->activeSelf());
     Prefs::IsShowFirstInter(false);
     main->CheckShowBtnRemoveAds(false);

@@ -53,7 +53,6 @@ protected:
         WheelLinks::Reset();
         LevelPacks::Register();
         BoardServices::Install(nullptr);
-        MainController::hooks = {};
         Package({"cat", "act", "tac", "tea", "eat", "ate", "eta", "cta", "ant", "tan", "nat"});
 
         eng::Node* game = eng::Node::Create("GameManager");
@@ -107,7 +106,6 @@ protected:
         main->extrawordDialogSuggest->SetActive(false);
     }
     void TearDown() override {
-        MainController::hooks = {};
         BoardServices::Install(nullptr);
         eng::Tweens::Clear();
         eng::Clock::Reset();

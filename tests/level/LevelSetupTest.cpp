@@ -4,7 +4,9 @@
 
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/Prefs.h"
+#include "events/CollectEventManager.h"
 #include "level/LevelConfig.h"
+#include "level/LevelStartChain.h"
 #include "modes/DailyChallengeController.h"
 #include "tests/level/LevelFixture.h"
 
@@ -125,7 +127,7 @@ TEST_F(LevelFlowTest, TheSquirrelComesOnTwoLevelsOfEveryTwentyFromSixtyEight) {
     StartScene(0.f);
     EXPECT_FALSE(main->HasSquirrel()) << "only on the newest level";
     AtLevel(67);
-    MainController::hooks.isActiveCountDown = [] { return true; };
+    eng::Node::Create("Events")->AddComponent<CollectEventManager>()->AddEvent(RewardEventType::BUTTERFLY);
     StartScene(0.f);
     EXPECT_FALSE(main->HasSquirrel()) << "not with a butterfly key or the countdown chest";
 }
@@ -134,8 +136,9 @@ TEST_F(LevelFlowTest, SetUpLoadsTheCursorsLevelAndFreesInputWhenTheBoardIsReady)
     std::vector<std::string> order;
     MainController::OnInitStart.Subscribe(main->lifetime(), [&] { order.push_back("init"); });
     MainController::OnStartGame.Subscribe(main->lifetime(), [&] { order.push_back("start"); });
-    int chain = 0;
-    MainController::hooks.checkShowDialog = [&] { ++chain; };
+    // The level-start chain runs once the board is ready: a pending lucky-spin opening is its trace.
+    controllerNode->AddComponent<LevelStartChain>();
+    config->AutoOpenSpinStartMain = true;
     AtLevel(3);
     controllerNode->SetActive(true);
     Frames(2);
@@ -148,10 +151,11 @@ TEST_F(LevelFlowTest, SetUpLoadsTheCursorsLevelAndFreesInputWhenTheBoardIsReady)
     EXPECT_EQ(Pan::instance->gameLevel->word, main->GetGameLevel()->word) << "the wheel has the letters";
     EXPECT_TRUE(main->lockInputUI->activeSelf()) << "locked until the board is ready";
     EXPECT_FALSE(LineDrawer::instance->isTouch);
+    EXPECT_TRUE(config->AutoOpenSpinStartMain);
     Seconds(2);
     EXPECT_FALSE(main->lockInputUI->activeSelf());
     EXPECT_TRUE(LineDrawer::instance->isTouch);
-    EXPECT_EQ(chain, 1) << "then the level-start dialog chain";
+    EXPECT_FALSE(config->AutoOpenSpinStartMain) << "then the level-start dialog chain";
     Seconds(1);
     EXPECT_EQ(Prefs::AttemptsPlayMain(), 1) << "the level start was counted 0.8 s after set-up";
 }
@@ -179,7 +183,7 @@ TEST_F(LevelFlowTest, AMissingLevelAssetGoesToTheLevelSelect) {
     int selects = 0;
     eng::SceneManager::Register(3, "LevelSelect", [&] { ++selects; });
     config->playMode = PlayMode::DAILY;
-    MainController::hooks.dailyDateIndex = [] { return -5; };  // before the first daily puzzle
+    eng::Clock::Set(eng::DateTime(2024, 12, 27, 12, 0, 0));  // before the first daily puzzle
     // The scene change may come at once and take the controller and the board with it.
     auto mainAlive = eng::HandleOf(main);
     auto boardAlive = eng::HandleOf(board);

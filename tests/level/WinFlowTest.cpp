@@ -6,6 +6,7 @@
 #include "foundation/Prefs.h"
 #include "engine/Clock.h"
 #include "level/WinVeskoDialog.h"
+#include "level/WinVeskoDialogView.h"
 #include "modes/DailyChallengeController.h"
 #include "puzzle/TextPreview.h"
 #include "shop/ShopDialog.h"
@@ -13,6 +14,14 @@
 
 class WinFlowTest : public LevelTest {
 protected:
+    // The scene's end-of-level dialog; returns a count of its openings.
+    int& WithWinDialog() {
+        eng::Node* dialog = WinVeskoDialogView::BuildInto(nullptr);
+        main->winDialog = eng::HandleOf(dialog->GetComponent<WinVeskoDialog>());
+        WinVeskoDialog::OnStart.Subscribe(main->lifetime(), [this] { ++openings; });
+        return openings;
+    }
+    int openings = 0;
     void Win() {
         for (Cell* c : board->LevelCells()) c->isShown = true;
         board->CheckGameComplete();
@@ -20,8 +29,8 @@ protected:
 };
 
 TEST_F(WinFlowTest, MainModeOpensTheEndOfLevelDialogHalfASecondAfterTheBoardHides) {
-    int dialogs = 0, endGames = 0;
-    MainController::hooks.startWinDialog = [&] { ++dialogs; };
+    int endGames = 0;
+    int& dialogs = WithWinDialog();
     MainController::OnEndGame.Subscribe(main->lifetime(), [&] { ++endGames; });
     AtLevel(4);
     StartScene();
@@ -57,8 +66,7 @@ TEST_F(WinFlowTest, WithoutTheEndOfLevelDialogTheNextLevelIsSetUpOnTheSameContro
 }
 
 TEST_F(WinFlowTest, AfterTheInterstitialTheQuickBreakPaysFiveCoinsAndTheBoardHides) {
-    int dialogs = 0;
-    MainController::hooks.startWinDialog = [&] { ++dialogs; };
+    int& dialogs = WithWinDialog();
     eng::Node* panel = UiKit::Stretch("PanelRewardInter", main->lockInputUI->parent());
     main->panelRewardInter = eng::HandleOf(UiKit::AddImage(panel, ""));
     main->contentRewardInter = UiKit::Box("Content", panel, {100, 100})->handle();
@@ -93,11 +101,11 @@ TEST_F(WinFlowTest, ADailyWinCountsTheStreakOnlyForToday) {
     int homes = 0;
     eng::SceneManager::Register(1, "Home", [&] { ++homes; });
     config->playMode = PlayMode::DAILY;
-    bool today = true;
-    int marked = 0;
-    MainController::hooks.dailyDateIndex = [] { return 3; };
-    MainController::hooks.dailySelectedIsToday = [&] { return today; };
-    MainController::hooks.dailyMarkComplete = [&] { ++marked; };
+    eng::Node* daily = eng::Node::Create("Daily");
+    daily->DontDestroyOnLoad();
+    auto* calendar = daily->AddComponent<DailyChallengeController>();
+    eng::Clock::Set(eng::DateTime(2025, 1, 4, 12, 0, 0));
+    calendar->IndexDayClick = eng::DateTime(2025, 1, 4);
     Prefs::CountDailyStreak(2);
     Prefs::MaxDailyStreak(2);
     StartScene();
@@ -107,23 +115,24 @@ TEST_F(WinFlowTest, ADailyWinCountsTheStreakOnlyForToday) {
     EXPECT_EQ(Prefs::CountDailyStreak(), 3);
     EXPECT_EQ(Prefs::MaxDailyStreak(), 3);
     EXPECT_TRUE(CUtils::IsPlayedDailyPuzzle());
-    EXPECT_EQ(marked, 1);
+    EXPECT_TRUE(calendar->GetDayData(eng::DateTime(2025, 1, 4)).c) << "the day is marked complete";
     EXPECT_EQ(homes, 1);
 }
 
 TEST_F(WinFlowTest, ADailyWinOfAnEarlierDayLeavesTheStreakButMarksTheDay) {
     eng::SceneManager::Register(1, "Home", [] {});
     config->playMode = PlayMode::DAILY;
-    int marked = 0;
-    MainController::hooks.dailyDateIndex = [] { return 3; };
-    MainController::hooks.dailySelectedIsToday = [] { return false; };
-    MainController::hooks.dailyMarkComplete = [&] { ++marked; };
+    eng::Node* daily = eng::Node::Create("Daily");
+    daily->DontDestroyOnLoad();
+    auto* calendar = daily->AddComponent<DailyChallengeController>();
+    eng::Clock::Set(eng::DateTime(2025, 1, 6, 12, 0, 0));
+    calendar->IndexDayClick = eng::DateTime(2025, 1, 4);
     Prefs::CountDailyStreak(2);
     StartScene();
     Win();
     Seconds(3);
     EXPECT_EQ(Prefs::CountDailyStreak(), 2);
-    EXPECT_EQ(marked, 1);
+    EXPECT_TRUE(calendar->GetDayData(eng::DateTime(2025, 1, 4)).c);
 }
 
 TEST_F(WinFlowTest, TheHomeButtonClosesAnOpenShopFirst) {
@@ -166,9 +175,16 @@ TEST_F(WinFlowTest, TheEndOfLevelViewShowsItsHomeButtonUnlessAChapterEnds) {
     eng::Node* parent = main->lockInputUI->parent();
     main->homeButtonEndlevel = UiKit::Box("HomeEnd", parent, {10, 10})->handle();
     main->dictionaryButton = UiKit::Box("Dictionary", parent, {10, 10})->handle();
+    // The dialog knows whether a chapter ended: level 8 won as the newest level ends one.
+    WithWinDialog();
     for (auto [levelMax, chapterEnd, shown] : {std::tuple{1, false, false}, {2, false, true}, {8, true, false}}) {
+        // Level 8 won as the newest level, or level 5 replayed.
+        AtLevel(chapterEnd ? 7 : 4, chapterEnd ? 7 : 9);
+        main->IncreaseLevel();
+        main->winDialog->node()->SetActive(true);
+        main->winDialog->InitStart();
+        ASSERT_EQ(main->winDialog->IsChapterEnd(), chapterEnd);
         config->levelMaxReached = levelMax;
-        MainController::hooks.isChapterEnd = [chapterEnd] { return chapterEnd; };
         main->extrawordDialogSuggest->SetActive(true);
         main->HideWhenWin();
         EXPECT_FALSE(main->homeButtonEndlevel->activeSelf());

@@ -13,7 +13,7 @@ protected:
 }  // namespace
 
 TEST_F(UiTextTable, HasAllRowsWithSixFilledCells) {
-    ASSERT_EQ(DataMultiLanguage::Count(), 701);
+    ASSERT_EQ(DataMultiLanguage::Count(), 702);  // the 701 rows of the game's table, then our own
     for (auto& key : DataMultiLanguage::Keys())
         for (int id = 0; id < DataMultiLanguage::COLUMNS; ++id)
             EXPECT_FALSE(DataMultiLanguage::Get(key, id).empty()) << key << " column " << id;
@@ -23,7 +23,8 @@ TEST_F(UiTextTable, HasAllRowsWithSixFilledCells) {
     auto at = [&](const char* k) { return std::find(keys.begin(), keys.end(), k) - keys.begin(); };
     EXPECT_EQ(at("achievement_purchase") - at("achievement_dialog_lifetime_quest"), 11);
     EXPECT_EQ(at("allow_notification_message") - at("doASurvey"), 3);
-    EXPECT_EQ(int(keys.size()) - at("guide_achievement_message"), 3);
+    EXPECT_EQ(at("guide_achievement_message"), 698);
+    EXPECT_EQ(at("credits_wordnet"), 701);
 }
 
 TEST_F(UiTextTable, EveryRowTheScreensReadIsThere) {

@@ -19,11 +19,11 @@ std::string Fixture(const std::string& en, const std::string& fr, const std::str
 
 TEST(TextCheck, ShippedTablesPass) {
     l10n::TextCheckOptions table;
-    table.expectedRows = 701;
+    table.expectedRows = 702;
     table.expectedColumns = kSix;
     auto r = l10n::CheckTextTable(Shipped("ui_text.tsv"), table);
-    EXPECT_EQ(r.rows, 701);
-    EXPECT_EQ(r.cells, 701 * 6);
+    EXPECT_EQ(r.rows, 702);
+    EXPECT_EQ(r.cells, 702 * 6);
     for (auto& e : r.errors) ADD_FAILURE() << e;
 
     l10n::TextCheckOptions scene;

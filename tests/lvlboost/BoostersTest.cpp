@@ -15,6 +15,7 @@
 #include "foundation/Prefs.h"
 #include "level/BoosterWidgets.h"
 #include "level/EffectHint.h"
+#include "level/ExtraWord.h"
 #include "tests/lvlboost/BoosterFixture.h"
 
 TEST(RandomCellShow, CountsByHiddenCellsAndMarksEveryChosenCellShown) {
@@ -297,22 +298,25 @@ TEST_F(BoosterTest, HintFlightShowsTheLetterOnArrivalAndExtraWordFlightPulsesThe
     Seconds(0.5f);
     EXPECT_FALSE(flyH) << "gone 0.2 s after landing";
 
-    int hits = 0;
+    // The landing tells the extra-word handler (its count label shows) and pulses the button.
     eng::Node* button = eng::Node::Create("ExtraWordButton", canvasNode);
     button->SetSize({100, 100});
+    main->extraWordButton = button->handle();
+    auto* extra = eng::Node::Create("PlayUI", canvasNode)->AddComponent<ExtraWord>();
+    extra->content = eng::Node::Create("Content", extra->node())->handle();
+    CUtils::SetExtraWordCollectFirstTime(true);
+    extra->content->SetActive(false);
     eng::Node* target = eng::Node::Create("Target", canvasNode);
     target->anchoredPosition = {200, -300};
-    EffectHint::onExtraWordHit = [&] { ++hits; };
-    EffectHint::extraWordButton = [button] { return button; };
     eng::Node* word = eng::Node::Create("EffectExtraWord", canvasNode);
     word->AddComponent<EffectHint>()->StartEffectExtraWord(target);
-    Seconds(0.9f);
-    EXPECT_EQ(hits, 1);
+    Seconds(0.7f);
+    EXPECT_FALSE(extra->content->activeSelf()) << "still flying";
+    Seconds(0.2f);
+    EXPECT_TRUE(extra->content->activeSelf());
     EXPECT_GT(button->size().x, 100.f);
     Seconds(0.6f);
     EXPECT_FLOAT_EQ(button->size().x, 100.f);
-    EffectHint::onExtraWordHit = nullptr;
-    EffectHint::extraWordButton = nullptr;
 }
 
 TEST_F(BoosterTest, HintLampPlaysAfterTenIdleSeconds) {

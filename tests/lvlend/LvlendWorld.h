@@ -15,8 +15,8 @@
 #include "level/GuideVipControllerKV.h"
 #include "level/LevelStartChain.h"
 #include "level/MainController.h"
+#include "events/EventsSeam.h"
 #include "level/WinVeskoDialog.h"
-#include "level/WinVeskoLinks.h"
 #include "puzzle/WheelLinks.h"
 
 class LvlendWorld : public ::testing::Test {
@@ -41,7 +41,6 @@ protected:
         eng::Log::SetEcho(true);
     }
     static void ResetStatics() {
-        WinVeskoLinks::Reset();
         EventsSeam::Reset();
         WheelLinks::Reset();
         LevelStartChain::links = {};

@@ -48,7 +48,7 @@ TEST_F(GiftRotation, BelowLevelThirteenTheRotationStands) {
 }
 
 TEST_F(GiftRotation, BeeGiftReplacesTheCurrentGiftInEveryAnswer) {
-    WinVeskoLinks::hooks.isEarnedBeeEndLevel = [] { return true; };
+    eng::Node::Create("MainController")->AddComponent<MainController>()->isEarnedBeeEndLevel = true;
     rewards->sp_rewards = {"r0", "r1", "r2", "r3", "r4"};
     rewards->sp_btn = {"b0", "b1", "b2", "b3"};
     EXPECT_EQ(rewards->GetNumGiftReward(), 3);
@@ -65,7 +65,7 @@ TEST_F(GiftRotation, ShortSpriteListsLogAndFallBackToTheirFirstEntry) {
     MyLog::EnableLog(true);
     rewards->sp_rewards = {"only"};
     rewards->sp_btn = {};
-    WinVeskoLinks::hooks.isEarnedBeeEndLevel = [] { return true; };
+    eng::Node::Create("MainController")->AddComponent<MainController>()->isEarnedBeeEndLevel = true;
     EXPECT_EQ(rewards->GetSpriteGiftReward(), "only");
     EXPECT_EQ(rewards->GetSpriteButton(), "");
     MyLog::EnableLog(false);

@@ -2,6 +2,10 @@
 
 #include "engine/Clock.h"
 #include "foundation/CUtilsTime.h"
+#include "events/AchievementController.h"
+#include "events/CollectEventManager.h"
+#include "events/EventButton.h"
+#include "events/EventViews.h"
 #include "level/GoldEndChapterText.h"
 
 namespace {
@@ -19,18 +23,21 @@ protected:
             });
             dc->baseDialogs[int(type)] = path;
         }
-        WinVeskoDialog::EventButtonLink word;
-        word.typeEvent = TypeEvent::COLLECT_WORD;
-        word.node = eng::Node::Create("WordEventButton", win->node())->handle();
-        word.init = [this](bool end, int n) { inits.push_back({end, n}); };
-        word.isFullWeekday = [this] { return full; };
-        win->eventButtons.push_back(word);
+        hub = game->AddComponent<CollectEventManager>();
+        word = EventViews::BuildEventButton(win->node(), TypeEvent::COLLECT_WORD);
+        word->onHomeScreen = false;
+        win->eventButtons.push_back(eng::HandleOf(word));
+        Frames(1);
     }
-    void RunEvent() {
-        EventsSeam::isOnEventCollect = [](TypeEvent t) { return t == TypeEvent::COLLECT_WORD; };
+    // The word event runs on Thursdays, from level 30.
+    void RunEvent() { eng::Clock::Set(eng::DateTime(2026, 3, 12, 12, 0, 0)); }
+    // The word event's step 1 needs 5 words: `items` of them collected, `thisLevel` in this level.
+    void Collected(int items, int thisLevel) {
+        Prefs::WeekdayEventNumCollectedItem(items);
+        hub->WeekdayEventItemCollectThisLevel = thisLevel;
     }
     void OpenPiggy(int coins) {
-        WinVeskoLinks::hooks.isPiggyBankOpen = [] { return true; };
+        CUtils::SetOpenEventPiggyBank(true);
         Prefs::NumberCointPiggyBankEvent(coins);
     }
     DialogType Current() const { return dc->current ? dc->current->dialogType : DialogType::Setting; }
@@ -42,20 +49,19 @@ protected:
     }
 
     DialogController* dc = nullptr;
-    std::vector<std::pair<bool, int>> inits;
-    bool full = false;
+    CollectEventManager* hub = nullptr;
+    EventButton* word = nullptr;
 };
 
 TEST_F(WinFollowUp, FirstOpeningOfANewWeekdayEventOpensItsCollectDialogOnce) {
     RunEvent();
-    Win(2);
+    Win(32);
     Seconds(1.4f);
     EXPECT_EQ(Current(), DialogType::CollectWordDialog);
     EXPECT_FALSE(Prefs::FirstCollectRewardWeekday());
-    ASSERT_FALSE(inits.empty());
-    EXPECT_EQ(inits.back(), (std::pair<bool, int>{true, 0}));
+    EXPECT_TRUE(word->node()->activeSelf()) << "the event's button shows at the end of the level";
     CloseAll();
-    Win(3);
+    Win(33);
     Seconds(1.4f);
     EXPECT_FALSE(dc->current);
 }
@@ -109,30 +115,23 @@ TEST_F(WinFollowUp, FullBankReminderComesEveryTenthNewestLevelWhileFewerThanFour
 
 TEST_F(WinFollowUp, ChapterEndFliesNothingAndOpensNoFollowUp) {
     RunEvent();
-    int flown = 0;
-    WinVeskoLinks::hooks.weekdayItemsThisLevel = [] { return 2; };
-    WinVeskoLinks::hooks.clearWeekdayItemsThisLevel = [&flown] { ++flown; };
-    Win(8);
+    Collected(2, 2);
+    Win(40);
     ASSERT_TRUE(win->IsChapterEnd());
     Seconds(3.f);
     EXPECT_FALSE(dc->current);
-    EXPECT_EQ(flown, 0);
-    EXPECT_TRUE(inits.empty());
+    EXPECT_EQ(hub->WeekdayEventItemCollectThisLevel, 2) << "nothing flew";
     EXPECT_TRUE(Prefs::FirstCollectRewardWeekday());
 }
 
 TEST_F(WinFollowUp, CollectedItemsFlyToTheirButtonAndTheFollowUpWaitsForThem) {
     RunEvent();
-    full = true;
-    int cleared = 0;
-    WinVeskoLinks::hooks.weekdayItemsThisLevel = [] { return 2; };
-    WinVeskoLinks::hooks.clearWeekdayItemsThisLevel = [&cleared] { ++cleared; };
-    Win(2);
+    Collected(5, 2);  // the step is full
+    Win(32);
     Seconds(1.35f);
-    EXPECT_EQ(cleared, 1);
+    EXPECT_EQ(hub->WeekdayEventItemCollectThisLevel, 0) << "the level's items flew";
     EXPECT_TRUE(win->isShowWeekdayDialog);  // full step, first claim still to come
-    ASSERT_FALSE(inits.empty());
-    EXPECT_EQ(inits.back(), (std::pair<bool, int>{true, 2}));
+    EXPECT_EQ(word->textClaim->text, "1") << "the button was refreshed with the level's items: one step to claim";
     EXPECT_FALSE(dc->current);
     Seconds(0.6f);
     EXPECT_EQ(Current(), DialogType::CollectWordDialog);
@@ -140,9 +139,14 @@ TEST_F(WinFollowUp, CollectedItemsFlyToTheirButtonAndTheFollowUpWaitsForThem) {
 
 TEST_F(WinFollowUp, FirstDoneQuestOpensTheQuestsDialogByItselfPastLevelTwentyFour) {
     Prefs::FirstDoneQuest(1);
-    WinVeskoLinks::hooks.canClaimDailyQuest = [] { return true; };
+    auto* quests = game->AddComponent<AchievementController>();
+    config->levelMaxReached = 30;
+    Frames(1);
+    ASSERT_FALSE(quests->questDailyNotDone.empty());
+    AchievementController::UpdateProgressQuestDaily(quests->questDailyNotDone.front(), 1000);
+    ASSERT_TRUE(quests->CanClaimDailyQuest());
     Win(31);
-    Seconds(1.6f);
+    Seconds(2.2f);  // the quest item flies to the quests button first (the quest made progress)
     EXPECT_EQ(Current(), DialogType::AchivementDialog);
     EXPECT_EQ(Prefs::FirstDoneQuest(), 2);
     EXPECT_TRUE(Prefs::IsAutoOpenQuest());

@@ -70,7 +70,7 @@ TEST_F(WinDialog, NewestLevelWinMovesTheRingAndUnlocksAndContinueStartsTheNextLe
 }
 
 TEST_F(WinDialog, ChapterEndOfFourPaysTheGiftOnceAndShowsTheNextChapterCard) {
-    WinVeskoLinks::hooks.currentTitleChapter = [] { return std::string("Spring Meadow"); };
+    ChapterTitles("Spring Meadow");
     int before = CurrencyController::GetBalance();
     Win(4);
     EXPECT_TRUE(win->IsChapterEnd());
@@ -89,21 +89,20 @@ TEST_F(WinDialog, ChapterEndOfFourPaysTheGiftOnceAndShowsTheNextChapterCard) {
     EXPECT_EQ(CurrencyController::GetBalance(), before + 25);
     EXPECT_EQ(win->CountClickContinue(), 2);
 
-    Seconds(0.5f);
+    Seconds(1.5f);  // the gameplay screen's chapter change plays first (1 s)
     auto* card = win->introChapter.get();
     ASSERT_NE(card, nullptr);
     EXPECT_TRUE(card->node()->activeSelf());
     EXPECT_EQ(card->txt_1->text, "Spring Meadow");
     EXPECT_EQ(card->txt_3->text, "Levels 5 - 8");
     EXPECT_EQ(nextLevels, 0);  // the card's last frame starts the level
-    ASSERT_FALSE(shownAll.empty());
-    EXPECT_FALSE(shownAll.back());
+    EXPECT_FALSE(AllShown());
     Seconds(1.f);
     EXPECT_FALSE(win->node()->activeSelf());
     Seconds(2.5f);
     EXPECT_FALSE(card->node()->activeSelf());
     EXPECT_EQ(nextLevels, 1);
-    EXPECT_TRUE(shownAll.back());
+    EXPECT_TRUE(AllShown());
     EXPECT_EQ(CurrencyController::GetBalance(), before + 25);
 }
 
@@ -198,13 +197,12 @@ TEST_F(WinDialog, GiftRotationAdvancesOnlyWhenLeavingANewestLevelFromThirteenOn)
 }
 
 TEST_F(WinDialog, BeeGiftAtTheNewestLevelShiftsTheBeeLevelAndHoldsTheRotation) {
-    bool bee = true;
-    WinVeskoLinks::hooks.isEarnedBeeEndLevel = [&bee] { return bee; };
-    WinVeskoLinks::hooks.clearEarnedBeeEndLevel = [&bee] { bee = false; };
+    gameplay->isEarnedBeeEndLevel = true;
     CUtils::SetLevelVideoRewardBee(37);
-    SetCursor(40);
+    SetCursor(39);
     SetUnlocked(40);  // the level before the newest was replayed: the cursor stands on the newest
     config->UpdateLevelMaxReached();
+    gameplay->IncreaseLevel();
     win->node()->SetActive(true);
     win->InitStart();
     EXPECT_EQ(CUtils::GetLevelVideoRewardBee(), 40);
@@ -214,7 +212,7 @@ TEST_F(WinDialog, BeeGiftAtTheNewestLevelShiftsTheBeeLevelAndHoldsTheRotation) {
     EXPECT_EQ(map[0], (std::pair<std::string, int>{"bee", 3}));
     win->UpdateGoldRewardEndlevel();
     EXPECT_EQ(CUtils::GetLevelVideoRewardBee(), -1);
-    EXPECT_FALSE(bee);
+    EXPECT_FALSE(gameplay->isEarnedBeeEndLevel);
     win->NextLevel();
     Seconds(0.5f);
     EXPECT_EQ(rewards->Position(), 0);
@@ -261,7 +259,7 @@ TEST_F(WinDialog, RendersTheNormalAndTheChapterEndOpenings) {
 
 namespace {
 TEST_F(WinDialog, RendersTheChapterCard) {
-    WinVeskoLinks::hooks.currentTitleChapter = [] { return std::string("Spring Meadow"); };
+    ChapterTitles("Spring Meadow");
     Win(12);
     Seconds(5.f);
     Press(Target());
@@ -283,9 +281,7 @@ namespace {
 TEST_F(WinDialog, EndLevelVideoPaysTheOfferedGiftThroughTheClaimDialog) {
     AdDialogViews::RegisterTemplates();
     AdDialogViews::AssignSlots(*DialogController::instance);
-    bool bee = true;
-    WinVeskoLinks::hooks.isEarnedBeeEndLevel = [&bee] { return bee; };
-    WinVeskoLinks::hooks.clearEarnedBeeEndLevel = [&bee] { bee = false; };
+    gameplay->isEarnedBeeEndLevel = true;
     CUtils::SetLevelVideoRewardBee(40);
     Win(15);
     Seconds(4.f);
@@ -301,7 +297,7 @@ TEST_F(WinDialog, EndLevelVideoPaysTheOfferedGiftThroughTheClaimDialog) {
     Seconds(1.f);
     EXPECT_EQ(CurrencyController::GetBee(), bees + 3);
     EXPECT_EQ(CUtils::GetLevelVideoRewardBee(), -1);
-    EXPECT_FALSE(bee);
+    EXPECT_FALSE(gameplay->isEarnedBeeEndLevel);
     EXPECT_EQ(RewardedVideoDialog::endLevelReward().amount, 25);  // the rotation's gift again
 }
 }  // namespace

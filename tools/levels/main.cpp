@@ -32,8 +32,13 @@ void PrintProblems(const std::vector<std::string>& problems) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string dbPath = WV_ASSETS_GEN "/dictionary.db";
-    std::string blocklist = WV_ASSETS_SRC "/wordlists/blocklist.txt";
+    // Defaults: the game's own data folder, whatever --assets says about the levels.
+    auto dataFile = [](const char* path) {
+        auto f = eng::Resources::FindFile(path);
+        return f ? f->string() : std::string(path);
+    };
+    std::string dbPath = dataFile("dictionary.db");
+    std::string blocklist = dataFile("wordlists/blocklist.txt");
     std::string common = "/usr/share/dict/american-english-small";
     std::string command, dumpPath, outDir = ".";
     int threads = 0, mainCount = levelcheck::MAIN_LEVELS, dailyCount = levelcheck::DAILY_LEVELS, vipCount = levelcheck::VIP_LEVELS;
