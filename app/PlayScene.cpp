@@ -29,6 +29,10 @@
 #include "puzzle/WordRegion.h"
 #include "shell/AutoPlayController.h"
 #include "shell/AutoPlayView.h"
+#include "shell/AssetBundleController.h"
+#include "shell/BackGroundController.h"
+#include "shell/BackgroundView.h"
+#include "shell/MoveAcornAnim.h"
 
 namespace wv {
 namespace {
@@ -44,6 +48,11 @@ public:
     bool IsInterstitialsReady() override { return AdsController::instance && AdsController::instance->IsInterstitialsReady(); }
     bool IsIntertitialsLoaded() override { return AdsController::instance && AdsController::instance->IsIntertitialsLoaded(); }
     bool ShowInterstitialAd(const std::string& placement) override { return CUtils::ShowInterstitialAd(placement); }
+    bool IsBGWhiteNow() override {
+        auto* bg = BackGroundController::Instance;
+        auto* store = bg ? bg->assetBundleController.get() : nullptr;
+        return store && store->IsBGWhiteNow();
+    }
     void AutoplayPassLevel() override {
         if (AutoPlayController::instance) AutoPlayController::instance->AutoplayPassLevel();
     }
@@ -140,6 +149,14 @@ void BuildGameplay(bool trivia) {
 
     Node* utilsNode = Node::Create("MonoUtils");
     auto* utils = utilsNode->AddComponent<MonoUtils>();
+    // Coin bursts, above the dialogs: a ring of 110 to 220 px around the source, then into the
+    // header's coin.
+    Node* burstNode = Node::Create("CoinBurst", utilsNode);
+    UiKit::MakeCanvas(*burstNode, "EffectOnDialog", 5);
+    auto* burst = burstNode->AddComponent<MoveAcornAnim>();
+    burst->innerRadius = 110;
+    burst->outerRadius = 220;
+    utils->acornAnim = eng::HandleOf(burst);
 
     // Woken last, so that the board, the wheel and the drag input have started before the first set-up.
     Node* controller = Node::Create("MainController");
@@ -223,6 +240,10 @@ void BuildGameplay(bool trivia) {
     });
     guide->SetActive(false);
     mc->extrawordDialogSuggest = guide->handle();
+    // The chapter change: the next picture fades in under the banner with both titles.
+    Node* change = BackgroundView::BuildChapterChange(Layer("ChapterChange", "UI2", 4));
+    mc->bgBlock = change->handle();
+    mc->changeChapterClip = change->GetComponent<ChapterChangeView>()->fadeTime = 1.6f;
     // The end-of-level dialog: the win opens it; its continue button starts the next level.
     if (Node* win = WinVeskoDialogView::BuildInto(nullptr))
         mc->winDialog = eng::HandleOf(win->GetComponent<WinVeskoDialog>());

@@ -287,11 +287,13 @@ void BoosterViews::BuildCompliment(eng::Node* canvas, Compliment* c) {
             // The bubble rises, fades and removes itself.
             eng::Node* n = &root;
             auto self = eng::HandleOf(fx);
-            eng::Tweens::AnchorPosY(n, 120.f, 1.2f).SetEase(eng::Ease::OutCubic).OnComplete([self] {
+            eng::Tweens::AnchorPosY(n, 70.f, 1.2f).SetEase(eng::Ease::OutCubic).OnComplete([self] {
                 if (self) self->DestroyGameOject();
             });
         });
-    c->parentCompliment = UiKit::Box("ComplimentLayer", canvas, {640, 200}, {0, 120})->handle();
+    // Over the middle of the wheel, rising a little: the board above and the word preview
+    // between them stay clear.
+    c->parentCompliment = UiKit::Box("ComplimentLayer", canvas, {640, 200}, {0, -270})->handle();
 }
 
 void BoosterViews::BuildAll(eng::Node* canvas, eng::Node* gameplay, eng::Node* board) {

@@ -56,6 +56,8 @@ eng::Canvas* NestedCanvas(eng::Node* n, const std::string& layer, int order) {
 
 void BuildLetter(eng::Node& r) {
     r.sizeDelta = {120, 120};
+    // Above its selection ring (order 2) and the drawn line, which would hide it.
+    NestedCanvas(&r, "MyLineRenderer", 12);
     auto* t = r.AddComponent<eng::Text>();
     t->fontSize = 84;
     UiKit::Display(t);
@@ -80,9 +82,10 @@ void BuildRing(eng::Node& r, const std::string& sprite) {
 }
 
 void BuildComboFx(eng::Node& r) {
+    // Under the dish, on its glowing rings: clear of the word preview above the wheel.
     r.sizeDelta = {220, 60};
-    r.anchoredPosition = {0, 300};
-    UiKit::Display(UiKit::Label("Label", &r, "COMBO", 44, {220, 60}, {}, UiKit::Palette::Orange));
+    r.anchoredPosition = {0, -244};
+    UiKit::Display(UiKit::Label("Label", &r, "COMBO", 40, {220, 60}, {}, UiKit::Palette::Orange));
 }
 
 void BuildWheel(eng::Node& r) {

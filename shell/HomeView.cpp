@@ -5,11 +5,14 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/world/Camera.h"
 #include "foundation/DialogController.h"
 #include "foundation/UiKit.h"
+#include "shell/AnimComponents.h"
+#include "shell/BackGroundController.h"
 #include "shell/HomeController.h"
 #include "shell/ShellViews.h"
 
@@ -64,6 +67,8 @@ Node* Lock(Node* parent, const char* name, Vec2 pos) {
 
 void HomeView::Build() {
     auto scene = ShellViews::BeginScene("HomeCanvas", kSky);
+    // The home picture on the background object shows through.
+    if (BackGroundController::Instance) scene.background->color = Color(1, 1, 1, 0);
     Node* root = scene.root;
     auto* home = root->AddComponent<HomeController>();
     home->sceneName = "Home";
@@ -85,7 +90,19 @@ void HomeView::Build() {
     UiKit::AddImage(quests, "panel_small", kPurple);
     UiKit::AddImage(UiKit::Box("Icon", quests, {52, 52}, {-128, 4}), "quest")->raycastTarget = false;
     UiKit::Display(UiKit::Label("Caption", quests, "Quests", 24, {120, 40}, {-50, 0}, Color::White()));
-    home->textAchievementCountDown = eng::HandleOf(UiKit::Label("CountDown", quests, "", 22, {150, 40}, {70, 0}, ShellViews::Gold));
+    home->textAchievementCountDown = eng::HandleOf(UiKit::Label("CountDown", quests, "", 22, {150, 40}, {80, 0}, ShellViews::Gold));
+    // A small clock beside the time left, showing the time of day.
+    Node* face = UiKit::Box("Clock", quests, {30, 30}, {6, 0});
+    UiKit::AddImage(face, "circle", Color::White())->raycastTarget = false;
+    auto* clock = face->AddComponent<RenderClockRealTimeNow>();
+    auto hand = [face](const char* name, eng::Vec2 size, Color c) {
+        Node* n = UiKit::Box(name, face, size);
+        n->pivot = {0.5f, 0.f};
+        UiKit::AddImage(n, "white", c)->raycastTarget = false;
+        return n->handle();
+    };
+    clock->kim_gio = hand("HourHand", {4, 8}, UiKit::Palette::Body);
+    clock->kim_phut = hand("MinuteHand", {3, 12}, kPurple);
     home->achievementInHearder = quests->handle();
     Node* guideQuest = UiKit::Box("GuideQuest", quests, {300, 60}, {0, -60});
     UiKit::AddImage(guideQuest, "panel_small", ShellViews::Gold);
@@ -142,6 +159,7 @@ void HomeView::Build() {
     Node* spin = Tile(left, "SpinHome", "spin", "Spin", {0, -130}, home, &HomeController::ShowLuckySpinDialog);
     home->spinHome = spin->handle();
     home->spinAnim = eng::HandleOf(spin->AddComponent<eng::Animator>());
+    spin->AddComponent<AnimScale>();  // a bump every few seconds draws the eye to the free spin
 
     // Right column: shop, chapters, word spelling, contact.
     Node* right = UiKit::Box("RightUI", root, {150, 460}, {235, -10});
@@ -163,6 +181,22 @@ void HomeView::Build() {
     UiKit::Display(UiKit::Label("Caption", play->node(), "PLAY", 56, {340, 70}, {0, 16}, Color::White()));
     home->_textNumLevel = eng::HandleOf(UiKit::Label("Level", play->node(), "", 26, {340, 36}, {0, -38}, ShellViews::Soft));
     home->buttonPlayMain = play->node()->handle();
+    // The play button breathes, and a shine crosses it now and then.
+    auto* breathe = play->node()->AddComponent<ScaleObject>();
+    breathe->scaleMore = 0.04f;
+    breathe->timeScale = 0.7f;
+    Node* shineClip = UiKit::Stretch("ShineClip", play->node());
+    shineClip->AddComponent<eng::RectMask2D>();
+    Node* shine = UiKit::Box("Shine", shineClip, {60, 170}, {-240, 0});
+    shine->localRotation = -20;
+    UiKit::AddImage(shine, "white", Color{1, 1, 1, 0.28f})->raycastTarget = false;
+    auto* light = play->node()->AddComponent<EffectLight>();
+    light->light = shine->handle();
+    light->posStart = {-240, 0};
+    light->posEnd = {240, 0};
+    light->delayStart = 1.5f;
+    light->repeatRate = 4;
+    light->durationMove = 0.9f;
     home->btnContactUs = UiKit::MakeButton("ContactUs", bottom, "Contact us", {200, 56}, {-150, -90}, kTile, [h] {
         if (h) h->ContactUs();
     })->node()->handle();

@@ -11,6 +11,8 @@
 #include "engine/world/Camera.h"
 #include "foundation/UiKit.h"
 #include "online/UserManager.h"
+#include "shell/BackGroundController.h"
+#include "shell/BackgroundView.h"
 #include "shell/Loading.h"
 #include "shell/ShellViews.h"
 
@@ -42,6 +44,9 @@ void LoadingView::Build() {
     loading->canvasGroupLoading = eng::HandleOf(group);
 
     loading->loadingBackground = eng::HandleOf(scene.background);
+    // The loading picture on the background object shows through.
+    if (BackGroundController::Instance) scene.background->color = Color(1, 1, 1, 0);
+    BackgroundView::BuildLoadingPictures();
 
     Node* logo = UiKit::Box("LogoBlock", root, {420, 300}, {0, 80});
     UiKit::AddImage(UiKit::Box("Mark", logo, {180, 180}, {0, 50}), "star");

@@ -766,6 +766,12 @@ void Renderer::DrawSpriteWith(SDL_Texture* tex, SpriteId id, const SpriteInfo& i
                               const eng::Sprite& s, Color tint, bool mayResize) {
     Vec2 ts{static_cast<float>(info.image.width), static_cast<float>(info.image.height)};
     const Rect& r = s.rect;
+    const bool whole = s.uv.x == 0 && s.uv.y == 0 && s.uv.w == 1 && s.uv.h == 1;
+    if (!whole) {
+        // A window on the picture (scrolling textures): straight from the full-size copy.
+        Blit(tex, ts, xf, r, {s.uv.x * ts.x, s.uv.y * ts.y, s.uv.w * ts.x, s.uv.h * ts.y}, tint, s.flipX, s.flipY);
+        return;
+    }
     if (!s.sliced || info.border.Empty()) {
         if (mayResize && !s.flipX && !s.flipY && BlitResized(id, info, xf, r, tint)) return;
         Blit(tex, ts, xf, r, {0, 0, ts.x, ts.y}, tint, s.flipX, s.flipY);
