@@ -29,6 +29,7 @@
 #include "puzzle/WordRegion.h"
 #include "shell/AutoPlayController.h"
 #include "shell/AutoPlayView.h"
+#include "shell/AnimWidgets.h"
 #include "shell/AssetBundleController.h"
 #include "shell/BackGroundController.h"
 #include "shell/BackgroundView.h"
@@ -120,6 +121,10 @@ void BuildExtraWordButton(Node* layer, MainController* mc, ExtraWord* extra) {
     Node* claim = UiKit::Box("ImageClaim", button, {34, 34}, {36, 36});
     UiKit::AddImage(claim, "count_badge");
     UiKit::Display(UiKit::Label("Text", claim, "!", 24, {34, 34}, {}, Color::White()));
+    auto* pop = claim->AddComponent<EffectShow>();  // pops in each time a reward is ready
+    pop->typeShow = EffectShow::TypeShow::SCALE;
+    pop->timeShow = 0.25f;
+    claim->localScale = {0, 0, 0};  // as it would be with the setting in place at creation
     claim->SetActive(false);
     extra->imageClaim = claim->handle();
     Node* light = UiKit::Stretch("Light", button);
@@ -186,8 +191,10 @@ void BuildGameplay(bool trivia) {
     UiKit::Label("Text", bubble, "", 30, {300, 60}, {}, Color::White());
     bubble->SetActive(false);
     extra->existMessage = bubble->handle();
-    Node* flying = UiKit::Box("EffectWord", play, {300, 60});
-    UiKit::Label("Text", flying, "", 34, {300, 60}, {}, Color::White());
+    // The extra word flies to its button as a tile of its own, in the preview's face.
+    Node* flying = UiKit::Box("EffectWord", play, {230, 72});
+    UiKit::AddImage(flying, "panel", UiKit::Palette::Orange)->raycastTarget = false;
+    UiKit::Display(UiKit::Label("Text", flying, "", 42, {220, 64}, {}, Color::White()));
     flying->SetActive(false);
     extra->effectWord = flying->handle();
     BuildExtraWordButton(play, mc, extra);
@@ -225,7 +232,9 @@ void BuildGameplay(bool trivia) {
     UiKit::Label("Text", quickContent, "Quick break! +5 coins", 40, {520, 100}, {0, 40}, Color::White());
     mc->contentRewardInter = quickContent->handle();
     Node* star = UiKit::Box("StarPosition", quickContent, {60, 60}, {0, -50});
-    UiKit::AddImage(star, "coin");
+    Node* coin = UiKit::Stretch("Coin", star);
+    UiKit::AddImage(coin, "coin")->raycastTarget = false;
+    coin->AddComponent<RotationSpin>();  // the coin turns while the break lasts
     mc->starPosition = star->handle();
     quick->SetActive(false);
     Node* guide = Blocker("ExtrawordDialogSuggest", over, Color(0, 0, 0, 0.6f));
