@@ -17,6 +17,7 @@
 #include "foundation/MyLog.h"
 #include "foundation/UiKit.h"
 #include "shell/AmbientEffects.h"
+#include "shell/AnimComponents.h"
 #include "shell/AssetBundleController.h"
 #include "shell/BackGroundController.h"
 #include "shell/SelectLevelController.h"
@@ -124,9 +125,20 @@ void LightRays(Node& root) {
     root.GetComponent<GodRayController>()->color = Color{1, 0.97f, 0.82f, 0.12f};
 }
 
-// Glints on the lake of the mountain picture.
+// Ripples drifting across the lake of the mountain picture, and glints on it.
 void Water(Node& root) {
+    auto* canvas = UiKit::MakeCanvas(root, "Background", 7, 1);
+    canvas->renderMode = eng::RenderMode::ScreenSpaceCamera;
     auto* fx = root.AddComponent<WaterEffectController>();
+    fx->canvas = eng::HandleOf(canvas);
+    Node* ripples = UiKit::Box("Ripples", &root, {720, 70}, {0, -262});
+    auto* raw = ripples->AddComponent<eng::RawImage>();
+    raw->texture = "BG/Effect/water";
+    raw->color = Color{1, 1, 1, 0.35f};
+    raw->raycastTarget = false;
+    raw->uvRect = {0, 0, 2.8f, 1};  // the strip repeats across the lake
+    ripples->AddComponent<Water2D>()->scroll = {0.03f, 0};
+    fx->waterObject = ripples->handle();
     auto* ps = Particles(root, "Shimmer", {0, -1.9f, 0});
     ps->shape = eng::ParticleSystem::Shape::Square;
     ps->shapeRadius = 3.4f;
@@ -136,7 +148,6 @@ void Water(Node& root) {
     ps->startColor = Color{1, 1, 1, 0.8f};
     ps->rateOverTime = 6;
     ps->colorOverLifetime = Twinkle;
-    fx->waterObject = ps->node()->handle();
 }
 
 void Glints(Node& root) {

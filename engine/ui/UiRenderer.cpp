@@ -125,11 +125,17 @@ void RawImage::Draw(UiDrawContext& ctx) const {
         return;
     }
     if (uvRect.w <= 0 || uvRect.h <= 0) return;
-    // The texture repeats: an offset window is drawn as up to four pieces that wrap around.
+    // The texture repeats: the window is drawn as pieces that wrap around (and repeat when it is
+    // wider than the texture).
     auto pieces = [](float offset, float size) {
-        float a = offset - std::floor(offset), w = std::clamp(size, 0.f, 1.f);
-        std::vector<std::pair<float, float>> out{{a, std::min(w, 1 - a)}};  // (start, length) in the texture
-        if (a + w > 1) out.push_back({0, a + w - 1});
+        std::vector<std::pair<float, float>> out;  // (start, length) in the texture
+        float a = offset - std::floor(offset), left = size;
+        while (left > 1e-5f && out.size() < 16) {
+            float len = std::min(left, 1 - a);
+            out.push_back({a, len});
+            left -= len;
+            a = 0;
+        }
         return out;
     };
     float along = 0;

@@ -104,6 +104,17 @@ TEST_F(AnimComponents, WaterScrollsItsTextureAndTheWindowWrapsAround) {
     EXPECT_FLOAT_EQ(pieces[1].uv.w, 0.75f);
     EXPECT_FLOAT_EQ(pieces[1].rect.x, pieces[0].rect.x + 50);
     EXPECT_FLOAT_EQ(pieces[1].rect.w, 150);
+    // A window two and a half textures wide repeats the texture across the image.
+    raw->uvRect = {0.5f, 0, 2.5f, 1};
+    eng::UiRenderer::BuildFrame(list);
+    pieces.clear();
+    for (const auto& c : list.Commands())
+        if (auto* s = std::get_if<eng::Sprite>(&c.payload)) pieces.push_back(*s);
+    ASSERT_EQ(pieces.size(), 3u);
+    EXPECT_FLOAT_EQ(pieces[0].rect.w, 40);
+    EXPECT_FLOAT_EQ(pieces[1].rect.w, 80);
+    EXPECT_FLOAT_EQ(pieces[2].uv.w, 1);
+    EXPECT_FLOAT_EQ(pieces[2].rect.x + pieces[2].rect.w, pieces[0].rect.x + 200);
 }
 
 TEST_F(AnimComponents, ClockHandsShowTheDeviceTime) {
