@@ -157,7 +157,7 @@ void BuildGameplay(bool trivia) {
     // Coin bursts, above the dialogs: a ring of 110 to 220 px around the source, then into the
     // header's coin.
     Node* burstNode = Node::Create("CoinBurst", utilsNode);
-    UiKit::MakeCanvas(*burstNode, "EffectOnDialog", 5);
+    auto* burstCanvas = UiKit::MakeCanvas(*burstNode, "EffectOnDialog", 5);
     auto* burst = burstNode->AddComponent<MoveAcornAnim>();
     burst->innerRadius = 110;
     burst->outerRadius = 220;
@@ -221,6 +221,11 @@ void BuildGameplay(bool trivia) {
     auto* coinLabel = coins->AddComponent<CoinLabel>();
     coinLabel->label = eng::HandleOf(UiKit::Label("Count", coins, "", 30, {110, 50}, {25, 0}, Color::White()));
     utils->posTargetGoldFly = coinIcon->handle();
+    // The coins fly in the space of the counter they land on (the header's canvas).
+    if (auto* hc = header->GetComponent<eng::Canvas>()) {
+        burstCanvas->renderMode = hc->renderMode;
+        burstCanvas->worldCamera = hc->worldCamera;
+    }
 
     // Over the game: the input lock, the quick-break panel and the first-extra-word guide.
     Node* over = Layer("Overlay", "UI2", 5);
