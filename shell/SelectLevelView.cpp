@@ -3,12 +3,14 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/world/Camera.h"
+#include "foundation/DialogController.h"
 #include "foundation/UiKit.h"
 #include "shell/SelectLevelController.h"
 #include "shell/ShellViews.h"
@@ -44,6 +46,19 @@ ItemBlock* MakeChapterRow(Node& content) {
     }
     return block;
 }
+// The back key leaves as the back control does, unless a dialog is open (it closes first).
+class EscapeGoesBack : public eng::Component {
+public:
+    eng::Handle<SelectLevelController> select;
+    std::string TypeName() const override { return "EscapeGoesBack"; }
+
+protected:
+    void Update() override {
+        if (!eng::Input::GetKeyDown("escape")) return;
+        if (DialogController::instance && DialogController::instance->IsDialogShowing()) return;
+        if (auto* s = select.get()) s->OnBackClick();
+    }
+};
 }  // namespace
 
 void SelectLevelView::Build() {
@@ -78,6 +93,7 @@ void SelectLevelView::Build() {
     UiKit::MakeButton("BackButton", top, "<", {76, 76}, {-260, 0}, UiKit::Palette::Orange, [h] {
         if (h) h->OnBackClick();
     });
+    top->AddComponent<EscapeGoesBack>()->select = h;
     select->chapterText = eng::HandleOf(UiKit::Display(UiKit::Label("ChapterText", top, "", 34, {300, 60}, {0, 0}, ShellViews::Gold)));
     select->levelCurrentButton =
         eng::HandleOf(UiKit::MakeButton("LevelCurrentButton", top, "My level", {160, 70}, {220, 0}, UiKit::Palette::Green));
