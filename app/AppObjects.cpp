@@ -8,6 +8,7 @@
 #include "foundation/DialogController.h"
 #include "foundation/DialogViews.h"
 #include "foundation/SettingDialogView.h"
+#include "localisation/DataMultiLanguageController.h"
 #include "localisation/LanguageControl.h"
 #include "localisation/LanguageDialogView.h"
 #include "localisation/NotifyView.h"
@@ -50,6 +51,7 @@
 #include "shell/SomethingWrongView.h"
 #include "shell/Loading.h"
 #include "shell/BackGroundController.h"
+#include "shell/BackgroundView.h"
 #include "shell/InternetConnectionManager.h"
 #include "shell/MemoryManager.h"
 #include "shell/PlatformPromptDialogs.h"
@@ -84,6 +86,7 @@ void EnsureAppObjects(bool startedByLoading) {
     if (eng::Engine::Instance().FindRoot("GameManager")) return;
     auto holder = eng::Node::CreateDetached("GameManager");
     holder->AddComponent<LanguageControl>();
+    holder->AddComponent<DataMultiLanguageController>();  // the scene texts (notices, toasts)
     holder->AddComponent<ConfigController>();
     holder->AddComponent<FirebaseAnalyticsController>();
     holder->AddComponent<GameAnalyticsController>();
@@ -157,6 +160,7 @@ void EnsureAppObjects(bool startedByLoading) {
         eng::Node* bg = background.get();
         eng::Engine::Instance().AddRoot(std::move(background));
         bg->DontDestroyOnLoad();
+        BackgroundView::Build(*bg);
     }
 
     eng::Node* layer = DialogViews::EnsureDialogLayer();

@@ -45,6 +45,11 @@
 #include "shell/AutoPlayController.h"
 #include "shell/AutoPlayView.h"
 #include "shell/iOSHapticFeedback.h"
+#include "shell/AnimWidgets.h"
+#include "shell/AssetBundleController.h"
+#include "shell/BackGroundController.h"
+#include "shell/BackgroundView.h"
+#include "shell/MoveAcornAnim.h"
 
 namespace wv {
 namespace {
@@ -60,6 +65,11 @@ public:
     bool IsInterstitialsReady() override { return AdsController::instance && AdsController::instance->IsInterstitialsReady(); }
     bool IsIntertitialsLoaded() override { return AdsController::instance && AdsController::instance->IsIntertitialsLoaded(); }
     bool ShowInterstitialAd(const std::string& placement) override { return CUtils::ShowInterstitialAd(placement); }
+    bool IsBGWhiteNow() override {
+        auto* bg = BackGroundController::Instance;
+        auto* store = bg ? bg->assetBundleController.get() : nullptr;
+        return store && store->IsBGWhiteNow();
+    }
     void AutoplayPassLevel() override {
         if (AutoPlayController::instance) AutoPlayController::instance->AutoplayPassLevel();
     }
@@ -138,7 +148,7 @@ void BuildExtraWordButton(Node* layer, MainController* mc, ExtraWord* extra) {
     set->sortingLayerName = "UI";
     set->sortingOrder = 10;
     mc->extraword_set = eng::HandleOf(set);
-    UiKit::AddImage(button, "circle", Color::FromRGBA8(40, 52, 96));
+    UiKit::AddImage(button, "circle", Color::FromRGBA8(255, 244, 226));
     Node* ring = UiKit::Stretch("Ring", button);
     auto* ringImage = UiKit::AddImage(ring, "ring", UiKit::Palette::Orange);
     ringImage->type = eng::Image::Type::Filled;
@@ -153,11 +163,15 @@ void BuildExtraWordButton(Node* layer, MainController* mc, ExtraWord* extra) {
     UiKit::AddImage(idle, "circle", Color::White())->raycastTarget = false;
     mc->pointIdle = idle->handle();
     Node* content = UiKit::Stretch("Content", button);
-    UiKit::Label("Text", content, "EXTRA", 20, {96, 40}, {}, Color::White());
+    UiKit::AddImage(UiKit::Box("Icon", content, {66, 66}), "extra_words")->raycastTarget = false;
     extra->content = content->handle();
     Node* claim = UiKit::Box("ImageClaim", button, {34, 34}, {36, 36});
-    UiKit::AddImage(claim, "circle", UiKit::Palette::Red);
-    UiKit::Label("Text", claim, "!", 24, {34, 34}, {}, Color::White());
+    UiKit::AddImage(claim, "count_badge");
+    UiKit::Display(UiKit::Label("Text", claim, "!", 24, {34, 34}, {}, Color::White()));
+    auto* pop = claim->AddComponent<EffectShow>();  // pops in each time a reward is ready
+    pop->typeShow = EffectShow::TypeShow::SCALE;
+    pop->timeShow = 0.25f;
+    claim->localScale = {0, 0, 0};  // as it would be with the setting in place at creation
     claim->SetActive(false);
     extra->imageClaim = claim->handle();
     Node* light = UiKit::Stretch("Light", button);
@@ -231,6 +245,14 @@ void BuildGameplay(bool trivia) {
 
     Node* utilsNode = Node::Create("MonoUtils");
     auto* utils = utilsNode->AddComponent<MonoUtils>();
+    // Coin bursts, above the dialogs: a ring of 110 to 220 px around the source, then into the
+    // header's coin.
+    Node* burstNode = Node::Create("CoinBurst", utilsNode);
+    auto* burstCanvas = UiKit::MakeCanvas(*burstNode, "EffectOnDialog", 5);
+    auto* burst = burstNode->AddComponent<MoveAcornAnim>();
+    burst->innerRadius = 110;
+    burst->outerRadius = 220;
+    utils->acornAnim = eng::HandleOf(burst);
 
     // Woken last, so that the board, the wheel and the drag input have started before the first set-up.
     Node* controller = Node::Create("MainController");
@@ -260,8 +282,10 @@ void BuildGameplay(bool trivia) {
     UiKit::Label("Text", bubble, "", 30, {300, 60}, {}, Color::White());
     bubble->SetActive(false);
     extra->existMessage = bubble->handle();
-    Node* flying = UiKit::Box("EffectWord", play, {300, 60});
-    UiKit::Label("Text", flying, "", 34, {300, 60}, {}, Color::White());
+    // The extra word flies to its button as a tile of its own, in the preview's face.
+    Node* flying = UiKit::Box("EffectWord", play, {230, 72});
+    UiKit::AddImage(flying, "panel", UiKit::Palette::Orange)->raycastTarget = false;
+    UiKit::Display(UiKit::Label("Text", flying, "", 42, {220, 64}, {}, Color::White()));
     flying->SetActive(false);
     extra->effectWord = flying->handle();
     BuildExtraWordButton(play, mc, extra);
@@ -274,16 +298,16 @@ void BuildGameplay(bool trivia) {
     Node* header = Layer("Header", "UI2", 0, camera);
     Node* headerLayer = header;
     // The header caption is the level-name line ("Level n").
-    mc->levelNameText2 = eng::HandleOf(UiKit::Label("Level", header, "", 40, {210, 70}, {0, kHeaderY}, Color::White()));
+    mc->levelNameText2 = eng::HandleOf(UiKit::Display(UiKit::Label("Level", header, "", 42, {210, 70}, {0, kHeaderY}, Color::White())));
     TopAnchored(mc->levelNameText2->node());
-    auto* back = UiKit::MakeButton("Back", header, "Back", {130, 64}, {-240, kHeaderY}, UiKit::Palette::Orange, [] {
+    auto* back = UiKit::MakeButton("Back", header, "<", {76, 76}, {-240, kHeaderY}, UiKit::Palette::Orange, [] {
         if (MainController::instance) MainController::instance->OnBackHome();
     });
     TopAnchored(back->node());
     mc->backHomeButton = back->node()->handle();
     Node* coins = UiKit::Box("Coins", header, {170, 60}, {225, kHeaderY});
     TopAnchored(coins);
-    UiKit::AddImage(coins, "panel", Color::FromRGBA8(40, 52, 96));
+    UiKit::AddImage(coins, "panel", Color(0, 0, 0, 0.35f));
     Node* coinIcon = UiKit::Box("CoinIcon", coins, {44, 44}, {-57, 0});
     UiKit::AddImage(coinIcon, "coin");
     auto* coinLabel = coins->AddComponent<CoinLabel>();
@@ -314,6 +338,11 @@ void BuildGameplay(bool trivia) {
     piggy->node()->anchoredPosition = {215, 410};
     piggy->node()->SetActive(false);
     mc->iconPiggyBank = eng::HandleOf(piggy);
+    // The coins fly in the space of the counter they land on (the header's canvas).
+    if (auto* hc = header->GetComponent<eng::Canvas>()) {
+        burstCanvas->renderMode = hc->renderMode;
+        burstCanvas->worldCamera = hc->worldCamera;
+    }
 
     // Over the game: the input lock, the quick-break panel and the first-extra-word guide.
     Node* over = Layer("Overlay", "UI2", 5, camera);
@@ -334,7 +363,9 @@ void BuildGameplay(bool trivia) {
     UiKit::Label("Text", quickContent, "Quick break! +5 coins", 40, {520, 100}, {0, 40}, Color::White());
     mc->contentRewardInter = quickContent->handle();
     Node* star = UiKit::Box("StarPosition", quickContent, {60, 60}, {0, -50});
-    UiKit::AddImage(star, "coin");
+    Node* coin = UiKit::Stretch("Coin", star);
+    UiKit::AddImage(coin, "coin")->raycastTarget = false;
+    coin->AddComponent<RotationSpin>();  // the coin turns while the break lasts
     mc->starPosition = star->handle();
     quick->SetActive(false);
     Node* guide = Blocker("ExtrawordDialogSuggest", over, Color(0, 0, 0, 0.6f));
@@ -349,6 +380,10 @@ void BuildGameplay(bool trivia) {
     });
     guide->SetActive(false);
     mc->extrawordDialogSuggest = guide->handle();
+    // The chapter change: the next picture fades in under the banner with both titles.
+    Node* change = BackgroundView::BuildChapterChange(Layer("ChapterChange", "UI2", 4));
+    mc->bgBlock = change->handle();
+    mc->changeChapterClip = change->GetComponent<ChapterChangeView>()->fadeTime = 1.6f;
     // The end-of-level dialog: the win opens it; its continue button starts the next level.
     if (Node* win = WinVeskoDialogView::BuildInto(nullptr))
         mc->winDialog = eng::HandleOf(win->GetComponent<WinVeskoDialog>());

@@ -16,6 +16,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UiRenderer.h"
+#include "foundation/ConfigController.h"
 #include "foundation/DialogController.h"
 #include "foundation/LateBinding.h"
 #include "puzzle/LevelPacks.h"
@@ -32,7 +33,7 @@ struct Screen {
     eng::DrawList list;
 
     // The scene as the game builds it, optionally with the shop dialog opened over it.
-    Screen(int scene, bool shop) {
+    Screen(int scene, bool shop, int levelIndex = -1) {
         testkit::ResetWorld();
         dir = testkit::FreshDataDir("wv_bench_screens");
         eng::Screen::SetSize(kW, kH);
@@ -40,6 +41,14 @@ struct Screen {
         LateBindings::ResetForTests();
         LevelPacks::Register();
         wv::RegisterScenes();
+        if (levelIndex >= 0) {
+            ConfigController::CurrentWorld(levelIndex / 150);
+            ConfigController::CurrentSubWorld(levelIndex / 10 % 15);
+            ConfigController::CurrentLevel(levelIndex % 10);
+            ConfigController::UnlockedWorld(levelIndex / 150);
+            ConfigController::UnlockedSubWorld(levelIndex / 10 % 15);
+            ConfigController::UnlockedLevel(levelIndex % 10);
+        }
         eng::SceneManager::LoadSceneNow(scene);
         if (shop && DialogController::instance) DialogController::instance->ShowDialog(DialogType::Shop);
         window = eng::Window::Offscreen(kW, kH);
@@ -67,8 +76,8 @@ struct Screen {
     }
 };
 
-void Run(benchmark::State& state, int scene, bool shop) {
-    Screen s(scene, shop);
+void Run(benchmark::State& state, int scene, bool shop, int levelIndex = -1) {
+    Screen s(scene, shop, levelIndex);
     for (auto _ : state) s.Frame();
     state.counters["commands"] = double(s.list.Size());
     state.counters["copies"] = s.renderer->FrameStats().copies;
@@ -93,6 +102,11 @@ BENCHMARK(BM_ShopFrame)->Unit(benchmark::kMillisecond);
 
 void BM_GameplayFrame(benchmark::State& state) { Run(state, 2, false); }
 BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMillisecond);
+
+// Play in later chapters: each picture behind the board with its ambient effects (level 15: the
+// forest's clouds; 45: the city's; 53: snow over the winter cabin; 71: clouds and light rays).
+void BM_GameplayChapterFrame(benchmark::State& state) { Run(state, 2, false, int(state.range(0))); }
+BENCHMARK(BM_GameplayChapterFrame)->Arg(14)->Arg(44)->Arg(52)->Arg(70)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -423,6 +423,12 @@ std::map<std::string, Builder>& Registry() {
 void Register(const std::string& path, Builder builder) { Registry()[path] = std::move(builder); }
 bool Has(const std::string& path) { return Registry().count(path) > 0; }
 
+std::vector<std::string> Paths() {
+    std::vector<std::string> out;
+    for (const auto& [path, builder] : Registry()) out.push_back(path);
+    return out;
+}
+
 Node* Instantiate(const std::string& path, Node* parent, bool worldPositionStays) {
     auto it = Registry().find(path);
     if (it == Registry().end()) {

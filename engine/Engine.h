@@ -127,6 +127,8 @@ namespace Templates {
 using Builder = std::function<void(Node& root)>;
 void Register(const std::string& path, Builder builder);
 bool Has(const std::string& path);
+// Every registered path, sorted (tools and tests that look at all templates).
+std::vector<std::string> Paths();
 // A fresh tree from the template; its root is named after the last path part. With
 // worldPositionStays the template's own position is kept in world space. Unknown path: logged,
 // null.

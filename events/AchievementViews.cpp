@@ -51,10 +51,10 @@ const char* TitleKey(Q q) {
 
 eng::Slider* Bar(Node* parent, const char* name, Vec2 size, Vec2 pos) {
     Node* n = UiKit::Box(name, parent, size, pos);
-    UiKit::AddImage(n, "", eng::Color(0.85f, 0.82f, 0.9f, 1));
+    UiKit::AddImage(n, "bar", eng::Color(0.80f, 0.76f, 0.88f, 1));
     // Stretched, so the slider's anchors alone give its width (a fixed size would add to it).
     Node* fill = UiKit::Stretch("Fill", n);
-    UiKit::AddImage(fill, "", UiKit::Palette::Green)->raycastTarget = false;
+    UiKit::AddImage(fill, "bar", UiKit::Palette::Green)->raycastTarget = false;
     auto* s = n->AddComponent<eng::Slider>();
     s->interactable = false;
     s->fillRect = fill->handle();
@@ -63,7 +63,7 @@ eng::Slider* Bar(Node* parent, const char* name, Vec2 size, Vec2 pos) {
 
 ItemAchievementDaily* BuildCard(Node* pool, Q q) {
     Node* n = UiKit::Box(std::string("Quest") + NameOf(q), pool, kCard);
-    UiKit::AddImage(n, "", eng::Color(1, 1, 1, 0.9f));
+    UiKit::AddImage(n, "panel_small", eng::Color(1, 1, 1, 0.95f));
     auto* c = n->AddComponent<ItemAchievementDaily>();
     c->questEvent = q;
     c->textTitleString = Tr(TitleKey(q));
@@ -98,15 +98,17 @@ ItemAchievementDaily* BuildCard(Node* pool, Q q) {
 template <class T>
 T* LifetimeCard(Node* list, const char* name, const char* title, float y, int coins) {
     Node* n = UiKit::Box(name, list, {560, 130}, {0, y});
-    UiKit::AddImage(n, "", eng::Color(1, 1, 1, 0.9f));
-    UiKit::Label("Title", n, title, 28, {320, 50}, {-100, 20}, UiKit::Palette::Body, eng::TextAnchor::MiddleLeft);
+    UiKit::AddImage(n, "panel_small", eng::Color(1, 1, 1, 0.95f));
+    UiKit::AddImage(UiKit::Box("Badge", n, {92, 92}, {-220, 0}), "badge")->raycastTarget = false;
+    UiKit::Label("Title", n, title, 28, {260, 50}, {-60, 20}, UiKit::Palette::Body, eng::TextAnchor::MiddleLeft);
     auto* c = n->AddComponent<T>();
     c->doButton = eng::HandleOf(UiKit::MakeButton("Do", n, "GO", {140, 64}, {190, 0}, UiKit::Palette::Orange));
     c->claimButton = eng::HandleOf(UiKit::MakeButton("Claim", n, "CLAIM", {140, 64}, {190, 0}, UiKit::Palette::Green));
     Node* tick = UiKit::Box("Tick", n, {64, 64}, {190, 0});
     UiKit::AddImage(tick, "tick");
     c->tick = tick->handle();
-    c->rewardText = eng::HandleOf(UiKit::Label("Reward", n, "x" + std::to_string(coins), 24, {160, 40}, {-100, -30}));
+    UiKit::AddImage(UiKit::Box("Coin", n, {34, 34}, {-160, -30}), "coin")->raycastTarget = false;
+    c->rewardText = eng::HandleOf(UiKit::Label("Reward", n, "x" + std::to_string(coins), 24, {120, 40}, {-80, -30}));
     c->postStartGoldFly = c->claimButton->node()->handle();
     auto* anim = n->AddComponent<eng::Animator>();
     anim->AddState("show");
@@ -118,7 +120,7 @@ Node* Overlay(Node& root, const char* name, const std::string& text, const char*
     Node* o = UiKit::Stretch(name, &root);
     UiKit::AddImage(o, "", eng::Color(0, 0, 0, 0));
     Node* box = UiKit::Box("Box", o, {520, 360}, {});
-    UiKit::AddImage(box, "", eng::Color(1, 1, 1, 1));
+    UiKit::AddImage(box, "panel", UiKit::Palette::Panel);
     UiKit::Label("Text", box, text, 28, {460, 220}, {0, 50});
     UiKit::MakeButton("Ok", box, button, {220, 80}, {0, -120}, UiKit::Palette::Green, std::move(close));
     o->SetActive(false);
@@ -192,7 +194,7 @@ void BuildDialog(Node& root) {
     UiKit::AddImage(first, "", eng::Color(0, 0, 0, 0.6667f));
     d->firstGuideOpen = eng::HandleOf(first->AddComponent<eng::CanvasGroup>());
     Node* guideBox = UiKit::Box("Content", first, {520, 380}, {});
-    UiKit::AddImage(guideBox, "", eng::Color(1, 1, 1, 1));
+    UiKit::AddImage(guideBox, "panel", UiKit::Palette::Panel);
     UiKit::Label("Text", guideBox, Tr("achievement_dialog_guide_daily_quest"), 26, {460, 240}, {0, 50});
     UiKit::MakeButton("Ok", guideBox, "OK", {220, 80}, {0, -130}, UiKit::Palette::Green,
                       [d] { d->ShowFirstGuideOpen(false); });

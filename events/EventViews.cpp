@@ -117,13 +117,14 @@ void BuildWeekday(Node& root, const WeekdayLook& look) {
     d->posLetterScreen[1] = {40, 175};
 
     Node* box = UiKit::Box("Box", p, {180, 180}, {0, 10});
-    auto* top = UiKit::AddImage(UiKit::Box("BoxTop", box, {180, 90}, {0, 45}), "gift");
-    auto* bottom = UiKit::AddImage(UiKit::Box("BoxBottom", box, {180, 90}, {0, -45}), "gift");
+    // The gift in two halves, so the lid can lift off.
+    auto* bottom = UiKit::AddImage(UiKit::Box("BoxBottom", box, {180, 120}, {0, -30}), "gift_box");
+    auto* top = UiKit::AddImage(UiKit::Box("BoxTop", box, {200, 100}, {0, 50}), "gift_lid");
     d->boxTop = eng::HandleOf(top);
     d->boxBottom = eng::HandleOf(bottom);
     for (int i = 0; i < 6; ++i) {
-        d->boxTopSprites.push_back("gift");
-        d->boxBottomSprites.push_back("gift");
+        d->boxTopSprites.push_back("gift_lid");
+        d->boxBottomSprites.push_back("gift_box");
     }
 
     Node* sliderNode = UiKit::Box("Progress", p, {440, 36}, {0, -120});
@@ -144,7 +145,7 @@ void BuildWeekday(Node& root, const WeekdayLook& look) {
     d->spinObject = Icon(earn, "Spin", "spin", {70, 70}, {-50, 0});
     d->hintObject = Icon(earn, "Hint", "hint", {70, 70}, {-50, 0});
     d->pickUpObject = Icon(earn, "PickUp", "pickup", {70, 70}, {-50, 0});
-    d->powUpObject = Icon(earn, "PowUp", "flash", {70, 70}, {-50, 0});
+    d->powUpObject = Icon(earn, "PowUp", "powerup", {70, 70}, {-50, 0});
     d->beeObject = Icon(earn, "Bee", "bee", {70, 70}, {-50, 0});
     d->rocketObject = Icon(earn, "Rocket", "rocket", {70, 70}, {-50, 0});
     d->numGoldEarnText = eng::HandleOf(UiKit::Label("Amount", earn, "", 30, {110, 50}, {40, 0}));
@@ -209,14 +210,14 @@ void BuildKey(Node& root) {
     key->imgKeyDark = eng::HandleOf(UiKit::AddImage(UiKit::Box("Dark", &root, {70, 70}), "key_orange_dark"));
     key->imgKeyLight = eng::HandleOf(UiKit::AddImage(UiKit::Box("Light", &root, {70, 70}), "key_orange_light"));
     Node* counter = UiKit::Box("Counter", &root, {40, 40}, {30, 30});
-    UiKit::AddImage(counter, "circle", Red);
+    UiKit::AddImage(counter, "count_badge");
     counter->SetActive(false);
-    key->textCountDown = eng::HandleOf(UiKit::Label("Count", counter, "", 26, {40, 40}, {}, eng::Color::White()));
+    key->textCountDown = eng::HandleOf(UiKit::Display(UiKit::Label("Count", counter, "", 26, {40, 40}, {}, eng::Color::White())));
 }
 
 void BuildBreak(Node& root) {
     root.sizeDelta = {90, 90};
-    UiKit::AddImage(&root, "circle", eng::Color(1, 0.9f, 0.5f, 0.8f));
+    UiKit::AddImage(&root, "glow", eng::Color(1, 0.9f, 0.5f, 0.9f));
 }
 
 }  // namespace

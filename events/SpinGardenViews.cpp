@@ -51,16 +51,18 @@ void BuildLuckySpin(Node& root) {
     // The wheel: eight segments around the centre, each with a base and an upgraded look.
     Node* wheelRoot = UiKit::Box("Wheel", panel, {420, 420}, {0, 140});
     Node* wheel = UiKit::Box("SpinRotate", wheelRoot, {420, 420});
-    UiKit::AddImage(wheel, "circle", {0.95f, 0.85f, 0.55f, 1});
+    UiKit::AddImage(wheel, "wheel");
     d->spinRotate = Handle<Node>(wheel);
     static const char* icons[] = {"coin", "coin", "bee", "hint", "coin", "rocket", "coin", "coin"};
     for (int i = 0; i < LuckySpinDialog::SEGMENTS; ++i) {
         float a = (90.f - d->rotateZ[size_t(i)]) * 3.14159265f / 180.f;
         Vec2 at{150 * std::cos(a), 150 * std::sin(a)};
-        Node* seg = UiKit::Box("Segment" + std::to_string(i), wheel, {90, 90}, at);
+        Node* seg = UiKit::Box("Segment" + std::to_string(i), wheel, {76, 76}, at);
+        seg->localRotation = -(22.5f + 45.f * float(i));  // upright when its segment is under the pointer
         UiKit::AddImage(seg, icons[i]);
         d->listBonusObject.push_back(Handle<Node>(seg));
-        Node* up = UiKit::Box("SegmentUp" + std::to_string(i), wheel, {100, 100}, at);
+        Node* up = UiKit::Box("SegmentUp" + std::to_string(i), wheel, {88, 88}, at);
+        up->localRotation = seg->localRotation;
         UiKit::AddImage(up, icons[i], {1, 0.8f, 0.2f, 1});
         up->SetActive(false);
         d->listBonusObjectUpgrade.push_back(Handle<Node>(up));
@@ -72,8 +74,8 @@ void BuildLuckySpin(Node& root) {
         peg->AddComponent<eng::CircleCollider2D>()->radius = 6;
         d->objHasCollider.push_back(Handle<Node>(peg));
     }
-    Node* pointer = UiKit::Box("Pointer", wheelRoot, {30, 40}, {0, 215});
-    UiKit::AddImage(pointer, "arrow", Orange);
+    Node* pointer = UiKit::Box("Pointer", wheelRoot, {54, 72}, {0, 205});
+    UiKit::AddImage(pointer, "wheel_pointer");
     auto* trigger = pointer->AddComponent<eng::BoxCollider2D>();
     trigger->size = {20, 30};
     trigger->isTrigger = true;
@@ -133,7 +135,7 @@ void BuildLuckySpin(Node& root) {
     UiKit::AddImage(earn, "panel", {0, 0, 0, 0.7f});
     d->earnBonus = eng::HandleOf(earn->AddComponent<eng::CanvasGroup>());
     d->textGoldEarn = eng::HandleOf(UiKit::Label("TextGoldEarn", earn, "", 32, {360, 100}, {0, -60}, eng::Color::White()));
-    static const char* rewardIcons[] = {"coin", "hint", "flash", "rocket", "bee"};
+    static const char* rewardIcons[] = {"coin", "hint", "powerup", "rocket", "bee"};
     for (int i = 0; i < 5; ++i) {
         Node* icon = UiKit::Box(std::string("GoldShow") + char('0' + i), earn, {100, 100}, {0, 50});
         UiKit::AddImage(icon, rewardIcons[i]);
@@ -178,7 +180,7 @@ void BuildBrainMaster(Node& root) {
         UiKit::AddImage(content, "gift");
         d->boxesContent.push_back(Handle<Node>(content));
         Node* tick = UiKit::Box("Tick", box, {44, 44});
-        UiKit::AddImage(tick, "tick", Green);
+        UiKit::AddImage(tick, "tick");
         tick->SetActive(false);
         d->tickIcons.push_back(Handle<Node>(tick));
         if (i < 9) d->lines.push_back(eng::HandleOf(UiKit::Box("Line" + std::to_string(i), panel, {8, 40},
@@ -233,14 +235,15 @@ void BuildBlackFriday(Node& root) {
     d->freeSoldOutText = Label(free, "SoldOut", "SOLD OUT", 24, {150, 40}, {0, -95});
 
     // Two discount cards.
-    static const char* icons[] = {"hint", "pickup", "flash", "bee", "rocket"};
+    static const char* kinds[] = {"hint", "pickup", "flash", "bee", "rocket"};
+    static const char* pictures[] = {"hint", "pickup", "powerup", "bee", "rocket"};
     for (int n = 0; n < 2; ++n) {
         Node* card = UiKit::Box("DiscountCard" + std::to_string(n), panel, {180, 260}, {float(n) * 200.f, 220});
         UiKit::AddImage(card, "panel", {0.85f, 0.92f, 1, 1});
         auto& c = d->cards[size_t(n)];
-        for (int i = 0; i < 5; ++i) c.icons[size_t(i)] = Icon(card, icons[i], icons[i], {0, 40});
-        Node* badge = UiKit::Box("DiscountBadge", card, {70, 50}, {60, 110});
-        c.discountBadge = eng::HandleOf(UiKit::AddImage(badge, "badge", UiKit::Palette::Red));
+        for (int i = 0; i < 5; ++i) c.icons[size_t(i)] = Icon(card, kinds[i], pictures[i], {0, 40});
+        Node* badge = UiKit::Box("DiscountBadge", card, {80, 64}, {60, 110});
+        c.discountBadge = eng::HandleOf(UiKit::AddImage(badge, "sale_badge"));
         c.percentText = Label(badge, "Percent", "", 18, {70, 50}, {});
         c.amountShadow = Label(card, "AmountShadow", "", 30, {160, 40}, {2, -22});
         c.amountText = Label(card, "Amount", "", 30, {160, 40}, {0, -20});

@@ -1,5 +1,7 @@
 #include "foundation/DialogViews.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/DialogClips.h"
@@ -33,9 +35,15 @@ Shell BuildShell(Node& root, Dialog& dialog, Vec2 panelSize, const std::string& 
 
     Node* panel = UiKit::Box("Panel", &root, panelSize);
     UiKit::AddImage(panel, "panel", UiKit::Palette::Panel);
+    // The title sits on a ribbon across the top edge, clear of the close button in the corner.
+    const float ribbonWidth = std::min(panelSize.x - 170, 480.f);
+    Node* ribbon = UiKit::Box("TitleRibbon", panel, {ribbonWidth + 60, 88}, {0, panelSize.y / 2 - 34});
+    auto* ribbonImage = UiKit::AddImage(ribbon, "title_ribbon");
+    ribbonImage->type = eng::Image::Type::Sliced;
+    ribbonImage->raycastTarget = false;
     Node* content = UiKit::Stretch("Content", panel);
-    dialog.title = eng::HandleOf(
-        UiKit::Label("Title", panel, titleText, 44, {panelSize.x - 60, 70}, {0, panelSize.y / 2 - 60}, UiKit::Palette::Title));
+    dialog.title = eng::HandleOf(UiKit::Display(UiKit::Label("Title", panel, titleText, 40, {ribbonWidth - 40, 60},
+                                                             {0, panelSize.y / 2 - 28}, eng::Color::White())));
     dialog.message = eng::HandleOf(
         UiKit::Label("Message", panel, messageText, 32, {panelSize.x - 70, panelSize.y - 240}, {0, 10}));
 
@@ -57,9 +65,8 @@ Shell BuildShell(Node& root, Dialog& dialog, Vec2 panelSize, const std::string& 
 
 namespace {
 void CloseButton(Node* panel, Vec2 panelSize, Dialog* d) {
-    UiKit::MakeButton("Close", panel, "", {64, 64}, {panelSize.x / 2 - 40, panelSize.y / 2 - 40}, UiKit::Palette::Red,
+    UiKit::MakeButton("Close", panel, "X", {64, 64}, {panelSize.x / 2 - 40, panelSize.y / 2 - 40}, UiKit::Palette::Red,
                       [d] { d->Close(); });
-    UiKit::AddImage(UiKit::Box("Cross", panel->Find("Close"), {30, 30}), "cross")->raycastTarget = false;
 }
 
 void BuildOk(Node& root) {

@@ -87,7 +87,7 @@ void Build(Node& root) {
     d->changeBackgroundButton =
         entry(content, "ChangeBackground", "Change background", wide, &SettingDialog::OnChangeBackgroundClick);
     d->newChangeBackground = UiKit::Box("New", d->changeBackgroundButton.get(), {28, 28}, {190, 20})->handle();
-    UiKit::AddImage(d->newChangeBackground.get(), "circle", UiKit::Palette::Red)->raycastTarget = false;
+    UiKit::AddImage(d->newChangeBackground.get(), "count_badge")->raycastTarget = false;
     entry(content, "Privacy", "Privacy policy", wide, &SettingDialog::OnPrivacyPolicyClick);
     entry(content, "Contact", "Contact us", wide, &SettingDialog::OnContactUsClick);
     d->objSaveProgress = entry(content, "SaveProgress", "Save progress", wide, &SettingDialog::OnShowDialogSaveProgress);

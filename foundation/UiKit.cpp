@@ -1,5 +1,7 @@
 #include "foundation/UiKit.h"
 
+#include <algorithm>
+
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
@@ -36,7 +38,8 @@ eng::Image* AddImage(eng::Node* n, const std::string& sprite, eng::Color color) 
     auto* img = n->AddComponent<eng::Image>();
     img->sprite = sprite;
     img->color = color;
-    if (sprite == "panel" || sprite == "panel_small") img->type = eng::Image::Type::Sliced;
+    if (sprite == "panel" || sprite == "panel_small" || sprite == "button" || sprite == "bar")
+        img->type = eng::Image::Type::Sliced;
     return img;
 }
 
@@ -55,14 +58,39 @@ eng::Text* Label(const std::string& name, eng::Node* parent, const std::string& 
     return t;
 }
 
-eng::Button* MakeButton(const std::string& name, eng::Node* parent, const std::string& caption, eng::Vec2 size,
-                        eng::Vec2 pos, eng::Color color, std::function<void()> onClick) {
+eng::Text* Display(eng::Text* text, bool bold) {
+    if (!text) return text;
+    text->fontFamily = eng::FontFamily::Display;
+    if (bold) text->fontStyle = eng::Text::FontStyle::Bold;
+    return text;
+}
+
+eng::Button* PictureButton(const std::string& name, eng::Node* parent, const std::string& sprite, eng::Vec2 size,
+                           eng::Vec2 pos, std::function<void()> onClick) {
     eng::Node* n = Box(name, parent, size, pos);
-    AddImage(n, "panel_small", color);
+    AddImage(n, sprite);
     auto* b = n->AddComponent<eng::Button>();
     b->transition = eng::Selectable::Transition::Scale;
     if (onClick) b->onClick.Subscribe(std::move(onClick));
-    if (!caption.empty()) Label("Text", n, caption, size.y * 0.45f, size - eng::Vec2{16, 8}, {}, eng::Color::White());
+    return b;
+}
+
+eng::Button* MakeButton(const std::string& name, eng::Node* parent, const std::string& caption, eng::Vec2 size,
+                        eng::Vec2 pos, eng::Color color, std::function<void()> onClick) {
+    if (caption == "X" || caption == "<") {
+        float side = std::min(size.x, size.y);
+        return PictureButton(name, parent, caption == "X" ? "close" : "back", {side, side}, pos, std::move(onClick));
+    }
+    eng::Node* n = Box(name, parent, size, pos);
+    AddImage(n, "button", color);
+    auto* b = n->AddComponent<eng::Button>();
+    b->transition = eng::Selectable::Transition::Scale;
+    if (onClick) b->onClick.Subscribe(std::move(onClick));
+    if (!caption.empty()) {
+        // Lifted a little: the button's lower lip is part of the picture.
+        Display(Label("Text", n, caption, size.y * 0.45f, size - eng::Vec2{20, 12}, {0, std::min(3.f, size.y * 0.04f)},
+                      eng::Color::White()));
+    }
     return b;
 }
 

@@ -38,7 +38,14 @@ eng::Image* AddImage(eng::Node* n, const std::string& sprite, eng::Color color =
 eng::Text* Label(const std::string& name, eng::Node* parent, const std::string& text, float fontSize, eng::Vec2 size,
                  eng::Vec2 pos = {}, eng::Color color = Palette::Body,
                  eng::TextAnchor align = eng::TextAnchor::MiddleCenter);
+// A raised button in `color` with a caption in the display face. The captions "X" and "<" make
+// the game's close and back controls instead: round picture buttons as tall as `size`.
 eng::Button* MakeButton(const std::string& name, eng::Node* parent, const std::string& caption, eng::Vec2 size,
                         eng::Vec2 pos, eng::Color color, std::function<void()> onClick = {});
+// A button that is its picture (coloured icons need no tint).
+eng::Button* PictureButton(const std::string& name, eng::Node* parent, const std::string& sprite, eng::Vec2 size,
+                           eng::Vec2 pos, std::function<void()> onClick = {});
+// Sets a text in the rounded display face (titles, captions, tiles, wheel letters).
+eng::Text* Display(eng::Text* text, bool bold = true);
 
 }  // namespace UiKit

@@ -11,6 +11,7 @@
 #include "foundation/MonoUtils.h"
 #include "foundation/Prefs.h"
 #include "foundation/Timer.h"
+#include "engine/ui/Image.h"
 #include "foundation/UiKit.h"
 #include "level/Bee.h"
 #include "level/LevelFigures.h"
@@ -144,9 +145,9 @@ void BuildIntro(eng::Node& root) {
     d->dialogType = DialogType::BeeIntroDialog;
     eng::Vec2 size{560, 560};
     auto shell = DialogViews::BuildShell(root, *d, size, "Bees", "");
-    eng::Node* icon = UiKit::Box("Bee", shell.panel, {120, 120}, {0, 40});
-    UiKit::AddImage(icon, "circle", UiKit::Palette::Orange);
-    d->numBeeText = eng::HandleOf(UiKit::Label("NumBee", icon, "12", 44, {120, 120}, {}, eng::Color::White()));
+    eng::Node* icon = UiKit::Box("Bee", shell.panel, {150, 150}, {0, 50});
+    UiKit::AddImage(icon, "bee");
+    d->numBeeText = eng::HandleOf(UiKit::Display(UiKit::Label("NumBee", icon, "12", 44, {120, 60}, {0, -95}, UiKit::Palette::Title)));
     d->claimButton = eng::HandleOf(
         UiKit::MakeButton("ClaimButton", shell.panel, "CLAIM", {240, 84}, {0, -size.y / 2 + 70}, UiKit::Palette::Green));
 }
@@ -156,10 +157,10 @@ void BuildReward(eng::Node& root) {
     d->dialogType = DialogType::BeeRewardDialog;
     eng::Vec2 size{560, 520};
     auto shell = DialogViews::BuildShell(root, *d, size, "Bees", "");
-    eng::Node* point = UiKit::Box("BeePoint", shell.panel, {120, 120}, {0, 20});
-    UiKit::AddImage(point, "circle", UiKit::Palette::Orange);
+    eng::Node* point = UiKit::Box("BeePoint", shell.panel, {150, 150}, {0, 30});
+    UiKit::AddImage(point, "bee");
     d->beePoint = point->handle();
-    d->numBeeText = eng::HandleOf(UiKit::Label("NumBee", point, "5", 44, {120, 120}, {}, eng::Color::White()));
+    d->numBeeText = eng::HandleOf(UiKit::Display(UiKit::Label("NumBee", point, "5", 44, {120, 60}, {0, -95}, UiKit::Palette::Title)));
 }
 
 void BuildShop(eng::Node& root) {
@@ -170,6 +171,7 @@ void BuildShop(eng::Node& root) {
     for (int i = 0; i < 3; ++i) {
         eng::Node* card = UiKit::Box("BeeItemShop" + std::to_string(i), shell.panel, {160, 220}, {-180.f + 180.f * i, -60});
         UiKit::AddImage(card, "panel_small", eng::Color::White());
+        UiKit::AddImage(UiKit::Box("Icon", card, {110, 110}, {0, 30}), "bee")->raycastTarget = false;
         d->beeItemShop.push_back(card->handle());
     }
     auto self = eng::HandleOf(d);

@@ -28,6 +28,7 @@ namespace {
 constexpr eng::Vec2 kButtonSize{96, 96};
 constexpr eng::Color kBadge{0.88f, 0.30f, 0.30f, 1};
 constexpr eng::Color kGold{0.98f, 0.78f, 0.22f, 1};
+constexpr eng::Color kPlate{0.36f, 0.55f, 0.95f, 1};  // booster buttons: a calm blue behind bright pictures
 
 struct ButtonParts {
     eng::Node* root;
@@ -42,26 +43,27 @@ struct ButtonParts {
     eng::Canvas* canvas;
 };
 
-// One round booster button: the item icon, a red count badge, a gold price badge and a free label.
-ButtonParts BoosterButton(const std::string& name, eng::Node* parent, eng::Vec2 pos, const std::string& glyph,
+// One round booster button: the item picture, a red count badge, a gold price badge and a free label.
+ButtonParts BoosterButton(const std::string& name, eng::Node* parent, eng::Vec2 pos, const std::string& picture,
                           int price, std::function<void()> onClick) {
     ButtonParts p{};
-    eng::Button* b = UiKit::MakeButton(name, parent, "", kButtonSize, pos, UiKit::Palette::Green, std::move(onClick));
+    eng::Button* b = UiKit::MakeButton(name, parent, "", kButtonSize, pos, kPlate, std::move(onClick));
     p.root = b->node();
     p.canvas = p.root->AddComponent<eng::Canvas>();
-    p.item = UiKit::Box("ImageItem", p.root, {64, 64});
-    UiKit::Label("Glyph", p.item, glyph, 40, {64, 64}, {}, eng::Color::White());
-    p.gold = UiKit::Box("ImageGold", p.root, {64, 64});
-    UiKit::AddImage(p.gold, "circle", kGold);
+    p.item = UiKit::Box("ImageItem", p.root, {72, 72}, {0, 4});
+    UiKit::AddImage(p.item, picture)->raycastTarget = false;
+    p.gold = UiKit::Box("ImageGold", p.root, {64, 64}, {0, 4});
+    UiKit::AddImage(p.gold, picture)->raycastTarget = false;
     p.badge = UiKit::Box("NumSuggest", p.root, {40, 40}, {36, 36});
-    UiKit::AddImage(p.badge, "circle", kBadge);
+    UiKit::AddImage(p.badge, "count_badge");
     p.count = UiKit::Label("Count", p.badge, "0", 26, {40, 40}, {}, eng::Color::White());
     p.price = UiKit::Box("NumGoldSuggest", p.root, {80, 32}, {0, -46});
     UiKit::AddImage(p.price, "panel_small", kGold);
-    UiKit::Label("Price", p.price, std::to_string(price), 24, {80, 32}, {}, UiKit::Palette::Body);
+    UiKit::AddImage(UiKit::Box("Coin", p.price, {26, 26}, {-26, 0}), "coin")->raycastTarget = false;
+    UiKit::Display(UiKit::Label("Price", p.price, std::to_string(price), 24, {50, 30}, {12, 0}, UiKit::Palette::Body));
     p.freeLabel = UiKit::Box("TextFree", p.root, {80, 32}, {0, -46});
     UiKit::AddImage(p.freeLabel, "panel_small", UiKit::Palette::Orange);
-    UiKit::Label("Free", p.freeLabel, "FREE", 24, {80, 32}, {}, eng::Color::White());
+    UiKit::Display(UiKit::Label("Free", p.freeLabel, "FREE", 24, {80, 32}, {}, eng::Color::White()));
     p.freeLabel->SetActive(false);
     // The count of the locked look belongs to the lock button of the header; here it stays unseen.
     p.lockLook = UiKit::Box("NumLock", p.root, {0, 0});
@@ -82,22 +84,21 @@ void BoosterViews::RegisterTemplates() {
     });
     eng::Templates::Register(BoardBee::BEE_TEMPLATE, [](eng::Node& root) {
         root.sizeDelta = {64, 64};
-        UiKit::AddImage(&root, "circle", kGold)->raycastTarget = false;
-        UiKit::Label("Glyph", &root, "B", 36, {64, 64}, {}, UiKit::Palette::Body);
+        UiKit::AddImage(&root, "bee")->raycastTarget = false;
     });
     eng::Templates::Register(BoardSquirrel::SQUIRREL_TEMPLATE, [](eng::Node& root) {
         root.sizeDelta = {90, 90};
-        UiKit::AddImage(&root, "circle", eng::Color::FromRGBA8(150, 90, 40))->raycastTarget = false;
+        UiKit::AddImage(&root, "squirrel")->raycastTarget = false;
         root.AddComponent<Squirrel>()->animator = eng::HandleOf(root.AddComponent<eng::Animator>());
     });
     eng::Templates::Register(BoardSquirrel::GOLD_TO_CELL_TEMPLATE, [](eng::Node& root) {
         root.sizeDelta = {40, 40};
-        UiKit::AddImage(&root, "circle", kGold)->raycastTarget = false;
+        UiKit::AddImage(&root, "coin")->raycastTarget = false;
         root.AddComponent<ObjectFly>()->objectFlyType = ObjectFlyType::GOLD_TO_CELL;
     });
     eng::Templates::Register(Rockets::ROCKET_TEMPLATE, [](eng::Node& root) {
-        root.sizeDelta = {36, 64};
-        UiKit::AddImage(&root, "panel_small", UiKit::Palette::Red)->raycastTarget = false;
+        root.sizeDelta = {64, 64};
+        UiKit::AddImage(&root, "rocket")->raycastTarget = false;
     });
     eng::Templates::Register(Rockets::FIREWORK_TEMPLATE, [](eng::Node& root) {
         root.sizeDelta = {120, 120};
@@ -141,7 +142,7 @@ void BoosterViews::Build(eng::Node* canvas, Boosters* b) {
     eng::Node* right = UiKit::Box("RightBlock", canvas, {120, 120}, {255, -160});
     b->rightBlock = H(right->AddComponent<eng::Animator>());
 
-    ButtonParts pu = BoosterButton("PickUpButton", left, {}, "+", Boosters::COST_PICK_UP, [] {
+    ButtonParts pu = BoosterButton("PickUpButton", left, {}, "pickup", Boosters::COST_PICK_UP, [] {
         if (Boosters::instance) Boosters::instance->OnTargetClick();
     });
     b->targetButton = N(pu.root);
@@ -162,7 +163,7 @@ void BoosterViews::Build(eng::Node* canvas, Boosters* b) {
     b->closeTargetButton = N(close->node());
     b->pointBeginTarget = N(UiKit::Box("PointBeginTarget", left, {0, 0}));
 
-    ButtonParts pw = BoosterButton("PowerUpButton", right, {}, "*", Boosters::COST_POWER_UP, [] {
+    ButtonParts pw = BoosterButton("PowerUpButton", right, {}, "powerup", Boosters::COST_POWER_UP, [] {
         if (Boosters::instance) Boosters::instance->OnRocketClick();
     });
     b->_textNumPowUp = H(pw.count);
@@ -177,7 +178,7 @@ void BoosterViews::Build(eng::Node* canvas, Boosters* b) {
     if (mc) mc->buttonPowUp = N(pw.root);
     if (mc && !mc->pointBeginPowup) mc->pointBeginPowup = N(UiKit::Box("PointBeginPowup", right, {0, 0}));
 
-    ButtonParts hint = BoosterButton("HintButton", canvas, {265, -480}, "?", 100, [] {
+    ButtonParts hint = BoosterButton("HintButton", canvas, {265, -480}, "hint", 100, [] {
         if (WordRegion::instance) WordRegion::instance->HintClick();
     });
     b->_textNumHint = H(hint.count);
@@ -187,7 +188,7 @@ void BoosterViews::Build(eng::Node* canvas, Boosters* b) {
     b->imageHintGold = N(hint.gold);
     eng::Node* sale = UiKit::Box("ImageSale", hint.root, {48, 28}, {-30, 40});
     UiKit::AddImage(sale, "panel_small", kBadge);
-    UiKit::Label("Sale", sale, "SALE", 18, {48, 28}, {}, eng::Color::White());
+    UiKit::Display(UiKit::Label("Sale", sale, "SALE", 18, {48, 28}, {}, eng::Color::White()));
     b->imageHintSale = N(sale);
     if (mc && !mc->hintButton) mc->hintButton = N(hint.root);
     // The lamp nudges a player who has not touched the screen for a while.
@@ -206,10 +207,10 @@ void BoosterViews::Build(eng::Node* canvas, Boosters* b) {
     b->imageWhenShowRocketUnlock = H(dimImg);
     dim->SetSiblingIndex(left->GetSiblingIndex());
     eng::Node* handPick = UiKit::Box("HandPickUp", left, {60, 60}, {40, -60});
-    b->imageHandlePickUp = H(UiKit::AddImage(handPick, "circle", eng::Color::White()));
+    b->imageHandlePickUp = H(UiKit::AddImage(handPick, "hand"));
     handPick->SetActive(false);
     eng::Node* handPow = UiKit::Box("HandPowUp", right, {60, 60}, {-40, -60});
-    b->imageHandlePowup = H(UiKit::AddImage(handPow, "circle", eng::Color::White()));
+    b->imageHandlePowup = H(UiKit::AddImage(handPow, "hand"));
     handPow->SetActive(false);
     eng::Node* msg = UiKit::Box("MessagerPowUp", canvas, {560, 110}, {0, -5});
     UiKit::AddImage(msg, "panel_small", UiKit::Palette::Panel);
@@ -252,7 +253,9 @@ void BoosterViews::BuildFigures(eng::Node* canvas, LevelFigures* f) {
     eng::Node* beeBlock = UiKit::Box("BeeBlock", canvas, {90, 90}, {-255, 330});
     eng::Button* bee = UiKit::MakeButton("BeeButton", beeBlock, "", {90, 90}, {0, 0}, UiKit::Palette::Orange);
     f->beeButton = bee->node()->handle();
-    f->iconBee = UiKit::Box("IconBee", bee->node(), {60, 60})->handle();
+    eng::Node* beeIcon = UiKit::Box("IconBee", bee->node(), {66, 66}, {0, 4});
+    UiKit::AddImage(beeIcon, "bee")->raycastTarget = false;
+    f->iconBee = beeIcon->handle();
     f->numbeeText = eng::HandleOf(UiKit::Label("NumBee", bee->node(), "0", 28, {40, 40}, {30, -30}, eng::Color::White()));
     bee->node()->SetActive(false);
     eng::Node* overlay = UiKit::Stretch("GuideSquirrel", canvas);
@@ -288,11 +291,13 @@ void BoosterViews::BuildCompliment(eng::Node* canvas, Compliment* c) {
             // The bubble rises, fades and removes itself.
             eng::Node* n = &root;
             auto self = eng::HandleOf(fx);
-            eng::Tweens::AnchorPosY(n, 120.f, 1.2f).SetEase(eng::Ease::OutCubic).OnComplete([self] {
+            eng::Tweens::AnchorPosY(n, 70.f, 1.2f).SetEase(eng::Ease::OutCubic).OnComplete([self] {
                 if (self) self->DestroyGameOject();
             });
         });
-    c->parentCompliment = UiKit::Box("ComplimentLayer", canvas, {640, 200}, {0, 120})->handle();
+    // Over the middle of the wheel, rising a little: the board above and the word preview
+    // between them stay clear.
+    c->parentCompliment = UiKit::Box("ComplimentLayer", canvas, {640, 200}, {0, -270})->handle();
 }
 
 void BoosterViews::BuildAll(eng::Node* canvas, eng::Node* gameplay, eng::Node* board) {

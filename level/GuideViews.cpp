@@ -51,7 +51,8 @@ void BuildHowToPlay(Node& root) {
     trail->pivot = {0, 0.5f};
     UiKit::AddImage(trail, "panel_small", Color(1, 0.55f, 0.2f, 0.6f))->raycastTarget = false;
     Node* finger = UiKit::Box("Finger", content, {56, 56}, {-150, -10});
-    UiKit::AddImage(finger, "circle", Color(1, 1, 1, 0.85f))->raycastTarget = false;
+    finger->pivot = {0.35f, 0.9f};  // the fingertip leads the sweep
+    UiKit::AddImage(finger, "hand")->raycastTarget = false;
     auto* anim = content->AddComponent<eng::Animator>();
     eng::Handle<Node> fh = finger->handle(), th = trail->handle();
     eng::AnimationClip sweep("Sweep", 2.4f, true);
@@ -78,9 +79,10 @@ void RegisterTemplates() {
 void AssignSlots(DialogController& dialogs) { dialogs.baseDialogs[int(DialogType::HowtoPlay)] = HOW_TO_PLAY_PATH; }
 
 GuideControllerKV* BuildGuide(Node* canvas) {
-    Node* finger = UiKit::Box("PointTouch", canvas, {90, 90});
-    UiKit::AddImage(finger, "circle", Color(1, 1, 1, 0.8f))->raycastTarget = false;
-    UiKit::AddImage(UiKit::Box("Tip", finger, {40, 40}), "circle", Color(1, 0.45f, 0.6f, 1))->raycastTarget = false;
+    Node* finger = UiKit::Box("PointTouch", canvas, {100, 100});
+    finger->pivot = {0.35f, 0.9f};  // the fingertip is the touch point
+    UiKit::AddImage(UiKit::Box("Tip", finger, {44, 44}, {-15, 40}), "glow", Color(1, 0.45f, 0.6f, 0.9f))->raycastTarget = false;
+    UiKit::AddImage(finger, "hand")->raycastTarget = false;
     auto* cg = finger->AddComponent<eng::CanvasGroup>();
     cg->blocksRaycasts = false;
     finger->SetActive(false);
@@ -111,7 +113,7 @@ void BuildLevelStartOverlays(LevelStartChain& chain, Node* canvas) {
     chain.contenGuideHintText = eng::HandleOf(UiKit::Label("Text", overlay, "", 36, {560, 120}, {0, -5}, Color::White()));
     // Round the hint button, at the wheel's lower right.
     Node* hand = UiKit::Box("HandleHint", overlay, {70, 70}, {230, -520});
-    UiKit::AddImage(hand, "circle", Color(1, 1, 1, 0.9f))->raycastTarget = false;
+    UiKit::AddImage(hand, "hand")->raycastTarget = false;
     hand->SetActive(false);
     chain.handleHint = hand->handle();
     Node* arrow = UiKit::Box("ArrowHint", overlay, {60, 60}, {180, -480});

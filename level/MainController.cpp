@@ -10,6 +10,8 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/tween/NodeTweens.h"
+#include "engine/tween/Tweens.h"
+#include "engine/world/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "events/AchievementController.h"
@@ -48,6 +50,7 @@
 #include "puzzle/TextPreview.h"
 #include "puzzle/WordListController.h"
 #include "puzzle/WordRegion.h"
+#include "shell/AssetBundleController.h"
 #include "shell/BackGroundController.h"
 #include "shell/DialogControllerNew.h"
 
@@ -114,6 +117,8 @@ void MainController::OnDestroy() {
     FirstShowInterDialog::OnNoticeClosed.UnsubscribeOwner(lifetime());
     Timer::StopSchedule(this);
     StopAllRoutines();
+    // The chapter's ambient effects belong to the play screen.
+    if (instance == this && BackGroundController::Instance) BackGroundController::Instance->ClearEffectBackground();
     if (instance == this) instance = nullptr;
     if (WordDefinitionCache::gameplay == &dataDefinitios) WordDefinitionCache::gameplay = nullptr;
 }
@@ -141,11 +146,30 @@ void MainController::InitStart() {
     ShowHeaderUI();
     ShowHideAll(true);
     SetActive(bgBlock, false);
+    if (auto* bg = BackGroundController::Instance) {
+        FilledCell = bg->FilledCell();
+        CellEmpty = bg->CellEmpty();
+    }
     for (auto& n : uIGamePlay) SetActive(n, true);
     SetActive(boardObject, true);
     SetActive(wheelObject, true);
     OnInitStart.Raise();
     Prefs::CanMoveItemQuest(false);
+    // After a chapter change that keeps the new picture over the old one, the overlay fades out.
+    if (auto* bg = BackGroundController::Instance; bg && bg->isChangeChapter && bg->CheckEffect("2")) {
+        if (eng::SpriteRenderer* temp = bg->mainTemp.get()) {
+            auto* store = bg->assetBundleController.get();
+            if (temp->sprite.empty() && store && store->mainBgSprRen) temp->sprite = store->mainBgSprRen->sprite;
+            eng::Tweens::KillTweensOf(temp);
+            temp->color = eng::Color::White();
+            eng::Handle<eng::SpriteRenderer> h = eng::HandleOf(temp);
+            eng::Tweens::Float(eng::TargetOf(temp), [temp] { return temp->color.a; }, [temp](float a) { temp->color.a = a; }, 0, 10.f)
+                .OnComplete([h] {
+                    if (auto* t = h.get()) t->sprite.clear();
+                });
+        }
+        bg->isChangeChapter = false;
+    }
     if (Sound::instance) Sound::instance->Play(Sound::Others::IntroLevel, 1.f);
     _currentPlayingLevel = (Config() ? Config()->GetLevelCurrent() : 0) + 1;
     if (Config()) Config()->IsWinPuzzle = false;
@@ -154,9 +178,17 @@ void MainController::InitStart() {
         Prefs::IsCanEarnStarShopNewDay(true);
     if (Config()) Config()->IsShowingTutorialLevelOne = false;
     if (auto* bg = BackGroundController::Instance) {
+        bg->FetchBg();
         if (bg->camRenBgCur) bg->camRenBgCur->node()->SetActive(false);
         if (bg->camRenBGNext) bg->camRenBGNext->node()->SetActive(false);
     }
+    // The picture is on screen by now; its effects follow.
+    eng::Tweens::DelayedCall(eng::TargetOf(this), 0.15f, [] {
+        if (auto* bg = BackGroundController::Instance) {
+            bg->LoadEffectBackground(false);
+            bg->ChangeLayerEffect(false, 0);
+        }
+    });
     Timer::Schedule(this, 5.f, [this] { PlayAmbienceSound(); });
     OnStartGame.Raise();
     if (WordListController::Instance) WordListController::Instance->InitExtraWordProcess();

@@ -29,7 +29,7 @@ public:
     static inline RewardButtonControler* Instance = nullptr;
 
     // Gift icons: coins, hint, pick-up, spins, bee. Button looks: plain coins, hint, -, special.
-    std::vector<std::string> sp_rewards{"coin", "bulb", "plus", "star", "heart"};
+    std::vector<std::string> sp_rewards{"coin", "hint", "pickup", "spin", "bee"};
     std::vector<std::string> sp_btn{"panel_small", "panel_small", "panel_small", "panel"};
     std::vector<RewaredEndLevel> lstRewardedEndLevel;
 

@@ -67,7 +67,7 @@ Node* ContinueControl(Node* parent, const char* name, Color color, WinVeskoDialo
     UiKit::AddImage(glow, "glow", Color(1, 1, 0.7f, 0.5f))->raycastTarget = false;
     effect->SetAsFirstSibling();
     glows.push_back(glow->handle());
-    caption = eng::HandleOf(Text(n, "Text", "", 40, {300, 80}, {}));
+    caption = eng::HandleOf(UiKit::Display(Text(n, "Text", "", 40, {300, 80}, {0, 3})));
     return n;
 }
 
@@ -75,16 +75,17 @@ Node* ContinueControl(Node* parent, const char* name, Color color, WinVeskoDialo
 void GiftLook(Node* button, eng::Image* img) {
     auto* look = button->AddComponent<UIRewardedButton>();
     look->img_btn_reward = eng::HandleOf(img);
-    look->txt_reward = eng::HandleOf(Text(button, "GiftText", "GET 25", 34, {180, 70}, {40, 0}));
-    static const char* icons[] = {"coin", "coin", "bulb", "plus", "star"};
+    look->txt_reward = eng::HandleOf(UiKit::Display(Text(button, "GiftText", "GET 25", 34, {180, 70}, {40, 3})));
+    // By reward kind: coins, star, hint, pick-up, spin.
+    static const char* icons[] = {"coin", "star", "hint", "pickup", "spin"};
     for (int i = 0; i < 5; ++i) {
-        Node* icon = UiKit::Box(std::string("Gift") + char('0' + i), button, {60, 60}, {-90, 0});
-        UiKit::AddImage(icon, icons[i], i == 2 ? Color(0.5f, 0.8f, 1, 1) : Color::White())->raycastTarget = false;
+        Node* icon = UiKit::Box(std::string("Gift") + char('0' + i), button, {64, 64}, {-90, 2});
+        UiKit::AddImage(icon, icons[i])->raycastTarget = false;
         icon->SetActive(false);
         look->lstObjs.push_back(icon->handle());
     }
-    Node* bee = UiKit::Box("Bee", button, {60, 60}, {-90, 0});
-    UiKit::AddImage(bee, "heart", Color(1, 0.85f, 0.2f, 1))->raycastTarget = false;
+    Node* bee = UiKit::Box("Bee", button, {64, 64}, {-90, 2});
+    UiKit::AddImage(bee, "bee")->raycastTarget = false;
     bee->SetActive(false);
     look->beeObj = bee->handle();
 }
@@ -141,12 +142,14 @@ void BuildDialog(Node& root) {
     d->overlayBackground = eng::HandleOf(UiKit::AddImage(dim, "", Color(0, 0, 0, 0.75f)));
 
     // Title and score.
-    Node* title = UiKit::Box("Title", &root, {480, 96}, {0, 420});
-    UiKit::AddImage(title, "panel_small", Purple)->raycastTarget = false;
-    Text(title, "Text", "LEVEL COMPLETE", 46, {460, 80}, {}, Gold);
+    Node* title = UiKit::Box("Title", &root, {540, 110}, {0, 420});
+    auto* ribbon = UiKit::AddImage(title, "title_ribbon");
+    ribbon->type = eng::Image::Type::Sliced;
+    ribbon->raycastTarget = false;
+    UiKit::Display(Text(title, "Text", "LEVEL COMPLETE", 46, {400, 70}, {0, 12}, Gold));
     d->titleImage = title->handle();
     Node* score = UiKit::Box("Score", &root, {360, 70}, {0, 330});
-    UiKit::AddImage(UiKit::Box("Star", score, {56, 56}, {-110, 0}), "star", Gold)->raycastTarget = false;
+    UiKit::AddImage(UiKit::Box("Star", score, {64, 64}, {-110, 0}), "star")->raycastTarget = false;
     auto* scoreText = Text(score, "TextScores", "0", 50, {240, 70}, {30, 0});
     Text(scoreText->node(), "Shade", "0", 50, {240, 70}, {2, -3}, Color(0.2f, 0.1f, 0.3f, 1))->node()->SetAsFirstSibling();
     d->textScores = eng::HandleOf(scoreText);
@@ -237,8 +240,8 @@ void BuildDialog(Node& root) {
     eng::Button* dbl = UiKit::MakeButton("EndChapterVideo", x2Chapter, "", {320, 90}, {}, UiKit::Palette::Orange);
     auto* dblRb = dbl->node()->AddComponent<RewardedButton>();
     dblRb->videoRewardType = VideoRewardType::END_CHAPTER;
-    UiKit::AddImage(UiKit::Box("Video", dbl->node(), {50, 50}, {-115, 0}), "play")->raycastTarget = false;
-    d->endChapterVideoText = eng::HandleOf(Text(dbl->node(), "Text", "CLAIM 50", 36, {220, 70}, {25, 0}));
+    UiKit::AddImage(UiKit::Box("Video", dbl->node(), {56, 56}, {-115, 2}), "video")->raycastTarget = false;
+    d->endChapterVideoText = eng::HandleOf(UiKit::Display(Text(dbl->node(), "Text", "CLAIM 50", 36, {220, 70}, {25, 3})));
     d->endChapterRewardedButton = eng::HandleOf(dblRb);
     d->btnContinue = ContinueControl(block, "BtnContinue", UiKit::Palette::Green, d, d->continueText, d->effectBtnNext)
                          ->handle();
@@ -251,9 +254,10 @@ void BuildDialog(Node& root) {
     // Side buttons and effects.
     Node* shop = UiKit::MakeButton("ShopButton", &root, "+", {80, 80}, {260, 520}, UiKit::Palette::Green)->node();
     d->shopButton = shop->handle();
-    Node* vip = UiKit::Box("VipButton", &root, {90, 40}, {-250, 520});
+    Node* vip = UiKit::Box("VipButton", &root, {110, 48}, {-240, 520});
     UiKit::AddImage(vip, "panel_small", Gold)->raycastTarget = false;
-    Text(vip, "Text", "VIP", 26, {80, 36}, {}, Purple);
+    UiKit::AddImage(UiKit::Box("Crown", vip, {44, 44}, {-34, 2}), "crown")->raycastTarget = false;
+    UiKit::Display(Text(vip, "Text", "VIP", 26, {60, 36}, {16, 0}, Purple));
     vip->SetActive(false);
     d->vipButton = vip->handle();
     Node* right = UiKit::Box("RightBlock", &root, {110, 300}, {260, 150});
@@ -261,7 +265,7 @@ void BuildDialog(Node& root) {
     Node* brain = UiKit::MakeButton("BrainMaster", right, "", {90, 90}, {0, 80}, Purple, [d] {
                       d->ShowDialogBrainMaster();
                   })->node();
-    UiKit::AddImage(UiKit::Box("Icon", brain, {56, 56}), "bulb")->raycastTarget = false;
+    UiKit::AddImage(UiKit::Box("Icon", brain, {64, 64}, {0, 3}), "brain")->raycastTarget = false;
     brain->SetActive(false);
     d->brainMasterButton = brain->handle();
     Node* piggy = EventViews::BuildIconPiggyBank(right)->node();
@@ -275,7 +279,7 @@ void BuildDialog(Node& root) {
                       if (auto* dc = DialogController::instance)
                           dc->ShowDialog(DialogType::AchivementDialog, DialogShow::STACK);
                   })->node();
-    UiKit::AddImage(UiKit::Box("Icon", quest, {56, 56}), "check")->raycastTarget = false;
+    UiKit::AddImage(UiKit::Box("Icon", quest, {64, 64}, {0, 3}), "quest")->raycastTarget = false;
     d->textQuestCountDown = eng::HandleOf(Text(quest, "CountDown", "", 22, {150, 30}, {0, -62}));
     quest->SetActive(false);
     d->questButton = quest->handle();
@@ -318,7 +322,7 @@ void BuildIntroChapter(Node& root) {
     UiKit::AddImage(bg, "", Color(0.10f, 0.06f, 0.18f, 0.92f));
     Node* banner = UiKit::Box("Banner", &root, {560, 260}, {0, 40});
     UiKit::AddImage(banner, "panel", Purple)->raycastTarget = false;
-    card->txt_1 = eng::HandleOf(Text(banner, "Title", "", 54, {520, 90}, {0, 40}, Gold));
+    card->txt_1 = eng::HandleOf(UiKit::Display(Text(banner, "Title", "", 54, {520, 90}, {0, 40}, Gold)));
     card->txt_3 = eng::HandleOf(Text(banner, "Levels", "", 34, {520, 60}, {0, -50}));
     auto* anim = root.AddComponent<eng::Animator>();
     Handle<eng::CanvasGroup> gh = eng::HandleOf(group);

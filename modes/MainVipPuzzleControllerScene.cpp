@@ -89,7 +89,7 @@ eng::Text* Badge(eng::Node* button, eng::Vec2 at, eng::Color color, eng::Node** 
     eng::Node* b = UiKit::Box("Badge", button, {46, 46}, at);
     UiKit::AddImage(b, "circle", color)->raycastTarget = false;
     *out = b;
-    return UiKit::Label("Count", b, "0", 26, {46, 46}, {}, eng::Color::White());
+    return UiKit::Display(UiKit::Label("Count", b, "0", 26, {46, 46}, {}, eng::Color::White()));
 }
 
 }  // namespace
@@ -166,12 +166,13 @@ void BuildVipPlayScene() {
         if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->OnShowExtrawordDialog();
     });
     extra->node()->GetComponent<eng::Image>()->sprite = "circle";
+    extra->node()->GetComponent<eng::Image>()->color = eng::Color::FromRGBA8(255, 244, 226);
     eng::Node* ring = UiKit::Box("Progress", extra->node(), {90, 90});
-    auto* ringImage = UiKit::AddImage(ring, "circle", UiKit::Palette::Orange);
+    auto* ringImage = UiKit::AddImage(ring, "ring", UiKit::Palette::Orange);
     ringImage->type = eng::Image::Type::Filled;
     ringImage->fillAmount = 0;
     ringImage->raycastTarget = false;
-    UiKit::Label("Text", extra->node(), "+", 44, {90, 90}, {}, eng::Color::White());
+    UiKit::AddImage(UiKit::Box("Icon", extra->node(), {62, 62}), "extra_words")->raycastTarget = false;
     mc->extraWordButton = extra->node()->handle();
     mc->extraProgress = eng::HandleOf(ringImage);
     // Lucky-spin button with its count badge.
@@ -263,7 +264,8 @@ void BuildVipPlayScene() {
                  eng::Color::White());
     mc->txtDoubleStrGuilde = eng::HandleOf(UiKit::Label("Tile", guideBox, "", 54, {300, 70}, {0, -60}, UiKit::Palette::Orange));
     eng::Node* finger = UiKit::Box("Finger", vipGuide->node(), {70, 70});
-    UiKit::AddImage(finger, "circle", eng::Color(1, 1, 1, 0.85f))->raycastTarget = false;
+    finger->pivot = {0.35f, 0.9f};  // the fingertip is the touch point
+    UiKit::AddImage(finger, "hand")->raycastTarget = false;
     finger->SetActive(false);
     vipGuide->node()->SetActive(false);
     mc->objGuildeVip = eng::HandleOf(vipGuide);
@@ -277,7 +279,7 @@ void BuildVipPlayScene() {
     rewardGuide->node()->SetActive(false);
     mc->objGuildeRewradInCell = rewardGuide->node()->handle();
     eng::Node* arrow = UiKit::Box("ArrowRewardInCell", canvas, {50, 50});
-    UiKit::AddImage(arrow, "circle", UiKit::Palette::Orange)->raycastTarget = false;
+    UiKit::AddImage(arrow, "arrow", UiKit::Palette::Orange)->raycastTarget = false;
     arrow->SetActive(false);
     mc->rtArrowRewardInCell = arrow->handle();
 
@@ -286,10 +288,10 @@ void BuildVipPlayScene() {
     Layer(quick->node(), "UI2", 20);
     eng::Node* qc = UiKit::Box("Content", quick->node(), {520, 260});
     Panel(qc, eng::Color(0.55f, 0.36f, 0.95f, 1));
-    UiKit::Label("Title", qc, "QUICK BREAK", 44, {500, 70}, {0, 70}, eng::Color::White());
-    eng::Node* star = UiKit::Box("StarPosition", qc, {90, 90}, {0, -40});
-    UiKit::AddImage(star, "circle", eng::Color(1, 0.82f, 0.2f, 1));
-    UiKit::Label("Amount", star, "+5", 34, {90, 90}, {}, UiKit::Palette::Body);
+    UiKit::Display(UiKit::Label("Title", qc, "QUICK BREAK", 44, {500, 70}, {0, 70}, eng::Color::White()));
+    eng::Node* star = UiKit::Box("StarPosition", qc, {90, 90}, {-40, -40});
+    UiKit::AddImage(star, "coin");
+    UiKit::Display(UiKit::Label("Amount", star, "+5", 40, {90, 90}, {90, 0}, eng::Color::White()));
     quick->node()->SetActive(false);
     mc->panelRewardInter = eng::HandleOf(quick);
     mc->contentRewardInter = qc->handle();
@@ -305,14 +307,14 @@ void BuildVipPlayScene() {
     auto* dialog = win->AddComponent<WinVipPuzzleDialog>();
     eng::Node* t1 = UiKit::Box("Title1", wp, {580, 80}, {0, 320});
     dialog->cvTitle_1 = eng::HandleOf(t1->AddComponent<eng::CanvasGroup>());
-    UiKit::Label("Text", t1, "WELL DONE!", 52, {580, 80}, {}, eng::Color::White());
+    UiKit::Display(UiKit::Label("Text", t1, "WELL DONE!", 52, {580, 80}, {}, eng::Color::White()));
     auto* t2 = UiKit::Label("Title2", wp, "", 48, {580, 80}, {0, 320}, UiKit::Palette::Orange);
     t2->node()->SetActive(false);
     dialog->title_2 = eng::HandleOf(t2);
     dialog->title2Format = "+{0} COINS";
     dialog->txtTitle.push_back(eng::HandleOf(UiKit::Label("Tile", wp, "", 36, {300, 50}, {0, 260}, eng::Color(0.8f, 0.75f, 1, 1))));
     eng::Node* starImg = UiKit::Box("Star", wp, {160, 160}, {0, 130});
-    dialog->imgStar = eng::HandleOf(UiKit::AddImage(starImg, "circle"));
+    dialog->imgStar = eng::HandleOf(UiKit::AddImage(starImg, "star"));
     dialog->strStar = eng::HandleOf(UiKit::Label("StarName", wp, "", 40, {500, 60}, {0, 20}, eng::Color::White()));
     auto* slider = VipPuzzleController::ProgressSlider(wp, {520, 30}, {0, -80});
     dialog->sliderVipPuzzle = eng::HandleOf(slider);
@@ -325,7 +327,7 @@ void BuildVipPlayScene() {
         UiKit::AddImage(shine, "glow", eng::Color(1, 0.9f, 0.4f, 1))->raycastTarget = false;
         shine->SetActive(false);
         eng::Node* check = UiKit::Box("Check", mark, {40, 40}, {0, -40});
-        UiKit::AddImage(check, "circle", UiKit::Palette::Green)->raycastTarget = false;
+        UiKit::AddImage(check, "tick")->raycastTarget = false;
         check->SetActive(false);
         dialog->lstShineGoldMove.push_back(shine->handle());
         dialog->checklist.push_back(check->handle());

@@ -2,6 +2,8 @@
 // path, a constellation picture on every fifth), the header with back and help, the progress
 // slider with the constellation's name, and the avatar.
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
@@ -43,21 +45,20 @@ ItemBlock* MakeBlock(eng::Node& parent) {
     block->levelBtnBlock = nodes->handle();
     for (int i = 0; i < 10; ++i) {
         auto* b = UiKit::MakeButton("Level" + std::to_string(i), nodes, "", {96, 96}, NodePos(i), eng::Color(0.62f, 0.45f, 1, 1));
-        b->node()->GetComponent<eng::Image>()->sprite = "circle";
+        b->node()->GetComponent<eng::Image>()->sprite = "level_node";
         // Children by position: 0 number, 1 marker, 2 gold badge, 3 lock decoration.
-        UiKit::Label("Text", b->node(), "", 38, {90, 90}, {}, eng::Color::White());
-        for (const char* part : {"Marker", "Gold", "Lock"}) {
-            eng::Node* c = UiKit::Box(part, b->node(), {40, 40}, {30, 30});
-            UiKit::AddImage(c, "circle", std::string(part) == "Gold" ? eng::Color(1, 0.82f, 0.2f, 1) : eng::Color(0.3f, 0.3f, 0.35f, 1))
-                ->raycastTarget = false;
+        UiKit::Display(UiKit::Label("Text", b->node(), "", 38, {90, 90}, {0, 3}, eng::Color::White()));
+        for (auto [part, picture] : {std::pair{"Marker", "star"}, std::pair{"Gold", "coin"}, std::pair{"Lock", "lock"}}) {
+            eng::Node* c = UiKit::Box(part, b->node(), {44, 44}, {30, 30});
+            UiKit::AddImage(c, picture)->raycastTarget = false;
             c->SetActive(false);
         }
     }
     auto* chapter = UiKit::MakeButton("Chapter", root, "", {220, 220}, {-200, -kBlockH / 2 + 200}, eng::Color::White());
-    UiKit::Label("Text", chapter->node(), "", 30, {200, 40}, {0, -120}, eng::Color::White());
-    for (const char* part : {"Frame", "Unused", "Lock"}) {
-        eng::Node* c = UiKit::Box(part, chapter->node(), {60, 60}, {70, 70});
-        UiKit::AddImage(c, "circle", eng::Color(0.3f, 0.3f, 0.35f, 1))->raycastTarget = false;
+    UiKit::Display(UiKit::Label("Text", chapter->node(), "", 30, {200, 40}, {0, -120}, eng::Color::White()));
+    for (auto [part, picture, side] : {std::tuple{"Frame", "ring", 236.f}, std::tuple{"Unused", "star", 60.f}, std::tuple{"Lock", "lock", 70.f}}) {
+        eng::Node* c = UiKit::Box(part, chapter->node(), {side, side}, side > 100 ? eng::Vec2{} : eng::Vec2{70, 70});
+        UiKit::AddImage(c, picture)->raycastTarget = false;
         c->SetActive(false);
     }
     block->chapterButton = eng::HandleOf(chapter);
@@ -86,17 +87,16 @@ void BuildVipSelectScene() {
     ctrl->scrollViewLevelSelect = eng::HandleOf(view);
 
     eng::Node* avatar = UiKit::Box("Avatar", canvas, {80, 80});
-    UiKit::AddImage(avatar, "circle", eng::Color(1, 0.82f, 0.2f, 1))->raycastTarget = false;
-    UiKit::Label("Text", avatar, "YOU", 24, {80, 80}, {}, UiKit::Palette::Body);
+    UiKit::AddImage(avatar, "profile")->raycastTarget = false;
     ctrl->avata = avatar->handle();
 
     // Header: back, chapter title, help; the slider and the constellation's name below.
     eng::Node* header = UiKit::Box("Header", canvas, {720, 220}, {0, 480});
     UiKit::AddImage(header, "white", eng::Color(0.08f, 0.06f, 0.18f, 0.95f));
-    auto* back = UiKit::MakeButton("Back", header, "Back", {150, 64}, {-260, 60}, UiKit::Palette::Orange,
+    auto* back = UiKit::MakeButton("Back", header, "<", {76, 76}, {-280, 60}, UiKit::Palette::Orange,
                                    [] { CUtils::LoadScene(1, true); });
     ctrl->backBtn = back->node()->handle();
-    ctrl->chapterText = eng::HandleOf(UiKit::Label("ChapterText", header, "", 34, {360, 60}, {0, 60}, eng::Color::White()));
+    ctrl->chapterText = eng::HandleOf(UiKit::Display(UiKit::Label("ChapterText", header, "", 34, {360, 60}, {0, 60}, eng::Color::White())));
     UiKit::MakeButton("Help", header, "?", {70, 64}, {280, 60}, eng::Color(0.45f, 0.35f, 0.8f, 1), [] {
         if (auto* s = SelectLevelVipPuzzleController::Instance()) s->OnClickHelp();
     });

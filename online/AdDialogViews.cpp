@@ -130,7 +130,7 @@ void BuildBonusGift(Node& root) {
     d->coinItem = icons("Coin", "coin");
     d->hintItem = icons("Hint", "hint");
     d->pickUpItem = icons("PickUp", "pickup");
-    d->powUpItem = icons("PowUp", "flash");
+    d->powUpItem = icons("PowUp", "powerup");
     d->beeItem = icons("Bee", "bee");
     d->textReward = Text(inner, "RewardText", "", 40, {240, 60}, {0, -40});
     d->posFly = eng::Handle<Node>(UiKit::Box("PosFly", inner, {10, 10}, {0, 60}));

@@ -226,7 +226,7 @@ void BuildProfile(Node& root) {
     d->txtUserId = Label(profile, "UserId", "", 24, {520, 40}, {0, y});
     y -= 50;
     Node* tick = UiKit::Box("GreenTick", profile, {36, 36}, {220, y});
-    UiKit::AddImage(tick, "check", P::Green);
+    UiKit::AddImage(tick, "tick");
     Node* cross = UiKit::Box("RedX", profile, {36, 36}, {220, y});
     UiKit::AddImage(cross, "cross", P::Red);
     d->greenTick = tick->handle();

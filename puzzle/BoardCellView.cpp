@@ -74,18 +74,17 @@ void BuildCell(eng::Node& root) {
     fx->SetActive(false);
     cell->effect = fx->handle();
 
-    eng::Node* star = Child("StarBlock", &root, {44, 44}, {34, 34}, "star", eng::Color::FromRGBA8(0xff, 0xc8, 0x2e));
+    eng::Node* star = Child("StarBlock", &root, {44, 44}, {34, 34}, "star", eng::Color::White());
     star->SetActive(false);
     cell->starBlock = star->handle();
     eng::Node* gift = Child("Gift", &root, {128, 128}, {30, 30}, "gift", eng::Color::White());
     gift->SetActive(false);
     cell->gift = gift->handle();
-    eng::Node* cocoon = Child("Cocoon", &root, {70, 70}, {}, "circle", eng::Color::FromRGBA8(0xc9, 0xa4, 0x6a));
+    eng::Node* cocoon = Child("Cocoon", &root, {80, 80}, {}, "cocoon", eng::Color::White());
     cocoon->SetActive(false);
     cell->cocoonImage = eng::HandleOf(cocoon->GetComponent<eng::Image>());
 
-    auto* letter = UiKit::Label("Letter", &root, "", 78, {110, 110}, {0, 3}, eng::Color::White());
-    letter->fontStyle = eng::Text::FontStyle::Bold;
+    auto* letter = UiKit::Display(UiKit::Label("Letter", &root, "", 80, {110, 110}, {0, 4}, eng::Color::White()));
     letter->resizeTextForBestFit = false;
     cell->letterText = eng::HandleOf(letter);
 

@@ -27,7 +27,8 @@ constexpr eng::Vec2 kWheelPos{0, -300}, kPreviewPos{0, -10};
 
 float CircleSdf(eng::Vec2 p, eng::Vec2 c, float r) { return eng::Vec2::Distance(p, c) - r; }
 
-// A soft translucent disc (dark backgrounds) and a white disc with a faint rim (white themes).
+// A soft translucent disc (dark backgrounds) and a white disc with a faint rim (white themes). The
+// shuffle button is one of the game's pictures ("wheel_shuffle").
 void RegisterDishSprites() {
     auto& reg = eng::SpriteRegistry::Default();
     if (reg.Find("wheel_dish") != eng::kNoSprite) return;
@@ -43,23 +44,6 @@ void RegisterDishSprites() {
     white.Fill([&](eng::Vec2 p) { return CircleSdf(p, mid, 126); }, eng::Color(0.86f, 0.86f, 0.9f, 1));
     white.Fill([&](eng::Vec2 p) { return CircleSdf(p, mid, 120); }, eng::Color(1, 1, 1, 1));
     reg.Add("wheel_dish_white", white.Take());
-
-    // The shuffle button: a white disc with two opposed arrows, so that fading the image fades it all.
-    const eng::Color ink = eng::Color(0.36f, 0.20f, 0.55f, 1);
-    eng::SpriteCanvas icon(128, 128);
-    icon.Fill([&](eng::Vec2 p) { return CircleSdf(p, {64, 64}, 62); }, eng::Color(1, 1, 1, 1));
-    auto bar = [](eng::Vec2 p, eng::Vec2 c, eng::Vec2 half) {
-        eng::Vec2 d{std::abs(p.x - c.x) - half.x, std::abs(p.y - c.y) - half.y};
-        return std::max(d.x, d.y);
-    };
-    // An arrow head pointing along dir (+1 right, -1 left) with its tip at x.
-    auto head = [](eng::Vec2 p, float tipX, float y, float dir) {
-        float along = (tipX - p.x) * dir;  // 0 at the tip, growing backwards
-        return std::max({-along, along - 22, std::abs(p.y - y) - along * 0.8f});
-    };
-    icon.Fill([&](eng::Vec2 p) { return std::min(bar(p, {58, 48}, {26, 6}), head(p, 98, 48, 1)); }, ink);
-    icon.Fill([&](eng::Vec2 p) { return std::min(bar(p, {70, 80}, {26, 6}), head(p, 30, 80, -1)); }, ink);
-    reg.Add("wheel_shuffle", icon.Take());
 }
 
 eng::Canvas* NestedCanvas(eng::Node* n, const std::string& layer, int order) {
@@ -72,9 +56,11 @@ eng::Canvas* NestedCanvas(eng::Node* n, const std::string& layer, int order) {
 
 void BuildLetter(eng::Node& r) {
     r.sizeDelta = {120, 120};
+    // Above its selection ring (order 2) and the drawn line, which would hide it.
+    NestedCanvas(&r, "MyLineRenderer", 12);
     auto* t = r.AddComponent<eng::Text>();
-    t->fontSize = 82;
-    t->fontStyle = eng::Text::FontStyle::Bold;
+    t->fontSize = 84;
+    UiKit::Display(t);
     t->alignment = eng::TextAnchor::MiddleCenter;
     t->horizontalOverflow = eng::Text::HorizontalWrap::Overflow;
     t->verticalOverflow = eng::Text::VerticalWrap::Overflow;
@@ -84,8 +70,7 @@ void BuildLetter(eng::Node& r) {
 
 void BuildPreviewLetter(eng::Node& r) {
     r.sizeDelta = {TextPreview::kTileWidth, 150};
-    auto* t = UiKit::Label("Letter", &r, "", 110, {TextPreview::kTileWidth, 150}, {}, eng::Color::White());
-    t->fontStyle = eng::Text::FontStyle::Bold;
+    auto* t = UiKit::Display(UiKit::Label("Letter", &r, "", 110, {TextPreview::kTileWidth, 150}, {}, eng::Color::White()));
     t->resizeTextForBestFit = false;
 }
 
@@ -97,10 +82,10 @@ void BuildRing(eng::Node& r, const std::string& sprite) {
 }
 
 void BuildComboFx(eng::Node& r) {
+    // Under the dish, on its glowing rings: clear of the word preview above the wheel.
     r.sizeDelta = {220, 60};
-    r.anchoredPosition = {0, 300};
-    auto* t = UiKit::Label("Label", &r, "COMBO", 44, {220, 60}, {}, UiKit::Palette::Orange);
-    t->fontStyle = eng::Text::FontStyle::Bold;
+    r.anchoredPosition = {0, -244};
+    UiKit::Display(UiKit::Label("Label", &r, "COMBO", 40, {220, 60}, {}, UiKit::Palette::Orange));
 }
 
 void BuildWheel(eng::Node& r) {

@@ -35,7 +35,7 @@ bool CrashProne() {
            MemoryManager::Instance->IsDeviceCash();
 }
 
-// A flat picture standing in for built-in art that is not in the assets.
+// A flat picture standing in for built-in art missing from the assets (a broken install).
 eng::SpriteImage Flat(uint8_t r, uint8_t g, uint8_t b) {
     eng::SpriteImage img;
     img.width = 64;
@@ -81,6 +81,7 @@ std::string AssetBundleController::BuiltIn(const std::string& path) {
         reg.LoadPng(path + ".png", path);
         return path;
     }
+    MyLog::LogError("[BG] built-in picture missing: " + path);
     uint32_t h = uint32_t(std::hash<std::string>{}(path));
     reg.Add(path, Flat(uint8_t(60 + h % 120), uint8_t(60 + (h >> 8) % 120), uint8_t(90 + (h >> 16) % 120)));
     return path;
@@ -186,6 +187,13 @@ void AssetBundleController::FetchBgNext() {
     LoadBG(_nextIdBG);
 }
 
+bool AssetBundleController::UsesBuiltInChapters() { return !eng::WebConfig::Has("content"); }
+
+std::string AssetBundleController::ChapterPicture(int idBG) {
+    int n = idBG < 0 ? 0 : idBG % NUM_BG_PICTURES;
+    return BuiltIn("BG/Chapter/BG_" + std::to_string(n));
+}
+
 void AssetBundleController::LoadBG(int idBG) {
     auto finish = [this] {
         SetTransitionBG();
@@ -195,8 +203,7 @@ void AssetBundleController::LoadBG(int idBG) {
         MyLog::Log(" [REMOTE BG]: Load from bundle bgChapters");
         if (idBG == _curIdBG) {
             if (!_currentCacheBG.Loaded(_curIdBG))
-                _currentCacheBG = {_curIdBG, _nextCacheBG.Loaded(idBG) ? _nextCacheBG.sprite
-                                                                       : BuiltIn("BG/Chapter/BG_" + std::to_string(idBG))};
+                _currentCacheBG = {_curIdBG, _nextCacheBG.Loaded(idBG) ? _nextCacheBG.sprite : ChapterPicture(idBG)};
             if (!_currentCacheBG.sprite.empty()) {
                 _bgDefault.clear();
                 finish();
@@ -220,6 +227,17 @@ void AssetBundleController::LoadBG(int idBG) {
             }
         }
         finish();
+        return;
+    }
+    // No content server: a built-in picture stands in for the download (the next one is taken
+    // when the chapter change asks for it).
+    if (UsesBuiltInChapters()) {
+        MyLog::Log("[REMOTE BG] content server not set: built-in pictures only");
+        if (idBG == _curIdBG) {
+            _currentCacheBG = {_curIdBG, ChapterPicture(idBG)};
+            _bgDefault.clear();
+            finish();
+        }
         return;
     }
     if (LowMemory()) {
@@ -290,8 +308,10 @@ void AssetBundleController::CleanBG() {
 
 std::string AssetBundleController::GetSpriterNext() {
     if (!_nextCacheBG.Loaded(_nextIdBG) && _nextIdBG >= 0) {
-        std::string sprite = _nextIdBG < NUM_BG_LOCAL ? BuiltIn("BG/Chapter/BG_" + std::to_string(_nextIdBG))
-                                                      : ReadBgFromFileNoneSync(fileName + std::to_string(_nextIdBG));
+        const std::string file = fileName + std::to_string(_nextIdBG);
+        std::string sprite = _nextIdBG < NUM_BG_LOCAL                     ? ChapterPicture(_nextIdBG)
+                             : HasFile(file) || !UsesBuiltInChapters() ? ReadBgFromFileNoneSync(file)
+                                                                       : ChapterPicture(_nextIdBG);
         _nextCacheBG = {_nextIdBG, sprite};
     }
     if (!_nextCacheBG.sprite.empty()) return _nextCacheBG.sprite;

@@ -33,6 +33,9 @@ public:
     using Callback = std::function<void()>;
     static constexpr int NUM_BG_LOCAL = 5;
     static constexpr int NUM_BG = 703;  // ids 0 to 702 cycle
+    // Chapter pictures that ship with the game ("BG/Chapter/BG_0" ...); with no content server
+    // they stand in for the downloads, in turn.
+    static constexpr int NUM_BG_PICTURES = 10;
     static constexpr const char* FILE_NAME_BG_LOADING = "bg_loading";
     static constexpr const char* DEFAULT_MAIN = "BG/Default/bg_main";
     static constexpr const char* DEFAULT_VIP = "BG/Default/bg_main_vip";
@@ -55,6 +58,10 @@ public:
 
     void Init();
     static int BgIdOfLevel(int levelIndex);
+    // True with no content server set: every chapter shows a picture that ships with the game.
+    static bool UsesBuiltInChapters();
+    // The built-in picture for a background id (its stand-in beyond the built-in ids).
+    static std::string ChapterPicture(int idBG);
     int GetCurIdBg() const;
     void FetchBg();
     void FetchBgNext();

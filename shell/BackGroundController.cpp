@@ -27,10 +27,11 @@ namespace {
 constexpr int kMainBgCount = 704;  // ids 0 to 703
 constexpr int kNoEffectFrom = 11;
 
-// The pictures' own colours arrive with the art; until then the ids without a fixed row cycle
-// through the seven filled colours so neighbouring chapters differ.
+// The built-in chapter pictures repeat every ten ids, and so do their colours: a light picture
+// (white empty cells) or a dark one, and a filled colour that reads on it.
 void FillMainTable(std::map<int, std::string>& t) {
-    for (int id = 0; id < kMainBgCount; ++id) t[id] = std::to_string(1 + id % 2) + "_" + std::to_string(1 + id % 7);
+    const char* const byPicture[] = {"2_5", "2_1", "1_4", "2_2", "2_5", "1_1", "1_5", "2_7", "1_1", "2_6"};
+    for (int id = 0; id < kMainBgCount; ++id) t[id] = byPicture[id % 10];
     const std::pair<int, const char*> fixed[] = {{-1, "2_1"},  {0, "2_5"},   {1, "2_1"},   {2, "1_4"},   {3, "2_2"},
                                                  {4, "2_5"},   {5, "1_1"},   {6, "1_5"},   {7, "2_7"},   {8, "1_1"},
                                                  {9, "2_6"},   {10, "2_5"},  {700, "1_3"}, {701, "1_1"}, {702, "1_6"},
@@ -238,6 +239,8 @@ bool BackGroundController::CheckEffect(const std::string& idEffect) {
 }
 
 void BackGroundController::LoadEffectBackground(bool isNextChapter) {
+    // The effects' canvases draw through the scene's camera (each scene brings its own).
+    if (!camMain) camMain = eng::HandleOf(eng::Camera::main());
     auto* store = assetBundleController.get();
     if (!store || !store->mainBgSprRen || !bgNextRenSpr) return;
     const std::string mainSpr = store->mainBgSprRen->sprite, nextSpr = bgNextRenSpr->sprite;

@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/world/Camera.h"
@@ -22,6 +23,8 @@
 #include "foundation/UiKit.h"
 #include "localisation/DataMultiLanguage.h"
 #include "localisation/LanguageControl.h"
+#include "shell/AnimComponents.h"
+#include "shell/BackGroundController.h"
 #include "shell/HomeController.h"
 #include "shell/ShellViews.h"
 #include "shop/DailyShoppingReward.h"
@@ -47,51 +50,77 @@ Node* Tile(Node* parent, const char* name, const char* icon, const char* caption
         if (auto* c = h.get()) (c->*action)();
     });
     Node* n = b->node();
-    UiKit::AddImage(UiKit::Box("Icon", n, {64, 64}, {0, 16}), icon)->raycastTarget = false;
-    UiKit::Label("Caption", n, caption, 22, {126, 34}, {0, -42}, Color::White());
+    UiKit::AddImage(UiKit::Box("Icon", n, {76, 76}, {0, 18}), icon)->raycastTarget = false;
+    UiKit::Display(UiKit::Label("Caption", n, caption, 22, {126, 34}, {0, -42}, Color::White()));
     return n;
+}
+
+// The header's tiles are smaller than the columns': their icons too.
+void ShrinkIcon(Node* tile) {
+    if (Node* icon = tile ? tile->Find("Icon") : nullptr) {
+        icon->sizeDelta = {60, 60};
+        icon->anchoredPosition = {0, 12};
+    }
+    if (Node* caption = tile ? tile->Find("Caption") : nullptr) caption->anchoredPosition = {0, -32};
 }
 
 // A small red badge at a tile's corner.
 eng::Text* Badge(Node* tile, const char* text) {
     Node* b = UiKit::Box("Badge", tile, {44, 44}, {52, 52});
-    UiKit::AddImage(b, "circle", UiKit::Palette::Red)->raycastTarget = false;
-    return UiKit::Label("Text", b, text, 24, {40, 40}, {}, Color::White());
+    UiKit::AddImage(b, "count_badge")->raycastTarget = false;
+    return UiKit::Display(UiKit::Label("Text", b, text, 24, {40, 40}, {}, Color::White()));
 }
 
 // A lock cover over a tile.
 Node* Lock(Node* parent, const char* name, Vec2 pos) {
     Node* n = UiKit::Box(name, parent, {130, 130}, pos);
     UiKit::AddImage(n, "panel_small", Color::FromRGBA8(60, 64, 90));
-    UiKit::AddImage(UiKit::Box("Icon", n, {56, 56}, {0, 18}), "lock", ShellViews::Soft)->raycastTarget = false;
+    UiKit::AddImage(UiKit::Box("Icon", n, {64, 64}, {0, 18}), "lock")->raycastTarget = false;
     return n;
 }
 }  // namespace
 
 void HomeView::Build() {
     auto scene = ShellViews::BeginScene("HomeCanvas", kSky);
+    // The home picture on the background object shows through.
+    if (BackGroundController::Instance) scene.background->color = Color(1, 1, 1, 0);
     Node* root = scene.root;
     auto* home = root->AddComponent<HomeController>();
     home->sceneName = "Home";
 
     // Header.
     Node* header = UiKit::Box("Header", root, {640, 110}, {0, 505});
-    Node* setting = Tile(header, "SettingButton", "gear", "Settings", {-245, 0}, home, &HomeController::OnSettingClick);
+    Node* setting = Tile(header, "SettingButton", "settings", "Settings", {-245, 0}, home, &HomeController::OnSettingClick);
     setting->sizeDelta = {100, 100};
+    ShrinkIcon(setting);
     home->newSetting = UiKit::Box("New", setting, {24, 24}, {40, 40})->handle();
-    UiKit::AddImage(home->newSetting.get(), "circle", UiKit::Palette::Red);
+    UiKit::AddImage(home->newSetting.get(), "count_badge");
     UiKit::Label("ScoreCaption", header, "SCORE", 22, {200, 30}, {0, 22}, ShellViews::Soft);
     home->score = eng::HandleOf(UiKit::Label("Score", header, "0", 38, {200, 48}, {0, -14}, ShellViews::Gold));
     home->profileButton =
-        Tile(header, "ProfileButton", "heart", "Profile", {245, 0}, home, &HomeController::OnProfileButtonClick)->handle();
+        Tile(header, "ProfileButton", "profile", "Profile", {245, 0}, home, &HomeController::OnProfileButtonClick)->handle();
     home->profileButton->sizeDelta = {100, 100};
+    ShrinkIcon(home->profileButton.get());
     Node* quests = UiKit::Box("AchievementInHeader", root, {300, 50}, {0, 430});
     UiKit::AddImage(quests, "panel_small", kPurple);
-    UiKit::Label("Caption", quests, Tx("home_quests"), 24, {140, 40}, {-60, 0}, Color::White());
+    UiKit::AddImage(UiKit::Box("Icon", quests, {52, 52}, {-128, 4}), "quest")->raycastTarget = false;
+    UiKit::Display(UiKit::Label("Caption", quests, Tx("home_quests"), 24, {120, 40}, {-50, 0}, Color::White()));
     quests->AddComponent<eng::Button>()->onClick.Subscribe([h = eng::HandleOf(home)] {
         if (h) h->OnQuestsClick();
     });
-    home->textAchievementCountDown = eng::HandleOf(UiKit::Label("CountDown", quests, "", 22, {150, 40}, {70, 0}, ShellViews::Gold));
+    home->textAchievementCountDown = eng::HandleOf(UiKit::Label("CountDown", quests, "", 22, {150, 40}, {80, 0}, ShellViews::Gold));
+    // A small clock beside the time left, showing the time of day.
+    Node* face = UiKit::Box("Clock", quests, {30, 30}, {6, 0});
+    UiKit::AddImage(face, "circle", Color::White())->raycastTarget = false;
+    auto* clock = face->AddComponent<RenderClockRealTimeNow>();
+    auto hand = [face](const char* name, eng::Vec2 size, Color c) {
+        Node* n = UiKit::Box(name, face, size);
+        n->pivot = {0.5f, 0.f};
+        UiKit::AddImage(n, "white", c)->raycastTarget = false;
+        return n->handle();
+    };
+    clock->kim_gio = hand("HourHand", {4, 8}, UiKit::Palette::Body);
+    clock->kim_phut = hand("MinuteHand", {3, 12}, kPurple);
     home->achievementInHearder = quests->handle();
     Node* guideQuest = UiKit::Box("GuideQuest", quests, {300, 60}, {0, -60});
     UiKit::AddImage(guideQuest, "panel_small", ShellViews::Gold);
@@ -124,7 +153,7 @@ void HomeView::Build() {
     // Middle: the date, the quotation.
     Node* middle = UiKit::Box("MiddleUI", root, {640, 420}, {0, 140});
     home->middleUI = eng::HandleOf(middle->AddComponent<eng::CanvasGroup>());
-    UiKit::Label("Title", middle, "Word Vesko", 64, {420, 90}, {0, 170}, ShellViews::Gold)->fontStyle = eng::Text::FontStyle::Bold;
+    UiKit::Display(UiKit::Label("Title", middle, "Word Vesko", 68, {440, 90}, {0, 170}, ShellViews::Gold));
     Node* quote = UiKit::Box("Quotes", middle, {320, 210}, {0, 10});
     UiKit::AddImage(quote, "panel", Color{1, 1, 1, .12f});
     home->quotesText = eng::HandleOf(UiKit::Label("Text", quote, "", 24, {300, 140}, {0, 20}, Color::White()));
@@ -135,7 +164,7 @@ void HomeView::Build() {
     // Left column: daily puzzle, VIP puzzle, lucky spin.
     Node* left = UiKit::Box("LeftUI", root, {150, 460}, {-235, -10});
     home->leftUI = left->handle();
-    Node* daily = Tile(left, "DailyButton", "star", "Daily", {0, 160}, home, &HomeController::OnDailyPuzzleClick);
+    Node* daily = Tile(left, "DailyButton", "calendar", "Daily", {0, 160}, home, &HomeController::OnDailyPuzzleClick);
     daily->AddComponent<eng::Canvas>();
     home->monthText = eng::HandleOf(UiKit::Label("Month", daily, "", 20, {100, 26}, {0, 46}, ShellViews::Gold));
     home->dayText = eng::HandleOf(UiKit::Label("Day", daily, "", 26, {60, 30}, {0, 16}, Color::White()));
@@ -161,8 +190,8 @@ void HomeView::Build() {
     eng::Button* vip = UiKit::MakeButton("VipPuzzleButton", left, "", {130, 130}, {0, 15}, kPurple, [h] {
         if (h) h->OnClickSelectLevelVipPuzzle(true);
     });
-    UiKit::AddImage(UiKit::Box("Icon", vip->node(), {64, 64}, {0, 16}), "gift")->raycastTarget = false;
-    UiKit::Label("Caption", vip->node(), "VIP", 22, {126, 34}, {0, -42}, Color::White());
+    UiKit::AddImage(UiKit::Box("Icon", vip->node(), {76, 76}, {0, 18}), "crown")->raycastTarget = false;
+    UiKit::Display(UiKit::Label("Caption", vip->node(), "VIP", 22, {126, 34}, {0, -42}, Color::White()));
     vip->node()->AddComponent<eng::Canvas>();
     home->btnVipPuzzle = vip->node()->handle();
     home->vipLock = Lock(left, "VipLock", {0, 15})->handle();
@@ -183,17 +212,18 @@ void HomeView::Build() {
         });
     }
     home->spinAnim = eng::HandleOf(spin->AddComponent<eng::Animator>());
+    spin->AddComponent<AnimScale>();  // a bump every few seconds draws the eye to the free spin
 
     // Right column: shop, chapters, word spelling, contact.
     Node* right = UiKit::Box("RightUI", root, {150, 460}, {235, -10});
     home->rightUI = right->handle();
-    Tile(right, "ShopButton", "coin", "Shop", {0, 160}, home, &HomeController::OnShopClick);
-    Tile(right, "LevelSelectButton", "arrow", "Chapters", {0, 15}, home, &HomeController::OnOpenLevelSelectClick);
-    Node* spelling = Tile(right, "SpellingButton", "bulb", "Spelling", {0, -130}, home, &HomeController::ShowMiniGame);
+    Tile(right, "ShopButton", "shop", "Shop", {0, 160}, home, &HomeController::OnShopClick);
+    Tile(right, "LevelSelectButton", "chapters", "Chapters", {0, 15}, home, &HomeController::OnOpenLevelSelectClick);
+    Node* spelling = Tile(right, "SpellingButton", "spelling", "Spelling", {0, -130}, home, &HomeController::ShowMiniGame);
     home->numQuizText = eng::HandleOf(Badge(spelling, "5"));
     home->buttonSpellingHome = spelling->handle();
     home->newGrammarQuiz = UiKit::Box("New", spelling, {20, 20}, {-52, 52})->handle();
-    UiKit::AddImage(home->newGrammarQuiz.get(), "circle", ShellViews::Gold);
+    UiKit::AddImage(home->newGrammarQuiz.get(), "count_badge");
 
     // Events, between the columns: the day's weekday event and the piggy bank above, brain
     // master and the garden below. The weekday buttons share one place; only the running one shows.
@@ -225,9 +255,25 @@ void HomeView::Build() {
     eng::Button* play = UiKit::MakeButton("PlayButton", bottom, "", {360, 130}, {0, 40}, UiKit::Palette::Green, [h] {
         if (h) h->OnPlayClick();
     });
-    UiKit::Label("Caption", play->node(), "PLAY", 52, {340, 70}, {0, 14}, Color::White())->fontStyle = eng::Text::FontStyle::Bold;
+    UiKit::Display(UiKit::Label("Caption", play->node(), "PLAY", 56, {340, 70}, {0, 16}, Color::White()));
     home->_textNumLevel = eng::HandleOf(UiKit::Label("Level", play->node(), "", 26, {340, 36}, {0, -38}, ShellViews::Soft));
     home->buttonPlayMain = play->node()->handle();
+    // The play button breathes, and a shine crosses it now and then.
+    auto* breathe = play->node()->AddComponent<ScaleObject>();
+    breathe->scaleMore = 0.04f;
+    breathe->timeScale = 0.7f;
+    Node* shineClip = UiKit::Stretch("ShineClip", play->node());
+    shineClip->AddComponent<eng::RectMask2D>();
+    Node* shine = UiKit::Box("Shine", shineClip, {60, 170}, {-240, 0});
+    shine->localRotation = -20;
+    UiKit::AddImage(shine, "white", Color{1, 1, 1, 0.28f})->raycastTarget = false;
+    auto* light = play->node()->AddComponent<EffectLight>();
+    light->light = shine->handle();
+    light->posStart = {-240, 0};
+    light->posEnd = {240, 0};
+    light->delayStart = 1.5f;
+    light->repeatRate = 4;
+    light->durationMove = 0.9f;
     home->btnContactUs = UiKit::MakeButton("ContactUs", bottom, "Contact us", {200, 56}, {-150, -90}, kTile, [h] {
         if (h) h->ContactUs();
     })->node()->handle();

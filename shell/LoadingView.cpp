@@ -11,6 +11,8 @@
 #include "engine/world/Camera.h"
 #include "foundation/UiKit.h"
 #include "online/UserManager.h"
+#include "shell/BackGroundController.h"
+#include "shell/BackgroundView.h"
 #include "shell/Loading.h"
 #include "shell/ShellViews.h"
 
@@ -42,15 +44,17 @@ void LoadingView::Build() {
     loading->canvasGroupLoading = eng::HandleOf(group);
 
     loading->loadingBackground = eng::HandleOf(scene.background);
+    // The loading picture on the background object shows through.
+    if (BackGroundController::Instance) scene.background->color = Color(1, 1, 1, 0);
+    BackgroundView::BuildLoadingPictures();
 
     Node* logo = UiKit::Box("LogoBlock", root, {420, 300}, {0, 80});
-    UiKit::AddImage(UiKit::Box("Mark", logo, {180, 180}, {0, 50}), "star", ShellViews::Gold);
+    UiKit::AddImage(UiKit::Box("Mark", logo, {180, 180}, {0, 50}), "star");
     UiKit::Label("Studio", logo, "Korvana Games", 36, {420, 60}, {0, -90}, ShellViews::Soft);
     loading->logoBlock = logo->handle();
 
     Node* title = UiKit::Box("TitleGame", root, {560, 200}, {0, 220});
-    auto* t = UiKit::Label("Title", title, "Word Vesko", 76, {560, 110}, {0, 20}, ShellViews::Gold);
-    t->fontStyle = eng::Text::FontStyle::Bold;
+    UiKit::Display(UiKit::Label("Title", title, "Word Vesko", 80, {560, 110}, {0, 20}, ShellViews::Gold));
     UiKit::Label("Tagline", title, "Swipe letters, find words", 30, {560, 50}, {0, -60}, ShellViews::Soft);
     loading->titleGame = title->handle();
 

@@ -139,7 +139,7 @@ void BuildNotification(Node& root) {
     Node* gift1 = UiKit::Box("Gift1", shell.content, {120, 120}, {0, -60});
     UiKit::AddImage(gift1, "gift");
     Node* gift2 = UiKit::Box("Gift2", shell.content, {120, 120}, {0, -60});
-    UiKit::AddImage(gift2, "gift", P::Orange);
+    UiKit::AddImage(gift2, "chest");
     d->gift1 = gift1->handle();
     d->gift2 = gift2->handle();
     Coins(shell.content, d->posMoveGold, d->numText, {-50, -150});

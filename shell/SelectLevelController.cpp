@@ -11,6 +11,7 @@
 #include "foundation/ConfigController.h"
 #include "foundation/Sound.h"
 #include "online/AdsController.h"
+#include "shell/AssetBundleController.h"
 #include "shell/iOSHapticFeedback.h"
 
 namespace {
@@ -133,8 +134,10 @@ void ScrollViewLevelSelect::CheckTitleChapter() {
             }
         }
     }
-    int t = TitleEntry(a);
-    std::string title = textChapter ? textChapter(t) : "Chapter " + std::to_string(t);
+    // The title is the chapter picture's own, keyed like the gameplay's by the background id of
+    // the chapter's last level (the entry rule reads the chapter before from level 13 on).
+    int t = AssetBundleController::BgIdOfLevel(a);
+    std::string title = textChapter ? textChapter(t) : "Chapter " + std::to_string(t + 1);
     if (auto* text = chapterText.get()) text->text = title;
 }
 

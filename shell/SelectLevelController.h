@@ -21,7 +21,7 @@ public:
     std::vector<eng::Handle<eng::Button>> _levelButton;
     std::vector<eng::Handle<eng::Text>> _levelText;
     std::vector<int> _idLevelChapter;  // buttons of this block that end a chapter
-    std::string levelSpr = "circle", levelEndChapterSpr = "star";
+    std::string levelSpr = "level_node", levelEndChapterSpr = "level_node_end";
     eng::Color colorNumNormal = eng::Color::White(), colorNumEndChapter{1, 0.84f, 0.4f, 1},
                colorNumDisable{0.62f, 0.64f, 0.72f, 1};
     eng::Color colorLevelOpen{0.36f, 0.72f, 0.36f, 1}, colorLevelLocked{0.43f, 0.45f, 0.55f, 1};

@@ -3,12 +3,14 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/world/Camera.h"
+#include "foundation/DialogController.h"
 #include "foundation/UiKit.h"
 #include "shell/SelectLevelController.h"
 #include "shell/ShellViews.h"
@@ -37,12 +39,26 @@ ItemBlock* MakeChapterRow(Node& content) {
                                            Color::FromRGBA8(110, 116, 140), [h, k] {
                                                if (h) h->OnLevelClick(h->id, k);
                                            });
-        b->node()->GetComponent<eng::Image>()->sprite = "circle";
+        b->node()->GetComponent<eng::Image>()->sprite = "level_node";
         block->_levelButton.push_back(eng::HandleOf(b));
-        block->_levelText.push_back(eng::HandleOf(UiKit::Label("Number", b->node(), "", 32, {80, 60}, {}, Color::White())));
+        block->_levelText.push_back(
+            eng::HandleOf(UiKit::Display(UiKit::Label("Number", b->node(), "", 34, {80, 60}, {0, 3}, Color::White()))));
     }
     return block;
 }
+// The back key leaves as the back control does, unless a dialog is open (it closes first).
+class EscapeGoesBack : public eng::Component {
+public:
+    eng::Handle<SelectLevelController> select;
+    std::string TypeName() const override { return "EscapeGoesBack"; }
+
+protected:
+    void Update() override {
+        if (!eng::Input::GetKeyDown("escape")) return;
+        if (DialogController::instance && DialogController::instance->IsDialogShowing()) return;
+        if (auto* s = select.get()) s->OnBackClick();
+    }
+};
 }  // namespace
 
 void SelectLevelView::Build() {
@@ -74,10 +90,11 @@ void SelectLevelView::Build() {
     Node* top = UiKit::Box("Top", root, {640, 120}, {0, 510});
     UiKit::AddImage(top, "white", Color::FromRGBA8(24, 38, 84));
     eng::Handle<SelectLevelController> h = eng::HandleOf(select);
-    UiKit::MakeButton("BackButton", top, "Back", {140, 70}, {-230, 0}, UiKit::Palette::Orange, [h] {
+    UiKit::MakeButton("BackButton", top, "<", {76, 76}, {-260, 0}, UiKit::Palette::Orange, [h] {
         if (h) h->OnBackClick();
     });
-    select->chapterText = eng::HandleOf(UiKit::Label("ChapterText", top, "", 34, {300, 60}, {0, 0}, ShellViews::Gold));
+    top->AddComponent<EscapeGoesBack>()->select = h;
+    select->chapterText = eng::HandleOf(UiKit::Display(UiKit::Label("ChapterText", top, "", 34, {300, 60}, {0, 0}, ShellViews::Gold)));
     select->levelCurrentButton =
         eng::HandleOf(UiKit::MakeButton("LevelCurrentButton", top, "My level", {160, 70}, {220, 0}, UiKit::Palette::Green));
 

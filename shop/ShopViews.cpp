@@ -78,16 +78,24 @@ ItemShop* ProductCard(Node* parent, PlacementIAP placement, const std::string& n
     card->isSale = placement == PlacementIAP::SALE_DOUBLE_IN_SHOP || placement == PlacementIAP::SALE_BIGEST_IN_SHOP ||
                    placement == PlacementIAP::SALE_REMOVE_ADS_IN_SHOP || placement == PlacementIAP::SALE_SPECIAL_IN_SHOP;
     float top = height / 2 - 28;
-    card->title = H(UiKit::Label("Title", n, "", 28, {300, 40}, {-110, top}, P::Title));
-    card->goldText = H(UiKit::Label("Gold", n, "", 34, {200, 50}, {-160, top - 46}, P::Body));
+    card->title = H(UiKit::Display(UiKit::Label("Title", n, "", 28, {300, 40}, {-110, top}, P::Title)));
+    UiKit::AddImage(UiKit::Box("Coins", n, {58, 58}, {-232, top - 46}), "coins")->raycastTarget = false;
+    card->goldText = H(UiKit::Display(UiKit::Label("Gold", n, "", 34, {170, 50}, {-110, top - 46}, P::Body)));
     card->goldSaleText = H(UiKit::Label("GoldSale", n, "", 30, {160, 44}, {10, top - 46}, kGold));
     card->moreText = H(UiKit::Label("More", n, "", 24, {130, 60}, {200, top - 10}, P::Red));
     float row = -height / 2 + 30;
-    card->hintText = H(UiKit::Label("Hint", n, "", 24, {90, 34}, {-200, row}));
-    card->pickupText = H(UiKit::Label("PickUp", n, "", 24, {90, 34}, {-110, row}));
-    card->flashText = H(UiKit::Label("Flash", n, "", 24, {90, 34}, {-20, row}));
-    card->beeText = H(UiKit::Label("Bee", n, "", 24, {90, 34}, {70, row}));
-    UiKit::Label("Price", n, "BUY", 28, {120, 50}, {210, -20}, P::Green);
+    // Each booster count beside its picture.
+    auto count = [&](const char* name, const char* picture, float x) {
+        UiKit::AddImage(UiKit::Box(std::string(name) + "Icon", n, {34, 34}, {x - 30, row}), picture)->raycastTarget = false;
+        return H(UiKit::Label(name, n, "", 24, {60, 34}, {x + 8, row}));
+    };
+    card->hintText = count("Hint", "hint", -200);
+    card->pickupText = count("PickUp", "pickup", -110);
+    card->flashText = count("Flash", "powerup", -20);
+    card->beeText = count("Bee", "bee", 70);
+    Node* buy = UiKit::Box("BuyButton", n, {130, 60}, {210, -20});
+    UiKit::AddImage(buy, "button", P::Green)->raycastTarget = false;
+    UiKit::Display(UiKit::Label("Price", buy, "BUY", 28, {110, 44}, {0, 3}, eng::Color::White()));
     return card;
 }
 
@@ -113,10 +121,12 @@ BeeItemShop* BeeCard(Node* parent, PlacementIAP placement, const std::string& na
     Node* n = CardNode(parent, name, 110, Color(1.f, 0.96f, 0.70f, 1));
     auto* card = n->AddComponent<BeeItemShop>();
     card->placementIAP = placement;
-    UiKit::AddImage(UiKit::Box("Icon", n, {70, 70}, {-220, 0}), "heart")->raycastTarget = false;
+    UiKit::AddImage(UiKit::Box("Icon", n, {80, 80}, {-220, 0}), "bee")->raycastTarget = false;
     card->numText = H(UiKit::Label("Num", n, "", 34, {200, 50}, {-80, 0}));
     card->saleText = H(UiKit::Label("Sale", n, "", 24, {120, 40}, {90, 0}, P::Red));
-    UiKit::Label("Price", n, "BUY", 28, {120, 50}, {210, 0}, P::Green);
+    Node* buy = UiKit::Box("BuyButton", n, {130, 60}, {210, 0});
+    UiKit::AddImage(buy, "button", P::Green)->raycastTarget = false;
+    UiKit::Display(UiKit::Label("Price", buy, "BUY", 28, {110, 44}, {0, 3}, eng::Color::White()));
     return card;
 }
 
@@ -159,12 +169,12 @@ SpecialDealItem* DealTile(Node* strip, const std::string& name, SpecialDealType 
     tile->amount = H(UiKit::Label("Amount", n, "", 30, {150, 40}, {0, 20}));
     tile->saleOffBanner = H(UiKit::Label("Offer", n, "", 22, {100, 30}, {40, 78}, P::Red));
     Node* buy = UiKit::Box("Buy", n, {150, 50}, {0, -60});
-    UiKit::AddImage(buy, "panel_small", P::Green)->raycastTarget = false;
+    UiKit::AddImage(buy, "button", P::Green)->raycastTarget = false;
     tile->buyButton = buy->handle();
     tile->priceText = H(UiKit::Label("Price", buy, "FREE", 24, {140, 40}, {}, Color::White()));
     if (type == SpecialDealType::AdsReward) {
         Node* ad = UiKit::Box("WatchAd", buy, {40, 40}, {-50, 0});
-        UiKit::AddImage(ad, "play")->raycastTarget = false;
+        UiKit::AddImage(ad, "video")->raycastTarget = false;
         tile->watchAdButton = ad->handle();
         auto* video = ad->AddComponent<RewardedButton>();
         video->videoRewardType = VideoRewardType::SPECIAL_DEAL;
@@ -174,10 +184,15 @@ SpecialDealItem* DealTile(Node* strip, const std::string& name, SpecialDealType 
     UiKit::Label("Text", done, "DONE", 26, {140, 40});
     done->SetActive(false);
     tile->doneMark = done->handle();
-    static const char* kPictures[] = {"coin", "bulb", "plus", "star", "heart"};
-    for (int i = 0; i < 5; ++i) {
-        Node* pic = UiKit::Box(std::string("Item_") + kPictures[i], n, {60, 60}, {0, 60});
-        UiKit::AddImage(pic, kPictures[i])->raycastTarget = false;
+    // By the picture index the tile shows: the coin deal offers boosters only, the store deal
+    // coins, boosters and bees.
+    static const char* kCoinDealPictures[] = {"hint", "pickup", "powerup"};
+    static const char* kStorePictures[] = {"coin", "hint", "pickup", "powerup", "bee"};
+    const bool coinDeal = type == SpecialDealType::DealCoin;
+    for (int i = 0; i < (coinDeal ? 3 : 5); ++i) {
+        const char* picture = coinDeal ? kCoinDealPictures[i] : kStorePictures[i];
+        Node* pic = UiKit::Box(std::string("Item_") + picture, n, {64, 64}, {0, 60});
+        UiKit::AddImage(pic, picture)->raycastTarget = false;
         pic->SetActive(false);
         tile->listItemImage.push_back(pic->handle());
     }
@@ -189,7 +204,7 @@ void BuildDeals(Node* parent) {
     strip->AddComponent<eng::LayoutElement>()->preferredHeight = 260;
     UiKit::AddImage(strip, "panel_small", Color(0.93f, 0.86f, 1.f, 1));
     auto* shop = strip->AddComponent<SpecialDealShop>();
-    UiKit::Label("Title", strip, "DAILY DEALS", 28, {300, 40}, {-100, 105}, P::Title);
+    UiKit::Display(UiKit::Label("Title", strip, "DAILY DEALS", 28, {300, 40}, {-100, 105}, P::Title));
     shop->timer = H(UiKit::Label("Timer", strip, "", 26, {180, 40}, {170, 105}));
     shop->adsReward = eng::HandleOf(DealTile(strip, "FreeCoins", SpecialDealType::AdsReward, -185, shop));
     shop->dealCoin = eng::HandleOf(DealTile(strip, "CoinDeal", SpecialDealType::DealCoin, 0, shop));
@@ -254,7 +269,7 @@ DailyShoppingReward* BuildScratchCard(Node* parent, ShopDialog* shop) {
     card->goldText = H(UiKit::Label("Gold", n, "", 36, {200, 50}, {0, -15}));
     card->rtGoldEarnFree = card->goldText->node()->handle();
     Node* badge = UiKit::Box("Noti", n, {36, 36}, {kCardWidth / 2 - 24, 70});
-    UiKit::AddImage(badge, "circle", P::Red)->raycastTarget = false;
+    UiKit::AddImage(badge, "count_badge")->raycastTarget = false;
     badge->AddComponent<eng::Animator>();
     card->noti = badge->handle();
     Node* countdown = UiKit::Box("Countdown", n, {420, 40}, {0, -60});
@@ -286,11 +301,11 @@ void BuildShop(Node& root) {
     UiKit::AddImage(UiKit::Box("Backdrop", header, {600, 140}), "", P::Panel);
     header->SetAsLastSibling();
     shop->headerCanvasGroup = eng::HandleOf(header->AddComponent<eng::CanvasGroup>());
-    Counter(header, "Hint", "bulb", -240, shop->hintText);
-    Counter(header, "Flash", "star", -120, shop->flashText);
-    Counter(header, "PickUp", "plus", 0, shop->pickUpText);
-    Counter(header, "Bee", "heart", 120, shop->beeText);
-    Counter(header, "Rocket", "arrow", 240, shop->rocketText);
+    Counter(header, "Hint", "hint", -240, shop->hintText);
+    Counter(header, "Flash", "powerup", -120, shop->flashText);
+    Counter(header, "PickUp", "pickup", 0, shop->pickUpText);
+    Counter(header, "Bee", "bee", 120, shop->beeText);
+    Counter(header, "Rocket", "rocket", 240, shop->rocketText);
 
     // The list's top padding lies under the header counters.
     Node* scroll = UiKit::Box("Scroll", shell.panel, {600, size.y - 130}, {0, -35});
@@ -567,7 +582,7 @@ void BuildVipMusic(Node& root) {
         Node* check = UiKit::Box("Select", row, {56, 56}, {200, 0});
         UiKit::AddImage(check, "panel_small", Color::White());
         auto* toggle = check->AddComponent<eng::Toggle>();
-        auto* mark = UiKit::AddImage(UiKit::Box("Check", check, {36, 36}), "circle", P::Green);
+        auto* mark = UiKit::AddImage(UiKit::Box("Check", check, {44, 44}), "tick");
         mark->raycastTarget = false;
         toggle->graphic = eng::HandleOf(static_cast<eng::Graphic*>(mark));
         item->toggleButtonSelect = eng::HandleOf(toggle);
@@ -688,8 +703,9 @@ Node* BuildAnimEndless(Node* parent) {
     UiKit::AddImage(root, "", Color(0, 0, 0, 0.6f));
     Node* content = UiKit::Box("Content", root, {560, 620});
     UiKit::AddImage(content, "panel", P::Panel);
-    UiKit::Label("Title", content, "YOUR REWARDS", 40, {480, 60}, {0, 250}, P::Title);
-    static const char* kIcons[AnimEndless::SLOTS] = {"bulb", "coin", "plus", "star", "heart", "ring"};
+    UiKit::Display(UiKit::Label("Title", content, "YOUR REWARDS", 40, {480, 60}, {0, 250}, P::Title));
+    // By slot: hint, coins, pick-up, power-up, bee, spin.
+    static const char* kIcons[AnimEndless::SLOTS] = {"hint", "coin", "pickup", "powerup", "bee", "spin"};
     for (int k = 0; k < 3; ++k) {
         Node* row = UiKit::Box("Row" + std::to_string(k), content, {480, 130}, {0, 150 - 140.f * float(k)});
         auto* layout = row->AddComponent<eng::HorizontalLayoutGroup>();

@@ -55,6 +55,7 @@ struct Sprite {
     float borderScale = 1;
     bool flipX = false, flipY = false;
     float greyscale = 0;  // 0..1: towards the sprite's grey tones (disabled looks)
+    Rect uv{0, 0, 1, 1};  // the part of the picture shown, in 0..1 of its size (top-left origin)
 };
 // An image cut by a fill amount (progress bars, timers). No sprite: a plain coloured fill.
 struct FilledImage {

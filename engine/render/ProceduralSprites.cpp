@@ -8,18 +8,19 @@
 
 namespace eng {
 
-SpriteCanvas::SpriteCanvas(int width, int height)
-    : w_(width), h_(height), px_(static_cast<size_t>(width) * height * 4, 0.f) {}
+SpriteCanvas::SpriteCanvas(int width, int height, Vec2 scale)
+    : w_(width), h_(height), scale_(scale), px_(static_cast<size_t>(width) * height * 4, 0.f) {}
 
 void SpriteCanvas::Fill(const Sdf& shape, Color color) {
     Fill(shape, [color](Vec2) { return color; });
 }
 
 void SpriteCanvas::Fill(const Sdf& shape, const Paint& paint) {
+    const float k = std::sqrt(scale_.x * scale_.y);  // design distance -> output pixels
     for (int y = 0; y < h_; ++y)
         for (int x = 0; x < w_; ++x) {
-            Vec2 p{x + .5f, y + .5f};
-            float cover = Clamp01(.5f - shape(p));  // one-pixel ramp across the edge
+            Vec2 p{(x + .5f) / scale_.x, (y + .5f) / scale_.y};
+            float cover = Clamp01(.5f - shape(p) * k);  // one-pixel ramp across the edge
             if (cover <= 0) continue;
             Color c = paint(p);
             float a = c.a * cover;
@@ -99,11 +100,12 @@ Color Rgb(int r, int g, int b, float a = 1) { return Color::FromRGBA8(r, g, b).W
 
 constexpr Vec2 kMid{64, 64};
 
-// Drawn on first use: start-up stays quick, and sprites nobody shows cost nothing.
+// Drawn on first use (start-up stays quick, and sprites nobody shows cost nothing), and again
+// at each size the renderer shows them.
 void Lazy(SpriteRegistry& reg, const char* name, int w, int h, std::function<void(SpriteCanvas&)> draw,
           SpriteBorder border = {}) {
-    reg.AddGenerated(name, w, h, [w, h, draw = std::move(draw)] {
-        SpriteCanvas c(w, h);
+    reg.AddVector(name, w, h, [w, h, draw = std::move(draw)](int outW, int outH) {
+        SpriteCanvas c(outW, outH, {static_cast<float>(outW) / w, static_cast<float>(outH) / h});
         draw(c);
         return c.Take();
     }, border);
@@ -123,6 +125,22 @@ void Register(SpriteRegistry& reg) {
             {32, 32, 32, 32});
     Lazy(reg, "panel_small", 48, 48, [](SpriteCanvas& c) { c.Fill([](Vec2 p) { return Box(p, {24, 24}, {23.5f, 23.5f}, 12); }, kWhite); },
             {16, 16, 16, 16});
+
+    // A raised plate for buttons, meant to be tinted: a thin darker rim, a lip below, and a face
+    // that lightens towards the top.
+    Lazy(reg, "button", 96, 96, [](SpriteCanvas& c) {
+        Color rim = Rgb(128, 128, 128), lip = Rgb(158, 158, 158);
+        c.Fill([](Vec2 p) { return Box(p, {48, 48}, {47.5f, 47.5f}, 28); }, rim);
+        c.Fill([](Vec2 p) { return Box(p, {48, 48.5f}, {45, 44.5f}, 26); }, lip);
+        c.Fill([](Vec2 p) { return Box(p, {48, 44}, {45, 40.5f}, 25); }, VerticalGradient(Rgb(240, 240, 240), Rgb(212, 212, 212), 6, 84));
+        c.Fill([](Vec2 p) { return Box(p, {48, 21}, {38, 12}, 12); }, kWhite.WithAlpha(.7f));
+    }, {34, 34, 34, 34});
+
+    // A progress bar: a white capsule with a soft lower shade, meant to be tinted.
+    Lazy(reg, "bar", 96, 24, [](SpriteCanvas& c) {
+        c.Fill([](Vec2 p) { return Box(p, {48, 12}, {47.5f, 11.5f}, 11.5f); }, Rgb(205, 205, 205));
+        c.Fill([](Vec2 p) { return Box(p, {48, 10.5f}, {46, 9.5f}, 9.5f); }, VerticalGradient(kWhite, Rgb(232, 232, 232), 2, 20));
+    }, {12, 0, 12, 0});
 
     Lazy(reg, "star", 128, 128, [](SpriteCanvas& c) {
         auto pts = StarPoints({64, 68}, 60, 27, 5);

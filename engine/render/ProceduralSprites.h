@@ -13,14 +13,17 @@ struct SpriteImage;
 
 constexpr const char* kPlaceholderSprite = "placeholder";
 
-// circle, ring, panel (9-slice), panel_small (9-slice), white, glow, star, coin, heart, gift,
-// lock, check, arrow, cross, bulb, gear, play, pause, plus, home, speaker, placeholder.
+// circle, ring, panel, panel_small, button and bar (9-slice), white, glow, star, coin, heart,
+// gift, lock, check, arrow, cross, bulb, gear, play, pause, plus, home, speaker, placeholder.
+// The game's own pictures of the same names (SVG files) are drawn in their place.
 void RegisterProceduralSprites(SpriteRegistry& registry);
 
-// A small CPU canvas that fills signed-distance shapes (negative inside, in pixels).
+// A small CPU canvas that fills signed-distance shapes (negative inside, in design pixels).
+// With a scale the same design is drawn larger or smaller: shapes and paints still see design
+// coordinates, edges stay one output pixel wide.
 class SpriteCanvas {
 public:
-    SpriteCanvas(int width, int height);
+    SpriteCanvas(int width, int height, Vec2 scale = {1, 1});
     using Sdf = std::function<float(Vec2)>;
     using Paint = std::function<Color(Vec2)>;
     void Fill(const Sdf& shape, Color color);
@@ -31,6 +34,7 @@ public:
 
 private:
     int w_, h_;
+    Vec2 scale_;
     std::vector<float> px_;  // straight rgba floats
 };
 

@@ -114,7 +114,8 @@ struct Renderer::Batch {
 };
 
 Renderer::Renderer(SDL_Renderer* sdl, SpriteRegistry& sprites, FontLibrary& fonts)
-    : sdl_(sdl), sprites_(sprites), fonts_(fonts), texts_(sdl, fonts), batch_(std::make_unique<Batch>()) {}
+    : sdl_(sdl), sprites_(sprites), fonts_(fonts), texts_(sdl, fonts), batch_(std::make_unique<Batch>()),
+      radial_(std::make_unique<RadialFillCache>(sdl, sprites)) {}
 
 Renderer::~Renderer() {
     texts_.Clear();
@@ -154,6 +155,7 @@ void Renderer::EndFrame(bool present) {
     Flush();
     if (present) SDL_RenderPresent(sdl_);
     texts_.EndFrame();
+    radial_->EndFrame();
     auto age = [this](auto& cache) {
         for (auto it = cache.begin(); it != cache.end();) {
             if (it->second.lastUsed + kResizedKeepFrames < frame_) {
@@ -602,7 +604,7 @@ bool Renderer::BlitResized(SpriteId id, const SpriteInfo& info, const Affine& xf
         if (resizedBytes_ - e.bytes + bytes > kResizedBudget) return false;
         if (e.texture) SDL_DestroyTexture(e.texture);
         resizedBytes_ -= e.bytes;
-        SpriteImage sized = Resample(info.image, w, h);
+        SpriteImage sized = sprites_.RasterAt(id, w, h);  // vector art is drawn anew at this size
         e.opaque = AllOpaque(sized);
         e.texture = TextureFromRgba(sdl_, sized);
         e.bytes = e.texture ? bytes : 0;
@@ -764,6 +766,12 @@ void Renderer::DrawSpriteWith(SDL_Texture* tex, SpriteId id, const SpriteInfo& i
                               const eng::Sprite& s, Color tint, bool mayResize) {
     Vec2 ts{static_cast<float>(info.image.width), static_cast<float>(info.image.height)};
     const Rect& r = s.rect;
+    const bool whole = s.uv.x == 0 && s.uv.y == 0 && s.uv.w == 1 && s.uv.h == 1;
+    if (!whole) {
+        // A window on the picture (scrolling textures): straight from the full-size copy.
+        Blit(tex, ts, xf, r, {s.uv.x * ts.x, s.uv.y * ts.y, s.uv.w * ts.x, s.uv.h * ts.y}, tint, s.flipX, s.flipY);
+        return;
+    }
     if (!s.sliced || info.border.Empty()) {
         if (mayResize && !s.flipX && !s.flipY && BlitResized(id, info, xf, r, tint)) return;
         Blit(tex, ts, xf, r, {0, 0, ts.x, ts.y}, tint, s.flipX, s.flipY);
@@ -794,6 +802,7 @@ void Renderer::DrawFilled(const Affine& xf, const FilledImage& f) {
     const Rect& r = f.rect;
     if (fill <= 0 || r.w <= 0 || r.h <= 0) return;
     float grey = Clamp01(f.greyscale);
+    if (f.method == FillMethod::Radial && fill < 1 && grey <= 0 && DrawRadialSmooth(xf, f)) return;
     if (f.sprite == kNoSprite) {  // a plain colour: grey it here
         float l = f.tint.r * .299f + f.tint.g * .587f + f.tint.b * .114f;
         DrawFilledWith(nullptr, {1, 1}, xf, f, Color::Lerp(f.tint, Color(l, l, l, f.tint.a), grey));
@@ -805,6 +814,24 @@ void Renderer::DrawFilled(const Affine& xf, const FilledImage& f) {
         if (SDL_Texture* tex = TextureOf(id)) DrawFilledWith(tex, ts, xf, f, f.tint);
     if (grey > 0)
         if (SDL_Texture* tex = TextureOf(id, true)) DrawFilledWith(tex, ts, xf, f, f.tint.WithAlpha(f.tint.a * (grey < 1 ? grey : 1)));
+}
+
+bool Renderer::DrawRadialSmooth(const Affine& xf, const FilledImage& f) {
+    if (!AxisAligned(xf) || xf.a <= 0 || xf.d <= 0) return false;
+    Vec2 p0 = xf.Apply(f.rect.Min()), p1 = xf.Apply(f.rect.Max());
+    int w = static_cast<int>(std::lround(p1.x - p0.x)), h = static_cast<int>(std::lround(p1.y - p0.y));
+    if (w <= 0 || h <= 0) return true;
+    SpriteId id = f.sprite == kNoSprite ? kNoSprite : sprites_.Info(f.sprite) ? f.sprite : sprites_.Placeholder();
+    SDL_Texture* tex = radial_->Get(id, w, h, f.fill, f.radialStartDeg, f.clockwise);
+    if (!tex) return false;
+    Flush();
+    SDL_Color c = ToSdl(f.tint);
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    SDL_FRect dst{std::round(p0.x), std::round(p0.y), static_cast<float>(w), static_cast<float>(h)};
+    SDL_RenderCopyF(sdl_, tex, nullptr, &dst);
+    ++stats_.copies;
+    return true;
 }
 
 void Renderer::DrawFilledWith(SDL_Texture* tex, Vec2 ts, const Affine& xf, const FilledImage& f, Color tint) {

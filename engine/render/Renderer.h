@@ -40,6 +40,7 @@
 
 #include "engine/Math.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/RadialFill.h"
 #include "engine/render/SpriteRegistry.h"
 #include "engine/render/TextCache.h"
 #include "engine/text/FontLibrary.h"
@@ -129,6 +130,9 @@ private:
     void DrawSpriteWith(SDL_Texture* tex, SpriteId id, const SpriteInfo& info, const Affine& xf, const eng::Sprite& s,
                         Color tint, bool mayResize);
     void DrawFilled(const Affine& xf, const FilledImage& f);
+    // A radial fill shown unrotated: cut on the CPU at its pixel size, antialiased. False when
+    // it cannot be drawn that way.
+    bool DrawRadialSmooth(const Affine& xf, const FilledImage& f);
     void DrawFilledWith(SDL_Texture* tex, Vec2 ts, const Affine& xf, const FilledImage& f, Color tint);
     void DrawText(const Affine& xf, const TextRun& t);
     void DrawPolyline(const Affine& xf, const Polyline& p);
@@ -180,6 +184,7 @@ private:
     std::vector<Uniform> uniform_;  // by sprite id
     uint64_t frame_ = 0;
     std::unique_ptr<Batch> batch_;
+    std::unique_ptr<RadialFillCache> radial_;
     std::optional<Rect> clip_;
     SDL_Surface* direct_ = nullptr;  // an offscreen target we may write into (translucent fills)
     Stats stats_;

@@ -36,10 +36,34 @@ std::string KeyOf(const TextRun& run, float scale) {
     k += s.wrap ? 'w' : '-';
     k += s.richText ? 'r' : '-';
     k += s.bestFit ? 'f' : '-';
+    k += s.family == FontFamily::Display ? 'd' : '-';
     return k;
 }
 
 uint8_t To8(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.f)); }
+
+// The rounded display face is light even in bold; large titles, tiles and wheel letters want
+// it chunkier. The glyphs are widened by this many pixels all round (small captions stay as
+// they are: widened, their letters would touch).
+int DisplayWeight(float px) { return px < 30 ? 0 : static_cast<int>(std::lround(px * 0.028f)); }
+
+// The run with its glyphs widened by `grow` pixels: the stroked outline under the plain glyphs.
+// The surface is `grow` pixels larger on every side than the plain one.
+SDL_Surface* RenderHeavy(TTF_Font* font, const std::string& text, SDL_Color c, int grow) {
+    TTF_SetFontOutline(font, grow);
+    SDL_Surface* under = TTF_RenderUTF8_Blended(font, text.c_str(), c);
+    TTF_SetFontOutline(font, 0);
+    SDL_Surface* over = TTF_RenderUTF8_Blended(font, text.c_str(), c);
+    if (!under || !over) {
+        if (under) SDL_FreeSurface(under);
+        return over;
+    }
+    SDL_SetSurfaceBlendMode(over, SDL_BLENDMODE_BLEND);
+    SDL_Rect at{grow, grow, over->w, over->h};
+    SDL_BlitSurface(over, nullptr, under, &at);
+    SDL_FreeSurface(over);
+    return under;
+}
 
 // Copies a glyph surface where it is more opaque than what is there: neighbouring runs may
 // overlap by a pixel, and plain alpha blending onto a transparent surface would darken edges.
@@ -104,10 +128,11 @@ TextCache::Entry TextCache::Render(const TextRun& run, float scale) {
     int minX = 1 << 30, minY = 1 << 30, maxX = -(1 << 30), maxY = -(1 << 30);
     for (auto& r : e.layout.runs) {
         if (r.text.empty()) continue;
-        TTF_Font* font = fonts_.Get(r.size, r.bold, r.italic);
+        TTF_Font* font = fonts_.Get(r.size, r.bold, r.italic, r.family);
         if (!font) continue;
         SDL_Color c{To8(r.color.r), To8(r.color.g), To8(r.color.b), 255};
-        SDL_Surface* s = TTF_RenderUTF8_Blended(font, r.text.c_str(), c);
+        int grow = r.family == FontFamily::Display && r.bold ? DisplayWeight(r.size) : 0;
+        SDL_Surface* s = grow > 0 ? RenderHeavy(font, r.text, c, grow) : TTF_RenderUTF8_Blended(font, r.text.c_str(), c);
         if (!s) continue;
         if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
             SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -115,7 +140,7 @@ TextCache::Entry TextCache::Render(const TextRun& run, float scale) {
             if (!conv) continue;
             s = conv;
         }
-        int x = static_cast<int>(std::floor(r.x)), y = static_cast<int>(std::floor(r.y));
+        int x = static_cast<int>(std::floor(r.x)) - grow, y = static_cast<int>(std::floor(r.y)) - grow;
         pieces.push_back({s, x, y, r.color.a});
         minX = std::min(minX, x);
         minY = std::min(minY, y);

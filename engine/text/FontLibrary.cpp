@@ -40,6 +40,7 @@ void FontLibrary::SetSettings(FontSettings settings) {
     widths_.clear();
     settings_ = std::move(settings);
     warnedRegular_ = false;
+    warnedDisplay_ = false;
     for (bool& w : warnedFace_) w = false;
 }
 
@@ -48,10 +49,23 @@ FontLibrary& FontLibrary::Default() {
     return lib;
 }
 
-TTF_Font* FontLibrary::Get(float px, bool bold, bool italic) {
+TTF_Font* FontLibrary::Get(float px, bool bold, bool italic, FontFamily family) {
     if (!ttfReady_) return nullptr;
     int size = std::clamp(static_cast<int>(std::lround(px)), 1, 512);
     int face = (bold ? 1 : 0) | (italic ? 2 : 0);
+    if (family == FontFamily::Display) {
+        auto key = std::make_pair(size, face | 4);
+        if (auto it = fonts_.find(key); it != fonts_.end()) return it->second ? it->second : Get(px, bold, italic);
+        const std::string& path = bold ? settings_.displayBoldPath : settings_.displayPath;
+        TTF_Font* f = TTF_OpenFont(Resolve(path).c_str(), size);
+        if (!f && !warnedDisplay_) {
+            Log::Warning("[Text] cannot open the display font " + path + ", using the body font");
+            warnedDisplay_ = true;
+        }
+        if (f && italic) TTF_SetFontStyle(f, TTF_STYLE_ITALIC);
+        fonts_[key] = f;
+        return f ? f : Get(px, bold, italic);
+    }
     auto key = std::make_pair(size, face);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     const std::string* paths[4] = {&settings_.regularPath, &settings_.boldPath, &settings_.italicPath, &settings_.boldItalicPath};
@@ -72,14 +86,15 @@ TTF_Font* FontLibrary::Get(float px, bool bold, bool italic) {
 
 bool FontLibrary::Available() { return Get(16, false) != nullptr; }
 
-float FontLibrary::Width(std::string_view utf8, float px, bool bold) {
+float FontLibrary::Width(std::string_view utf8, float px, bool bold, FontFamily family) {
     if (utf8.empty()) return 0;
-    TTF_Font* f = Get(px, bold);
+    TTF_Font* f = Get(px, bold, false, family);
     if (!f) return fallback_.Width(utf8, px, bold);
     key_.assign(utf8);
     key_ += '\x1f';
     key_ += std::to_string(std::clamp(static_cast<int>(std::lround(px)), 1, 512));  // the size Get opened
     key_ += bold ? 'b' : 'r';
+    key_ += family == FontFamily::Display ? 'd' : '-';
     if (auto it = widths_.find(key_); it != widths_.end()) return it->second;
     int w = 0, h = 0;
     if (TTF_SizeUTF8(f, std::string(utf8).c_str(), &w, &h) != 0) return fallback_.Width(utf8, px, bold);
@@ -89,13 +104,13 @@ float FontLibrary::Width(std::string_view utf8, float px, bool bold) {
     return static_cast<float>(w);
 }
 
-float FontLibrary::LineHeight(float px, bool bold) {
-    TTF_Font* f = Get(px, bold);
+float FontLibrary::LineHeight(float px, bool bold, FontFamily family) {
+    TTF_Font* f = Get(px, bold, false, family);
     return f ? static_cast<float>(TTF_FontLineSkip(f)) : fallback_.LineHeight(px, bold);
 }
 
-float FontLibrary::Ascent(float px, bool bold) {
-    TTF_Font* f = Get(px, bold);
+float FontLibrary::Ascent(float px, bool bold, FontFamily family) {
+    TTF_Font* f = Get(px, bold, false, family);
     return f ? static_cast<float>(TTF_FontAscent(f)) : fallback_.Ascent(px, bold);
 }
 

@@ -18,6 +18,9 @@ struct FontSettings {
     std::string boldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     std::string italicPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Oblique.ttf";
     std::string boldItalicPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf";
+    // The rounded display face (titles, tiles, wheel letters); missing: the body face stands in.
+    std::string displayPath = "/usr/share/fonts/truetype/quicksand/Quicksand-Medium.ttf";
+    std::string displayBoldPath = "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf";
 };
 
 class FontLibrary : public FontMetrics {
@@ -34,12 +37,12 @@ public:
     // The font at a whole pixel size (clamped to 1..512); nullptr when no file could be opened
     // (logged once), in which case metrics fall back to an estimate and nothing is drawn.
     // A missing bold or italic file falls back to the regular one with a synthetic style.
-    TTF_Font* Get(float px, bool bold, bool italic = false);
+    TTF_Font* Get(float px, bool bold, bool italic = false, FontFamily family = FontFamily::Body);
     bool Available();
 
-    float Width(std::string_view utf8, float px, bool bold) override;
-    float LineHeight(float px, bool bold) override;
-    float Ascent(float px, bool bold) override;
+    float Width(std::string_view utf8, float px, bool bold, FontFamily family = FontFamily::Body) override;
+    float LineHeight(float px, bool bold, FontFamily family = FontFamily::Body) override;
+    float Ascent(float px, bool bold, FontFamily family = FontFamily::Body) override;
 
     // Shared instance for the app (tests may make their own).
     static FontLibrary& Default();
@@ -47,10 +50,12 @@ public:
 private:
     void CloseAll();
     FontSettings settings_;
-    std::map<std::pair<int, int>, TTF_Font*> fonts_;  // by size and face (bit 0 bold, bit 1 italic)
+    // by size and face (bit 0 bold, bit 1 italic, bit 2 display)
+    std::map<std::pair<int, int>, TTF_Font*> fonts_;
     bool ttfReady_ = false;
     bool warnedRegular_ = false;
     bool warnedFace_[4] = {};
+    bool warnedDisplay_ = false;
     ApproxFontMetrics fallback_;
     // Layout measures the same words again and again (preferred sizes every frame).
     std::unordered_map<std::string, float> widths_;

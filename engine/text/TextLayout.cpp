@@ -5,7 +5,7 @@
 
 namespace eng {
 
-float ApproxFontMetrics::Width(std::string_view utf8, float px, bool bold) {
+float ApproxFontMetrics::Width(std::string_view utf8, float px, bool bold, FontFamily) {
     size_t n = 0;
     for (size_t i = 0; i < utf8.size(); i += Utf8Length(utf8, i)) ++n;
     return static_cast<float>(n) * advance_ * px * (bold ? 1.1f : 1.f);
@@ -92,7 +92,7 @@ private:
 
     Piece Make(std::string text, PieceStyle st) {
         Piece p;
-        p.width = m_.Width(text, st.size, st.bold);
+        p.width = m_.Width(text, st.size, st.bold, style_.family);
         p.text = std::move(text);
         p.style = st;
         return p;
@@ -110,7 +110,7 @@ private:
                 Piece p;
                 p.sprite = s.spriteIndex;
                 p.style = st;
-                p.width = m_.LineHeight(st.size, st.bold);  // icons are as wide as a line is tall
+                p.width = m_.LineHeight(st.size, st.bold, style_.family);  // icons are as wide as a line is tall
                 wordPiece(std::move(p));
                 continue;
             }
@@ -149,7 +149,7 @@ private:
             for (size_t i = 0; i < p.text.size();) {
                 size_t n = Utf8Length(p.text, i);
                 std::string cp = p.text.substr(i, n);
-                float w = m_.Width(cp, p.style.size, p.style.bold);
+                float w = m_.Width(cp, p.style.size, p.style.bold, style_.family);
                 if (lines.back().width + curW + w > maxW && (!cur.empty() || !lines.back().Empty())) {
                     if (!cur.empty()) lines.back().Add(Make(std::move(cur), p.style));
                     cur.clear();
@@ -177,10 +177,10 @@ private:
         for (auto& l : lines) {
             float h = 0, a = 0;
             for (auto& p : l.pieces) {
-                h = std::max(h, m_.LineHeight(p.style.size, p.style.bold));
-                a = std::max(a, m_.Ascent(p.style.size, p.style.bold));
+                h = std::max(h, m_.LineHeight(p.style.size, p.style.bold, style_.family));
+                a = std::max(a, m_.Ascent(p.style.size, p.style.bold, style_.family));
             }
-            if (l.Empty()) { h = m_.LineHeight(size_, style_.bold); a = m_.Ascent(size_, style_.bold); }
+            if (l.Empty()) { h = m_.LineHeight(size_, style_.bold, style_.family); a = m_.Ascent(size_, style_.bold, style_.family); }
             h *= style_.lineSpacing;
             lm.push_back({h, a});
             contentW = std::max(contentW, l.width);
@@ -208,8 +208,8 @@ private:
             minX = std::min(minX, x0);
             for (size_t i = 0; i < l.pieces.size(); ++i) {
                 auto& p = l.pieces[i];
-                float top = y + lm[li].ascent - m_.Ascent(p.style.size, p.style.bold);
-                float h = m_.LineHeight(p.style.size, p.style.bold);
+                float top = y + lm[li].ascent - m_.Ascent(p.style.size, p.style.bold, style_.family);
+                float h = m_.LineHeight(p.style.size, p.style.bold, style_.family);
                 if (p.sprite >= 0) {
                     r.sprites.push_back({p.sprite, {x0 + p.x, top, p.width, h}, p.style.color});
                     continue;
@@ -222,7 +222,8 @@ private:
                     runs.back().text += p.text;
                     runs.back().width += p.width;
                 } else {
-                    runs.push_back({p.text, x0 + p.x, top, p.width, h, p.style.size, p.style.bold, style_.italic, p.style.color});
+                    runs.push_back({p.text, x0 + p.x, top, p.width, h, p.style.size, p.style.bold, style_.italic, style_.family,
+                                    p.style.color});
                 }
             }
             y += lm[li].height;

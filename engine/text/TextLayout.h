@@ -1,6 +1,7 @@
 // Lays out (rich) text in a box: wrapping, explicit line breaks, alignment, best fit and the
 // preferred size. Needs only font metrics, so it runs in headless tests without a window.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,10 @@ namespace eng {
 
 enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };
+
+// The face a text is set in: body text in the plain face; titles, tiles and wheel letters in
+// the rounded display face.
+enum class FontFamily : uint8_t { Body, Display };
 
 struct TextStyle {
     float fontSize = 32;          // pixels
@@ -27,6 +32,7 @@ struct TextStyle {
     float bestFitMin = 10;
     float bestFitMax = 40;
     float lineSpacing = 1;
+    FontFamily family = FontFamily::Body;
 
     bool operator==(const TextStyle&) const = default;
 };
@@ -35,9 +41,9 @@ struct TextStyle {
 class FontMetrics {
 public:
     virtual ~FontMetrics() = default;
-    virtual float Width(std::string_view utf8, float px, bool bold) = 0;
-    virtual float LineHeight(float px, bool bold) = 0;  // baseline to baseline
-    virtual float Ascent(float px, bool bold) = 0;
+    virtual float Width(std::string_view utf8, float px, bool bold, FontFamily family = FontFamily::Body) = 0;
+    virtual float LineHeight(float px, bool bold, FontFamily family = FontFamily::Body) = 0;  // baseline to baseline
+    virtual float Ascent(float px, bool bold, FontFamily family = FontFamily::Body) = 0;
 };
 
 // One piece of text with one style, placed in box coordinates (top-left of its line box).
@@ -47,6 +53,7 @@ struct LaidRun {
     float size = 0;
     bool bold = false;
     bool italic = false;
+    FontFamily family = FontFamily::Body;
     Color color;  // the span's colour, or the style colour at full alpha (the style alpha is applied on draw)
 };
 
@@ -82,9 +89,9 @@ Vec2 PreferredSize(std::string_view text, const TextStyle& style, float wrapWidt
 class ApproxFontMetrics : public FontMetrics {
 public:
     explicit ApproxFontMetrics(float advance = .55f) : advance_(advance) {}
-    float Width(std::string_view utf8, float px, bool bold) override;
-    float LineHeight(float px, bool) override { return px * 1.2f; }
-    float Ascent(float px, bool) override { return px * .9f; }
+    float Width(std::string_view utf8, float px, bool bold, FontFamily family = FontFamily::Body) override;
+    float LineHeight(float px, bool, FontFamily = FontFamily::Body) override { return px * 1.2f; }
+    float Ascent(float px, bool, FontFamily = FontFamily::Body) override { return px * .9f; }
 
 private:
     float advance_;

@@ -22,6 +22,7 @@ TextStyle Text::Style() const {
     st.bestFitMin = resizeTextMinSize;
     st.bestFitMax = resizeTextMaxSize;
     st.lineSpacing = lineSpacing;
+    st.family = fontFamily;
     return st;
 }
 
@@ -32,6 +33,9 @@ float Text::preferredHeight() const {
     return UiMetrics::TextPreferredSize(*this, wrap).y;
 }
 
-void Text::DumpInfo(nlohmann::json& out) const { out["text"] = text; }
+void Text::DumpInfo(nlohmann::json& out) const {
+    out["text"] = text;
+    if (fontFamily == FontFamily::Display) out["font"] = "display";
+}
 
 }  // namespace eng

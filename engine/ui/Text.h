@@ -19,6 +19,7 @@ public:
     std::string text;
     float fontSize = 32;
     FontStyle fontStyle = FontStyle::Normal;
+    FontFamily fontFamily = FontFamily::Body;  // Display: titles, tiles and wheel letters
     TextAnchor alignment = TextAnchor::UpperLeft;
     float lineSpacing = 1;
     bool supportRichText = true;

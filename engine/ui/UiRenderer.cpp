@@ -1,6 +1,9 @@
 #include "engine/ui/UiRenderer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
 
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRegistry.h"
@@ -112,10 +115,42 @@ void RawImage::Draw(UiDrawContext& ctx) const {
     Color c = Mul(color, tint, ctx.alpha);
     if (c.a <= 0) return;
     Rect r = UiDrawContext::Down(rect());
-    if (texture.empty())
+    if (texture.empty()) {
         ctx.list.AddRect(r, c);
-    else
-        ctx.list.Add(eng::Sprite{ctx.sprites.Get(texture), r, c});
+        return;
+    }
+    const SpriteId id = ctx.sprites.Get(texture);
+    if (uvRect.x == 0 && uvRect.y == 0 && uvRect.w == 1 && uvRect.h == 1) {
+        ctx.list.Add(eng::Sprite{id, r, c});
+        return;
+    }
+    if (uvRect.w <= 0 || uvRect.h <= 0) return;
+    // The texture repeats: the window is drawn as pieces that wrap around (and repeat when it is
+    // wider than the texture).
+    auto pieces = [](float offset, float size) {
+        std::vector<std::pair<float, float>> out;  // (start, length) in the texture
+        float a = offset - std::floor(offset), left = size;
+        while (left > 1e-5f && out.size() < 16) {
+            float len = std::min(left, 1 - a);
+            out.push_back({a, len});
+            left -= len;
+            a = 0;
+        }
+        return out;
+    };
+    float along = 0;
+    for (auto [u, uw] : pieces(uvRect.x, uvRect.w)) {
+        float down = 0;
+        for (auto [v, vh] : pieces(uvRect.y, uvRect.h)) {
+            eng::Sprite piece{id, {r.x + r.w * along / uvRect.w, r.y + r.h * down / uvRect.h, r.w * uw / uvRect.w,
+                                   r.h * vh / uvRect.h},
+                              c};
+            piece.uv = {u, v, uw, vh};
+            if (piece.rect.w > 0 && piece.rect.h > 0) ctx.list.Add(piece);
+            down += vh;
+        }
+        along += uw;
+    }
 }
 
 void Text::Draw(UiDrawContext& ctx) const {

@@ -172,7 +172,7 @@ void BuildCalendar(Node& root) {
         Node* coverImage = UiKit::Stretch("Image", cover);
         UiKit::AddImage(coverImage, "gift", {.6f, .6f, .6f, 1})->raycastTarget = false;
         d->topImages.push_back(eng::HandleOf(group));
-        d->notis.push_back(Marker("Badge", box, "circle", {26, 26}, {40, 40}, Red));
+        d->notis.push_back(Marker("Badge", box, "count_badge", {28, 28}, {40, 40}, eng::Color::White()));
         Node* preview = UiKit::Box("Preview", box, {180, 60}, {0, 90});
         UiKit::AddImage(preview, "panel", UiKit::Palette::Panel)->raycastTarget = false;
         static const char* kRewards[] = {"100 coins", "100 coins + 1 hint", "200 coins", "200 coins + 1 hint"};
@@ -181,15 +181,14 @@ void BuildCalendar(Node& root) {
         d->previewLabel.push_back(preview->handle());
     }
     Node* close = UiKit::Box("Close", panel, {64, 64}, {size.x / 2 - 40, size.y / 2 - 40});
-    d->closeButton = eng::HandleOf(UiKit::AddImage(close, "panel", Red));
+    d->closeButton = eng::HandleOf(UiKit::AddImage(close, "close"));
     close->AddComponent<eng::Button>()->onClick.Subscribe(d->lifetime(), [d] { d->Close(); });
-    UiKit::Label("X", close, "X", 32, {64, 64});
 }
 
 // ---- Reward boxes ----
 
 constexpr int kBoxes = 3;
-constexpr const char* kIcons[] = {"coin", "bulb", "arrow", "star", "heart"};  // gold, hint, pick-up, power-up, bee
+constexpr const char* kIcons[] = {"coin", "hint", "pickup", "powerup", "bee"};  // gold, hint, pick-up, power-up, bee
 
 std::vector<eng::Handle<Node>> Icons(Node* parent, const char* name, Vec2 size, Vec2 pos) {
     std::vector<eng::Handle<Node>> out;
@@ -206,11 +205,11 @@ void BuildBox(Node* row, DailyRewardDialogV2* d, int i) {
     Node* n = UiKit::Box("Box" + std::to_string(i), row, {170, 300}, {-180.f + 180.f * float(i), 0});
     auto* box = n->AddComponent<DayElementV2>();
     box->index = i;
-    Node* body = UiKit::Box("Body", n, {150, 110}, {0, 10});
-    UiKit::AddImage(body, "gift")->raycastTarget = false;
+    Node* body = UiKit::Box("Body", n, {150, 112}, {0, 10});
+    UiKit::AddImage(body, "gift_box")->raycastTarget = false;
     box->bottomBox = eng::HandleOf(body->AddComponent<eng::CanvasGroup>());
-    Node* lid = UiKit::Box("Lid", n, {160, 40}, {0, 80});
-    UiKit::AddImage(lid, "panel_small", Orange)->raycastTarget = false;
+    Node* lid = UiKit::Box("Lid", n, {170, 84}, {0, 92});
+    UiKit::AddImage(lid, "gift_lid")->raycastTarget = false;
     box->topBox = eng::HandleOf(lid->AddComponent<eng::CanvasGroup>());
     box->itemShows = Icons(body, "Icon", {50, 50}, {});
     box->itemShowsFinal = Icons(n, "Open", {70, 70}, {0, 70});
@@ -280,7 +279,7 @@ void BuildComeBack(Node& root) {
     UiKit::AddImage(coin, "coin");
     d->goldText = Text(shell.panel, "Gold", "100", 36, {120, 50}, {-90, -40});
     Node* hint = UiKit::Box("Hint", shell.panel, {80, 80}, {90, 20});
-    UiKit::AddImage(hint, "bulb");
+    UiKit::AddImage(hint, "hint");
     d->hintText = Text(shell.panel, "Hints", "1", 36, {120, 50}, {90, -40});
     d->posGold = coin->handle();
     eng::Button* claim =

@@ -54,13 +54,13 @@ void BuildHub(Node& root) {
     }
     d->durationTxt = Text(panel, "Duration", "", 26, {240, 40}, {0, 450});
     Node* wheel = UiKit::Box("Wheel", panel, {380, 380}, {0, 110});
-    UiKit::AddImage(wheel, "ring", UiKit::Palette::PanelEdge);
+    UiKit::AddImage(wheel, "wheel");
     d->spinObj = wheel->handle();
-    static const char* kIcon[] = {"coin", "coin", "heart", "bulb", "arrow", "plus", "coin", "star"};
+    static const char* kIcon[] = {"coin", "coin", "bee", "hint", "pickup", "rocket", "coin", "powerup"};  // the gifts of the wheel
     for (int i = 0; i < 8; ++i) {
         float a = (d->rotateZ[size_t(i)] + 90) * 3.14159265f / 180.f;
         Vec2 pos{130 * std::cos(a), 130 * std::sin(a)};
-        Node* icon = UiKit::Box("Segment" + std::to_string(i), wheel, {54, 54}, pos);
+        Node* icon = UiKit::Box("Segment" + std::to_string(i), wheel, {60, 60}, pos);
         UiKit::AddImage(icon, kIcon[i])->raycastTarget = false;
         d->lstImgSpin.push_back(icon->handle());
         d->giftTxts.push_back(Text(icon, "Amount", "", 20, {70, 26}, {0, -36}));
@@ -87,7 +87,7 @@ void BuildHub(Node& root) {
     UiKit::AddImage(info, "panel", UiKit::Palette::Panel);
     d->spinInforGiftObj = eng::HandleOf(info->AddComponent<eng::CanvasGroup>());
     d->spinInforGiftTxt = Text(info, "Reward", "", 28, {260, 60}, {40, 0});
-    static const char* kRewards[] = {"coin", "bulb", "arrow", "star", "heart", "plus"};
+    static const char* kRewards[] = {"coin", "hint", "pickup", "powerup", "bee", "rocket"};  // the dialog's icon order
     for (int i = 0; i < 6; ++i) {
         Node* r = UiKit::Box("RewardIcon" + std::to_string(i), info, {56, 56}, {-130, 0});
         UiKit::AddImage(r, kRewards[i])->raycastTarget = false;
@@ -108,7 +108,7 @@ void BuildHub(Node& root) {
     }
     for (int i = 0; i < 3; ++i) {
         Node* badge = UiKit::Box("Badge" + std::to_string(i), panel, {70, 70}, {-150.f + 150.f * float(i), -290});
-        d->processImgs.push_back(eng::HandleOf(UiKit::AddImage(badge, "star", Orange)));
+        d->processImgs.push_back(eng::HandleOf(UiKit::AddImage(badge, "star")));
     }
     Node* giftEnd = UiKit::Box("GiftEnd", panel, {160, 160}, {0, 110});
     UiKit::AddImage(giftEnd, "gift");
@@ -187,7 +187,7 @@ void BuildCard(Node& root) {
         wrong->SetActive(false);
         card->wrongIcons.push_back(wrong->handle());
         Node* right = UiKit::Box("Right", b->node(), {44, 44}, {180, 0});
-        UiKit::AddImage(right, "check", Green)->raycastTarget = false;
+        UiKit::AddImage(right, "tick")->raycastTarget = false;
         right->SetActive(false);
         card->correctIcons.push_back(right->handle());
     }

@@ -67,6 +67,7 @@ TEST_F(BackgroundTest, BackgroundIdFollowsTheLevelIndexAndCycles) {
 }
 
 TEST_F(BackgroundTest, NextIdWrapsAfterTheLastBackground) {
+    eng::WebConfig::Set("content", "https://content.invalid");
     AtLevel(46, 8, 9);  // index 7089 -> (708 + 2) % 703 = 7
     store->FetchBg();
     EXPECT_EQ(store->CurIdBG(), 0);  // background 7 is not on disk and the device is offline
@@ -171,6 +172,7 @@ TEST_F(BackgroundTest, BuiltInBackgroundNeedsNoFileNorNetwork) {
 }
 
 TEST_F(BackgroundTest, OfflineWithoutFileShowsTheDefaultAndIdZero) {
+    eng::WebConfig::Set("content", "https://content.invalid");
     AtLevel(0, 6, 0);  // index 60 -> background 8
     eng::LogCapture log;
     store->FetchBg();
@@ -179,14 +181,23 @@ TEST_F(BackgroundTest, OfflineWithoutFileShowsTheDefaultAndIdZero) {
     EXPECT_EQ(MainSprite(), AssetBundleController::DEFAULT_MAIN);
 }
 
-TEST_F(BackgroundTest, ReachableButNoContentServerFallsBackWithALogLine) {
-    eng::WebConfig::SetReachable(true);
-    AtLevel(0, 6, 0);
-    eng::LogCapture log;
-    store->FetchBg();
-    EXPECT_TRUE(log.Contains("content server not set"));
-    EXPECT_FALSE(store->Downloading());
-    EXPECT_EQ(MainSprite(), AssetBundleController::DEFAULT_MAIN);
+TEST_F(BackgroundTest, WithoutAContentServerBuiltInPicturesStandInForTheDownloads) {
+    for (bool reachable : {true, false}) {
+        eng::WebConfig::SetReachable(reachable);
+        AtLevel(0, 6, 0);  // background 8: a picture of its own
+        eng::LogCapture log;
+        store->FetchBg();
+        EXPECT_TRUE(log.Contains("content server not set"));
+        EXPECT_FALSE(store->Downloading());
+        EXPECT_EQ(store->CurIdBG(), 8) << "titles and colours keep following the chapter";
+        EXPECT_EQ(MainSprite(), "BG/Chapter/BG_8");
+        AtLevel(1, 0, 0);  // background 17: the pictures come round again
+        store->FetchBg();
+        EXPECT_EQ(MainSprite(), "BG/Chapter/BG_7");
+        // the chapter change to background 18 takes its stand-in too
+        store->FetchBgNext();
+        EXPECT_EQ(store->GetSpriterNext(), "BG/Chapter/BG_8");
+    }
 }
 
 TEST_F(BackgroundTest, LowMemoryOrCachedFilesSkipTheDownload) {

@@ -76,7 +76,7 @@ TEST_F(Flights, CoinBurstAlwaysFliesSixAndCreditsOnTheLastLanding) {
                             VirtualCurrencyValueType::FREE);
         EXPECT_EQ(utils->acornAnim->CoinsInFlight(), 6);
         EXPECT_TRUE(Raised());
-        Seconds(.8f);  // every coin has landed
+        Seconds(1.f);  // every coin has burst out, waited its turn and landed
         EXPECT_EQ(utils->acornAnim->CoinsInFlight(), 0);
         EXPECT_EQ(CurrencyController::GetBalance(), before + earn);
         EXPECT_EQ(calls, 0);

@@ -138,7 +138,7 @@ TEST_F(SelectLevelTest, TheTitleFollowsTheChapterEndNearestTheMiddle) {
         return "T" + std::to_string(t);
     };
     SelectLevelController* select = Open(0, 1, 9);  // level 20: chapter 13-20 ends at index 19
-    EXPECT_EQ(select->chapterText->text, "T2");
+    EXPECT_EQ(select->chapterText->text, "T3") << "levels 13-20 show background 3, the title the gameplay shows";
     ScrollViewLevelSelect::textChapter = nullptr;
 }
 
