@@ -8,6 +8,8 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/world/Camera.h"
+#include "events/EventButton.h"
+#include "events/EventViews.h"
 #include "foundation/DialogController.h"
 #include "foundation/UiKit.h"
 #include "shell/HomeController.h"
@@ -141,6 +143,22 @@ void HomeView::Build() {
     home->buttonSpellingHome = spelling->handle();
     home->newGrammarQuiz = UiKit::Box("New", spelling, {20, 20}, {-52, 52})->handle();
     UiKit::AddImage(home->newGrammarQuiz.get(), "circle", ShellViews::Gold);
+
+    // The trivia event, beside PLAY: shown only while the event runs (its own set-up decides);
+    // a tap opens the event's hub.
+    EventButton* trivia = EventViews::BuildEventButton(root, TypeEvent::MINIGAME);
+    trivia->node()->anchoredPosition = {250, -290};
+    trivia->node()->SetSize({120, 120});
+    // A question mark in place of the gift icon: the spelling quiz already has the bulb.
+    if (Node* icon = trivia->node()->Find("Icon")) {
+        if (auto* img = icon->GetComponent<eng::Image>()) img->color = Color(1, 1, 1, 0);
+        UiKit::Label("Mark", icon, "?", 64, {70, 70}, {}, kPurple)->fontStyle = eng::Text::FontStyle::Bold;
+    }
+    trivia->btn->onClick.Subscribe(trivia->lifetime(), [h = eng::HandleOf(home)] {
+        if (h) h->OpenMiniGame();
+    });
+    trivia->node()->SetActive(false);
+    home->triviaEventButton = eng::HandleOf(trivia);
 
     // Bottom: play.
     Node* bottom = UiKit::Box("BottomUI", root, {640, 300}, {0, -390});

@@ -52,7 +52,7 @@ void BuildHub(Node& root) {
         m->node()->SetSize({560, 90});
         m->fontSize = 24;
     }
-    d->durationTxt = Text(panel, "Duration", "", 26, {240, 40}, {0, 450});
+    d->durationTxt = Text(panel, "Duration", "", 26, {240, 36}, {0, 325});
     Node* wheel = UiKit::Box("Wheel", panel, {380, 380}, {0, 110});
     UiKit::AddImage(wheel, "ring", UiKit::Palette::PanelEdge);
     d->spinObj = wheel->handle();
