@@ -10,6 +10,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/world/ParticleSystem.h"
+#include "events/EventButton.h"
+#include "events/EventViews.h"
 #include "foundation/UiKit.h"
 #include "level/EndLevelAnimationEventcontroller.h"
 #include "level/GoldEndChapterText.h"
@@ -277,7 +279,13 @@ void BuildDialog(Node& root) {
     guide->AddComponent<eng::Button>();
     d->guideQuest = eng::HandleOf(guide->AddComponent<eng::CanvasGroup>());
     guide->SetActive(false);
-    Node* spelling = UiKit::Box("WordSpellingButton", &root, {90, 90}, {-260, 20});
+    // The spelling quiz's event button: the win decides whether it shows; a tap opens the quiz.
+    EventButton* spellingButton = EventViews::BuildEventButton(&root, TypeEvent::WORDSPELLING);
+    Node* spelling = spellingButton->node();
+    spelling->name = "WordSpellingButton";
+    spelling->anchoredPosition = {-245, 20};
+    if (Node* icon = spelling->Find("Icon"))
+        if (auto* img = icon->GetComponent<eng::Image>()) img->sprite = "bulb";
     spelling->SetActive(false);
     d->wordspellingEventButton = spelling->handle();
     d->posTarget = UiKit::Box("PosTarget", &root, {10, 10}, {0, -60})->handle();

@@ -160,6 +160,16 @@ void HomeView::Build() {
     trivia->node()->SetActive(false);
     home->triviaEventButton = eng::HandleOf(trivia);
 
+    // The spelling quiz's event button, left of PLAY (English only; its own set-up decides): its
+    // ring follows the levels to the next questions, and it counts the questions earned.
+    EventButton* spellingEvent = EventViews::BuildEventButton(root, TypeEvent::WORDSPELLING);
+    spellingEvent->node()->anchoredPosition = {-250, -290};
+    spellingEvent->node()->SetSize({120, 120});
+    if (Node* icon = spellingEvent->node()->Find("Icon"))
+        if (auto* img = icon->GetComponent<eng::Image>()) img->sprite = "bulb";
+    spellingEvent->node()->SetActive(false);
+    home->eventButtons.push_back(eng::HandleOf(spellingEvent));
+
     // Bottom: play.
     Node* bottom = UiKit::Box("BottomUI", root, {640, 300}, {0, -390});
     home->bottomUI = bottom->handle();
