@@ -12,7 +12,6 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "engine/input/Screen.h"
 #include "engine/world/Camera.h"
 #include "foundation/CUtilsScene.h"
 #include "foundation/UiKit.h"
@@ -23,6 +22,7 @@
 namespace {
 constexpr float kBlockH = 981;
 constexpr float kHeaderH = 220;
+constexpr float kFooterH = 110;  // the "My level" button, under the list so it covers no node
 
 // Node i of a block: bottom to top, swinging left and right.
 eng::Vec2 NodePos(int i) { return {170.f * std::sin(float(i) * 0.7f), -kBlockH / 2 + 70 + float(i) * 92}; }
@@ -71,13 +71,8 @@ void BuildVipSelectScene() {
     VipPuzzleController::RegisterBuiltInStars();
     VipPuzzleIntro::RegisterTemplate();
     eng::Node* canvas = VipPuzzleController::SceneCanvas("VipSelectCanvas", eng::Color::FromRGBA8(0x14, 0x10, 0x2c));
-    // Screens taller than the reference keep its width (nothing cut at the sides) and give the
-    // extra height to the list; the header sits on the top edge, the level button on the bottom.
-    auto* scaler = canvas->GetComponent<eng::CanvasScaler>();
-    if (scaler && eng::Screen::height > 0 &&
-        float(eng::Screen::width) / float(eng::Screen::height) < scaler->referenceResolution.x / scaler->referenceResolution.y)
-        scaler->matchWidthOrHeight = 0;
-    if (auto* c = canvas->GetComponent<eng::Canvas>()) c->UpdateRootTransform();
+    // On screens taller than the reference the extra height goes to the list: the header sits on
+    // the top edge, the level button on the bottom one.
 
     auto* ctrl = canvas->AddComponent<SelectLevelVipPuzzleController>();
     ctrl->uiRoot = canvas->handle();
@@ -85,8 +80,8 @@ void BuildVipSelectScene() {
     eng::Node* list = UiKit::Box("List", canvas, {720, 960});
     list->anchorMin = {0.5f, 0};
     list->anchorMax = {0.5f, 1};
-    list->sizeDelta = {720, -kHeaderH};
-    list->anchoredPosition = {0, -kHeaderH / 2};
+    list->sizeDelta = {720, -kHeaderH - kFooterH};
+    list->anchoredPosition = {0, (kFooterH - kHeaderH) / 2};
     list->AddComponent<eng::RectMask2D>();
     auto* sr = list->AddComponent<eng::ScrollRect>();
     sr->horizontal = false;
@@ -108,11 +103,11 @@ void BuildVipSelectScene() {
     header->anchorMin = header->anchorMax = {0.5f, 1};
     header->anchoredPosition = {0, -kHeaderH / 2};
     UiKit::AddImage(header, "white", eng::Color(0.08f, 0.06f, 0.18f, 0.95f));
-    auto* back = UiKit::MakeButton("Back", header, "Back", {150, 64}, {-260, 60}, UiKit::Palette::Orange,
+    auto* back = UiKit::MakeButton("Back", header, "Back", {150, 64}, {-235, 60}, UiKit::Palette::Orange,
                                    [] { CUtils::LoadScene(1, true); });
     ctrl->backBtn = back->node()->handle();
-    ctrl->chapterText = eng::HandleOf(UiKit::Label("ChapterText", header, "", 34, {360, 60}, {0, 60}, eng::Color::White()));
-    UiKit::MakeButton("Help", header, "?", {70, 64}, {280, 60}, eng::Color(0.45f, 0.35f, 0.8f, 1), [] {
+    ctrl->chapterText = eng::HandleOf(UiKit::Label("ChapterText", header, "", 30, {300, 60}, {0, 60}, eng::Color::White()));
+    UiKit::MakeButton("Help", header, "?", {70, 64}, {265, 60}, eng::Color(0.45f, 0.35f, 0.8f, 1), [] {
         if (auto* s = SelectLevelVipPuzzleController::Instance()) s->OnClickHelp();
     });
     eng::Node* sliderBlock = UiKit::Box("BlockSlider", header, {600, 90}, {0, -50});
@@ -122,7 +117,7 @@ void BuildVipSelectScene() {
     ctrl->blockSliderSet = eng::HandleOf(slider);
     ctrl->textProgressSlider =
         eng::HandleOf(UiKit::Label("Progress", sliderBlock, "", 30, {140, 40}, {220, -20}, eng::Color::White()));
-    auto* toCurrent = UiKit::MakeButton("LevelCurrent", canvas, "My level", {200, 70}, {0, 50}, UiKit::Palette::Green);
+    auto* toCurrent = UiKit::MakeButton("LevelCurrent", canvas, "My level", {200, 70}, {0, kFooterH / 2}, UiKit::Palette::Green);
     toCurrent->node()->anchorMin = toCurrent->node()->anchorMax = {0.5f, 0};
     ctrl->levelCurrentButton = eng::HandleOf(toCurrent);
 
