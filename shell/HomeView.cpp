@@ -147,7 +147,7 @@ void HomeView::Build() {
     // The trivia event, beside PLAY: shown only while the event runs (its own set-up decides);
     // a tap opens the event's hub.
     EventButton* trivia = EventViews::BuildEventButton(root, TypeEvent::MINIGAME);
-    trivia->node()->anchoredPosition = {250, -290};
+    trivia->node()->anchoredPosition = {240, -290};
     trivia->node()->SetSize({120, 120});
     // A question mark in place of the gift icon: the spelling quiz already has the bulb.
     if (Node* icon = trivia->node()->Find("Icon")) {
@@ -163,7 +163,7 @@ void HomeView::Build() {
     // The spelling quiz's event button, left of PLAY (English only; its own set-up decides): its
     // ring follows the levels to the next questions, and it counts the questions earned.
     EventButton* spellingEvent = EventViews::BuildEventButton(root, TypeEvent::WORDSPELLING);
-    spellingEvent->node()->anchoredPosition = {-250, -290};
+    spellingEvent->node()->anchoredPosition = {-240, -290};
     spellingEvent->node()->SetSize({120, 120});
     if (Node* icon = spellingEvent->node()->Find("Icon"))
         if (auto* img = icon->GetComponent<eng::Image>()) img->sprite = "bulb";
