@@ -186,8 +186,8 @@ TEST_F(LevelFlowTest, TheExtraWordButtonShowsFromLevelTwentyOrAfterTheFirstExtra
 TEST_F(LevelFlowTest, AMissingLevelAssetGoesToTheLevelSelect) {
     int selects = 0;
     eng::SceneManager::Register(3, "LevelSelect", [&] { ++selects; });
-    config->playMode = PlayMode::DAILY;
-    eng::Clock::Set(eng::DateTime(2024, 12, 27, 12, 0, 0));  // before the first daily puzzle
+    // A trivia set-up without the scene's stage table has no question to load.
+    config->playMode = PlayMode::MINIGAME;
     // The scene change may come at once and take the controller and the board with it.
     auto mainAlive = eng::HandleOf(main);
     auto boardAlive = eng::HandleOf(board);

@@ -19,11 +19,11 @@ std::string Fixture(const std::string& en, const std::string& fr, const std::str
 
 TEST(TextCheck, ShippedTablesPass) {
     l10n::TextCheckOptions table;
-    table.expectedRows = 702;
+    table.expectedRows = 703;
     table.expectedColumns = kSix;
     auto r = l10n::CheckTextTable(Shipped("ui_text.tsv"), table);
-    EXPECT_EQ(r.rows, 702);
-    EXPECT_EQ(r.cells, 702 * 6);
+    EXPECT_EQ(r.rows, 703);
+    EXPECT_EQ(r.cells, 703 * 6);
     for (auto& e : r.errors) ADD_FAILURE() << e;
 
     l10n::TextCheckOptions scene;
