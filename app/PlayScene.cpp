@@ -16,6 +16,7 @@
 #include "events/BTFEventController.h"
 #include "events/CollectEventButton.h"
 #include "events/EventViews.h"
+#include "engine/world/SpriteRenderer.h"
 #include "events/EventsBoardServices.h"
 #include "events/PiggyBankDialog.h"
 #include "foundation/ConfigController.h"
@@ -35,6 +36,7 @@
 #include "level/WinVeskoDialogView.h"
 #include "localisation/DataMultiLanguage.h"
 #include "localisation/LanguageControl.h"
+#include "modes/daily/DailyUIProcess.h"
 #include "modes/minigames/MiniGameController.h"
 #include "online/AdsController.h"
 #include "puzzle/BoardServices.h"
@@ -227,6 +229,66 @@ void BuildWinDictionaryButton(MainController* mc) {
     DictionaryDialog::sources.gameplayWordPass = []() -> const std::vector<std::string>* {
         return MainController::instance ? &MainController::instance->WordPass : nullptr;
     };
+std::string Tx(const char* key) { return DataMultiLanguage::Get(key, LanguageControl::CurrentId()); }
+
+// The daily header block, in the caption's place: the title and the day's gift counter, where
+// the butterflies of the gift cells land. The set-up shows it in the daily mode only.
+void BuildDailyBlock(Node* header, MainController* mc, MonoUtils* utils) {
+    Node* block = UiKit::Box("DailyPuzzleBlock", header, {250, 84}, {0, 520});
+    auto* canvas = block->AddComponent<eng::Canvas>();
+    canvas->sortingLayerName = "Default";
+    canvas->sortingOrder = 9;
+    UiKit::AddImage(block, "panel", Color::FromRGBA8(40, 52, 96));
+    UiKit::Label("Title", block, Tx("daily_puzzle"), 24, {230, 34}, {0, 19}, Color::White());
+    Node* gift = UiKit::Box("GiftBox", block, {34, 34}, {-38, -19});
+    UiKit::AddImage(gift, "gift")->raycastTarget = false;
+    auto* counter = block->AddComponent<DailyUIProcess>();
+    counter->canvasThis = eng::HandleOf(canvas);
+    counter->giftBox = gift->handle();
+    counter->numprocessT = eng::HandleOf(UiKit::Label("Count", block, "", 26, {100, 34}, {22, -19}, UiKit::Palette::Orange));
+    mc->dailyPuzzleBlock = block->handle();
+    utils->posTargetButterFly = gift->handle();
+    // The flying butterfly, copied per gift.
+    Node* butterfly = Node::Create("ButterFlyTemplate");
+    butterfly->AddComponent<eng::SpriteRenderer>()->sprite = "gift";
+    butterfly->SetActive(false);
+    utils->butterFly = butterfly->handle();
+    block->SetActive(false);
+}
+
+// The trivia panel over the board: the stage, the question clock, the question and one slot
+// per question of the round; the close button gives the question up.
+void BuildTriviaPanel(MainController* mc, MiniGameController* clock, MonoUtils* utils) {
+    Node* layer = Layer("TriviaUI", "UI", 6);
+    Node* panel = UiKit::Box("TriviaPanel", layer, {600, 250}, {0, 335});
+    UiKit::AddImage(panel, "panel", UiKit::Palette::Panel);
+    eng::Text* stage = UiKit::Label("Stage", panel, Tx("trivia_stage"), 26, {260, 40}, {-150, 95}, UiKit::Palette::Title);
+    clock->stageTxt = eng::HandleOf(stage);
+    Node* ring = UiKit::Box("Clock", panel, {76, 76}, {0, 95});
+    UiKit::AddImage(ring, "circle", Color::FromRGBA8(40, 52, 96));
+    auto* fill = UiKit::AddImage(UiKit::Stretch("Elapsed", ring), "ring", UiKit::Palette::Orange);
+    fill->type = eng::Image::Type::Filled;
+    fill->fillMethod = eng::Image::FillMethod::Radial360;
+    fill->fillAmount = 0;
+    fill->raycastTarget = false;
+    clock->timeImg = eng::HandleOf(fill);
+    clock->timeTxt = eng::HandleOf(UiKit::Label("Seconds", ring, "60", 30, {76, 76}, {}, Color::White()));
+    auto* close = UiKit::MakeButton("GiveUp", panel, "X", {56, 56}, {262, 95}, UiKit::Palette::Red);
+    utils->closeButton = eng::HandleOf(close);
+    close->node()->SetActive(false);
+    mc->questionMiniGame = eng::HandleOf(UiKit::Label("Question", panel, "", 28, {560, 120}, {0, 5}));
+    mc->numQuestion = eng::HandleOf(UiKit::Label("Count", panel, "", 24, {190, 40}, {-185, -90}, UiKit::Palette::Title));
+    // The slots are laid out from the area's left edge; the two templates stay hidden.
+    Node* slots = UiKit::Box("Slots", panel, {360, 34}, {100, -90});
+    mc->rectSize = slots->handle();
+    Node* empty = UiKit::Box("SlotTemplate", slots, {83, 34});
+    UiKit::AddImage(empty, "panel_small", Color::FromRGBA8(200, 190, 176));
+    empty->SetActive(false);
+    mc->cellQuestionTrivia = empty->handle();
+    Node* done = UiKit::Box("SlotImageTemplate", slots, {83, 34});
+    UiKit::AddImage(done, "panel_small", UiKit::Palette::Green);
+    done->SetActive(false);
+    mc->originImages = {done->handle()};
 }
 
 // Scene 2 plays the main and daily levels; scene 4 is the same screen in the trivia mode, with
@@ -259,7 +321,11 @@ void BuildGameplay(bool trivia) {
     controller->SetActive(false);
     auto* mc = controller->AddComponent<MainController>();
     mc->initOnStart = true;
-    if (trivia) controller->AddComponent<MiniGameController>();
+    MiniGameController* clock = nullptr;
+    if (trivia) {
+        clock = controller->AddComponent<MiniGameController>();
+        mc->miniGameController = eng::HandleOf(clock);
+    }
 
     Node* canvas = Node::Create("GameCanvas");
     auto* c = canvas->AddComponent<eng::Canvas>();
@@ -270,6 +336,11 @@ void BuildGameplay(bool trivia) {
     c->UpdateRootTransform();
     WheelView::Parts parts = WheelView::Build(canvas);
     Node* board = Node::Create("WordRegion", canvas);
+    // The trivia answer is one row under the question panel (the board sizes itself otherwise).
+    if (trivia) {
+        board->sizeDelta = {600, 110};
+        board->anchoredPosition = {0, 130};
+    }
     board->AddComponent<WordRegion>();
     mc->boardObject = board->handle();
     if (parts.pan) mc->wheelObject = parts.pan->node()->handle();
@@ -343,6 +414,8 @@ void BuildGameplay(bool trivia) {
         burstCanvas->renderMode = hc->renderMode;
         burstCanvas->worldCamera = hc->worldCamera;
     }
+    BuildDailyBlock(header, mc, utils);
+    if (clock) BuildTriviaPanel(mc, clock, utils);
 
     // Over the game: the input lock, the quick-break panel and the first-extra-word guide.
     Node* over = Layer("Overlay", "UI2", 5, camera);

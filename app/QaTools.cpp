@@ -1,14 +1,130 @@
 #include "app/QaTools.h"
 
+#include <cctype>
+#include <functional>
 #include <memory>
 
+#include "engine/ui/Text.h"
+#include "engine/ui/UiQuery.h"
+#include "modes/PanVipPuzzle.h"
+#include "modes/WordRegionVipPuzzle.h"
+#include "puzzle/Pan.h"
+#include "puzzle/WordRegion.h"
 #include "shell/AutoPlayController.h"
 #include "shell/AutoPlayRun.h"
 
 namespace wv {
 
+namespace {
+std::string Upper(std::string s) {
+    for (char& c : s) c = char(std::toupper((unsigned char)c));
+    return s;
+}
+
+bool MainWheelShown() { return Pan::instance && Pan::instance->node()->activeInHierarchy(); }
+
+// "drag-word ?" drags the board's first answer still hidden, for stories whose answer is drawn
+// at random (the trivia question of a round).
+template <class Board>
+std::string FirstHidden(const Board* board) {
+    if (!board) return "";
+    for (size_t i = 0; i < board->answer.size(); ++i)
+        if (!board->CheckLineWordIsShow(int(i))) return board->answer[i];
+    return "";
+}
+
+std::string HiddenAnswer() {
+    return MainWheelShown() ? FirstHidden(WordRegion::instance) : FirstHidden(WordRegionVipPuzzle::instance);
+}
+
+// The VIP wheel's tiles may hold several letters: the path takes the tiles that spell the word.
+std::optional<std::vector<eng::Vec2>> VipPathOf(const std::string& word, std::string& why) {
+    auto* pan = PanVipPuzzle::instance;
+    if (!pan || !pan->node()->activeInHierarchy()) {
+        why = "no letter wheel on screen";
+        return std::nullopt;
+    }
+    std::vector<eng::Text*> tiles;
+    std::string shown;
+    for (auto& h : pan->letterTexts)
+        if (auto* t = h.get(); t && !t->node()->destroyed()) {
+            tiles.push_back(t);
+            shown += (shown.empty() ? "" : " ") + Upper(t->text);
+        }
+    const std::string w = Upper(word);
+    std::vector<bool> used(tiles.size(), false);
+    std::vector<size_t> chosen;
+    std::function<bool(size_t)> spell = [&](size_t at) {
+        if (at == w.size()) return true;
+        for (size_t i = 0; i < tiles.size(); ++i) {
+            std::string t = Upper(tiles[i]->text);
+            if (used[i] || t.empty() || w.compare(at, t.size(), t) != 0) continue;
+            used[i] = true;
+            chosen.push_back(i);
+            if (spell(at + t.size())) return true;
+            chosen.pop_back();
+            used[i] = false;
+        }
+        return false;
+    };
+    if (tiles.empty() || !spell(0)) {
+        why = "the VIP wheel shows " + shown + ": its tiles do not spell " + w;
+        return std::nullopt;
+    }
+    std::vector<eng::Vec2> path;
+    for (size_t i : chosen) path.push_back(eng::UiQuery::ScreenCentre(tiles[i]->node()));
+    return path;
+}
+
+// The centre of the shown wheel's letters on screen.
+std::optional<eng::Vec2> WheelCentre() {
+    const std::vector<eng::Handle<eng::Text>>* texts = nullptr;
+    if (MainWheelShown())
+        texts = &Pan::instance->letterTexts;
+    else if (PanVipPuzzle::instance)
+        texts = &PanVipPuzzle::instance->letterTexts;
+    if (!texts) return std::nullopt;
+    eng::Vec2 sum;
+    int n = 0;
+    for (auto& h : *texts)
+        if (auto* t = h.get(); t && !t->node()->destroyed()) {
+            sum = sum + eng::UiQuery::ScreenCentre(t->node());
+            ++n;
+        }
+    if (n == 0) return std::nullopt;
+    return eng::Vec2{sum.x / float(n), sum.y / float(n)};
+}
+
+// From letter to letter through the wheel's centre: a straight chord can pass close enough to a
+// third letter to pick it up, a line through the centre meets no other letter.
+std::optional<std::vector<eng::Vec2>> PathOf(const std::string& word, std::string& why) {
+    auto path = !MainWheelShown() && PanVipPuzzle::instance ? VipPathOf(word, why) : AutoPlayController::ScreenPathOf(word, why);
+    auto centre = WheelCentre();
+    if (!path || !centre || path->size() < 2) return path;
+    std::vector<eng::Vec2> routed;
+    for (size_t i = 0; i < path->size(); ++i) {
+        if (i) routed.push_back(*centre);
+        routed.push_back((*path)[i]);
+    }
+    return routed;
+}
+}  // namespace
+
 void AttachQaTools(eng::RunnerBackend& b, const eng::AppOptions& o) {
-    b.wordPath = [](const std::string& word, std::string& why) { return AutoPlayController::ScreenPathOf(word, why); };
+    b.wordPath = [](const std::string& word, std::string& why) -> std::optional<std::vector<eng::Vec2>> {
+        if (word != "?") {
+            // Named words keep the straight drag the older stories were written against, except
+            // on the VIP wheel.
+            if (!MainWheelShown() && PanVipPuzzle::instance) return PathOf(word, why);
+            return AutoPlayController::ScreenPathOf(word, why);
+        }
+        std::string answer = HiddenAnswer();
+        if (answer.empty()) {
+            why = "no hidden answer on the board";
+            return std::nullopt;
+        }
+        return PathOf(answer, why);
+    };
     if (o.autoplay <= 0) return;
     auto run = std::make_shared<AutoPlayRun>(o.autoplay, AutoPlayRun::Hooks{b.screenshot, eng::ActiveTreeJson});
     b.afterFrame = [run] { return run->AfterFrame(); };

@@ -350,7 +350,8 @@ void MainController::ConvertLevel() {
     level = a % 10;
 }
 
-int MainController::DailyLevelOf(int dayIndex, int total) { return total > 0 ? dayIndex % total : -1; }
+// A day before the first puzzle (a clock set back) plays the first one rather than no board.
+int MainController::DailyLevelOf(int dayIndex, int total) { return total > 0 ? std::max(dayIndex, 0) % total : -1; }
 
 // Whole days from the first daily puzzle to the day picked in the calendar (today without one).
 int MainController::DailyDateIndex() {
@@ -383,8 +384,10 @@ int MainController::PickTriviaLevel(int first, int last, std::vector<int>& playe
     if (int(donePart.size()) < last - first) {
         pick = open[size_t(r) % open.size()];
     } else {
+        // Start the stage's list over, within the stage: a number of an earlier stage has no
+        // question here.
         played.clear();
-        pick = r % (last + 1);
+        pick = first + r % (last - first + 1);
     }
     played.push_back(pick);
     std::sort(played.begin(), played.end());
@@ -522,6 +525,8 @@ void MainController::InitHeaderUI() {
     } else {
         SetActive(dailyPuzzleBlock, false);
     }
+    // The daily block and the trivia panel take the level caption's place.
+    if (levelNameText2) levelNameText2->node()->SetActive(Mode() != PlayMode::DAILY && Mode() != PlayMode::MINIGAME);
 }
 
 void MainController::WordRegionLoadDone() {

@@ -27,6 +27,7 @@
 #include "puzzle/TextPreview.h"
 #include "puzzle/WordRegion.h"
 #include "shell/DialogControllerNew.h"
+#include "localisation/DataMultiLanguage.h"
 #include "localisation/DataMultiLanguageController.h"
 #include "localisation/LanguageControl.h"
 #include "shop/ProductCatalogue.h"
@@ -278,7 +279,7 @@ void MainController::ShowMiniQuestion(const GameLevel& /*miniGameQuestion*/, con
     int k = CUtils::GetCurrentLandmarkMiniGame();
     int shown = games[size_t(std::clamp(k, 0, int(games.size()) - 1))];
     if (questionMiniGame) questionMiniGame->text = question;
-    if (numQuestion) numQuestion->text = "Question " + std::to_string(currentLevelProcess + 1) + "/" + std::to_string(shown);
+    if (numQuestion) numQuestion->text = DataMultiLanguage::Get("question", LanguageControl::CurrentId()) + " " + std::to_string(currentLevelProcess + 1) + "/" + std::to_string(shown);
     int n = k >= 0 && k < int(games.size()) ? games[size_t(k)] : 1;
     eng::Node* area = rectSize.get();
     eng::Node* image = originImages.empty() ? nullptr : originImages.front().get();

@@ -289,7 +289,13 @@ void BuildDialog(Node& root) {
     guide->AddComponent<eng::Button>();
     d->guideQuest = eng::HandleOf(guide->AddComponent<eng::CanvasGroup>());
     guide->SetActive(false);
-    Node* spelling = UiKit::Box("WordSpellingButton", &root, {90, 90}, {-260, 20});
+    // The spelling quiz's event button: the win decides whether it shows; a tap opens the quiz.
+    EventButton* spellingButton = EventViews::BuildEventButton(&root, TypeEvent::WORDSPELLING);
+    Node* spelling = spellingButton->node();
+    spelling->name = "WordSpellingButton";
+    spelling->anchoredPosition = {-245, 20};
+    if (Node* icon = spelling->Find("Icon"))
+        if (auto* img = icon->GetComponent<eng::Image>()) img->sprite = "bulb";
     spelling->SetActive(false);
     d->wordspellingEventButton = spelling->handle();
     // The day's weekday event: the level's items fly into it; only the running one shows.

@@ -189,7 +189,8 @@ int DailyChallengeController::GetDateIndex(const eng::DateTime& date) {
 }
 
 int DailyChallengeController::GetPuzzleNumber(const eng::DateTime& date) {
-    return GetDateIndex(date) % Const::TOTAL_LEVEL_DAILY_ENGLISH;
+    // Before the first day (a clock set back) the first puzzle, not a missing one.
+    return std::max(GetDateIndex(date), 0) % Const::TOTAL_LEVEL_DAILY_ENGLISH;
 }
 
 std::string DailyChallengeController::GetPuzzlePath(const eng::DateTime& date) {

@@ -127,7 +127,7 @@ void BuildVipPlayScene() {
     dishImage->raycastTarget = false;
     eng::Node* centre = UiKit::Box("CenterPoint", wheel, {0, 0});
     centre->localZ = LineDrawer::kFingerDepth;
-    auto* shuffle = UiKit::MakeButton("Shuffle", wheel, "", {80, 80}, {-kDish / 2 - 56, -kDish / 2 + 40}, eng::Color::White());
+    auto* shuffle = UiKit::MakeButton("Shuffle", wheel, "", {80, 80}, {-kDish / 2 - 56, -kDish / 2 + 80}, eng::Color::White());
     shuffle->node()->GetComponent<eng::Image>()->sprite = "wheel_shuffle";
     auto* pan = wheel->AddComponent<PanVipPuzzle>();
     pan->centerPoint = centre->handle();
@@ -150,14 +150,14 @@ void BuildVipPlayScene() {
     eng::Node* header = UiKit::Box("Header", canvas, {720, 120}, {0, 510});
     Layer(header, "UI2", 0);
     mc->levelNameText = eng::HandleOf(UiKit::Label("LevelName", header, "LEVEL", 40, {260, 70}, {60, 0}, eng::Color::White()));
-    UiKit::MakeButton("Back", header, "Back", {150, 64}, {-260, 0}, UiKit::Palette::Orange, [] {
+    UiKit::MakeButton("Back", header, "Back", {150, 64}, {-235, 0}, UiKit::Palette::Orange, [] {
         if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->OnBackHome();
     });
     auto* dict = UiKit::MakeButton("Dictionary", header, "Dict", {110, 64}, {250, 0}, eng::Color(0.45f, 0.35f, 0.8f, 1), [] {
         if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->OnDictionaryClick();
     });
     mc->dictionaryButton = dict->node()->handle();
-    auto* noAds = UiKit::MakeButton("RemoveAds", header, "No Ads", {120, 56}, {-110, 0}, eng::Color(0.85f, 0.3f, 0.4f, 1), [] {
+    auto* noAds = UiKit::MakeButton("RemoveAds", header, "No Ads", {120, 56}, {-90, 0}, eng::Color(0.85f, 0.3f, 0.4f, 1), [] {
         if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->OnShowSaleRemoveAds();
     });
     mc->removeAdsButton = noAds->node()->handle();
@@ -183,8 +183,8 @@ void BuildVipPlayScene() {
     mc->textNumSpin = eng::HandleOf(Badge(spin->node(), {45, 30}, eng::Color(0.85f, 0.2f, 0.3f, 1), &badge));
 
     // Booster bar.
-    eng::Node* bar = UiKit::Box("Boosters", play, {720, 120}, {0, -530});
-    auto* hint = UiKit::MakeButton("Hint", bar, "Hint", {130, 90}, {250, 0}, eng::Color(0.55f, 0.36f, 0.95f, 1), [] {
+    eng::Node* bar = UiKit::Box("Boosters", play, {720, 120}, {0, -500});
+    auto* hint = UiKit::MakeButton("Hint", bar, "Hint", {130, 90}, {240, 0}, eng::Color(0.55f, 0.36f, 0.95f, 1), [] {
         if (WordRegionVipPuzzle::instance) WordRegionVipPuzzle::instance->HintClick();
     });
     mc->hintButton = hint->node()->handle();
@@ -193,7 +193,7 @@ void BuildVipPlayScene() {
     mc->textGoldUseHint = eng::HandleOf(Badge(hint->node(), {-55, 40}, eng::Color(0.9f, 0.7f, 0.1f, 1), &badge));
     mc->_numGoldHintSugesst = badge->handle();
 
-    auto* pick = UiKit::MakeButton("PickUp", bar, "Pick", {130, 90}, {-250, 0}, eng::Color(0.2f, 0.6f, 0.8f, 1), [] {
+    auto* pick = UiKit::MakeButton("PickUp", bar, "Pick", {130, 90}, {-225, 0}, eng::Color(0.2f, 0.6f, 0.8f, 1), [] {
         if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->OnTargetClick();
     });
     mc->buttonPickUp = mc->targetButton = pick->node()->handle();
@@ -202,12 +202,12 @@ void BuildVipPlayScene() {
     mc->text_show_gold_use_target = eng::HandleOf(Badge(pick->node(), {-55, 40}, eng::Color(0.9f, 0.7f, 0.1f, 1), &badge));
     mc->_numGoldPickUpSugesst = badge->handle();
     mc->canvaspickUp = eng::HandleOf(Layer(pick->node(), "Default", 10));
-    auto* pickLock = UiKit::MakeButton("PickUpLocked", bar, "Pick", {130, 90}, {-250, 0}, eng::Color(0.4f, 0.4f, 0.45f, 1), [] {
+    auto* pickLock = UiKit::MakeButton("PickUpLocked", bar, "Pick", {130, 90}, {-225, 0}, eng::Color(0.4f, 0.4f, 0.45f, 1), [] {
         if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->ShowToastLock(true);
     });
     mc->buttonLockPickUp = pickLock->node()->handle();
 
-    auto* rocket = UiKit::MakeButton("PowUp", bar, "Rocket", {150, 90}, {-80, 0}, eng::Color(0.85f, 0.3f, 0.4f, 1), [] {
+    auto* rocket = UiKit::MakeButton("PowUp", bar, "Rocket", {150, 90}, {-70, 0}, eng::Color(0.85f, 0.3f, 0.4f, 1), [] {
         if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->OnRocketClick();
     });
     mc->buttonPowUp = rocket->node()->handle();
@@ -217,7 +217,7 @@ void BuildVipPlayScene() {
     mc->_numGoldPowUpSugesst = badge->handle();
     mc->canvaspowup = eng::HandleOf(Layer(rocket->node(), "Default", 10));
     mc->pointBeginPowup = rocket->node()->handle();
-    auto* rocketLock = UiKit::MakeButton("PowUpLocked", bar, "Rocket", {150, 90}, {-80, 0}, eng::Color(0.4f, 0.4f, 0.45f, 1), [] {
+    auto* rocketLock = UiKit::MakeButton("PowUpLocked", bar, "Rocket", {150, 90}, {-70, 0}, eng::Color(0.4f, 0.4f, 0.45f, 1), [] {
         if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->ShowToastLock(false);
     });
     mc->buttonLockPowUp = rocketLock->node()->handle();

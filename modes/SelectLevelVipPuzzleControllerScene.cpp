@@ -23,6 +23,8 @@
 
 namespace {
 constexpr float kBlockH = 981;
+constexpr float kHeaderH = 220;
+constexpr float kFooterH = 110;  // the "My level" button, under the list so it covers no node
 
 // Node i of a block: bottom to top, swinging left and right.
 eng::Vec2 NodePos(int i) { return {170.f * std::sin(float(i) * 0.7f), -kBlockH / 2 + 70 + float(i) * 92}; }
@@ -70,11 +72,17 @@ void BuildVipSelectScene() {
     VipPuzzleController::RegisterBuiltInStars();
     VipPuzzleIntro::RegisterTemplate();
     eng::Node* canvas = VipPuzzleController::SceneCanvas("VipSelectCanvas", eng::Color::FromRGBA8(0x14, 0x10, 0x2c));
+    // On screens taller than the reference the extra height goes to the list: the header sits on
+    // the top edge, the level button on the bottom one.
 
     auto* ctrl = canvas->AddComponent<SelectLevelVipPuzzleController>();
     ctrl->uiRoot = canvas->handle();
 
-    eng::Node* list = UiKit::Box("List", canvas, {720, 960}, {0, -100});
+    eng::Node* list = UiKit::Box("List", canvas, {720, 960});
+    list->anchorMin = {0.5f, 0};
+    list->anchorMax = {0.5f, 1};
+    list->sizeDelta = {720, -kHeaderH - kFooterH};
+    list->anchoredPosition = {0, (kFooterH - kHeaderH) / 2};
     list->AddComponent<eng::RectMask2D>();
     auto* sr = list->AddComponent<eng::ScrollRect>();
     sr->horizontal = false;
@@ -91,7 +99,9 @@ void BuildVipSelectScene() {
     ctrl->avata = avatar->handle();
 
     // Header: back, chapter title, help; the slider and the constellation's name below.
-    eng::Node* header = UiKit::Box("Header", canvas, {720, 220}, {0, 480});
+    eng::Node* header = UiKit::Box("Header", canvas, {720, kHeaderH});
+    header->anchorMin = header->anchorMax = {0.5f, 1};
+    header->anchoredPosition = {0, -kHeaderH / 2};
     UiKit::AddImage(header, "white", eng::Color(0.08f, 0.06f, 0.18f, 0.95f));
     auto* back = UiKit::MakeButton("Back", header, "<", {76, 76}, {-280, 60}, UiKit::Palette::Orange,
                                    [] { CUtils::LoadScene(1, true); });
@@ -107,7 +117,8 @@ void BuildVipSelectScene() {
     ctrl->blockSliderSet = eng::HandleOf(slider);
     ctrl->textProgressSlider =
         eng::HandleOf(UiKit::Label("Progress", sliderBlock, "", 30, {140, 40}, {220, -20}, eng::Color::White()));
-    auto* toCurrent = UiKit::MakeButton("LevelCurrent", canvas, "My level", {200, 70}, {0, -540}, UiKit::Palette::Green);
+    auto* toCurrent = UiKit::MakeButton("LevelCurrent", canvas, "My level", {200, 70}, {0, kFooterH / 2}, UiKit::Palette::Green);
+    toCurrent->node()->anchorMin = toCurrent->node()->anchorMax = {0.5f, 0};
     ctrl->levelCurrentButton = eng::HandleOf(toCurrent);
 
     eng::Node* lock = UiKit::Stretch("LockUI", canvas);

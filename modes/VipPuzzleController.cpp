@@ -6,6 +6,7 @@
 
 #include "engine/Random.h"
 #include "engine/Resources.h"
+#include "engine/input/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Slider.h"
@@ -139,7 +140,14 @@ eng::Node* VipPuzzleController::SceneCanvas(const std::string& name, eng::Color 
     c->renderMode = eng::RenderMode::ScreenSpaceCamera;
     c->worldCamera = eng::HandleOf(camera);
     c->sortingLayerName = "UI";
-    canvas->AddComponent<eng::CanvasScaler>()->matchWidthOrHeight = 1;
+    // Screens narrower than the reference keep its width, so nothing is cut at the sides; the
+    // camera widens with it, so that world sizes (the wheel's hit radius) keep their share of the UI.
+    auto* scaler = canvas->AddComponent<eng::CanvasScaler>();
+    float refAspect = scaler->referenceResolution.x / scaler->referenceResolution.y;
+    float aspect = eng::Screen::height > 0 ? float(eng::Screen::width) / float(eng::Screen::height) : refAspect;
+    bool tall = aspect < refAspect;
+    scaler->matchWidthOrHeight = tall ? 0.f : 1.f;
+    if (tall) camera->orthographicSize *= refAspect / aspect;
     c->UpdateRootTransform();
     return canvas;
 }

@@ -7,6 +7,7 @@
 #include "level/ExtraWord.h"
 #include "localisation/NotifyController.h"
 #include "modes/DailyChallengeController.h"
+#include "modes/minigames/MiniGameController.h"
 #include "online/FirebaseAnalyticsController.h"
 #include "engine/Clock.h"
 #include "engine/tween/NodeTweens.h"
@@ -159,6 +160,27 @@ void BoardServices::SetDailyProgress(const std::string& s) {
         CUtils::SetDataLevelProgressDaily(s);
     else
         dailyProgress = s;
+}
+
+// The gifts of the day picked in the calendar, kept in its record (current language).
+int BoardServices::GetDailyItemCollected() {
+    auto* d = DailyChallengeController::Instance;
+    return d ? d->GetDayData(d->IndexDayClick).GetItemCollected() : dailyItemCollected;
+}
+
+void BoardServices::SetDailyItemCollected(int n) {
+    auto* d = DailyChallengeController::Instance;
+    if (!d) {
+        dailyItemCollected = n;
+        return;
+    }
+    DailyChallengeDayData day = d->GetDayData(d->IndexDayClick);
+    day.SetItemCollected(n);
+    day.Save();
+}
+
+void BoardServices::RunBackUpTime() {
+    if (MiniGameController::instance) MiniGameController::instance->RunBackUpTime();
 }
 
 // The board's completion reports the level with its duration, as main and daily levels end.

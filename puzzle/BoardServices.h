@@ -127,13 +127,13 @@ public:
     // Daily puzzle: the opened day's progress string (current language) and collected gifts.
     virtual std::string GetDailyProgress();
     virtual void SetDailyProgress(const std::string& s);
-    virtual int GetDailyItemCollected() { return dailyItemCollected; }
-    virtual void SetDailyItemCollected(int n) { dailyItemCollected = n; }
+    virtual int GetDailyItemCollected();
+    virtual void SetDailyItemCollected(int n);
     virtual bool IsSwipeGuideShowing() { return false; }
     virtual void StopSwipeGuide() {}
 
     // Trivia: a reveal refills the question clock.
-    virtual void RunBackUpTime() {}
+    virtual void RunBackUpTime();
 
     // Developer auto-play.
     virtual void AutoplayPassLevel() {}

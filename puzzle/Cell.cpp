@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/ConfigController.h"
 #include "foundation/DialogController.h"
+#include "foundation/MonoUtils.h"
 #include "foundation/MyLog.h"
 #include "foundation/Timer.h"
 #include "level/MainController.h"
@@ -339,6 +340,8 @@ void Cell::AnimGift() {
     if (_typeCell != TypeCell::GIFT) return;
     auto& s = BoardServices::Get();
     s.SetDailyItemCollected(s.GetDailyItemCollected() + 1);
+    // The counter in the daily header shows the new count when the butterfly lands.
+    if (auto* mono = MonoUtils::instance) mono->MoveButterfly(node()->position(), 1);
     if (!WordRegion::instance) {
         _typeCell = TypeCell::NONE;
         return;

@@ -58,7 +58,8 @@ namespace {
 constexpr int kGameplayScene = 2, kLevelSelectScene = 3, kVipLevelSelectScene = 6;
 constexpr int kNumDailyLevelsEnglish = 3866;
 constexpr int kSpecialSpinsNever = -5, kSpecialSpinsGranted = 3;
-constexpr WordSpellingDialogStatus kSpellingMain{0}, kSpellingGuide{1};
+constexpr WordSpellingDialogStatus kSpellingMain = WordSpellingDialogStatus::MAIN,
+                                   kSpellingGuide = WordSpellingDialogStatus::GUILDE;
 const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 void SetActive(const eng::Handle<eng::Node>& n, bool on) {

@@ -17,6 +17,8 @@
 #include "events/EventViews.h"
 #include "events/PiggyBankDialog.h"
 #include "events/SpinButtonHome.h"
+#include "events/EventButton.h"
+#include "events/EventViews.h"
 #include "foundation/DialogController.h"
 #include "foundation/MonoUtils.h"
 #include "foundation/ResolutionFixed3D.h"
@@ -248,6 +250,32 @@ void HomeView::Build() {
     garden->node()->anchoredPosition = {75, -75};
     garden->node()->SetActive(false);
     home->btnButterGarden = garden->node()->handle();
+
+    // The trivia event, beside PLAY: shown only while the event runs (its own set-up decides);
+    // a tap opens the event's hub.
+    EventButton* trivia = EventViews::BuildEventButton(root, TypeEvent::MINIGAME);
+    trivia->node()->anchoredPosition = {240, -290};
+    trivia->node()->SetSize({120, 120});
+    // A question mark in place of the gift icon: the spelling quiz already has the bulb.
+    if (Node* icon = trivia->node()->Find("Icon")) {
+        if (auto* img = icon->GetComponent<eng::Image>()) img->color = Color(1, 1, 1, 0);
+        UiKit::Label("Mark", icon, "?", 64, {70, 70}, {}, kPurple)->fontStyle = eng::Text::FontStyle::Bold;
+    }
+    trivia->btn->onClick.Subscribe(trivia->lifetime(), [h = eng::HandleOf(home)] {
+        if (h) h->OpenMiniGame();
+    });
+    trivia->node()->SetActive(false);
+    home->triviaEventButton = eng::HandleOf(trivia);
+
+    // The spelling quiz's event button, left of PLAY (English only; its own set-up decides): its
+    // ring follows the levels to the next questions, and it counts the questions earned.
+    EventButton* spellingEvent = EventViews::BuildEventButton(root, TypeEvent::WORDSPELLING);
+    spellingEvent->node()->anchoredPosition = {-240, -290};
+    spellingEvent->node()->SetSize({120, 120});
+    if (Node* icon = spellingEvent->node()->Find("Icon"))
+        if (auto* img = icon->GetComponent<eng::Image>()) img->sprite = "bulb";
+    spellingEvent->node()->SetActive(false);
+    home->eventButtons.push_back(eng::HandleOf(spellingEvent));
 
     // Bottom: play.
     Node* bottom = UiKit::Box("BottomUI", root, {640, 300}, {0, -390});

@@ -52,7 +52,7 @@ void BuildHub(Node& root) {
         m->node()->SetSize({560, 90});
         m->fontSize = 24;
     }
-    d->durationTxt = Text(panel, "Duration", "", 26, {240, 40}, {0, 450});
+    d->durationTxt = Text(panel, "Duration", "", 26, {240, 36}, {0, 325});
     Node* wheel = UiKit::Box("Wheel", panel, {380, 380}, {0, 110});
     UiKit::AddImage(wheel, "wheel");
     d->spinObj = wheel->handle();
@@ -176,7 +176,11 @@ void BuildCard(Node& root) {
     auto* card = root.AddComponent<WordSpellingMain>();
     card->canvasGroup = eng::HandleOf(root.AddComponent<eng::CanvasGroup>());
     card->titleText = Text(&root, "Title", "", 28, {520, 40}, {0, 240});
-    card->questionTxt = Text(&root, "Question", "", 30, {520, 140}, {0, 140});
+    // The question on a dark band, where the right answer's yellow reads well.
+    UiKit::AddImage(UiKit::Box("QuestionBack", &root, {540, 150}, {0, 140}), "panel", eng::Color::FromRGBA8(60, 48, 96))
+        ->raycastTarget = false;
+    card->questionTxt = Text(&root, "Question", "", 30, {510, 140}, {0, 140});
+    card->questionTxt->color = eng::Color::White();
     for (int i = 0; i < 3; ++i) {
         float y = 20.f - 110.f * float(i);
         eng::Button* b = UiKit::MakeButton("Answer" + std::to_string(i), &root, "", {420, 90}, {0, y}, Orange);

@@ -10,6 +10,7 @@
 #include "modes/daily/DailyUIProcess.h"
 #include "modes/daily/WinDaily.h"
 #include "puzzle/GameLevel.h"
+#include "puzzle/BoardServices.h"
 #include "puzzle/LevelPacks.h"
 
 class DailyLevelTest : public DailyFixture {
@@ -52,6 +53,18 @@ TEST_F(DailyLevelTest, TheCounterShowsTheDaysItemsOverItsAnswersAndFollowsLandin
     language->SetLanguage(2);
     counter->UpdateUI();
     EXPECT_EQ(counter->numprocessT->text, "0/" + std::to_string(answers)) << "the German column is its own";
+}
+
+TEST_F(DailyLevelTest, TheBoardsGiftCountIsTheDayRecordsOfTheCurrentLanguage) {
+    LoadStored("");
+    BoardServices board;
+    board.SetDailyItemCollected(2);
+    EXPECT_EQ(daily->GetDayData(daily->IndexDayClick).GetItemCollected(), 2) << "kept in the day record";
+    EXPECT_EQ(board.GetDailyItemCollected(), 2);
+    auto* counter = StartCounter();
+    EXPECT_EQ(counter->numprocessT->text.substr(0, 2), "2/");
+    language->SetLanguage(1);
+    EXPECT_EQ(board.GetDailyItemCollected(), 0) << "the French column is its own";
 }
 
 TEST_F(DailyLevelTest, TheWinDialogRecordsTheWinPaysTheButterfliesAndGoesHome) {

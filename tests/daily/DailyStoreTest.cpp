@@ -208,6 +208,8 @@ TEST_F(DailyStoreTest, DatesMapToDayIndexesAndPuzzles) {
         {DateTime(2025, 1, 1).AddDays(3866), 3866, 0},
         {DateTime(2025, 1, 1).AddDays(3867), 3867, 1},
         {DateTime(2025, 1, 1, 23, 59, 0), 0, 0},
+        {DateTime(2024, 12, 31), -1, 0},  // a clock set back: the first puzzle
+        {DateTime(2020, 6, 1), -1675, 0},
     };
     for (auto& c : cases) {
         EXPECT_EQ(DailyChallengeController::GetDateIndex(c.date), c.index) << c.date.ToString();

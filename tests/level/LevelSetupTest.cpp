@@ -58,7 +58,8 @@ TEST(LevelAddress, LevelNumbersAndSetSizes) {
     // The daily puzzle of a day: 1 January 2025 is number 0 and so is the day 3866 days later.
     EXPECT_EQ(MainController::DailyLevelOf(0, 3866), 0);
     EXPECT_EQ(MainController::DailyLevelOf(3866, 3866), 0);
-    EXPECT_LT(MainController::DailyLevelOf(-1, 3866), 0) << "before the first puzzle: no asset";
+    EXPECT_EQ(MainController::DailyLevelOf(-1, 3866), 0) << "a clock before the first day plays the first puzzle";
+    EXPECT_EQ(MainController::DailyLevelOf(-400, 3866), 0);
 }
 
 TEST(TriviaPick, UnplayedLevelsFirstThenTheListStartsOver) {
@@ -70,10 +71,13 @@ TEST(TriviaPick, UnplayedLevelsFirstThenTheListStartsOver) {
         EXPECT_TRUE(std::is_sorted(played.begin(), played.end()));
         EXPECT_EQ(played.size(), 3u);
     }
-    // Three played: the list is cleared and the pick is r mod 14.
-    std::vector<int> played{10, 11, 13};
-    EXPECT_EQ(MainController::PickTriviaLevel(10, 13, played, 20), 6);
-    EXPECT_EQ(played, std::vector<int>{6});
+    // Three played: the list is cleared and the pick starts over within the stage.
+    for (int r : {0, 3, 20, 99999}) {
+        std::vector<int> played{10, 11, 13};
+        int pick = MainController::PickTriviaLevel(10, 13, played, r);
+        EXPECT_EQ(pick, 10 + r % 4) << r;
+        EXPECT_EQ(played, std::vector<int>{pick});
+    }
     // Broken bounds from the stage data pick nothing rather than divide by zero.
     std::vector<int> none;
     EXPECT_EQ(MainController::PickTriviaLevel(5, -1, none, 3), -1);
@@ -189,8 +193,8 @@ TEST_F(LevelFlowTest, TheExtraWordButtonShowsFromLevelTwentyOrAfterTheFirstExtra
 TEST_F(LevelFlowTest, AMissingLevelAssetGoesToTheLevelSelect) {
     int selects = 0;
     eng::SceneManager::Register(3, "LevelSelect", [&] { ++selects; });
-    config->playMode = PlayMode::DAILY;
-    eng::Clock::Set(eng::DateTime(2024, 12, 27, 12, 0, 0));  // before the first daily puzzle
+    // A trivia set-up without the scene's stage table has no question to load.
+    config->playMode = PlayMode::MINIGAME;
     // The scene change may come at once and take the controller and the board with it.
     auto mainAlive = eng::HandleOf(main);
     auto boardAlive = eng::HandleOf(board);
