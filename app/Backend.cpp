@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "engine/Log.h"
 #include "engine/input/Input.h"
@@ -15,6 +16,7 @@
 #include "engine/render/Window.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiSystem.h"
+#include "platform/browser/Browser.h"
 
 namespace wv {
 namespace {
@@ -56,6 +58,10 @@ public:
             return false;
         }
         renderer_ = std::make_unique<eng::Renderer>(window_->Sdl());
+        // Links go to the system browser only from a window a player sees, never from test runs.
+        std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (driver != "offscreen" && driver != "dummy")
+            plat::Browser::SetOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
         FollowWindowSize();
         lastCounter_ = SDL_GetPerformanceCounter();
         return true;

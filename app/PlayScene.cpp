@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "localisation/TextFormat.h"
 #include "app/AppObjects.h"
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
@@ -106,7 +107,7 @@ void BuildExtraWordButton(Node* layer, MainController* mc, ExtraWord* extra) {
     UiKit::AddImage(idle, "circle", Color::White())->raycastTarget = false;
     mc->pointIdle = idle->handle();
     Node* content = UiKit::Stretch("Content", button);
-    UiKit::Label("Text", content, "EXTRA", 20, {96, 40}, {}, Color::White());
+    UiKit::Label("Text", content, UiKit::Tr("play_extra"), 20, {96, 40}, {}, Color::White());
     extra->content = content->handle();
     Node* claim = UiKit::Box("ImageClaim", button, {34, 34}, {36, 36});
     UiKit::AddImage(claim, "circle", UiKit::Palette::Red);
@@ -177,7 +178,7 @@ void BuildGameplay(bool trivia) {
     // Boosters (with the hint button), rockets, the squirrel and bees, compliments.
     BoosterViews::BuildAll(canvas, controller, board);
     if (!mc->hintButton) {
-        auto* hint = UiKit::MakeButton("HintButton", play, "HINT", {110, 80}, {255, -470}, UiKit::Palette::Green, [] {
+        auto* hint = UiKit::MakeButton("HintButton", play, UiKit::Tr("play_hint"), {110, 80}, {255, -470}, UiKit::Palette::Green, [] {
             if (WordRegion::instance) WordRegion::instance->HintClick();
         });
         mc->hintButton = hint->node()->handle();
@@ -187,7 +188,7 @@ void BuildGameplay(bool trivia) {
     Node* header = Layer("Header", "UI2", 0);
     // The header caption is the level-name line ("Level n").
     mc->levelNameText2 = eng::HandleOf(UiKit::Label("Level", header, "", 40, {360, 70}, {0, 520}, Color::White()));
-    UiKit::MakeButton("Back", header, "Back", {150, 64}, {-220, 520}, UiKit::Palette::Orange, [] {
+    UiKit::MakeButton("Back", header, UiKit::Tr("back"), {150, 64}, {-220, 520}, UiKit::Palette::Orange, [] {
         if (MainController::instance) MainController::instance->OnBackHome();
     });
     Node* coins = UiKit::Box("Coins", header, {170, 60}, {215, 520});
@@ -205,7 +206,7 @@ void BuildGameplay(bool trivia) {
     Node* quick = Blocker("PanelRewardInter", over, Color(0, 0, 0, 0));
     mc->panelRewardInter = eng::HandleOf(quick->GetComponent<eng::Image>());
     Node* quickContent = UiKit::Box("Content", quick, {520, 200});
-    UiKit::Label("Text", quickContent, "Quick break! +5 coins", 40, {520, 100}, {0, 40}, Color::White());
+    UiKit::Label("Text", quickContent, l10n::Format(UiKit::Tr("play_quick_break_reward"), 5), 40, {520, 100}, {0, 40}, Color::White());
     mc->contentRewardInter = quickContent->handle();
     Node* star = UiKit::Box("StarPosition", quickContent, {60, 60}, {0, -50});
     UiKit::AddImage(star, "coin");

@@ -55,12 +55,13 @@ Shell BuildShell(Node& root, Dialog& dialog, Vec2 panelSize, const std::string& 
     return {panel, content};
 }
 
-namespace {
 void CloseButton(Node* panel, Vec2 panelSize, Dialog* d) {
     UiKit::MakeButton("Close", panel, "", {64, 64}, {panelSize.x / 2 - 40, panelSize.y / 2 - 40}, UiKit::Palette::Red,
                       [d] { d->Close(); });
     UiKit::AddImage(UiKit::Box("Cross", panel->Find("Close"), {30, 30}), "cross")->raycastTarget = false;
 }
+
+namespace {
 
 void BuildOk(Node& root) {
     auto* d = root.AddComponent<OkDialog>();

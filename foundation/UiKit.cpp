@@ -5,8 +5,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "localisation/DataMultiLanguage.h"
+#include "localisation/LanguageControl.h"
 
 namespace UiKit {
+
+const std::string& Tr(const char* key) { return DataMultiLanguage::Get(key, LanguageControl::CurrentId()); }
 
 eng::Canvas* MakeCanvas(eng::Node& root, const std::string& sortingLayer, int order, float match) {
     auto* canvas = root.AddComponent<eng::Canvas>();

@@ -28,6 +28,9 @@ inline constexpr eng::Color Red{0.88f, 0.30f, 0.30f, 1};
 inline constexpr eng::Color Dim{0, 0, 0, 0};
 }  // namespace Palette
 
+// The text of a row of the UI text table in the current language.
+const std::string& Tr(const char* key);
+
 // A root canvas (screen overlay) with a scaler for the 640 x 1136 reference.
 eng::Canvas* MakeCanvas(eng::Node& root, const std::string& sortingLayer, int order, float match = 1.f);
 // A child that fills its parent.

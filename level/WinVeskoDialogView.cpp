@@ -1,5 +1,6 @@
 #include "level/WinVeskoDialogView.h"
 
+#include "localisation/TextFormat.h"
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Canvas.h"
@@ -71,7 +72,7 @@ Node* ContinueControl(Node* parent, const char* name, Color color, WinVeskoDialo
 void GiftLook(Node* button, eng::Image* img) {
     auto* look = button->AddComponent<UIRewardedButton>();
     look->img_btn_reward = eng::HandleOf(img);
-    look->txt_reward = eng::HandleOf(Text(button, "GiftText", "GET 25", 34, {180, 70}, {40, 0}));
+    look->txt_reward = eng::HandleOf(Text(button, "GiftText", l10n::Format(UiKit::Tr("get_amount"), 25), 34, {180, 70}, {40, 0}));
     static const char* icons[] = {"coin", "coin", "bulb", "plus", "star"};
     for (int i = 0; i < 5; ++i) {
         Node* icon = UiKit::Box(std::string("Gift") + char('0' + i), button, {60, 60}, {-90, 0});
@@ -139,7 +140,7 @@ void BuildDialog(Node& root) {
     // Title and score.
     Node* title = UiKit::Box("Title", &root, {480, 96}, {0, 420});
     UiKit::AddImage(title, "panel_small", Purple)->raycastTarget = false;
-    Text(title, "Text", "LEVEL COMPLETE", 46, {460, 80}, {}, Gold);
+    Text(title, "Text", UiKit::Tr("win_level_complete"), 46, {460, 80}, {}, Gold);
     d->titleImage = title->handle();
     Node* score = UiKit::Box("Score", &root, {360, 70}, {0, 330});
     UiKit::AddImage(UiKit::Box("Star", score, {56, 56}, {-110, 0}), "star", Gold)->raycastTarget = false;
@@ -199,7 +200,7 @@ void BuildDialog(Node& root) {
     Node* row = UiKit::Box("GoldRow", earn->node(), {300, 44}, {0, -50});
     row->AddComponent<eng::HorizontalLayoutGroup>()->spacing = 10;
     auto* rowCmp = row->AddComponent<GoldEndChapterText>();
-    rowCmp->youEarnText = eng::HandleOf(Text(row, "YouEarn", "You earn", 28, {120, 40}, {}));
+    rowCmp->youEarnText = eng::HandleOf(Text(row, "YouEarn", UiKit::Tr("you_earn"), 28, {120, 40}, {}));
     rowCmp->goldValueText = eng::HandleOf(Text(row, "Gold", "25", 30, {60, 40}, {}, Gold));
     auto* eventText = Text(row, "GoldEvent", "25", 26, {60, 40}, {}, Color(1, 1, 1, 0.7f));
     Node* strike = UiKit::Box("Strike", eventText->node(), {50, 4});
@@ -207,7 +208,7 @@ void BuildDialog(Node& root) {
     strike->SetActive(false);
     eventText->node()->SetActive(false);
     rowCmp->goldEventText = eng::HandleOf(eventText);
-    rowCmp->goldLabelText = eng::HandleOf(Text(row, "Coins", "coins", 28, {80, 40}, {}));
+    rowCmp->goldLabelText = eng::HandleOf(Text(row, "Coins", UiKit::Tr("coins"), 28, {80, 40}, {}));
     d->goldRow = eng::HandleOf(rowCmp);
     d->goldEndChapterText = rowCmp->goldValueText;
     d->textGoldEarnEndEvent = rowCmp->goldEventText;
@@ -234,7 +235,7 @@ void BuildDialog(Node& root) {
     auto* dblRb = dbl->node()->AddComponent<RewardedButton>();
     dblRb->videoRewardType = VideoRewardType::END_CHAPTER;
     UiKit::AddImage(UiKit::Box("Video", dbl->node(), {50, 50}, {-115, 0}), "play")->raycastTarget = false;
-    d->endChapterVideoText = eng::HandleOf(Text(dbl->node(), "Text", "CLAIM 50", 36, {220, 70}, {25, 0}));
+    d->endChapterVideoText = eng::HandleOf(Text(dbl->node(), "Text", l10n::Format(UiKit::Tr("claim_amount"), 50), 36, {220, 70}, {25, 0}));
     d->endChapterRewardedButton = eng::HandleOf(dblRb);
     d->btnContinue = ContinueControl(block, "BtnContinue", UiKit::Palette::Green, d, d->continueText, d->effectBtnNext)
                          ->handle();

@@ -27,6 +27,8 @@
 #include "foundation/Sound.h"
 #include "foundation/Timer.h"
 #include "foundation/Toast.h"
+#include "foundation/UiKit.h"
+#include "localisation/TextFormat.h"
 #include "localisation/DataMultiLanguage.h"
 #include "localisation/LanguageControl.h"
 #include "localisation/NotifyController.h"
@@ -51,7 +53,8 @@ constexpr int kGameplayScene = 2, kLevelSelectScene = 3, kVipLevelSelectScene = 
 constexpr int kNumDailyLevelsEnglish = 3866;
 constexpr int kSpecialSpinsNever = -5, kSpecialSpinsGranted = 3;
 constexpr WordSpellingDialogStatus kSpellingMain{0}, kSpellingGuide{1};
-const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+// Text-table rows of the short month names.
+const char* const kMonths[] = {"jan", "feb", "mar", "apr", "may2", "jun", "jul", "aug", "sep", "oct", "nov", "dec"};
 
 void SetActive(const eng::Handle<eng::Node>& n, bool on) {
     if (auto* p = n.get()) p->SetActive(on);
@@ -80,10 +83,10 @@ void ViewItem(PlacementIAP placement) {
     fa->ViewItem(ProductCatalogue::ProductId(row.suffix), std::string(row.nameItem), std::string(row.promotion), "button");
 }
 
-// The localised month name; English abbreviations until the daily challenge gives its own.
+// The localised short month name, unless the daily challenge gives its own.
 std::string MonthName(int month) {
     if (ShellHooks::monthName) return ShellHooks::monthName(month);
-    return month >= 1 && month <= 12 ? kMonths[month - 1] : "";
+    return month >= 1 && month <= 12 ? UiKit::Tr(kMonths[month - 1]) : "";
 }
 
 std::string Upper(std::string s) {
@@ -134,7 +137,7 @@ void HomeController::Start() {
     ShellHooks::Call(ShellHooks::clearEffectBackground);
     if (config) config->playMode = PlayMode::MAIN;
     // 5.-7.
-    SetText(_textNumLevel, "LEVEL " + std::to_string((config ? config->GetLevelCurrent() : 0) + 1));
+    SetText(_textNumLevel, l10n::Format(UiKit::Tr("home_level"), (config ? config->GetLevelCurrent() : 0) + 1));
     SetActive(quotesTransform, true);
     if (!randomQuotes.empty()) {
         const auto& q = randomQuotes[size_t(eng::Random::Range(0, int(randomQuotes.size())))];
@@ -147,7 +150,7 @@ void HomeController::Start() {
         Prefs::IsCanEarnStarShopNewDay(true);
     eng::DateTime now = eng::Clock::Now();
     SetText(dayText, now.Format("dd"));
-    SetText(monthText, Upper(kMonths[now.Month() - 1]));
+    SetText(monthText, Upper(UiKit::Tr(kMonths[now.Month() - 1])));
     // 10.
     ShowDailyButton();
     // 11.
@@ -464,7 +467,7 @@ void HomeController::OnProfileButtonClick() {
         return;
     }
     if (!canClick) return;
-    ShowToast("Edit profile unlocks after level " + std::to_string(LEVEL_SHOW_EDIT_PROFILE_BTN));
+    ShowToast(l10n::Format(UiKit::Tr("home_edit_profile_locked"), LEVEL_SHOW_EDIT_PROFILE_BTN));
     Debounce();
 }
 

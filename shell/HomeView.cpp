@@ -24,8 +24,9 @@ const Color kPurple = Color::FromRGBA8(150, 92, 200);
 
 using Action = void (HomeController::*)();
 
-// A round-cornered tile with an icon and a caption that calls `action` on the controller.
-Node* Tile(Node* parent, const char* name, const char* icon, const char* caption, Vec2 pos, HomeController* home,
+// A round-cornered tile with an icon and a caption (a text-table key) that calls `action` on the
+// controller.
+Node* Tile(Node* parent, const char* name, const char* icon, const char* captionKey, Vec2 pos, HomeController* home,
            Action action, Color color = kTile) {
     eng::Handle<HomeController> h = eng::HandleOf(home);
     eng::Button* b = UiKit::MakeButton(name, parent, "", {130, 130}, pos, color, [h, action] {
@@ -33,7 +34,7 @@ Node* Tile(Node* parent, const char* name, const char* icon, const char* caption
     });
     Node* n = b->node();
     UiKit::AddImage(UiKit::Box("Icon", n, {64, 64}, {0, 16}), icon)->raycastTarget = false;
-    UiKit::Label("Caption", n, caption, 22, {126, 34}, {0, -42}, Color::White());
+    UiKit::Label("Caption", n, UiKit::Tr(captionKey), 22, {126, 34}, {0, -42}, Color::White());
     return n;
 }
 
@@ -61,23 +62,23 @@ void HomeView::Build() {
 
     // Header.
     Node* header = UiKit::Box("Header", root, {640, 110}, {0, 505});
-    Node* setting = Tile(header, "SettingButton", "gear", "Settings", {-245, 0}, home, &HomeController::OnSettingClick);
+    Node* setting = Tile(header, "SettingButton", "gear", "setting_dialog_title", {-245, 0}, home, &HomeController::OnSettingClick);
     setting->sizeDelta = {100, 100};
     home->newSetting = UiKit::Box("New", setting, {24, 24}, {40, 40})->handle();
     UiKit::AddImage(home->newSetting.get(), "circle", UiKit::Palette::Red);
-    UiKit::Label("ScoreCaption", header, "SCORE", 22, {200, 30}, {0, 22}, ShellViews::Soft);
+    UiKit::Label("ScoreCaption", header, UiKit::Tr("home_score"), 22, {200, 30}, {0, 22}, ShellViews::Soft);
     home->score = eng::HandleOf(UiKit::Label("Score", header, "0", 38, {200, 48}, {0, -14}, ShellViews::Gold));
     home->profileButton =
-        Tile(header, "ProfileButton", "heart", "Profile", {245, 0}, home, &HomeController::OnProfileButtonClick)->handle();
+        Tile(header, "ProfileButton", "heart", "profile", {245, 0}, home, &HomeController::OnProfileButtonClick)->handle();
     home->profileButton->sizeDelta = {100, 100};
     Node* quests = UiKit::Box("AchievementInHeader", root, {300, 50}, {0, 430});
     UiKit::AddImage(quests, "panel_small", kPurple);
-    UiKit::Label("Caption", quests, "Quests", 24, {140, 40}, {-60, 0}, Color::White());
+    UiKit::Label("Caption", quests, UiKit::Tr("setting_dialog_quest_button"), 24, {140, 40}, {-60, 0}, Color::White());
     home->textAchievementCountDown = eng::HandleOf(UiKit::Label("CountDown", quests, "", 22, {150, 40}, {70, 0}, ShellViews::Gold));
     home->achievementInHearder = quests->handle();
     Node* guideQuest = UiKit::Box("GuideQuest", quests, {300, 60}, {0, -60});
     UiKit::AddImage(guideQuest, "panel_small", ShellViews::Gold);
-    UiKit::Label("Text", guideQuest, "Daily quests are here!", 22, {290, 50}, {}, UiKit::Palette::Body);
+    UiKit::Label("Text", guideQuest, UiKit::Tr("home_guide_quests"), 22, {290, 50}, {}, UiKit::Palette::Body);
     guideQuest->AddComponent<eng::Button>();
     home->guideQuest = eng::HandleOf(guideQuest->AddComponent<eng::CanvasGroup>());
     guideQuest->SetActive(false);
@@ -85,7 +86,7 @@ void HomeView::Build() {
     // Middle: the date, the quotation.
     Node* middle = UiKit::Box("MiddleUI", root, {640, 420}, {0, 140});
     home->middleUI = eng::HandleOf(middle->AddComponent<eng::CanvasGroup>());
-    UiKit::Label("Title", middle, "Word Vesko", 64, {420, 90}, {0, 170}, ShellViews::Gold)->fontStyle = eng::Text::FontStyle::Bold;
+    UiKit::Label("Title", middle, UiKit::Tr("home_title"), 64, {420, 90}, {0, 170}, ShellViews::Gold)->fontStyle = eng::Text::FontStyle::Bold;
     Node* quote = UiKit::Box("Quotes", middle, {320, 210}, {0, 10});
     UiKit::AddImage(quote, "panel", Color{1, 1, 1, .12f});
     home->quotesText = eng::HandleOf(UiKit::Label("Text", quote, "", 24, {300, 140}, {0, 20}, Color::White()));
@@ -96,14 +97,14 @@ void HomeView::Build() {
     // Left column: daily puzzle, VIP puzzle, lucky spin.
     Node* left = UiKit::Box("LeftUI", root, {150, 460}, {-235, -10});
     home->leftUI = left->handle();
-    Node* daily = Tile(left, "DailyButton", "star", "Daily", {0, 160}, home, &HomeController::OnDailyPuzzleClick);
+    Node* daily = Tile(left, "DailyButton", "star", "daily", {0, 160}, home, &HomeController::OnDailyPuzzleClick);
     daily->AddComponent<eng::Canvas>();
     home->monthText = eng::HandleOf(UiKit::Label("Month", daily, "", 20, {100, 26}, {0, 46}, ShellViews::Gold));
     home->dayText = eng::HandleOf(UiKit::Label("Day", daily, "", 26, {60, 30}, {0, 16}, Color::White()));
     home->btnDaily = daily->handle();
     Node* guide = UiKit::Box("GuideDaily", left, {220, 60}, {150, 210});
     UiKit::AddImage(guide, "panel_small", ShellViews::Gold);
-    UiKit::Label("Text", guide, "Play today's puzzle!", 20, {210, 50}, {}, UiKit::Palette::Body);
+    UiKit::Label("Text", guide, UiKit::Tr("home_guide_daily"), 20, {210, 50}, {}, UiKit::Palette::Body);
     guide->AddComponent<eng::Button>()->onClick.Subscribe([h = eng::HandleOf(home)] {
         if (h) h->CloseGuideDaily();
     });
@@ -123,20 +124,20 @@ void HomeView::Build() {
         if (h) h->OnClickSelectLevelVipPuzzle(true);
     });
     UiKit::AddImage(UiKit::Box("Icon", vip->node(), {64, 64}, {0, 16}), "gift")->raycastTarget = false;
-    UiKit::Label("Caption", vip->node(), "VIP", 22, {126, 34}, {0, -42}, Color::White());
+    UiKit::Label("Caption", vip->node(), UiKit::Tr("home_vip"), 22, {126, 34}, {0, -42}, Color::White());
     vip->node()->AddComponent<eng::Canvas>();
     home->btnVipPuzzle = vip->node()->handle();
     home->vipLock = Lock(left, "VipLock", {0, 15})->handle();
-    Node* spin = Tile(left, "SpinHome", "circle", "Spin", {0, -130}, home, &HomeController::ShowLuckySpinDialog);
+    Node* spin = Tile(left, "SpinHome", "circle", "spin", {0, -130}, home, &HomeController::ShowLuckySpinDialog);
     home->spinHome = spin->handle();
     home->spinAnim = eng::HandleOf(spin->AddComponent<eng::Animator>());
 
     // Right column: shop, chapters, word spelling, contact.
     Node* right = UiKit::Box("RightUI", root, {150, 460}, {235, -10});
     home->rightUI = right->handle();
-    Tile(right, "ShopButton", "coin", "Shop", {0, 160}, home, &HomeController::OnShopClick);
-    Tile(right, "LevelSelectButton", "arrow", "Chapters", {0, 15}, home, &HomeController::OnOpenLevelSelectClick);
-    Node* spelling = Tile(right, "SpellingButton", "bulb", "Spelling", {0, -130}, home, &HomeController::ShowMiniGame);
+    Tile(right, "ShopButton", "coin", "shop_title", {0, 160}, home, &HomeController::OnShopClick);
+    Tile(right, "LevelSelectButton", "arrow", "home_chapters", {0, 15}, home, &HomeController::OnOpenLevelSelectClick);
+    Node* spelling = Tile(right, "SpellingButton", "bulb", "home_spelling", {0, -130}, home, &HomeController::ShowMiniGame);
     home->numQuizText = eng::HandleOf(Badge(spelling, "5"));
     home->buttonSpellingHome = spelling->handle();
     home->newGrammarQuiz = UiKit::Box("New", spelling, {20, 20}, {-52, 52})->handle();
@@ -148,13 +149,13 @@ void HomeView::Build() {
     eng::Button* play = UiKit::MakeButton("PlayButton", bottom, "", {360, 130}, {0, 40}, UiKit::Palette::Green, [h] {
         if (h) h->OnPlayClick();
     });
-    UiKit::Label("Caption", play->node(), "PLAY", 52, {340, 70}, {0, 14}, Color::White())->fontStyle = eng::Text::FontStyle::Bold;
+    UiKit::Label("Caption", play->node(), UiKit::Tr("play"), 52, {340, 70}, {0, 14}, Color::White())->fontStyle = eng::Text::FontStyle::Bold;
     home->_textNumLevel = eng::HandleOf(UiKit::Label("Level", play->node(), "", 26, {340, 36}, {0, -38}, ShellViews::Soft));
     home->buttonPlayMain = play->node()->handle();
-    home->btnContactUs = UiKit::MakeButton("ContactUs", bottom, "Contact us", {200, 56}, {-150, -90}, kTile, [h] {
+    home->btnContactUs = UiKit::MakeButton("ContactUs", bottom, UiKit::Tr("setting_dialog_contact_us"), {200, 56}, {-150, -90}, kTile, [h] {
         if (h) h->ContactUs();
     })->node()->handle();
-    UiKit::MakeButton("Review", bottom, "Rate us", {200, 56}, {150, -90}, kTile, [h] {
+    UiKit::MakeButton("Review", bottom, UiKit::Tr("home_rate_us"), {200, 56}, {150, -90}, kTile, [h] {
         if (h) h->ButtonReview();
     });
 

@@ -85,7 +85,7 @@ ItemShop* ProductCard(Node* parent, PlacementIAP placement, const std::string& n
     card->pickupText = H(UiKit::Label("PickUp", n, "", 24, {90, 34}, {-110, row}));
     card->flashText = H(UiKit::Label("Flash", n, "", 24, {90, 34}, {-20, row}));
     card->beeText = H(UiKit::Label("Bee", n, "", 24, {90, 34}, {70, row}));
-    UiKit::Label("Price", n, "BUY", 28, {120, 50}, {210, -20}, P::Green);
+    UiKit::Label("Price", n, UiKit::Tr("buy"), 28, {120, 50}, {210, -20}, P::Green);
     return card;
 }
 
@@ -114,7 +114,7 @@ BeeItemShop* BeeCard(Node* parent, PlacementIAP placement, const std::string& na
     UiKit::AddImage(UiKit::Box("Icon", n, {70, 70}, {-220, 0}), "heart")->raycastTarget = false;
     card->numText = H(UiKit::Label("Num", n, "", 34, {200, 50}, {-80, 0}));
     card->saleText = H(UiKit::Label("Sale", n, "", 24, {120, 40}, {90, 0}, P::Red));
-    UiKit::Label("Price", n, "BUY", 28, {120, 50}, {210, 0}, P::Green);
+    UiKit::Label("Price", n, UiKit::Tr("buy"), 28, {120, 50}, {210, 0}, P::Green);
     return card;
 }
 
@@ -131,7 +131,7 @@ SpecialDealItem* DealTile(Node* strip, const std::string& name, SpecialDealType 
     Node* buy = UiKit::Box("Buy", n, {150, 50}, {0, -60});
     UiKit::AddImage(buy, "panel_small", P::Green)->raycastTarget = false;
     tile->buyButton = buy->handle();
-    tile->priceText = H(UiKit::Label("Price", buy, "FREE", 24, {140, 40}, {}, Color::White()));
+    tile->priceText = H(UiKit::Label("Price", buy, UiKit::Tr("free"), 24, {140, 40}, {}, Color::White()));
     if (type == SpecialDealType::AdsReward) {
         Node* ad = UiKit::Box("WatchAd", buy, {40, 40}, {-50, 0});
         UiKit::AddImage(ad, "play")->raycastTarget = false;
@@ -141,7 +141,7 @@ SpecialDealItem* DealTile(Node* strip, const std::string& name, SpecialDealType 
         tile->rewardedButton = eng::HandleOf(video);
     }
     Node* done = UiKit::Box("Done", n, {150, 50}, {0, -60});
-    UiKit::Label("Text", done, "DONE", 26, {140, 40});
+    UiKit::Label("Text", done, UiKit::Tr("shop_done"), 26, {140, 40});
     done->SetActive(false);
     tile->doneMark = done->handle();
     static const char* kPictures[] = {"coin", "bulb", "plus", "star", "heart"};
@@ -159,15 +159,15 @@ void BuildDeals(Node* parent) {
     strip->AddComponent<eng::LayoutElement>()->preferredHeight = 260;
     UiKit::AddImage(strip, "panel_small", Color(0.93f, 0.86f, 1.f, 1));
     auto* shop = strip->AddComponent<SpecialDealShop>();
-    UiKit::Label("Title", strip, "DAILY DEALS", 28, {300, 40}, {-100, 105}, P::Title);
+    UiKit::Label("Title", strip, UiKit::Tr("shop_daily_deals"), 28, {300, 40}, {-100, 105}, P::Title);
     shop->timer = H(UiKit::Label("Timer", strip, "", 26, {180, 40}, {170, 105}));
     shop->adsReward = eng::HandleOf(DealTile(strip, "FreeCoins", SpecialDealType::AdsReward, -185, shop));
     shop->dealCoin = eng::HandleOf(DealTile(strip, "CoinDeal", SpecialDealType::DealCoin, 0, shop));
     SpecialDealItem* store = DealTile(strip, "StoreDeal", SpecialDealType::DealIAP, 185, shop);
     shop->dealIAP = eng::HandleOf(store);
-    shop->adsReward->priceText->text = "FREE";
+    shop->adsReward->priceText->text = UiKit::Tr("free");
     for (int i = 0; i < 10; ++i) {
-        auto* b = UiKit::MakeButton("Store" + std::to_string(i + 1), store->buyButton.get(), "BUY", {150, 50}, {},
+        auto* b = UiKit::MakeButton("Store" + std::to_string(i + 1), store->buyButton.get(), UiKit::Tr("buy"), {150, 50}, {},
                                     P::Green);
         b->node()->SetActive(false);
         store->iapButtons.push_back(b->node()->handle());
@@ -197,7 +197,7 @@ DailyShoppingReward* BuildScratchCard(Node* parent, ShopDialog* shop) {
     card->mask->showMaskGraphic = false;
     Node* cover = UiKit::Stretch("Cover", ticket);
     UiKit::AddImage(cover, "panel_small", Color(0.6f, 0.6f, 0.65f, 1));
-    UiKit::Label("Hint", cover, "SCRATCH!", 30, {300, 50}, {}, Color::White());
+    UiKit::Label("Hint", cover, UiKit::Tr("shop_scratch"), 30, {300, 50}, {}, Color::White());
     card->objStampUp = cover->handle();
     card->scratch = eng::HandleOf(cover->AddComponent<ScratchTicketPad>());
     Node* badge = UiKit::Box("Noti", n, {36, 36}, {kCardWidth / 2 - 24, 70});
@@ -225,7 +225,7 @@ void Counter(Node* header, const std::string& name, const std::string& icon, flo
 void BuildShop(Node& root) {
     auto* shop = root.AddComponent<ShopDialog>();
     Vec2 size{620, 1080};
-    auto shell = DialogViews::BuildShell(root, *shop, size, "SHOP", "");
+    auto shell = DialogViews::BuildShell(root, *shop, size, UiKit::Tr("shop_title"), "");
     shell.panel->Find("Message")->SetActive(false);
 
     Node* header = UiKit::Box("Header", shell.panel, {600, 70}, {0, size.y / 2 - 120});
@@ -269,10 +269,10 @@ void BuildShop(Node& root) {
     add(ProductCard(items, PlacementIAP::SALE_BIGEST_IN_SHOP, "BigestSale", 170, PackSaleIAP::BIGEST_SALE_EVER));
     add(ProductCard(items, PlacementIAP::SALE_DOUBLE_IN_SHOP, "DoubleGold", 130, PackSaleIAP::DOUBLE_COIN));
     ItemShop* saleRemoveAds = ProductCard(items, PlacementIAP::SALE_REMOVE_ADS_IN_SHOP, "SaleRemoveAds", 130);
-    saleRemoveAds->title->text = "REMOVE ADS SALE";
+    saleRemoveAds->title->text = UiKit::Tr("shop_title_remove_ads_sale");
     add(saleRemoveAds);
     ItemShop* removeAds = ProductCard(items, PlacementIAP::REMOVE_ADS_IN_SHOP, "RemoveAds", 110);
-    removeAds->title->text = "REMOVE ADS";
+    removeAds->title->text = UiKit::Tr("shop_title_remove_ads");
     add(removeAds);
     add(ProductCard(items, PlacementIAP::PACK2, "Pack2", 170));
     ItemShop* pack3 = ProductCard(items, PlacementIAP::PACK3, "Pack3", 170);
@@ -285,7 +285,7 @@ void BuildShop(Node& root) {
     for (PlacementIAP p : {PlacementIAP::BEE_PACK1_IN_SHOP, PlacementIAP::BEE_PACK2_IN_SHOP,
                            PlacementIAP::BEE_PACK3_IN_SHOP, PlacementIAP::BEE_PACK4_IN_SHOP})
         shop->beeItemShops.push_back(eng::HandleOf(BeeCard(items, p, "Bee" + std::to_string(int(p)))));
-    UiKit::MakeButton("WatchVideo", items, "FREE COINS", {300, 80}, {}, P::Orange, [shop] { shop->ShowWatchVideoClick(); })
+    UiKit::MakeButton("WatchVideo", items, UiKit::Tr("freeCoins"), {300, 80}, {}, P::Orange, [shop] { shop->ShowWatchVideoClick(); })
         ->node()->AddComponent<eng::LayoutElement>()->preferredHeight = 80;
 
     Node* detector = UiKit::Box("CheckImpression", scroll, {600, 980});
