@@ -423,6 +423,15 @@ bool RealtimeDBController::SignedIn() {
 
 void RealtimeDBController::ClearSession() { Prefs::CloudSession(""); }
 
+void RealtimeDBController::SignOutSession() {
+    auto session = nlohmann::json::parse(Prefs::CloudSession(), nullptr, false);
+    std::string token = session.is_object() ? session.value("token", "") : std::string();
+    if (!token.empty()) Cloud::Call("DELETE", "/v1/sessions", nullptr, "Bearer " + token, nullptr);
+    pendingMail_.clear();
+    pendingToken_.clear();
+    ClearSession();
+}
+
 std::string RealtimeDBController::SessionFor(const std::string& mailRaw) const {
     std::string mail = Lower(Trim(mailRaw));
     if (mail.empty()) return {};

@@ -98,6 +98,8 @@ public:
     void KeepSession(const std::string& mail);
     static bool SignedIn();
     static void ClearSession();
+    // Ends the device's session on the service as well, then forgets it.
+    void SignOutSession();
     void PostUserSaveGame(std::function<void(bool)> callback, const std::string& mail = "");
     void PostUserSaveGame(std::function<void(bool)> callback, UserSavedGame record);
     void CheckEmailIsOnServer(const std::string& mail, std::function<void(bool)> callback);

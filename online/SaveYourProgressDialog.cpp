@@ -508,7 +508,8 @@ void SaveYourProgressDialog::SuccessStart(SyncProgressState state) {
 void SaveYourProgressDialog::SignOutClick() { CurrentTab(tabSignOutConfirm.get()); }
 void SaveYourProgressDialog::SignOut() {
     Prefs::EmailUserLogin("");
-    BI::RealtimeDBController::ClearSession();
+    if (auto* db = Db()) db->SignOutSession();
+    else BI::RealtimeDBController::ClearSession();
 }
 void SaveYourProgressDialog::SignOutConfirm() {
     CurrentTab(tabSignOutDone.get());

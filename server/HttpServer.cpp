@@ -57,6 +57,7 @@ bool HttpServer::Start(std::string* error) {
         http_->Get(pattern, handle);
         http_->Post(pattern, handle);
         http_->Put(pattern, handle);
+        http_->Delete(pattern, handle);
     }
     if (settings_.port == 0) {
         port_ = http_->bind_to_any_port(settings_.listen);

@@ -72,6 +72,7 @@ Reply Service::Handle(const Request& r) {
         if (r.path == "/v1/health" && r.method == "GET") return Json(200, {{"ok", true}});
         if (r.path == "/v1/codes" && r.method == "POST") return RequestCode(r);
         if (r.path == "/v1/sessions" && r.method == "POST") return Verify(r);
+        if (r.path == "/v1/sessions" && r.method == "DELETE") return SignOut(r);
         if (r.path == "/v1/installs" && r.method == "POST") return NewInstall(r);
         if (std::regex_match(r.path, m, setPath)) {
             std::string set = m[1], what = m[2];
@@ -143,6 +144,12 @@ Reply Service::Verify(const Request& r) {
     std::string token = Crypto::RandomHex(32);
     store_->PutSession(Crypto::Sha256Hex(token), account, now + settings_.limits.sessionLifetimeMs);
     return Json(200, {{"token", token}, {"account", account}, {"email", email}});
+}
+
+Reply Service::SignOut(const Request& r) {
+    if (!Session(r)) return Error(401, "unauthorized");
+    store_->DeleteSession(Crypto::Sha256Hex(Bearer(r.authorization)));
+    return Json(200, {{"ok", true}});
 }
 
 std::optional<Store::Account> Service::Session(const Request& r) {

@@ -4,6 +4,7 @@
 //
 //   POST /v1/codes                 {"email"}            mail a code
 //   POST /v1/sessions              {"email","code"}     a session token for the address's account
+//   DELETE /v1/sessions            Bearer               signs that session out
 //   GET  /v1/{set}/save            Bearer               {"version","record"} (0 and null: none yet)
 //   PUT  /v1/{set}/save            Bearer {"version","record"}; 409 {"version","record"} when stale
 //   POST /v1/installs              {}                   {"install","secret"}
@@ -56,6 +57,7 @@ public:
 private:
     Reply RequestCode(const Request& r);
     Reply Verify(const Request& r);
+    Reply SignOut(const Request& r);
     Reply GetSave(const Request& r, const std::string& set);
     Reply PutSave(const Request& r, const std::string& set);
     Reply NewInstall(const Request& r);

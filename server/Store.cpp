@@ -104,6 +104,10 @@ std::optional<Store::Account> Store::SessionAccount(const std::string& tokenHash
     return Account{rows[0].Text(0), rows[0].Text(1)};
 }
 
+void Store::DeleteSession(const std::string& tokenHash) {
+    db_->Acquire()->Query("DELETE FROM sessions WHERE token_hash = ?", {tokenHash});
+}
+
 std::optional<Store::Save> Store::GetSave(const std::string& accountId, const std::string& dataset) {
     auto rows = db_->Acquire()->Query("SELECT version, record FROM saves WHERE account_id = ? AND dataset = ?",
                                       {accountId, dataset});

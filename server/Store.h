@@ -46,6 +46,7 @@ public:
         std::string id, email;
     };
     std::optional<Account> SessionAccount(const std::string& tokenHash, int64_t now);
+    void DeleteSession(const std::string& tokenHash);
 
     struct Save {
         int64_t version = 0;

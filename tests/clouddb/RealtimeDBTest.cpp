@@ -226,6 +226,22 @@ TEST_F(RealtimeDBTest, AForgedLoginAddressGetsNothing) {
     EXPECT_EQ(Saved("ana@example.com")["gold"], 9000);
 }
 
+// A session kept from before the sign-out (a copied preference store) opens nothing either.
+TEST_F(RealtimeDBTest, SigningOutEndsTheSessionOnTheService) {
+    db->InitRealtimeDB();
+    SignIn("ana@example.com");
+    std::string copied = Prefs::CloudSession();
+    db->SignOutSession();
+    Drain();
+    EXPECT_FALSE(RealtimeDBController::SignedIn());
+    Prefs::CloudSession(copied);
+    int handed = 0;
+    db->CheckGameDataHasbeenInServer([&handed](const BI::UserSavedGame&) { ++handed; });
+    Drain();
+    EXPECT_EQ(handed, 0);
+    EXPECT_FALSE(RealtimeDBController::SignedIn());
+}
+
 TEST_F(RealtimeDBTest, SignedInPlayerWithoutACloudRecordGetsOne) {
     db->InitRealtimeDB();
     SignIn("ana.b@example.com");

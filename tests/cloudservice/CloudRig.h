@@ -58,6 +58,7 @@ public:
         std::string text = body.is_null() ? std::string() : body.dump();
         httplib::Result r = method == "GET"    ? client->Get(path.c_str(), h)
                             : method == "PUT"  ? client->Put(path.c_str(), h, text, "application/json")
+                            : method == "DELETE" ? client->Delete(path.c_str(), h)
                                                : client->Post(path.c_str(), h, text, "application/json");
         CloudAnswer a;
         if (!r) return a;

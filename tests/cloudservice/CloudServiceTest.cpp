@@ -131,6 +131,15 @@ TEST_P(CloudServiceTest, ACodeWorksOnceAndOnlyTheNewestCounts) {
     EXPECT_EQ(replay.body.value("error", ""), "no_code");
 }
 
+TEST_P(CloudServiceTest, ASignedOutSessionOpensNothing) {
+    std::string a = rig->SignIn("ana@example.com"), b = rig->SignIn("ana@example.com");
+    ASSERT_EQ(rig->PutSave(a, 0, Record(3)).status, 200);
+    EXPECT_EQ(rig->Call("DELETE", "/v1/sessions", nullptr, "Bearer " + a).status, 200);
+    EXPECT_EQ(rig->GetSave(a).status, 401);
+    EXPECT_EQ(rig->Call("DELETE", "/v1/sessions", nullptr, "Bearer " + a).status, 401);
+    EXPECT_EQ(rig->GetSave(b).body["record"]["level_max"], 3);  // the other device stays signed in
+}
+
 TEST_P(CloudServiceTest, AStaleSaveIsRefusedWithTheFreshRecord) {
     std::string a = rig->SignIn("ana@example.com"), b = rig->SignIn("ana@example.com");  // two devices
     ASSERT_FALSE(a.empty());
