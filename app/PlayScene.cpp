@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/world/Camera.h"
 #include "events/EventsBoardServices.h"
+#include "foundation/ResolutionFixed3D.h"
 #include "foundation/ConfigController.h"
 #include "foundation/CurrencyController.h"
 #include "foundation/MonoUtils.h"
@@ -154,7 +155,9 @@ void BuildGameplay(bool trivia) {
     c->renderMode = eng::RenderMode::ScreenSpaceCamera;
     c->worldCamera = eng::HandleOf(camera);
     c->sortingLayerName = "UI";
-    canvas->AddComponent<eng::CanvasScaler>()->matchWidthOrHeight = 1;
+    auto* scaler = canvas->AddComponent<eng::CanvasScaler>();
+    scaler->matchWidthOrHeight = ResolutionFixed3D::CurrentCanvasMatch();  // a tall phone keeps the board's width
+    scaler->maxAspect = ResolutionFixed3D::MAX_CANVAS_ASPECT;
     c->UpdateRootTransform();
     WheelView::Parts parts = WheelView::Build(canvas);
     Node* board = Node::Create("WordRegion", canvas);

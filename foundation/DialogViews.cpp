@@ -11,7 +11,9 @@
 #include "foundation/Dialog.h"
 #include "foundation/DialogController.h"
 #include "foundation/DialogOverlay.h"
+#include "foundation/ResolutionFixed3D.h"
 #include "foundation/RestoreDataDialog.h"
+#include "foundation/ScreenRatio.h"
 #include "foundation/SettingDialogView.h"
 #include "foundation/ScreenFader.h"
 #include "foundation/Sound.h"
@@ -185,13 +187,22 @@ Node* EnsureDialogLayer() {
 
     Node* overlay = Node::Create("DialogOverlay", root);
     UiKit::MakeCanvas(*overlay, "Dialog", -1);
+    // The screen class for every scene; it watches this canvas and re-lays the screen (reloads
+    // the scene) when the window changes size. The app-wide canvases follow the new class.
+    auto* screen = root->AddComponent<ResolutionFixed3D>();
+    screen->canvas = overlay->handle();
+    overlay->AddComponent<DDOLCameraUI>();
     Node* dim = UiKit::Stretch("Dim", overlay);
     auto* img = UiKit::AddImage(dim, "", Color(0, 0, 0, 0));
     img->SetEnabled(false);
     dim->AddComponent<DialogOverlay>();
 
-    BuildToast(*Node::Create("Toast", root));
-    BuildFader(*Node::Create("ScreenFader", root));
+    Node* toast = Node::Create("Toast", root);
+    BuildToast(*toast);
+    toast->AddComponent<DDOLCameraUI>();
+    Node* fader = Node::Create("ScreenFader", root);
+    BuildFader(*fader);
+    fader->AddComponent<DDOLCameraUI>();
     eng::Engine::Instance().AddRoot(std::move(holder));
     root->DontDestroyOnLoad();
     return root;
