@@ -68,8 +68,8 @@ namespace {
 void BuildOk(Node& root) {
     auto* d = root.AddComponent<OkDialog>();
     Vec2 size{540, 420};
-    auto shell = BuildShell(root, *d, size, "Notice", "");
-    UiKit::MakeButton("OkButton", shell.panel, "OK", {220, 84}, {0, -size.y / 2 + 80}, UiKit::Palette::Green,
+    auto shell = BuildShell(root, *d, size, UiKit::Tr("dialog_notice_title"), "");
+    UiKit::MakeButton("OkButton", shell.panel, UiKit::Tr("ok"), {220, 84}, {0, -size.y / 2 + 80}, UiKit::Palette::Green,
                       [d] { d->OnOkClick(); });
 }
 
@@ -78,19 +78,19 @@ void BuildYesNo(Node& root, const std::string& titleText, const std::string& mes
     auto* d = root.AddComponent<T>();
     Vec2 size{560, 440};
     auto shell = BuildShell(root, *d, size, titleText, messageText);
-    UiKit::MakeButton("YesButton", shell.panel, "Yes", {200, 84}, {-120, -size.y / 2 + 80}, UiKit::Palette::Green,
+    UiKit::MakeButton("YesButton", shell.panel, UiKit::Tr("yes"), {200, 84}, {-120, -size.y / 2 + 80}, UiKit::Palette::Green,
                       [d] { d->OnYesClick(); });
-    UiKit::MakeButton("NoButton", shell.panel, "No", {200, 84}, {120, -size.y / 2 + 80}, UiKit::Palette::Orange,
+    UiKit::MakeButton("NoButton", shell.panel, UiKit::Tr("no"), {200, 84}, {120, -size.y / 2 + 80}, UiKit::Palette::Orange,
                       [d] { d->OnNoClick(); });
 }
 
 void BuildRestore(Node& root) {
     auto* d = root.AddComponent<RestoreDataDialog>();
     Vec2 size{560, 480};
-    auto shell = BuildShell(root, *d, size, "Restore data", "We found your saved progress.");
-    d->levelText = eng::HandleOf(UiKit::Label("Level", shell.panel, "Level {0}", 34, {400, 50}, {0, -40}));
-    d->goldText = eng::HandleOf(UiKit::Label("Gold", shell.panel, "{0} coins", 34, {400, 50}, {0, -90}));
-    d->loadButton = eng::HandleOf(UiKit::MakeButton("LoadButton", shell.panel, "Restore", {240, 84},
+    auto shell = BuildShell(root, *d, size, UiKit::Tr("restore_dialog_title"), UiKit::Tr("restore_dialog_message_1"));
+    d->levelText = eng::HandleOf(UiKit::Label("Level", shell.panel, UiKit::Tr("level"), 34, {400, 50}, {0, -40}));
+    d->goldText = eng::HandleOf(UiKit::Label("Gold", shell.panel, UiKit::Tr("dialog_amount_coins"), 34, {400, 50}, {0, -90}));
+    d->loadButton = eng::HandleOf(UiKit::MakeButton("LoadButton", shell.panel, UiKit::Tr("restore"), {240, 84},
                                                     {0, -size.y / 2 + 70}, UiKit::Palette::Green));
     CloseButton(shell.panel, size, d);
 }

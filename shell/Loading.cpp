@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "foundation/UiKit.h"
 #include "engine/Json.h"
 #include "engine/Time.h"
 #include "engine/tween/NodeTweens.h"
@@ -105,8 +106,8 @@ void Loading::Start() {
     }
     std::string userId = GameAnalyticsController::GetAfUserId();
     MyLog::Log("userId = " + userId);
-    if (auto* t = userIdText.get()) t->text = "User ID: " + userId;
-    if (auto* t = versionText.get()) t->text = std::string("Version: ") + GameAnalyticsController::AppVersion();
+    if (auto* t = userIdText.get()) t->text = UiKit::Tr("user_id") + ": " + userId;
+    if (auto* t = versionText.get()) t->text = UiKit::Tr("version") + " " + GameAnalyticsController::AppVersion();
     ShellHooks::Call(ShellHooks::fetchBGLoading);
 
     if (MemoryManager::Instance && MemoryManager::Instance->IsUserBlockAll(userId)) {
