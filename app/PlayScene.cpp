@@ -201,6 +201,11 @@ void BuildGameplay(bool trivia) {
     auto* coinLabel = coins->AddComponent<CoinLabel>();
     coinLabel->label = eng::HandleOf(UiKit::Label("Count", coins, "", 30, {110, 50}, {25, 0}, Color::White()));
     utils->posTargetGoldFly = coinIcon->handle();
+    // The header keeps to the top edge, so a taller screen gives the board more room, not less.
+    for (auto& child : header->children()) {
+        child->anchorMin.y = child->anchorMax.y = 1;
+        child->anchoredPosition.y -= 1136 / 2.f;
+    }
 
     // Over the game: the input lock, the quick-break panel and the first-extra-word guide.
     Node* over = Layer("Overlay", "UI2", 5);

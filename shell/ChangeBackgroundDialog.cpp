@@ -62,7 +62,7 @@ void ChangeBackgroundDialog::Start() {
         panel->SetSize(frame);
         if (panel->childCount() > 0) {
             eng::Node* pic = panel->GetChild(0);
-            pic->SetSize(maxSizePreview.x * eng::Vec2{1, H / W});
+            pic->SetSize(eng::Vec2{maxSizePreview.x, maxSizePreview.x * H / W});
             pic->localScale = {k, k, 0};
         }
     }
@@ -256,7 +256,9 @@ void ChangeBackgroundDialog::SaveCustomBackground() {
             Busy(true);
             eng::SpriteRegistry::Default().Add(kSavedSprite, *newBackground);
             if (store) store->CustomBackground(kSavedSprite);
-            auto* mono = MonoUtils::instance;
+            // Home has no flight helper of its own; one on this dialog writes the file and lives
+            // until the write has answered (the dialog closes only then).
+            auto* mono = MonoUtils::instance ? MonoUtils::instance : node()->AddComponent<MonoUtils>();
             eng::Handle<ChangeBackgroundDialog> self = eng::HandleOf(this);
             auto done = [self](bool ok, const std::string& error) {
                 auto* store = Store();

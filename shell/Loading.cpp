@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/input/Screen.h"
 #include "foundation/UiKit.h"
 #include "engine/Json.h"
 #include "engine/Time.h"
@@ -98,7 +99,7 @@ void Loading::Start() {
 
     if (auto* scaler = canvasScaler.get()) {
         auto ratio = ResolutionFixed3D::instance ? ResolutionFixed3D::instance->currRatio : ResolutionFixed3D::Ratio::Ratio916;
-        scaler->matchWidthOrHeight = ResolutionFixed3D::CanvasMatchFor(ratio);
+        scaler->matchWidthOrHeight = ResolutionFixed3D::CanvasMatchFor(ratio, eng::Screen::width, eng::Screen::height);
     }
     if (auto* memory = MemoryManager::Instance) {
         memory->Init();
