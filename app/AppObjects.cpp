@@ -10,6 +10,7 @@
 #include "foundation/SettingDialogView.h"
 #include "localisation/LanguageControl.h"
 #include "localisation/LanguageDialogView.h"
+#include "shell/ChangeBackgroundView.h"
 #include "localisation/NotifyView.h"
 #include "online/FirebaseAnalyticsController.h"
 #include "online/GameAnalyticsController.h"
@@ -169,6 +170,7 @@ void EnsureAppObjects(bool startedByLoading) {
     PlatformPromptViews::RegisterTemplates();
     SettingDialogView::Register();
     RateDialogView::Register();
+    ChangeBackgroundView::Register(DialogController::instance);
     if (auto* dialogs = DialogController::instance) {
         CloudSaveViews::AssignSlots(*dialogs);
         DailyViews::AssignSlots(*dialogs);

@@ -140,6 +140,7 @@ eng::RunnerBackend MakeBackend(const eng::AppOptions&) {
     b.release = [] { eng::Input::InjectPointerUp(); };
     b.key = [](const std::string& name) { eng::Input::InjectKey(name); };
     b.text = [](const std::string& typed) { eng::Input::InjectText(typed); };
+    b.drop = [](const std::string& path) { eng::Input::InjectDroppedFile(path); };
     b.frameSeconds = [sdl] { return sdl->FrameSeconds(); };
     b.close = [sdl] { sdl->Close(); };
     return b;

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/world/Camera.h"
 #include "events/EventsBoardServices.h"
+#include "foundation/ResolutionFixed3D.h"
 #include "foundation/ConfigController.h"
 #include "foundation/CurrencyController.h"
 #include "foundation/MonoUtils.h"
@@ -154,7 +155,9 @@ void BuildGameplay(bool trivia) {
     c->renderMode = eng::RenderMode::ScreenSpaceCamera;
     c->worldCamera = eng::HandleOf(camera);
     c->sortingLayerName = "UI";
-    canvas->AddComponent<eng::CanvasScaler>()->matchWidthOrHeight = 1;
+    auto* scaler = canvas->AddComponent<eng::CanvasScaler>();
+    scaler->matchWidthOrHeight = ResolutionFixed3D::CurrentCanvasMatch();  // a tall phone keeps the board's width
+    scaler->maxAspect = ResolutionFixed3D::MAX_CANVAS_ASPECT;
     c->UpdateRootTransform();
     WheelView::Parts parts = WheelView::Build(canvas);
     Node* board = Node::Create("WordRegion", canvas);
@@ -198,6 +201,11 @@ void BuildGameplay(bool trivia) {
     auto* coinLabel = coins->AddComponent<CoinLabel>();
     coinLabel->label = eng::HandleOf(UiKit::Label("Count", coins, "", 30, {110, 50}, {25, 0}, Color::White()));
     utils->posTargetGoldFly = coinIcon->handle();
+    // The header keeps to the top edge, so a taller screen gives the board more room, not less.
+    for (auto& child : header->children()) {
+        child->anchorMin.y = child->anchorMax.y = 1;
+        child->anchoredPosition.y -= 1136 / 2.f;
+    }
 
     // Over the game: the input lock, the quick-break panel and the first-extra-word guide.
     Node* over = Layer("Overlay", "UI2", 5);

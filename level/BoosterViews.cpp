@@ -110,7 +110,10 @@ void BoosterViews::Build(eng::Node* canvas, Boosters* b) {
     RegisterTemplates();
     auto H = [](auto* p) { return eng::HandleOf(p); };
     auto N = [](eng::Node* n) { return n ? n->handle() : eng::Handle<eng::Node>(); };
-    MainController* mc = MainController::instance;
+    // The scene's own controller: the scene is built before its components wake, so the
+    // instance may still be the last scene's (or none), and the header would get a second hint button.
+    MainController* mc = b->node()->GetComponent<MainController>();
+    if (!mc) mc = MainController::instance;
 
     // The pick-up panel lies under the buttons so that its close button stays reachable.
     eng::Node* panel = UiKit::Stretch("TargetPanel", canvas);

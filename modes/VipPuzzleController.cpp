@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Slider.h"
 #include "engine/world/Camera.h"
+#include "foundation/ResolutionFixed3D.h"
 #include "foundation/UiKit.h"
 #include "engine/render/ProceduralSprites.h"
 #include "engine/render/SpriteRegistry.h"
@@ -135,7 +136,9 @@ eng::Node* VipPuzzleController::SceneCanvas(const std::string& name, eng::Color 
     c->renderMode = eng::RenderMode::ScreenSpaceCamera;
     c->worldCamera = eng::HandleOf(camera);
     c->sortingLayerName = "UI";
-    canvas->AddComponent<eng::CanvasScaler>()->matchWidthOrHeight = 1;
+    auto* scaler = canvas->AddComponent<eng::CanvasScaler>();
+    scaler->matchWidthOrHeight = ResolutionFixed3D::CurrentCanvasMatch();  // a tall phone keeps the board's width
+    scaler->maxAspect = ResolutionFixed3D::MAX_CANVAS_ASPECT;
     c->UpdateRootTransform();
     return canvas;
 }

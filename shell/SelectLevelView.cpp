@@ -74,12 +74,12 @@ void SelectLevelView::Build() {
     Node* top = UiKit::Box("Top", root, {640, 120}, {0, 510});
     UiKit::AddImage(top, "white", Color::FromRGBA8(24, 38, 84));
     eng::Handle<SelectLevelController> h = eng::HandleOf(select);
-    UiKit::MakeButton("BackButton", top, "Back", {140, 70}, {-230, 0}, UiKit::Palette::Orange, [h] {
+    UiKit::MakeButton("BackButton", top, UiKit::Tr("back"), {140, 70}, {-230, 0}, UiKit::Palette::Orange, [h] {
         if (h) h->OnBackClick();
     });
     select->chapterText = eng::HandleOf(UiKit::Label("ChapterText", top, "", 34, {300, 60}, {0, 0}, ShellViews::Gold));
     select->levelCurrentButton =
-        eng::HandleOf(UiKit::MakeButton("LevelCurrentButton", top, "My level", {160, 70}, {220, 0}, UiKit::Palette::Green));
+        eng::HandleOf(UiKit::MakeButton("LevelCurrentButton", top, UiKit::Tr("select_level_my_level"), {160, 70}, {220, 0}, UiKit::Palette::Green));
 
     eng::Engine::Instance().AddRoot(std::move(scene.holder));
 }
