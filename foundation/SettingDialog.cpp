@@ -85,7 +85,7 @@ void SettingDialog::Start() {
     }
     SetActive(newChangeBackground, !Prefs::NewChangeBackground());
     if (versionId) versionId->text = UiKit::Tr("version") + " " + GameAnalyticsController::AppVersion();
-    if (userId) userId->text = UiKit::Tr("user_id") + ": " + GameAnalyticsController::GetAfUserId();
+    if (userId) userId->text = UiKit::Tr("setting_dialog_user_id") + GameAnalyticsController::GetAfUserId();
     SetActive(restoreIOS, false);
     SetActive(objSaveProgress, false);
     if (howToplayBtn && topBlock) {

@@ -107,7 +107,7 @@ void Loading::Start() {
     }
     std::string userId = GameAnalyticsController::GetAfUserId();
     MyLog::Log("userId = " + userId);
-    if (auto* t = userIdText.get()) t->text = UiKit::Tr("user_id") + ": " + userId;
+    if (auto* t = userIdText.get()) t->text = UiKit::Tr("setting_dialog_user_id") + userId;
     if (auto* t = versionText.get()) t->text = UiKit::Tr("version") + " " + GameAnalyticsController::AppVersion();
     ShellHooks::Call(ShellHooks::fetchBGLoading);
 

@@ -40,7 +40,7 @@ TEST_F(HomeTest, AFirstLevelPlayerSeesTheDailyLockedWithTodayAndNoQuests) {
     EXPECT_TRUE(Active(home->dailyLock));
     EXPECT_FALSE(Active(home->btnDaily));
     EXPECT_EQ(home->lockDayText->text, "10");
-    EXPECT_EQ(home->lockMonthText->text, "Mar");
+    EXPECT_EQ(home->lockMonthText->text, "MAR");  // the text table's short month
     EXPECT_FALSE(Active(home->achievementInHearder));
     EXPECT_EQ(home->_textNumLevel->text, "LEVEL 1");
     EXPECT_EQ(home->quotesAuthor->text.rfind("- ", 0), 0u);
