@@ -48,6 +48,7 @@
 #include "puzzle/WordListController.h"
 #include "puzzle/WordListViews.h"
 #include "shell/DialogControllerNew.h"
+#include "shell/SomethingWrongView.h"
 #include "shell/Loading.h"
 #include "shell/BackGroundController.h"
 #include "shell/InternetConnectionManager.h"
@@ -114,7 +115,7 @@ void EnsureAppObjects(bool startedByLoading) {
     FirebaseAnalyticsController::services.initAds = [] {
         if (AdsController::instance) AdsController::instance->InitAds();
     };
-    holder->AddComponent<DialogControllerNew>();
+    auto* keeper = holder->AddComponent<DialogControllerNew>();
     auto* dictionary = holder->AddComponent<DictionaryManager>();
     holder->AddComponent<WordListController>();
     holder->AddComponent<WordnikManager>();  // definitions: the local WordNet store unless a host is set
@@ -201,6 +202,7 @@ void EnsureAppObjects(bool startedByLoading) {
     if (!startedByLoading) ads->InitAds();
     NotifyView::Build(layer);
     ShellViews::BuildFpsCounter();
+    SomethingWrongView::Build(*keeper);
 }
 
 }  // namespace wv

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
@@ -72,6 +73,7 @@ public:
         eng::InputEvents events;
         window_->PollEvents(events);
         if (events.resized) FollowWindowSize();
+        for (auto change : events.windowChanges) Follow(change);
         eng::WindowInput::Feed(events);
         return !events.quit;
     }
@@ -114,12 +116,43 @@ public:
     }
 
 private:
+    // A window without focus, or minimised, is the game sent to the background: the engine hears
+    // focus and pause as a phone would report them (so the store is saved, the session clock
+    // and the timers pause), and the way back in reverse.
+    void Follow(eng::InputEvents::WindowChange change) {
+        using W = eng::InputEvents::WindowChange;
+        eng::Engine& engine = eng::Engine::Instance();
+        if (change == W::FocusLost && focused_) {
+            focused_ = false;
+            engine.SendFocus(false);
+        } else if (change == W::Minimized) {
+            minimized_ = true;
+        } else if (change == W::Restored) {
+            minimized_ = false;
+        }
+        const bool background = !focused_ || minimized_;
+        if (change == W::FocusGained && !focused_) {
+            focused_ = true;
+            if (paused_ && !minimized_) {
+                paused_ = false;
+                engine.SendPause(false);
+            }
+            engine.SendFocus(true);
+            return;
+        }
+        if (background != paused_) {
+            paused_ = background;
+            engine.SendPause(background);
+        }
+    }
+
     void FollowWindowSize() {
         eng::Vec2 s = window_->Size();
         eng::Screen::SetSize(int(s.x), int(s.y));
     }
 
     bool headless_ = false;
+    bool focused_ = true, minimized_ = false, paused_ = false;
     std::unique_ptr<eng::Window> window_;
     std::unique_ptr<eng::Renderer> renderer_;
     eng::DrawList list_;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <system_error>
 
 #include "engine/Log.h"
@@ -137,6 +138,26 @@ bool AppendFile(const std::filesystem::path& path, std::string_view bytes) {
     if (fd >= 0) ok = ::close(fd) == 0 && ok;
     if (!ok) Log::Warning("[Files] append failed: " + path.string() + ": " + Reason(err));
     return ok;
+}
+
+std::filesystem::path SetAside(const std::filesystem::path& path, const std::string& why) {
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return {};
+    char stamp[32];
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    std::filesystem::path target = path.string() + ".corrupt-" + stamp;
+    for (int n = 2; std::filesystem::exists(target, ec) && n < 1000; ++n)
+        target = path.string() + ".corrupt-" + stamp + "-" + std::to_string(n);
+    std::filesystem::rename(path, target, ec);
+    if (ec) {
+        Log::Error("[Files] " + path.string() + " " + why + " and cannot be moved aside: " + ec.message());
+        return {};
+    }
+    Log::Error("[Files] " + path.string() + " " + why + "; kept aside as " + target.filename().string());
+    return target;
 }
 
 }  // namespace eng::Files

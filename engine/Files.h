@@ -20,5 +20,8 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path);
 bool WriteFile(const std::filesystem::path& path, std::string_view bytes);
 // Appends and syncs, for line records; creates the file and its folders. False (logged) on failure.
 bool AppendFile(const std::filesystem::path& path, std::string_view bytes);
+// A file the game rewrites that cannot be read is renamed out of the way ("NAME.corrupt-DATE"),
+// never written over, with one log line saying `why`. The new name, or empty when it stayed.
+std::filesystem::path SetAside(const std::filesystem::path& path, const std::string& why);
 
 }  // namespace eng::Files

@@ -39,6 +39,7 @@ struct PrefStore::Impl {
     sqlite3_stmt* erase = nullptr;
     std::filesystem::path file;
     bool openFailed = false;  // Open() could not give us a file: Save() must not claim success
+    OpenReport report;        // what the last Open() found
     uint64_t generation = 0;
 
     // The last chance to keep changes if the app returns from main without Close().
@@ -121,27 +122,7 @@ struct PrefStore::Impl {
         if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &st, nullptr) != SQLITE_OK)
             return fail(sqlite3_errmsg(db));
         int step;
-        while ((step = sqlite3_step(st)) == SQLITE_ROW) {
-            auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            if (!k) continue;
-            std::string key(k, size_t(sqlite3_column_bytes(st, 0)));
-            int type = sqlite3_column_int(st, 1), col = sqlite3_column_type(st, 2);
-            if (type == kIntType && col == SQLITE_INTEGER) {
-                sqlite3_int64 v = sqlite3_column_int64(st, 2);
-                if (v >= INT_MIN && v <= INT_MAX) {
-                    loaded[key] = int(v);
-                    continue;
-                }
-            } else if (type == kFloatType && (col == SQLITE_FLOAT || col == SQLITE_INTEGER)) {
-                loaded[key] = float(sqlite3_column_double(st, 2));
-                continue;
-            } else if (type == kStringType && col == SQLITE_TEXT) {
-                auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
-                loaded[key] = std::string(t ? t : "", size_t(sqlite3_column_bytes(st, 2)));
-                continue;
-            }
-            Log::Warning("[PrefStore] dropping unreadable entry \"" + key + "\"");
-        }
+        while ((step = sqlite3_step(st)) == SQLITE_ROW) TakeRow(st, 0, loaded);
         sqlite3_finalize(st);
         if (step != SQLITE_DONE) return fail(sqlite3_errmsg(db));
 
@@ -158,6 +139,103 @@ struct PrefStore::Impl {
         if (!Exec("PRAGMA wal_autocheckpoint=100", err) || !Exec("PRAGMA journal_size_limit=409600", err))
             return fail(err);
         return OpenResult::Ok;
+    }
+
+    // One row of (key, type, value) starting at column `first`; an entry of no known form is
+    // dropped with a log line.
+    static void TakeRow(sqlite3_stmt* st, int first, std::map<std::string, Value>& into) {
+        auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, first));
+        if (!k) return;
+        std::string key(k, size_t(sqlite3_column_bytes(st, first)));
+        int type = sqlite3_column_int(st, first + 1), col = sqlite3_column_type(st, first + 2);
+        if (type == kIntType && col == SQLITE_INTEGER) {
+            sqlite3_int64 v = sqlite3_column_int64(st, first + 2);
+            if (v >= INT_MIN && v <= INT_MAX) {
+                into[key] = int(v);
+                return;
+            }
+        } else if (type == kFloatType && (col == SQLITE_FLOAT || col == SQLITE_INTEGER)) {
+            into[key] = float(sqlite3_column_double(st, first + 2));
+            return;
+        } else if (type == kStringType && col == SQLITE_TEXT) {
+            auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, first + 2));
+            into[key] = std::string(t ? t : "", size_t(sqlite3_column_bytes(st, first + 2)));
+            return;
+        }
+        Log::Warning("[PrefStore] dropping unreadable entry \"" + key + "\"");
+    }
+
+    // Reads whatever entries a damaged store still holds, row by row in rowid order. A damaged
+    // page stops a scan; the scan starts again past it (the next readable row is found by
+    // widening leaps, then the first rowid after the damage by halving them), so one bad page
+    // loses only the entries on it.
+    static std::map<std::string, Value> Salvage(const std::filesystem::path& path) {
+        std::map<std::string, Value> found;
+        // Reading may lay down a shared-memory file beside the store: one that was not there
+        // before goes again, so only the store's own files are set aside with it.
+        std::vector<std::filesystem::path> made;
+        for (const char* side : {"-wal", "-shm", "-journal"}) {
+            std::error_code ec;
+            std::filesystem::path p = path.string() + side;
+            if (!std::filesystem::exists(p, ec)) made.push_back(p);
+        }
+        struct Tidy {
+            std::vector<std::filesystem::path>& files;
+            ~Tidy() {
+                std::error_code ec;
+                for (auto& f : files) std::filesystem::remove(f, ec);
+            }
+        } tidy{made};
+        sqlite3* db = nullptr;
+        std::string uri = "file:" + path.string() + "?mode=ro";
+        if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+            sqlite3_close(db);
+            return found;
+        }
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT rowid, key, type, value FROM prefs WHERE rowid > ?1 ORDER BY rowid", -1, &st,
+                               nullptr) != SQLITE_OK) {
+            sqlite3_close(db);
+            return found;
+        }
+        // Scans from `after`; gives the last rowid read and whether the scan reached the end.
+        auto scan = [&](sqlite3_int64 after, std::map<std::string, Value>* into, sqlite3_int64& last) {
+            sqlite3_reset(st);
+            sqlite3_bind_int64(st, 1, after);
+            last = after;
+            int rc;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                last = sqlite3_column_int64(st, 0);
+                if (!into) return true;  // a probe: one readable row is enough
+                TakeRow(st, 1, *into);
+            }
+            return rc == SQLITE_DONE;
+        };
+        sqlite3_int64 from = 0, last = 0;  // rowids of a table with a text key start at 1
+        for (int rounds = 0; rounds < 10000 && !scan(from, &found, last); ++rounds) {
+            // `last` is the last good row before the damage: leap until a probe reads a row.
+            sqlite3_int64 leap = 1, probeLast = 0;
+            bool readable = false;
+            while (leap > 0 && leap < (sqlite3_int64(1) << 40)) {
+                if (scan(last + leap, nullptr, probeLast)) {
+                    readable = true;
+                    break;
+                }
+                leap *= 2;
+            }
+            if (!readable) break;
+            // The smallest leap that still reads: rows between it and the damage are kept.
+            sqlite3_int64 lo = leap / 2, hi = leap;
+            while (hi - lo > 1) {
+                sqlite3_int64 mid = lo + (hi - lo) / 2;
+                if (scan(last + mid, nullptr, probeLast)) hi = mid;
+                else lo = mid;
+            }
+            from = last + hi;
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return found;
     }
 
     // Renames the store and its journal files out of the way; the path it went to, or empty.
@@ -247,18 +325,32 @@ void PrefStore::Open(const std::filesystem::path& file) {
     std::map<std::string, Impl::Value> loaded;
     std::string err;
     auto result = s.TryOpen(file, loaded, err);
+    bool salvaged = false;
     if (result == Impl::OpenResult::Broken && std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
+        s.report.damaged = true;
+        // What can still be read goes into a fresh file; the damaged one stays beside it.
+        std::map<std::string, Impl::Value> kept =
+            std::filesystem::is_regular_file(file, ec) ? Impl::Salvage(file) : std::map<std::string, Impl::Value>{};
         auto aside = Impl::MoveAside(file);
         if (aside.empty()) {
             Log::Error("[PrefStore] store " + file.string() + " is unreadable (" + err +
                        ") and cannot be moved aside; keeping preferences in memory only");
+            s.data = std::move(kept);
+            for (auto& [key, value] : s.data) s.dirty.insert(key);
             s.openFailed = true;
+            ++s.generation;
             return;
         }
-        Log::Error("[PrefStore] store " + file.string() + " is unreadable (" + err + "); moved aside to " +
-                   aside.string() + ", starting empty");
+        s.report.aside = aside;
+        s.report.salvaged = kept.size();
+        Log::Error("[PrefStore] store " + file.string() + " is damaged (" + err + "); moved aside to " +
+                   aside.string() + ", " +
+                   (kept.empty() ? std::string("nothing in it could be read, starting empty")
+                                 : std::to_string(kept.size()) + " entries read back into a fresh store"));
         loaded.clear();
         result = s.TryOpen(file, loaded, err);
+        if (result == Impl::OpenResult::Ok) loaded = std::move(kept);
+        salvaged = !loaded.empty();
     }
     if (result != Impl::OpenResult::Ok) {
         Log::Error("[PrefStore] cannot open store " + file.string() + " (" + err +
@@ -269,7 +361,13 @@ void PrefStore::Open(const std::filesystem::path& file) {
     s.data = std::move(loaded);
     s.file = file;
     ++s.generation;
+    if (salvaged) {
+        for (auto& [key, value] : s.data) s.dirty.insert(key);
+        s.SaveNow();  // the fresh file holds the salvage at once, not at the first save
+    }
 }
+
+const PrefStore::OpenReport& PrefStore::LastOpen() { return Impl::Get().report; }
 
 void PrefStore::Close() {
     Impl& s = Impl::Get();
@@ -287,6 +385,7 @@ void PrefStore::ResetForTests() {
     s.wipe = false;
     s.file.clear();
     s.openFailed = false;
+    s.report = {};
     ++s.generation;
 }
 

@@ -21,10 +21,18 @@ public:
     // Where the game keeps its store: "prefs.db" in the data folder.
     static std::filesystem::path DefaultFile();
     // Opens (or creates) the store file and loads it, replacing what is in memory (a store that
-    // was open is saved and closed first). A corrupt or unreadable file is moved aside (renamed
-    // with a ".corrupt-..." suffix) and logged, and the store starts empty. If even a fresh file
-    // cannot be made, the store stays in memory and Save() reports false.
+    // was open is saved and closed first). A damaged or unreadable file is moved aside (renamed
+    // with a ".corrupt-..." suffix) and logged; every entry that can still be read from it goes
+    // into a fresh file, so only what the damage took is lost. If even a fresh file cannot be
+    // made, the store stays in memory and Save() reports false.
     static void Open(const std::filesystem::path& file);
+    // What the last Open() met, for the game to tell the player.
+    struct OpenReport {
+        bool damaged = false;          // the file was damaged and set aside
+        size_t salvaged = 0;           // entries read back from it
+        std::filesystem::path aside;   // where it went
+    };
+    static const OpenReport& LastOpen();
     // Saves and closes the file; for the app's quit path. Entries stay readable in memory, but
     // nothing more is written. (A store still open when the process exits normally is saved too.)
     static void Close();

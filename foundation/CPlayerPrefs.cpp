@@ -1,5 +1,6 @@
 #include "foundation/CPlayerPrefs.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -8,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include <openssl/evp.h>
 
@@ -318,10 +320,17 @@ Read ReadText(const std::string& key) {
 }
 
 // Report an unreadable entry; the caller then returns its default and the entry stays.
+// The report itself reads preferences (the event names the level being played), and that read
+// may be of this very key: a nested read of a key under report just returns its default, or
+// the report would call itself until the stack runs out.
 void Recover(const std::string& key, const char* type, const char* why, bool logLine = true) {
+    static std::vector<std::string> reporting;
+    if (std::find(reporting.begin(), reporting.end(), key) != reporting.end()) return;
+    reporting.push_back(key);
     if (FirebaseAnalyticsController::instance) FirebaseAnalyticsController::instance->GameDataError(key);
     if (logLine) eng::Log::Error(std::string("[CPlayerPrefs] cannot read \"") + key + "\" as " + type + ": " + why);
     if (DialogControllerNew::instance) DialogControllerNew::instance->ShowDialogSomeThinkWrong();
+    reporting.pop_back();
 }
 
 }  // namespace
@@ -414,6 +423,16 @@ void CPlayerPrefs::setSalt(int32_t salt) {
 }
 void CPlayerPrefs::useRijndael(bool on) { rijndaelOn = on; }
 void CPlayerPrefs::useXor(bool) {}
+
+CPlayerPrefs::IntEntry CPlayerPrefs::ReadInt(const std::string& key) {
+    Read r = ReadText(key);
+    if (!r.present) return {};
+    if (r.error) return {true, std::nullopt, r.error};
+    auto v = ParseInteger(r.text);
+    if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max())
+        return {true, std::nullopt, "not a whole number in range"};
+    return {true, int(*v), nullptr};
+}
 
 PrefsCipher::Deciphered CPlayerPrefs::PeekText(const std::string& key) {
     Read r = ReadText(key);

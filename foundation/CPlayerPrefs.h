@@ -73,6 +73,14 @@ public:
 
     // Developer tools: the deciphered text of an entry, without the recovery of the getters.
     static PrefsCipher::Deciphered PeekText(const std::string& key);
+    // A stored int without the recovery of GetInt, for callers with a better fallback than a
+    // default: absent (not present), the value, or why it cannot be read.
+    struct IntEntry {
+        bool present = false;
+        std::optional<int> value;
+        const char* error = nullptr;
+    };
+    static IntEntry ReadInt(const std::string& key);
 
     // Culture-invariant number texts; reading also accepts the current locale's form.
     static std::string FormatFloat(float v);

@@ -1,5 +1,6 @@
 #include "foundation/CUtilsPrefs.h"
 
+#include "engine/Log.h"
 #include "engine/PrefStore.h"
 #include "engine/Strings.h"
 #include "foundation/CPlayerPrefs.h"
@@ -177,6 +178,24 @@ void ReloadMiniGame() {
 void ClearDataEventOld() {
     for (const char* key : {"start_event_haloween", "start_event_thanksgiving", "claim_reward_thanksgiving"})
         if (CPlayerPrefs::HasKey(key)) CPlayerPrefs::DeleteKey(key);
+}
+
+void SetAsideRecord(const std::string& key) {
+    auto& store = eng::PrefStore::Instance();
+    auto stored = store.TextOf(key);
+    if (!stored) return;
+    std::string aside = key + ".unreadable";
+    for (int n = 2; store.HasKey(aside); ++n) {
+        if (store.TextOf(aside) == stored) return;  // this very text is kept already
+        if (n > 9) {
+            eng::Log::Error("[Prefs] the record \"" + key + "\" does not parse; older copies fill every place aside");
+            return;
+        }
+        aside = key + ".unreadable" + std::to_string(n);
+    }
+    std::string copy(*stored);
+    store.SetString(aside, copy);
+    eng::Log::Error("[Prefs] the record \"" + key + "\" does not parse; kept aside as \"" + aside + "\"");
 }
 
 }  // namespace CUtils

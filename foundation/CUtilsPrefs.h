@@ -160,4 +160,9 @@ void ReloadMiniGame();
 // Deletes the keys of past seasonal events that are present.
 void ClearDataEventOld();
 
+// A stored record (JSON text) that does not parse: its entry is copied, exactly as stored, to
+// "<key>.unreadable" before the game starts the record afresh, so rewriting it loses nothing
+// for good. A copy already kept is not written over.
+void SetAsideRecord(const std::string& key);
+
 }  // namespace CUtils

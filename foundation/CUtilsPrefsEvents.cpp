@@ -4,6 +4,7 @@
 
 #include "engine/Strings.h"
 #include "foundation/CPlayerPrefs.h"
+#include "foundation/CUtilsPrefs.h"
 #include "foundation/CUtilsTime.h"
 #include "foundation/ConfigController.h"
 #include "foundation/MyLog.h"
@@ -157,8 +158,11 @@ EventTracking GetEventTracking() {
     std::optional<EventTracking> stored;
     if (!text.empty()) {
         stored = EventTracking::FromJson(text);
-        // The damaged text stays stored until the next milestone writes a whole record.
-        if (!stored) MyLog::LogError("[Prefs] event_tracking is not a record; starting a fresh one");
+        // The next milestone writes a whole record: the damaged one is kept aside first.
+        if (!stored) {
+            MyLog::LogError("[Prefs] event_tracking is not a record; starting a fresh one");
+            SetAsideRecord("event_tracking");
+        }
     }
     EventTracking e;
     if (stored) {
@@ -190,6 +194,7 @@ HistoryUser GetHistoryUser() {
     if (!text.empty()) {
         if (auto h = HistoryUser::FromJson(text)) return *h;
         MyLog::LogError("[Prefs] HistoryUser is not a record; reading the last 30 days as fresh");
+        SetAsideRecord("HistoryUser");
     }
     HistoryUser h;
     eng::DateTime now = eng::Clock::Now();

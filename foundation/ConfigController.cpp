@@ -3,9 +3,13 @@
 #include <sstream>
 
 #include "engine/Log.h"
+#include "engine/PrefStore.h"
 #include "engine/Random.h"
 #include "foundation/CPlayerPrefs.h"
 #include "foundation/Const.h"
+#include "foundation/CursorRepair.h"
+#include "online/FirebaseAnalyticsController.h"
+#include "shell/DialogControllerNew.h"
 #include "localisation/LanguageControl.h"
 
 namespace {
@@ -47,6 +51,14 @@ void ConfigController::Awake() {
     ResetGroupABTestWhileUpdateApp = true;
     eng::Log::SetMinLevel(eng::LogLevel::Info);
     CPlayerPrefs::useRijndael(true);
+    // Before anything reads the cursor: an unreadable one is replaced by the furthest readable
+    // progress here, once, instead of failing on every read.
+    CursorRepair::Report repair = CursorRepair::Run();
+    if (!repair.keys.empty()) {
+        eng::Log::Error("[ConfigController] " + repair.summary);
+        ResetCursorCache();
+    }
+    repairedKeys = std::move(repair.keys);
     UpdateLevelMaxReached();
 }
 
@@ -54,7 +66,19 @@ void ConfigController::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void ConfigController::Start() { IsShowWatchVideoFromShop = false; }
+void ConfigController::Start() {
+    IsShowWatchVideoFromShop = false;
+    // A store found damaged at open (and partly read back) and a cursor repaired at creation
+    // happened before the analytics and the day-cycle keeper existed: tell them now.
+    static uint64_t damageToldFor = 0;
+    bool damaged = eng::PrefStore::LastOpen().damaged && damageToldFor != eng::PrefStore::Generation();
+    if (damaged) damageToldFor = eng::PrefStore::Generation();
+    if (repairedKeys.empty() && !damaged) return;
+    for (const std::string& key : repairedKeys)
+        if (FirebaseAnalyticsController::instance) FirebaseAnalyticsController::instance->GameDataError(key);
+    if (DialogControllerNew::instance) DialogControllerNew::instance->ShowDialogSomeThinkWrong();
+    repairedKeys.clear();
+}
 
 int ConfigController::CurrentWorld() { return currentWorld.Get(); }
 void ConfigController::CurrentWorld(int v) { currentWorld.Set(v); }

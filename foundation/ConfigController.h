@@ -136,6 +136,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    std::vector<std::string> repairedKeys;  // cursor entries replaced at creation, reported at start
     int countSwipeFalse = 0;
     std::string sessionId;
     bool isModeEasy = true;

@@ -102,6 +102,7 @@ void CurrencyController::SetItems(VirtualCurrencyNameType type, int value, Virtu
         Analytics()->EarnVirtualCurrency(type, value, from, FirebaseAnalyticsController::GetCurrentPuzzleName(),
                                          FirebaseAnalyticsController::GetCurrentLevelName(), extend);
     GAController::SendEventEarnResources(type, value, valueType, isCurrencyFromIAP ? Prefs::ItemNameCheckOutIAP() : extend);
+    RequestFlush();  // a grant is kept like a coin credit
 }
 
 int CurrencyController::GetBee() { return CPlayerPrefs::GetInt(PrefKeys::BEE, DEFAULT_BEE); }

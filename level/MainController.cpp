@@ -282,7 +282,24 @@ void MainController::LoadScene(int sceneIndex, bool useScreenFader) {
 
 void MainController::LoadGameLevel() {
     ConvertLevel();
-    gameLevel = GameLevel::Load(LevelPath(world, subWorld, level));
+    gameLevel = GameLevel::LoadPlayable(LevelPath(world, subWorld, level));
+    // A level that cannot be played is passed over, as if won, for the next one that can: the
+    // player is never held on an empty or unwinnable board. A run of them ends in level select.
+    for (int tries = 0; !gameLevel && tries < 20 && Config(); ++tries) {
+        int next = Config()->GetLevelCurrent() + 1;
+        bool newest = Prefs::IsLastLevel();
+        ConfigController::CurrentWorld(next / 150);
+        ConfigController::CurrentSubWorld(next % 150 / 10);
+        ConfigController::CurrentLevel(next % 10);
+        if (newest) {
+            Config()->SetLevelMaxReached(next);
+            if (DialogControllerNew::instance) DialogControllerNew::instance->SaveData(false);
+        }
+        _currentPlayingLevel = next + 1;
+        ConvertLevel();
+        gameLevel = GameLevel::LoadPlayable(LevelPath(world, subWorld, level));
+        if (gameLevel) MyLog::LogError("[Gameplay] going on with level " + std::to_string(next + 1));
+    }
 }
 
 int MainController::ConvertLevelIndex(int a) {
@@ -316,7 +333,7 @@ void MainController::LoadDaily() {
     world = subWorld = 0;
     level = DailyLevelOf(DailyDateIndex(), Config() ? Config()->TotalLevelDailyInGame() : Const::TOTAL_LEVEL_DAILY_ENGLISH);
     if (levelText) levelText->node()->SetActive(false);
-    if (level >= 0) gameLevel = GameLevel::Load("DailyPuzzle/World_0/SubWorld_0/Level_" + std::to_string(level));
+    if (level >= 0) gameLevel = GameLevel::LoadPlayable("DailyPuzzle/World_0/SubWorld_0/Level_" + std::to_string(level));
 }
 
 int MainController::PickTriviaLevel(int first, int last, std::vector<int>& played, int r) {
@@ -552,6 +569,8 @@ void MainController::IncreaseLevel() {
     }
     AchievementController::UpdateProgressQuestDaily(QuestEventDaily::PassLevel);
     onIncreaseLevel.Raise();
+    // A won level is on disk before the next one starts, whatever happens to the process.
+    if (DialogControllerNew::instance) DialogControllerNew::instance->SaveData(false);
 }
 
 void MainController::PushEventStartLevel() {

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
+#include "foundation/CUtilsPrefs.h"
 #include "foundation/Const.h"
 #include "foundation/MyLog.h"
 #include "foundation/Prefs.h"
 #include "localisation/DataMultiLanguage.h"
 #include "localisation/LanguageControl.h"
+#include "shell/DialogControllerNew.h"
 
 namespace {
 constexpr const char* kShortMonths[] = {"jan", "feb", "mar", "apr", "may2", "jun",
@@ -51,7 +55,13 @@ void DailyChallengeController::Init() {
 }
 
 void DailyChallengeController::ReloadData() {
-    _dailyChallengeData = ConvertJsonToDailyChallengeData(Prefs::DailyChallengeData());
+    const std::string text = Prefs::DailyChallengeData();
+    // VerifyData writes the record back at once: one that does not parse is kept aside first.
+    if (!text.empty()) {
+        auto j = nlohmann::json::parse(text, nullptr, false);
+        if (!j.is_object() || (!j.contains("md") && !j.contains("MonthDatas"))) CUtils::SetAsideRecord("DailyChallengeData");
+    }
+    _dailyChallengeData = ConvertJsonToDailyChallengeData(text);
     VerifyData();
 }
 
@@ -88,6 +98,9 @@ DailyChallengeMonthData DailyChallengeController::GetMonthData(int year, int mon
 void DailyChallengeController::SetMonthData(const DailyChallengeMonthData& month) {
     DailyChallengeData().md[month.y][month.moy] = month;
     _isDataDirty = true;
+    // Each change goes to the store and from there to disk within 2 s, not only at quit.
+    SaveDailyChallengeData();
+    if (DialogControllerNew::instance) DialogControllerNew::instance->SaveData(true);
 }
 
 DailyChallengeDayData DailyChallengeController::GetDayData(const eng::DateTime& date) {
@@ -110,6 +123,7 @@ void DailyChallengeController::SetDayData(const DailyChallengeDayData& day) {
     DailyChallengeMonthData month = GetMonthData(day.DateTime.Year(), day.DateTime.Month());
     auto it = std::find_if(month.dd.begin(), month.dd.end(),
                            [&](const DailyChallengeDayData& d) { return d.DateTime.Date() == day.DateTime.Date(); });
+    const bool completing = day.c && (it == month.dd.end() || !it->c);
     if (it == month.dd.end()) {
         month.dd.push_back(day);
     } else {
@@ -125,6 +139,8 @@ void DailyChallengeController::SetDayData(const DailyChallengeDayData& day) {
             (*it).*f = day.*f;
     }
     SetMonthData(month);
+    // A won day is on disk at once, like a won level.
+    if (completing && DialogControllerNew::instance) DialogControllerNew::instance->SaveData(false);
 }
 
 void DailyChallengeController::SaveDailyChallengeData() {

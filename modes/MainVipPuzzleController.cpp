@@ -350,8 +350,9 @@ void MainVipPuzzleController::IncreaseLevel() {
         Prefs::unlockedLevelVipPuzzle(Prefs::currentLevelVipPuzzle());
     }
     AchievementController::UpdateProgressQuestDaily(QuestEventDaily::PassLevelVip);
-    // The won level is on disk before the win presentation starts.
-    if (DialogControllerNew::instance) DialogControllerNew::instance->SaveData(true);
+    // The won level is on disk before the win presentation starts (at once: a delayed save may
+    // still be 2 s away).
+    if (DialogControllerNew::instance) DialogControllerNew::instance->SaveData(false);
 }
 
 void MainVipPuzzleController::OpenRewardInterstitialPanel() {

@@ -2,9 +2,11 @@
 // the level generator (tools/levelgen) with wheels of tiles, some holding several letters.
 #include <string>
 
+#include "engine/Log.h"
 #include "engine/Resources.h"
 #include "foundation/MyLog.h"
 #include "modes/MainVipPuzzleController.h"
+#include "puzzle/LevelGrid.h"
 
 std::optional<GameLevel> MainVipPuzzleController::LoadLevel(int w, int s, int l) {
     if (w < 0 || s < 0 || s >= 15 || l < 0 || l >= 10) return std::nullopt;
@@ -12,6 +14,13 @@ std::optional<GameLevel> MainVipPuzzleController::LoadLevel(int w, int s, int l)
     auto text = eng::Resources::TryLoad(path);
     if (!text) return std::nullopt;
     auto level = GameLevel::FromJson(*text);
-    if (!level) MyLog::LogError("[VipPlay] broken VIP level asset " + path);
+    if (!level) {
+        MyLog::LogError("[VipPlay] broken VIP level asset " + path);
+        return level;
+    }
+    if (std::string problem = LevelGrid::Unplayable(*level); !problem.empty()) {
+        eng::Log::Error("[VipPlay] refusing VIP level asset " + path + ": " + problem);
+        return std::nullopt;
+    }
     return level;
 }

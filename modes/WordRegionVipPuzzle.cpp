@@ -29,6 +29,7 @@
 #include "puzzle/LevelGrid.h"
 #include "puzzle/WordListController.h"
 #include "puzzle/WordRegion.h"
+#include "shell/DialogControllerNew.h"
 
 namespace {
 constexpr int kVipScene = 5, kVipSelectScene = 6;
@@ -303,6 +304,8 @@ void WordRegionVipPuzzle::SaveLevelProgress() {
     std::string s;
     for (auto& h : listCell) s += h && h->isShown ? '1' : '0';
     CUtils::SetDataVipLevelProgress(s);
+    // On disk within 2 s, as the main board's.
+    if (DialogControllerNew::instance) DialogControllerNew::instance->SaveData(true);
 }
 
 void WordRegionVipPuzzle::ClearLevelProgress() {

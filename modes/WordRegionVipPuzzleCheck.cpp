@@ -90,6 +90,7 @@ void CollectExtraWord(const std::string& word) {
     store->AddToExtraWord(WordModel(w, true, ConfigController::CurrentLevel(), ConfigController::CurrentSubWorld(),
                                     ConfigController::CurrentWorld()));
     if (auto* mc = MainVipPuzzleController::instance) mc->UpdateExtraWordButton(false);
+    if (DialogControllerNew::instance) DialogControllerNew::instance->SaveData(true);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "puzzle/LevelGrid.h"
 #include "puzzle/WheelLinks.h"
 #include "puzzle/WordRegion.h"
+#include "shell/DialogControllerNew.h"
 
 namespace {
 std::string Lower(std::string s) {
@@ -232,6 +233,8 @@ bool WordRegion::CheckAnswer(const std::string& checkWord) {
                 if (MainController::instance) MainController::instance->InitShowDicByWordOpend(L);
             });
             svc.SetTouch(false);
+            // The word, its line and the found-word record reach disk within 2 s.
+            if (DialogControllerNew::instance) DialogControllerNew::instance->SaveData(true);
             return true;
         }
 
@@ -254,6 +257,7 @@ bool WordRegion::CheckAnswer(const std::string& checkWord) {
         svc.PreviewFadeContent(0.3f, true);
         CheckMoveSquirrel();
         svc.SetTouch(false);
+        if (DialogControllerNew::instance) DialogControllerNew::instance->SaveData(true);
         return true;
     }
     // Wrong word.

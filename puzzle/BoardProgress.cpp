@@ -16,6 +16,7 @@
 #include "puzzle/BoardServices.h"
 #include "puzzle/LevelGrid.h"
 #include "puzzle/WordRegion.h"
+#include "shell/DialogControllerNew.h"
 
 namespace {
 std::string Lower(std::string s) {
@@ -59,6 +60,8 @@ void WordRegion::SaveLevelProgress() {
         BoardServices::Get().SetDailyProgress(s);
     else
         CUtils::SetDataLevelProgress(s);
+    // On disk within 2 s: a kill mid-level loses no more of the board than that.
+    if (DialogControllerNew::instance) DialogControllerNew::instance->SaveData(true);
 }
 
 std::string WordRegion::GetLevelProgress() const {

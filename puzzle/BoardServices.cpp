@@ -7,6 +7,7 @@
 #include "level/ExtraWord.h"
 #include "localisation/NotifyController.h"
 #include "modes/DailyChallengeController.h"
+#include "online/FirebaseAnalyticsController.h"
 #include "engine/Clock.h"
 #include "engine/tween/NodeTweens.h"
 #include "engine/ui/Image.h"
@@ -160,12 +161,19 @@ void BoardServices::SetDailyProgress(const std::string& s) {
         dailyProgress = s;
 }
 
+// The board's completion reports the level with its duration, as main and daily levels end.
 void BoardServices::LevelEnd(int attempts, int swipe, int puzzleWord) {
     MyLog::Log("[Board] level_end attempts " + std::to_string(attempts) + " swipe " + std::to_string(swipe) +
                " words " + std::to_string(puzzleWord));
+    if (auto* fa = FirebaseAnalyticsController::instance)
+        fa->LevelEnd(FirebaseAnalyticsController::GetCurrentPuzzleName(), FirebaseAnalyticsController::GetCurrentLevelName(),
+                     true, attempts, swipe, puzzleWord);
 }
 
-void BoardServices::SendEvent(const std::string& name) { MyLog::Log("[Board] event " + name); }
+void BoardServices::SendEvent(const std::string& name) {
+    MyLog::Log("[Board] event " + name);
+    if (auto* fa = FirebaseAnalyticsController::instance) fa->SendEvent(name);
+}
 
 bool BoardServices::CheckShowCombo() { return Compliment::instance && Compliment::instance->CheckShowCombo(); }
 

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstring>
+#include <string_view>
 #include <system_error>
 
 #include "engine/Files.h"
@@ -287,7 +288,18 @@ void DataService::MigrateOldCopy(const std::string& DatabaseName) {
 }
 
 // A file that is not a database opens fine and fails at its first read.
-bool DataService::Healthy() { return QueryInt("SELECT count(1) FROM main.sqlite_master") >= 0; }
+// A damaged page anywhere, not only in the schema: its marks would fail to read or write one by
+// one, so the store is set aside and made anew instead.
+bool DataService::Healthy() {
+    std::lock_guard lock(mutex_);
+    sqlite3_stmt* st = nullptr;
+    bool ok = false;
+    if (sqlite3_prepare_v2(_connection, "PRAGMA main.quick_check", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        if (auto* t = sqlite3_column_text(st, 0)) ok = std::string_view(reinterpret_cast<const char*>(t)) == "ok";
+    sqlite3_finalize(st);
+    return ok;
+}
 
 int DataService::QueryInt(const char* sql) {
     std::lock_guard lock(mutex_);

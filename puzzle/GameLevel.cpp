@@ -4,6 +4,7 @@
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "puzzle/LevelGrid.h"
 
 std::optional<GameLevel> GameLevel::FromJson(std::string_view text) {
     auto j = nlohmann::json::parse(text, nullptr, false);
@@ -53,4 +54,13 @@ std::optional<GameLevel> GameLevel::Load(const std::string& path) {
     auto level = FromJson(*text);
     if (!level) eng::Log::Warning("[GameLevel] broken level asset: " + path);
     return level;
+}
+
+std::optional<GameLevel> GameLevel::LoadPlayable(const std::string& path) {
+    auto level = Load(path);
+    if (!level) return level;
+    std::string problem = LevelGrid::Unplayable(*level);
+    if (problem.empty()) return level;
+    eng::Log::Error("[GameLevel] refusing level asset " + path + ": " + problem);
+    return std::nullopt;
 }

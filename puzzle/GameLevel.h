@@ -20,6 +20,9 @@ struct GameLevel {
     // The asset at a resource path ("English/World_0/SubWorld_0/Level_0"); missing or broken:
     // std::nullopt, logged.
     static std::optional<GameLevel> Load(const std::string& path);
+    // Load, and refused (std::nullopt, one log line naming the asset and why) when the board
+    // could not play it: the board is never left empty or unwinnable.
+    static std::optional<GameLevel> LoadPlayable(const std::string& path);
 
     bool operator==(const GameLevel&) const = default;
 };

@@ -1,5 +1,7 @@
 #include "puzzle/LevelGrid.h"
 
+#include <algorithm>
+
 #include "foundation/MyLog.h"
 
 namespace LevelGrid {
@@ -159,6 +161,55 @@ Parsed Parse(const GameLevel& level) {
     p.squares = ConvertDataGrid(level.dataGrid);
     p.cells = BuildCells(p.squares, level.isV2);
     return p;
+}
+
+std::string Unplayable(const GameLevel& level) {
+    const std::string most = std::to_string(MAX_GRID_SIDE);
+    if (level.dataGrid.empty()) return "the grid has no rows";
+    if (level.dataGrid.size() > size_t(MAX_GRID_SIDE))
+        return "the grid has " + std::to_string(level.dataGrid.size()) + " rows (at most " + most + ")";
+    for (const std::string& row : level.dataGrid) {
+        // A square is a letter and its line numbers: a row far longer than the board is wide
+        // is no row of this board, whatever its tokens.
+        std::string_view r = Trim(row, LIST_CHAR_TRIM);
+        if (std::count(r.begin(), r.end(), '|') >= MAX_GRID_SIDE || r.size() > size_t(MAX_GRID_SIDE) * 64)
+            return "the grid is wider than " + most + " squares";
+    }
+    Squares squares = ConvertDataGrid(level.dataGrid);
+    if (!squares.Valid()) return "the grid rows have unequal token counts";
+    Cells cells = BuildCells(squares, level.isV2);
+    if (!cells.badTokens.empty()) return "the token \"" + cells.badTokens.front() + "\" has a line part that is no number";
+    if (cells.cells.empty()) return "the grid has no letter squares";
+    std::vector<std::string> answer = SplitAnswers(level.answers);
+    const int n = int(answer.size());
+    if (n == 0 || (n == 1 && answer[0].empty())) return "there are no answers";
+    for (const Cell& c : cells.cells)
+        for (int line : c.indexLineWord)
+            if (line < 0 || line >= n)
+                return "the square (" + std::to_string(c.row) + "," + std::to_string(c.col) + ") names line " +
+                       std::to_string(line) + " of " + std::to_string(n) + " answers";
+    // The wheel's letters, counted (a VIP tile counts as its letters): every answer must be
+    // spelled from them.
+    std::map<std::string, int> wheel;
+    for (const std::string& cp : CodePoints(level.word))
+        if (cp != "|" && cp != " " && cp != "\t" && cp != "\r" && cp != "\n") ++wheel[ToUpper(cp)];
+    for (int k = 0; k < n; ++k) {
+        auto it = cells.cellMap.find(k);
+        if (it == cells.cellMap.end()) return "answer " + std::to_string(k) + " \"" + answer[k] + "\" has no squares";
+        std::string spelled, want;
+        for (int ci : it->second) spelled += cells.cells[size_t(ci)].letter;
+        std::map<std::string, int> need;
+        for (const std::string& cp : CodePoints(answer[k])) {
+            std::string up = ToUpper(cp);
+            want += up;
+            ++need[up];
+        }
+        if (spelled != want)
+            return "the squares of answer " + std::to_string(k) + " spell \"" + spelled + "\", not \"" + answer[k] + "\"";
+        for (auto& [letter, count] : need)
+            if (wheel[letter] < count) return "the wheel cannot spell answer " + std::to_string(k) + " \"" + answer[k] + "\"";
+    }
+    return {};
 }
 
 }  // namespace LevelGrid

@@ -71,6 +71,15 @@ struct Parsed {
 };
 Parsed Parse(const GameLevel& level);
 
+// The board's largest grid side: a larger grid's cells would be too small to read or touch
+// (and building one costs seconds).
+inline constexpr int MAX_GRID_SIDE = 10;
+// Why the board cannot play a level (empty: it can): a grid that is empty, larger than the
+// board, of unequal rows or with line parts that are no numbers; answer lines that name no
+// answer, answers without cells or whose cells spell something else; answers the wheel cannot
+// spell (the VIP track's "|" between tiles is no letter). Cheap on any input.
+std::string Unplayable(const GameLevel& level);
+
 // UTF-8 helpers for letters: code points of `s`, and the upper case of one letter (ASCII and
 // Latin-1 accented letters).
 std::vector<std::string> CodePoints(std::string_view s);

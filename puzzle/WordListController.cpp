@@ -25,8 +25,9 @@ void WordListController::InitExtraWordProcess() {
         _extraWordProcess = std::move(*parsed);
         if (skipped) eng::Log::Warning("[WordList] skipped " + std::to_string(skipped) + " unreadable collected words");
     } else {
-        // The stored text stays until the next change rewrites it.
+        // The next change rewrites the record: the unreadable one is kept aside first.
         eng::Log::Warning("[WordList] collected words are unreadable, starting an empty store");
+        CUtils::SetAsideRecord("extra_word_process");
     }
 }
 

@@ -140,6 +140,8 @@ std::string AssetBundleController::LoadSprite(const std::string& fullPath, const
     eng::SpriteId id = reg.LoadPng(fullPath, name);
     if (id == reg.Placeholder() || id == eng::kNoSprite) {
         MyLog::LogError(" [REMOTE BG]: ReadFile: Failed " + fullPath);
+        // Out of the way, so the next download of it is written afresh instead of found "there".
+        eng::Files::SetAside(fullPath, "is not a picture");
         return "";
     }
     auto size = reg.NativeSize(id);
@@ -165,12 +167,9 @@ void AssetBundleController::WriteBgFromFile(const std::string& name, const std::
         MyLog::Log(" [REMOTE BG]: WriteBgFromFile-> File exits");
         return;
     }
-    std::ofstream out(path, std::ios::binary);
-    out.write(data.data(), std::streamsize(data.size()));
-    out.close();
-    if (!out) {
+    // Whole or not at all: a download cut off mid-write would otherwise stay as a broken picture.
+    if (!eng::Files::WriteFile(path, data)) {
         MyLog::LogError(" [REMOTE BG]: WriteBgFromFile: Failed " + path);
-        DeleteFile(path);
         return;
     }
     MyLog::Log(" [REMOTE BG]: WriteBgFromFile done:" + path);

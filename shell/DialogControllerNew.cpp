@@ -189,8 +189,9 @@ void DialogControllerNew::SaveData(bool maybeDelay) {
     } else if (!onSaveData) {
         onSaveData = true;
         CPlayerPrefs::Save();
-    } else {
-        CancelInvoke("DelaySaveData");
+    } else if (!IsInvoking("DelaySaveData")) {
+        // The flush already due is not pushed back by later requests: play that never pauses
+        // for 2 s would otherwise never reach disk, and a kill would lose all of it.
         Invoke("DelaySaveData", 2.f, [this] { DelaySaveData(); });
     }
 }
@@ -491,7 +492,10 @@ void DialogControllerNew::InitIapBill() {
     MyLog::Log("InitIapBill");
     std::string text = CUtils::GetIapBill();
     std::optional<IapBill> parsed = text.empty() ? std::nullopt : IapBill::FromJson(text);
-    if (!text.empty() && !parsed) MyLog::LogError("[IapBill] stored log is not readable, starting a new one");
+    if (!text.empty() && !parsed) {
+        MyLog::LogError("[IapBill] stored log is not readable, starting a new one");
+        CUtils::SetAsideRecord("iap_bill");  // the purchase log is written back at once below
+    }
     _iapBill = parsed ? *parsed : IapBill{};
     CUtils::SetIapBill(_iapBill->ToJson());
 }
@@ -509,7 +513,10 @@ void DialogControllerNew::InitGoldByLevel() {
     std::optional<GoldByLevel> parsed;
     if (!text.empty()) {
         parsed = GoldByLevel::FromJson(text);
-        if (!parsed) MyLog::LogError("JsonUtility.FromJson<GoldByLevel> Error: not a coins-by-level record");
+        if (!parsed) {
+            MyLog::LogError("JsonUtility.FromJson<GoldByLevel> Error: not a coins-by-level record");
+            CUtils::SetAsideRecord("data_gold_by_level");
+        }
     }
     _goldByLevel = parsed ? *parsed : GoldByLevel{};
 }

@@ -1,6 +1,8 @@
 #include "engine/app/Runner.h"
 
+#include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
@@ -11,6 +13,7 @@
 #include "engine/MainThread.h"
 #include "engine/PrefStore.h"
 #include "engine/Time.h"
+#include "engine/app/DataFolder.h"
 #include "engine/app/Script.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/audio/Audio.h"
@@ -19,6 +22,36 @@
 namespace eng {
 namespace {
 constexpr float kFrame = 1.f / 60.f;
+// A script is a few hundred lines; anything near this is not one (or never ends: /dev/zero).
+constexpr size_t kMaxScriptBytes = 1 << 20;
+
+// A termination request (SIGTERM, SIGINT, SIGHUP) ends the run like closing the window: the
+// frame finishes, the game hears it quits and the store is saved.
+volatile std::sig_atomic_t g_stopSignal = 0;
+extern "C" void OnStopSignal(int sig) { g_stopSignal = sig; }
+
+constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+void CatchStopSignals(bool on) {
+    g_stopSignal = 0;
+    struct sigaction sa {};
+    sa.sa_handler = on ? OnStopSignal : SIG_DFL;
+    sigemptyset(&sa.sa_mask);
+    for (int sig : kStopSignals) sigaction(sig, &sa, nullptr);
+}
+
+// The script file, read up to the cap: nullopt when it cannot be read, `tooLarge` past the cap.
+std::optional<std::string> ReadScript(const std::string& path, bool& tooLarge) {
+    tooLarge = false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string text(kMaxScriptBytes + 1, '\0');
+    in.read(text.data(), std::streamsize(text.size()));
+    if (in.bad()) return std::nullopt;
+    text.resize(size_t(in.gcount()));
+    tooLarge = text.size() > kMaxScriptBytes;
+    return text;
+}
 
 }  // namespace
 
@@ -34,13 +67,15 @@ std::string ActiveTreeJson() {
 }
 
 int RunApp(const AppOptions& o, const std::function<void()>& registerScenes, const RunnerBackend& b) {
-    if (!o.dataDir.empty()) Files::SetDataDir(o.dataDir);
-    PrefStore::Open(PrefStore::DefaultFile());
-    if (!o.clock.empty()) Clock::Set(o.clock);
-
     std::vector<ScriptCommand> script;
     if (!o.script.empty()) {
-        auto text = Files::ReadFile(o.script);
+        bool tooLarge = false;
+        auto text = ReadScript(o.script, tooLarge);
+        if (tooLarge) {
+            std::fprintf(stderr, "wordvesko: --script %s is larger than %zu bytes\n%s\n", o.script.c_str(),
+                         kMaxScriptBytes, UsageText());
+            return 2;
+        }
         std::string error;
         std::optional<std::vector<ScriptCommand>> parsed;
         if (!text || !(parsed = ParseScript(*text, error))) {
@@ -50,7 +85,32 @@ int RunApp(const AppOptions& o, const std::function<void()>& registerScenes, con
         }
         script = std::move(*parsed);
     }
-    if (b.open && !b.open(o)) return 1;
+
+    if (!o.dataDir.empty()) Files::SetDataDir(o.dataDir);
+    std::string why;
+    switch (DataFolder::Take(Files::DataDir(), why)) {
+        case DataFolder::Claim::Ok: break;
+        case DataFolder::Claim::Held:
+            std::fprintf(stderr, "wordvesko: another game is running on the data folder %s\n", Files::DataDir().c_str());
+            return 1;
+        case DataFolder::Claim::Unusable:
+            std::fprintf(stderr, "wordvesko: cannot use the data folder %s: %s\n", Files::DataDir().c_str(), why.c_str());
+            return 1;
+    }
+    PrefStore::Open(PrefStore::DefaultFile());
+    if (PrefStore::File().empty()) {
+        // Playing on would save nothing: every level won would be lost at quit.
+        std::fprintf(stderr, "wordvesko: cannot keep the stored progress in %s\n", Files::DataDir().c_str());
+        DataFolder::Release();
+        return 1;
+    }
+    if (!o.clock.empty()) Clock::Set(o.clock);
+    CatchStopSignals(true);
+    if (b.open && !b.open(o)) {
+        PrefStore::Close();
+        DataFolder::Release();
+        return 1;
+    }
     if (b.screenshot) ScreenCapture::Install(b.screenshot);
     Audio::Init(Audio::ModeFor(o.headless));
 
@@ -59,6 +119,8 @@ int RunApp(const AppOptions& o, const std::function<void()>& registerScenes, con
         std::fprintf(stderr, "wordvesko: no start scene registered\n");
         Audio::Shutdown();
         if (b.close) b.close();
+        PrefStore::Close();
+        DataFolder::Release();
         return 1;
     }
     SceneManager::LoadSceneNow(0);
@@ -67,7 +129,8 @@ int RunApp(const AppOptions& o, const std::function<void()>& registerScenes, con
     bool windowClosed = false;
     std::optional<int> runOver;  // the exit code an unattended run ended with
     auto limitReached = [&] {
-        return engine.quitRequested || windowClosed || runOver || (o.frames >= 0 && Time::frameCount >= o.frames) ||
+        return engine.quitRequested || windowClosed || runOver || g_stopSignal != 0 ||
+               (o.frames >= 0 && Time::frameCount >= o.frames) ||
                (o.seconds >= 0 && Time::unscaledTime >= o.seconds - kFrame * 0.5);
     };
     auto stepFrame = [&] {
@@ -110,6 +173,9 @@ int RunApp(const AppOptions& o, const std::function<void()>& registerScenes, con
     MainThread::WaitForTasks();
     Audio::Shutdown();
     PrefStore::Close();
+    DataFolder::Release();
+    if (g_stopSignal) Log::Info("[App] quit on signal " + std::to_string(int(g_stopSignal)) + ", progress saved");
+    CatchStopSignals(false);
     if (o.dumpTree) std::cout << ActiveTreeJson() << std::endl;
     ScreenCapture::Reset();
     if (b.close) b.close();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -31,7 +32,7 @@ std::string Unquote(const std::string& s) {
 
 bool ToNumber(const std::string& s, double& v) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size() && v >= 0;
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && v >= 0 && std::isfinite(v);
 }
 
 // Splits off the first argument of `rest` (quoted, or up to the first space).
@@ -364,7 +365,7 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, s
         }
         if (word == "wait") {
             c.kind = ScriptCommand::Wait;
-            ok = bool(ls >> c.seconds) && c.seconds >= 0;
+            ok = bool(ls >> c.seconds) && c.seconds >= 0 && std::isfinite(c.seconds);
         } else if (word == "frames") {
             c.kind = ScriptCommand::Frames;
             ok = bool(ls >> c.frames) && c.frames >= 0;

@@ -101,9 +101,18 @@ void Window::Translate(const SDL_Event& e, Vec2 scale, Vec2 outputSize, InputEve
     using T = PointerEvent::Type;
     switch (e.type) {
         case SDL_QUIT: out.quit = true; break;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) out.resized = true;
+        case SDL_WINDOWEVENT: {
+            using W = InputEvents::WindowChange;
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED: out.resized = true; break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: out.windowChanges.push_back(W::FocusLost); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: out.windowChanges.push_back(W::FocusGained); break;
+                case SDL_WINDOWEVENT_MINIMIZED: out.windowChanges.push_back(W::Minimized); break;
+                case SDL_WINDOWEVENT_RESTORED: out.windowChanges.push_back(W::Restored); break;
+                default: break;
+            }
             break;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;

@@ -31,6 +31,9 @@ struct InputEvents {
     std::vector<std::string> keys;  // key downs by name: "escape" (also the platform back key), "a", "return", "space" ...
     bool quit = false;
     bool resized = false;
+    // The window lost or gained the keyboard focus, was minimised or restored, in that order.
+    enum class WindowChange { FocusLost, FocusGained, Minimized, Restored };
+    std::vector<WindowChange> windowChanges;
     void Clear() { *this = {}; }
 };
 

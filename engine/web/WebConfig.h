@@ -2,6 +2,7 @@
 // timeouts and whether the network counts as reachable. No host is written into the code.
 // Main thread only.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,7 +13,8 @@ void Set(const std::string& name, std::string value);
 std::string Get(const std::string& name);
 bool Has(const std::string& name);
 // Takes base addresses from the environment: WV_HOST_TIME=https://... sets "time" (names are
-// lower-cased; values must be http or https addresses, a trailing "/" is dropped).
+// lower-cased; values must be http or https addresses, a trailing "/" is dropped); and the two
+// settings below.
 void LoadFromEnvironment(char** env);
 // Drops every base address and puts timeouts and reachability back to their defaults.
 void Reset();
@@ -26,6 +28,19 @@ std::string Url(const std::string& name, std::string_view path);
 void SetTimeouts(double connectSeconds, double totalSeconds);
 double ConnectTimeout();
 double Timeout();
+
+// Plain http goes only to loopback and to the hosts this setting names (WV_WEB_PLAIN_HOSTS, a
+// comma-separated list of host names, e.g. a test server on the local network); everything
+// else must be https.
+void SetPlainHosts(const std::string& commaSeparated);
+bool IsPlainHost(const std::string& host);
+
+// No reply may be larger than this (WV_WEB_MAX_REPLY_BYTES). The default, 16 MiB, holds the
+// largest picture the game downloads (a full-screen background, 1440 x 2560 pixels, even
+// stored without compression) with room to spare.
+inline constexpr size_t DEFAULT_MAX_REPLY_BYTES = size_t(16) << 20;
+void SetMaxReplyBytes(size_t bytes);
+size_t MaxReplyBytes();
 
 // Offline (false) makes every request fail at once without touching the network; the game
 // also reads it before it offers online features.

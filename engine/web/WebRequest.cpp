@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <mutex>
+#include <optional>
 
 #include "engine/Log.h"
 #include "engine/MainThread.h"
@@ -39,9 +41,53 @@ void InitOnce() {
     });
 }
 
+// The body so far and the most it may hold; a reply past the cap ends the transfer.
+struct Body {
+    std::string* text;
+    size_t cap;
+    bool tooLarge = false;
+};
+
 size_t OnBody(char* data, size_t size, size_t n, void* user) {
-    static_cast<std::string*>(user)->append(data, size * n);
+    auto* b = static_cast<Body*>(user);
+    if (b->text->size() + size * n > b->cap) {
+        b->tooLarge = true;
+        return 0;  // curl stops with a write error
+    }
+    b->text->append(data, size * n);
     return size * n;
+}
+
+struct UrlParts {
+    std::string scheme, host;
+};
+
+// Scheme and host (lower case, without port or user) of an absolute address; nullopt otherwise.
+std::optional<UrlParts> Split(const std::string& url) {
+    auto colon = url.find("://");
+    if (colon == std::string::npos || colon == 0) return std::nullopt;
+    UrlParts p;
+    p.scheme = url.substr(0, colon);
+    size_t start = colon + 3, end = url.find_first_of("/?#", start);
+    std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (auto at = authority.rfind('@'); at != std::string::npos) authority.erase(0, at + 1);
+    if (!authority.empty() && authority[0] == '[') {
+        auto close = authority.find(']');
+        if (close == std::string::npos) return std::nullopt;
+        p.host = authority.substr(1, close - 1);
+    } else {
+        p.host = authority.substr(0, authority.find(':'));
+    }
+    for (char& c : p.scheme) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : p.host) c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (p.host.empty()) return std::nullopt;
+    return p;
+}
+
+// localhost, ::1 and 127.x.y.z (digits only: 127.0.0.1.example.com is somebody else's host).
+bool Loopback(const std::string& host) {
+    if (host == "localhost" || host == "::1") return true;
+    return host.rfind("127.", 0) == 0 && host.find_first_not_of("0123456789.") == std::string::npos;
 }
 
 // Keeps the last status line ("HTTP/1.1 404 Not Found"): after redirects it is the final one.
@@ -75,41 +121,80 @@ WebResponse Perform(const WebRequest& r, std::atomic<bool>& cancelled) {
     curl_slist* headers = nullptr;
     for (auto& [name, value] : r.headers) headers = curl_slist_append(headers, (name + ": " + value).c_str());
 
-    curl_easy_setopt(c, CURLOPT_URL, r.url.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+    // Redirects are followed here, one hop at a time, each through the address rule.
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(r.maxReply));
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);  // timeouts without signals: we are on a worker thread
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, Millis(r.connectTimeout));
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, Millis(r.timeout));
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
     curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
+    Body body{&out.body, r.maxReply};
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &out.body);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, OnHeader);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, &statusLine);
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, OnProgress);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, &cancelled);
     if (headers) curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
-    if (r.method == "POST") {
-        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(r.body.size()));
-        curl_easy_setopt(c, CURLOPT_POSTFIELDS, r.body.data());
-    } else if (r.method != "GET") {
-        curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, r.method.c_str());
-        if (!r.body.empty()) {
+
+    std::string url = r.url, method = r.method;
+    bool withBody = r.method != "GET";
+    CURLcode res = CURLE_OK;
+    for (int hop = 0;; ++hop) {
+        curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+        if (method == "GET") {
+            curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+        } else if (method == "POST") {
             curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(r.body.size()));
             curl_easy_setopt(c, CURLOPT_POSTFIELDS, r.body.data());
+        } else {
+            curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, method.c_str());
+            if (withBody && !r.body.empty()) {
+                curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(r.body.size()));
+                curl_easy_setopt(c, CURLOPT_POSTFIELDS, r.body.data());
+            }
         }
+        out.body.clear();
+        statusLine.clear();
+        errbuf[0] = 0;
+        res = curl_easy_perform(c);
+        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &out.status);
+        char* next = nullptr;
+        if (res != CURLE_OK || out.status < 300 || out.status > 399 ||
+            curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &next) != CURLE_OK || !next)
+            break;
+        std::string why;
+        if (hop >= 5) {
+            out.error = "too many redirects";
+        } else if (!Web::AllowedRedirect(url, next, why)) {
+            out.error = "redirect refused: " + why;
+        } else {
+            url = next;
+            // As browsers do: 303, and 301/302 after a POST, go on as a GET without the body.
+            if (out.status == 303 || ((out.status == 301 || out.status == 302) && method == "POST")) {
+                method = "GET";
+                withBody = false;
+                curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, nullptr);
+            }
+            continue;
+        }
+        curl_slist_free_all(headers);
+        curl_easy_cleanup(c);
+        out.status = 0;
+        out.body.clear();
+        return out;
     }
-
-    const CURLcode res = curl_easy_perform(c);
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &out.status);
     curl_slist_free_all(headers);
     curl_easy_cleanup(c);
 
-    if (res != CURLE_OK) {
+    if (body.tooLarge || res == CURLE_FILESIZE_EXCEEDED) {
+        out.error = "reply larger than " + std::to_string(r.maxReply) + " bytes";
+        out.status = 0;
+        out.body.clear();
+    } else if (res != CURLE_OK) {
         out.error = errbuf[0] ? errbuf : curl_easy_strerror(res);
         out.status = 0;  // an aborted transfer's partial answer is no answer
     } else if (out.status < 200 || out.status > 299) {
@@ -163,11 +248,15 @@ WebHandle Start(WebRequest request, bool asText, bool asImage, std::function<voi
         if (complete) complete(*state);
     };
 
-    if (!WebConfig::IsReachable()) {
-        state->response.error = "no network connection";
+    std::string refused;
+    if (!WebConfig::IsReachable()) refused = "no network connection";
+    else if (!Web::Allowed(state->request.url, refused)) refused = "address refused: " + refused;
+    if (!refused.empty()) {
+        state->response.error = refused;
         MainThread::Post(std::move(finish));
         return WebHandle(state);
     }
+    state->request.maxReply = WebConfig::MaxReplyBytes();
 
     MainThread::RunTask(
         [state] {
@@ -225,6 +314,32 @@ WebHandle Post(const std::string& url, std::string body, std::vector<std::pair<s
     r.body = std::move(body);
     r.headers = std::move(headers);
     return Send(std::move(r), std::move(done));
+}
+
+bool Allowed(const std::string& url, std::string& why) {
+    auto p = Split(url);
+    if (!p) {
+        why = "not an absolute http(s) address";
+        return false;
+    }
+    if (p->scheme == "https") return true;
+    if (p->scheme != "http") {
+        why = p->scheme + " is not a web address";
+        return false;
+    }
+    if (Loopback(p->host) || WebConfig::IsPlainHost(p->host)) return true;
+    why = "plain http to " + p->host + " (only https, loopback and the hosts of WV_WEB_PLAIN_HOSTS)";
+    return false;
+}
+
+bool AllowedRedirect(const std::string& from, const std::string& to, std::string& why) {
+    if (!Allowed(to, why)) return false;
+    auto a = Split(from), b = Split(to);
+    if (a && b && a->scheme == "https" && b->scheme != "https") {
+        why = "from https to " + b->scheme;
+        return false;
+    }
+    return true;
 }
 
 void CancelAll() {

@@ -1,6 +1,7 @@
 // Web requests: text, bytes and image downloads and requests with a body, run by libcurl on a
 // worker thread and completed on the main thread (in the MainThread::Drain() after the transfer
-// ended). Only http and https. Failures are results, never exceptions or hangs.
+// ended). https, or plain http to loopback and hosts a setting names; every reply is capped in
+// size (WebConfig). Failures are results, never exceptions or hangs.
 #pragma once
 #include <functional>
 #include <memory>
@@ -34,6 +35,7 @@ struct WebRequest {
     std::vector<std::pair<std::string, std::string>> headers;
     double connectTimeout = 0;  // seconds; 0: WebConfig's default
     double timeout = 0;         // whole transfer, seconds; 0: WebConfig's default
+    size_t maxReply = 0;        // set from WebConfig when the request starts
 };
 
 namespace detail {
@@ -65,6 +67,12 @@ WebHandle GetBytes(const std::string& url, Done done);
 WebHandle GetImage(const std::string& url, std::function<void(const WebImage&)> done);
 WebHandle Post(const std::string& url, std::string body,
                std::vector<std::pair<std::string, std::string>> headers, Done done);
+
+// Whether a request may go to `url`: https anywhere; plain http only to loopback and to the
+// hosts WebConfig marks as plain. A redirect must pass the same rule and may not leave https for
+// http. False with `why` otherwise (the request then fails without touching the network).
+bool Allowed(const std::string& url, std::string& why);
+bool AllowedRedirect(const std::string& from, const std::string& to, std::string& why);
 
 // Cancels every request still under way (scene change, quit).
 void CancelAll();

@@ -38,8 +38,10 @@ nlohmann::json& Active() {
     State& s = S();
     if (!s.active) {
         s.active = nlohmann::json::object();
-        if (auto text = eng::Files::ReadFile(ActiveFile()))
+        if (auto text = eng::Files::ReadFile(ActiveFile())) {
             if (auto doc = ParseObject(*text, ActiveFile().string())) s.active = std::move(*doc);
+            else eng::Files::SetAside(ActiveFile(), "is not a JSON object");  // the next activation writes anew
+        }
     }
     return *s.active;
 }

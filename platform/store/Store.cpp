@@ -180,7 +180,8 @@ void Store::Load() {
 void Store::LoadState(const std::string& text) {
     nlohmann::json state = nlohmann::json::parse(text, nullptr, false);
     if (!state.is_object()) {
-        eng::Log::Warning("[Store] unreadable " + StateFile().string() + ", starting with no receipts");
+        // The receipts in it are the player's purchases: kept aside, never written over.
+        eng::Files::SetAside(StateFile(), "holds no readable receipts");
         return;
     }
     serial_ = state.value("serial", 0LL);

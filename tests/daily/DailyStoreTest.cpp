@@ -109,7 +109,7 @@ TEST_F(DailyStoreTest, ADayWithoutADateIsSkippedAndTheRestKept) {
     EXPECT_TRUE(log.Contains("dom"));
 }
 
-TEST_F(DailyStoreTest, NewDaysAreAppendedToNewMonthsAndWrittenOnlyOnPause) {
+TEST_F(DailyStoreTest, NewDaysAreAppendedToNewMonthsAndStoredAtOnce) {
     LoadStored("");
     DailyChallengeDayData day = daily->GetDayData(DateTime(2026, 7, 4));
     EXPECT_FALSE(daily->HasDayData(DateTime(2026, 7, 4)));
@@ -120,8 +120,7 @@ TEST_F(DailyStoreTest, NewDaysAreAppendedToNewMonthsAndWrittenOnlyOnPause) {
     day.Save();
     EXPECT_TRUE(daily->HasDayData(DateTime(2026, 7, 4)));
     EXPECT_EQ(daily->GetMonthData(2026, 7).dd.size(), 1u);
-    EXPECT_EQ(Prefs::DailyChallengeData(), R"({"md":{}})") << "changes live in memory until a pause";
-    eng::Engine::Instance().SendPause(true);
+    // In the store at once (a kill before the next pause would lose it otherwise).
     eng::Json stored = Stored()["md"]["2026"]["7"];
     EXPECT_EQ(stored["moy"], 7);
     EXPECT_EQ(stored["dd"][0], eng::Json::parse(R"({"dom":"2026-07-04","ic":2,"dl":"0810","dr":[]})"));

@@ -114,10 +114,8 @@ TEST(WordNetStore, AMissingOrDamagedStoreGivesNoAnswerAndOneLogLine) {
     }
 }
 
-// Counts the answers with no definition; any miss but the known ones fails.
+// Counts the answers with no definition; any miss fails.
 TEST(WordNetStore, EveryAnswerOfTheFirstThousandMainLevelsHasADefinition) {
-    // A vulgar word the level lists should not hold: it is left without a definition.
-    const std::set<std::string> known = {"cumming"};
     LevelPacks::Register();
     auto& store = WordNetStore::Shipped();
     std::vector<std::string> missing;
@@ -132,7 +130,7 @@ TEST(WordNetStore, EveryAnswerOfTheFirstThousandMainLevelsHasADefinition) {
             ++answers;
             auto r = store.Lookup(answer);
             ASSERT_TRUE(r);
-            if (r->empty() && !known.count(answer)) missing.push_back(answer + " (" + path + ")");
+            if (r->empty()) missing.push_back(answer + " (" + path + ")");
         }
     }
     EXPECT_GT(answers, 3000);

@@ -27,6 +27,11 @@ TEST(Options, AcceptedAndRejectedCommandLines) {
         {{"--autoplay", "0"}, false},
         {{"--autoplay", "many"}, false},
         {{"--autoplay"}, false},
+        // A run length that is no finite, non-negative number would never end.
+        {{"--seconds", "nan"}, false},
+        {{"--seconds", "inf"}, false},
+        {{"--seconds", "-2"}, false},
+        {{"--frames", "-1"}, false},
     };
     for (auto& c : cases) {
         AppOptions o;
@@ -60,6 +65,8 @@ TEST(Script, ParsesEveryCommandAndNamesTheBadLine) {
     EXPECT_NE(err.find("line 2"), std::string::npos);
     EXPECT_FALSE(eng::ParseScript("tap 1\n", err));
     EXPECT_FALSE(eng::ParseScript("release now\n", err));
+    for (const char* endless : {"wait inf\n", "wait nan\n", "frames -3\n"})
+        EXPECT_FALSE(eng::ParseScript(endless, err)) << endless;
 }
 
 TEST(Script, ParsesTheCommandsThatNameWhatIsOnScreen) {

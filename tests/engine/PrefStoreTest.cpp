@@ -210,6 +210,48 @@ TEST_F(PrefStoreTest, BrokenStoreIsMovedAsideAndTheGameStartsEmpty) {
     }
 }
 
+// One damaged page of a store with many entries: the entries on it are lost, every other one is
+// read back into a fresh file, and the damaged file stays beside it.
+TEST_F(PrefStoreTest, ADamagedPageLosesOnlyTheEntriesOnIt) {
+    constexpr int kEntries = 3000;
+    PrefStore::Open(file);
+    for (int i = 0; i < kEntries; ++i)
+        P().SetString("key" + std::to_string(i), "enciphered-looking value " + std::string(60, char('A' + i % 26)));
+    ASSERT_TRUE(P().Save());
+    PrefStore::Close();
+    PrefStore::ResetForTests();
+    Sql(file, "PRAGMA wal_checkpoint(TRUNCATE)");
+    // Garbage over one page of entries in the middle of the file (pages of 4096 bytes; a page of
+    // the table's rows starts with the type byte 13).
+    {
+        auto size = std::filesystem::file_size(file);
+        ASSERT_GT(size, 40u * 4096);
+        std::string bytes = eng::Files::ReadFile(file).value();
+        size_t page = size / 4096 / 2;
+        while (page * 4096 < size && bytes[page * 4096] != 13) ++page;
+        ASSERT_LT(page * 4096, size);
+        for (size_t i = 0; i < 4096; ++i) bytes[page * 4096 + i] = char(0xA5 ^ (i * 7));
+        ASSERT_TRUE(eng::Files::WriteFile(file, bytes));
+    }
+    eng::LogCapture cap;
+    PrefStore::Open(file);
+    EXPECT_TRUE(PrefStore::LastOpen().damaged);
+    EXPECT_TRUE(cap.Contains("read back into a fresh store"));
+    const size_t kept = P().Keys().size();
+    EXPECT_EQ(PrefStore::LastOpen().salvaged, kept);
+    EXPECT_GE(kept, size_t(kEntries - 60)) << "more than one page of entries lost";
+    EXPECT_LT(kept, size_t(kEntries)) << "the damaged page was not in the table";
+    for (const std::string& key : P().Keys())
+        EXPECT_EQ(P().GetString(key), "enciphered-looking value " + std::string(60, char('A' + std::stoi(key.substr(3)) % 26)));
+    EXPECT_TRUE(std::filesystem::exists(PrefStore::LastOpen().aside));
+
+    // The salvage is on disk in a sound file, not only in memory.
+    PrefStore::ResetForTests();
+    PrefStore::Open(file);
+    EXPECT_FALSE(PrefStore::LastOpen().damaged);
+    EXPECT_EQ(P().Keys().size(), kept);
+}
+
 TEST_F(PrefStoreTest, AnUnreadableEntryIsDroppedAndTheRestKept) {
     PrefStore::Open(file);
     P().SetInt("good", 1);

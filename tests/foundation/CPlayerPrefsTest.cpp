@@ -184,6 +184,32 @@ TEST_F(CPlayerPrefsTest, UnreadableEntriesRecoverInEveryGetter) {
     }
 }
 
+// The report of an unreadable entry names the level being played, read through the very key
+// that failed in each mode: it must not report itself again (before, the stack ran out).
+TEST_F(CPlayerPrefsTest, AReportOfAnUnreadableCursorDoesNotCallItself) {
+    StartGame();
+    struct Case {
+        PlayMode mode;
+        const char* key;
+    } cases[] = {
+        {PlayMode::MAIN, "current_level"},
+        {PlayMode::DAILY, "current_levelDaily"},
+        {PlayMode::VIP_PUZZLE, "current_levelVipPuzzle"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        std::filesystem::remove(plat::AnalyticsRecord::File());
+        config->playMode = c.mode;
+        eng::PrefStore::Instance().SetString(c.key, "%% damaged %%");
+        ConfigController::ResetCursorCache();
+        FirebaseAnalyticsController::GetCurrentLevelName();
+        auto events = plat::AnalyticsRecord::Read("game_data_error");
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0]["params"]["key_name"], c.key);
+        eng::PrefStore::Instance().DeleteKey(c.key);
+    }
+}
+
 TEST_F(CPlayerPrefsTest, GetLongLogsTheErrorWhateverTheLogSwitch) {
     StartGame();
     CPlayerPrefs::SetString("when", "abc");

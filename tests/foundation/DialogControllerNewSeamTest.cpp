@@ -4,7 +4,7 @@
 
 class SaveDataTest : public PrefsFixture {};
 
-TEST_F(SaveDataTest, FirstRequestFlushesAtOnceLaterOnesTwoSecondsAfterTheLast) {
+TEST_F(SaveDataTest, FirstRequestFlushesAtOnceLaterOnesWithinTwoSeconds) {
     StartGame();
     dialogs->SaveData(true);
     EXPECT_TRUE(dialogs->onSaveData);
@@ -12,9 +12,7 @@ TEST_F(SaveDataTest, FirstRequestFlushesAtOnceLaterOnesTwoSecondsAfterTheLast) {
     dialogs->SaveData(true);
     EXPECT_TRUE(dialogs->IsInvoking("DelaySaveData"));
     eng::Engine::Instance().StepSeconds(1.5f);
-    dialogs->SaveData(true);  // pushes the flush back
-    eng::Engine::Instance().StepSeconds(1.5f);
-    EXPECT_TRUE(dialogs->onSaveData);
+    dialogs->SaveData(true);  // already due: not pushed back
     eng::Engine::Instance().StepSeconds(0.6f);
     EXPECT_FALSE(dialogs->onSaveData);
     EXPECT_FALSE(dialogs->IsInvoking("DelaySaveData"));

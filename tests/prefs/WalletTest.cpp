@@ -150,10 +150,10 @@ TEST_F(WalletTest, ThreeChangesWithinTwoSecondsReachDiskTwice) {
     CurrencyController::SetBalance(110);  // quiet start: flushed at once
     EXPECT_EQ(CoinsOnDisk(dir / "prefs.db"), 110);
     engine.StepSeconds(0.5f);
-    CurrencyController::SetBalance(120);
+    CurrencyController::SetBalance(120);  // the coalesced flush is due 2 s from here
     engine.StepSeconds(1.0f);
-    CurrencyController::SetBalance(130);  // third change, 1.5 s after the first
-    engine.StepSeconds(1.9f);
+    CurrencyController::SetBalance(130);  // third change: joins that flush, does not push it back
+    engine.StepSeconds(0.9f);
     EXPECT_EQ(CoinsOnDisk(dir / "prefs.db"), 110) << "later changes wait for the coalesced flush";
     engine.StepSeconds(0.2f);
     EXPECT_EQ(CoinsOnDisk(dir / "prefs.db"), 130);

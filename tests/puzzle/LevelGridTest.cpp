@@ -156,4 +156,45 @@ TEST(GameLevel, JsonRoundTripAndBrokenAssets) {
     }
 }
 
+// What the board could not play is refused before a cell is built, with the reason.
+TEST(LevelGrid, LevelsTheBoardCannotPlayAreNamedAndPlayableOnesPass) {
+    std::vector<std::string> huge(200);
+    for (auto& row : huge) {
+        row = "A0";
+        for (int j = 1; j < 200; ++j) row += "|-";
+    }
+    struct Case {
+        const char* name;
+        GameLevel level;
+        const char* problem;  // part of the reason; "" for a playable level
+    } cases[] = {
+        {"the cat and act example", Level(false, "cat|act", {"C0|A01|T0", "-|C1|-", "-|T1|-"}), ""},
+        {"dotted syntax", Level(true, "cat|act", {"C0|A0.1|T0", "-|C1|-", "-|T1|-"}), ""},
+        {"200 by 200", Level(false, "a", huge), "200 rows"},
+        {"eleven squares wide", Level(false, "cat", {"C0|A0|T0|-|-|-|-|-|-|-|-"}), "wider than 10"},
+        {"no rows", Level(false, "cat", {}), "no rows"},
+        {"unequal rows", Level(false, "cat", {"C0|A0|T0", "-|-"}), "unequal"},
+        {"a line part that is no number", Level(false, "cat", {"C0|Ax|T0"}), "no number"},
+        {"no answers", Level(false, "", {"C0|A0|T0"}), "no answers"},
+        {"a line past the answers", Level(false, "cat", {"C0|A01|T0"}), "names line 1 of 1"},
+        {"an answer without squares", Level(false, "cat|act", {"C0|A0|T0"}), "has no squares"},
+        {"squares spelling another word", Level(false, "cat", {"C0|O0|T0"}), "spell \"COT\""},
+        {"a letter the wheel lacks", [] {
+             GameLevel lv = Level(false, "cat", {"C0|A0|T0"});
+             lv.word = "cax";
+             return lv;
+         }(), "wheel cannot spell"},
+        {"VIP tiles", [] {
+             GameLevel lv = Level(false, "cat", {"C0|A0|T0"});
+             lv.word = "ca|t";
+             return lv;
+         }(), ""},
+    };
+    for (auto& c : cases) {
+        std::string why = LevelGrid::Unplayable(c.level);
+        if (!*c.problem) EXPECT_EQ(why, "") << c.name;
+        else EXPECT_NE(why.find(c.problem), std::string::npos) << c.name << ": " << why;
+    }
+}
+
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/Time.h"
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CUtilsPrefsEvents.h"
 #include "foundation/CUtilsTime.h"
@@ -198,18 +200,21 @@ TEST_F(DayCycleTest, ResumeAcrossMidnightClosesTheTopDialogOnce) {
     EXPECT_FALSE(Showing(DialogType::Setting));
 }
 
-TEST_F(DayCycleTest, DelayedSavesFlushAtTheFirstCallAndTwoSecondsAfterTheLast) {
+TEST_F(DayCycleTest, DelayedSavesNeverWaitMoreThanTwoSecondsWhatEverTheBurst) {
     StartGame();
     keeper->SaveData(true);
     EXPECT_TRUE(keeper->onSaveData);
-    for (int i = 0; i < 2; ++i) {
+    // Requests every 0.5 s for 10 s: a flush is never more than 2 s behind the oldest request.
+    double pendingSince = -1, longest = 0;
+    for (int i = 0; i < 20; ++i) {
         Seconds(0.5f);
+        if (pendingSince >= 0 && !keeper->IsInvoking("DelaySaveData")) pendingSince = -1;  // flushed
+        if (pendingSince >= 0) longest = std::max(longest, eng::Time::time - pendingSince);
+        bool wasOpen = keeper->onSaveData;
         keeper->SaveData(true);
+        if (wasOpen && pendingSince < 0) pendingSince = eng::Time::time;
     }
-    Seconds(1.9f);
-    EXPECT_TRUE(keeper->onSaveData);
-    Seconds(0.2f);
-    EXPECT_FALSE(keeper->onSaveData);
+    EXPECT_LE(longest, 2.0 + 1e-3);
 }
 
 TEST_F(DayCycleTest, ASecondKeeperRemovesItsOwnObject) {

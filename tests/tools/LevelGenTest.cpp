@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/Files.h"
@@ -47,6 +48,37 @@ TEST(LevelGen, ReproducesTheShippedPacksOnAnyThreadCount) {
         }
         ASSERT_EQ(eng::Files::ReadFile(shipped / "VipPuzzle" / ("World_" + std::to_string(w) + ".jsonl")), pack) << "VIP world " << w;
     }
+}
+
+// A word retired after the packs were made leaves every level, and only the levels that held
+// it are made again (the pool keeps its order, so the other wheels stay where they were).
+TEST(LevelGen, ARetiredWordLeavesOnlyTheLevelsThatHeldIt) {
+    std::string error;
+    auto pool = levelgen::LoadPool({"/usr/share/dict/american-english-small", WV_ASSETS_GEN "/dictionary.db",
+                                    WV_SOURCE_DIR "/assets/wordlists/blocklist.txt"},
+                                   error);
+    ASSERT_TRUE(pool) << error;
+    auto before = levelgen::GenerateAll(*pool, 4);
+    const std::string word = "surlier";
+    auto holds = [&](const levelgen::Level& lv) { return std::find(lv.answers.begin(), lv.answers.end(), word) != lv.answers.end(); };
+    size_t at = 0;
+    while (at < pool->words.size() && pool->words[at].text != word) ++at;
+    ASSERT_LT(at, pool->words.size());
+    pool->retired[at] = true;
+    auto after = levelgen::GenerateAll(*pool, 4);
+    int held = 0, changed = 0;
+    auto compare = [&](const std::vector<levelgen::Level>& was, const std::vector<levelgen::Level>& now) {
+        for (size_t i = 0; i < was.size(); ++i) {
+            held += holds(was[i]);
+            EXPECT_FALSE(holds(now[i])) << i;
+            changed += levelgen::ToJson(was[i]) != levelgen::ToJson(now[i]);
+        }
+    };
+    compare(before.main, after.main);
+    compare(before.daily, after.daily);
+    compare(before.vip, after.vip);
+    ASSERT_GT(held, 0);
+    EXPECT_LE(changed, 3 * held + 5) << held << " levels held the word";
 }
 
 TEST(LevelGen, MissingSourcesAreReported) {

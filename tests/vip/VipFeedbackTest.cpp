@@ -18,7 +18,7 @@ std::string LastComplimentWord(ComplimentVipPuzzle* c) {
 TEST_F(VipTest, ComplimentWordsFollowTheComboAndAWrongWordStartsOver) {
     AtVipLevel(0);
     Serve(0, GameLevel{false, "c|a|t|s", "cat|act|tas|sat",
-                       {"C0|A0|T0|-", "-|C1|-|-", "-|T1|-|-", "T2|A2|S2|-", "-|-|A3|-", "-|-|T3|-"}});
+                       {"C0|A01|T0|-", "-|C1|-|-", "-|T1|-|-", "T2|A2|S23|-", "-|-|A3|-", "-|-|T3|-"}});
     Start();
     auto* c = board->compliment.get();
     ASSERT_EQ(c->textShowInLevel.size(), 10u);

@@ -254,6 +254,68 @@ TEST_F(WebTest, OnlyHttpAndHttps) {
     std::filesystem::remove(local);
 }
 
+// https anywhere; plain http only to loopback and to hosts the setting marks as plain; no
+// redirect from https down to http. Refused addresses fail without touching the network.
+TEST_F(WebTest, PlainHttpOnlyToLoopbackAndMarkedHosts) {
+    WebConfig::SetPlainHosts(" devbox.lan , Test-Server ");
+    struct Case {
+        const char* url;
+        bool allowed;
+    } cases[] = {
+        {"https://example.com/x", true},
+        {"http://example.com/x", false},
+        {"http://127.0.0.1:8080/x", true},
+        {"http://localhost/x", true},
+        {"http://[::1]:80/", true},
+        {"http://devbox.lan:9000/api", true},
+        {"http://test-server/", true},
+        {"http://user@127.0.0.1.evil.example/", false},
+        {"http://127.0.0.1@evil.example/", false},
+        {"HTTP://EXAMPLE.COM/", false},
+        {"ftp://127.0.0.1/", false},
+        {"/relative", false},
+    };
+    for (auto& c : cases) {
+        std::string why;
+        EXPECT_EQ(Web::Allowed(c.url, why), c.allowed) << c.url;
+        EXPECT_EQ(why.empty(), c.allowed) << c.url;
+    }
+    std::string why;
+    EXPECT_FALSE(Web::AllowedRedirect("https://example.com/a", "http://127.0.0.1/b", why));
+    EXPECT_NE(why.find("from https"), std::string::npos);
+    EXPECT_TRUE(Web::AllowedRedirect("http://127.0.0.1/a", "https://example.com/b", why));
+
+    auto r = Fetch([](Web::Done d) { return Web::GetText("http://example.com/", std::move(d)); });
+    ASSERT_TRUE(r);
+    EXPECT_FALSE(r->ok);
+    EXPECT_EQ(r->status, 0);
+    EXPECT_NE(r->error.find("plain http to example.com"), std::string::npos);
+}
+
+TEST_F(WebTest, ARedirectToAPlainHostIsRefused) {
+    server.On("/away", [](auto&) { return LoopbackServer::Reply{302, "Found", "", {{"Location", "http://example.invalid/x"}}}; });
+    auto r = Fetch([&](Web::Done d) { return Web::GetText(server.Url("/away"), std::move(d)); });
+    ASSERT_TRUE(r);
+    EXPECT_FALSE(r->ok);
+    EXPECT_NE(r->error.find("redirect refused"), std::string::npos) << r->error;
+}
+
+TEST_F(WebTest, RepliesLargerThanTheCapFail) {
+    const std::string big(200000, 'x');
+    server.On("/big", [&](auto&) { return LoopbackServer::Reply{200, "OK", big, {}}; });
+    WebConfig::SetMaxReplyBytes(100000);
+    auto over = Fetch([&](Web::Done d) { return Web::GetBytes(server.Url("/big"), std::move(d)); });
+    ASSERT_TRUE(over);
+    EXPECT_FALSE(over->ok);
+    EXPECT_TRUE(over->body.empty());
+    EXPECT_NE(over->error.find("larger than 100000 bytes"), std::string::npos) << over->error;
+    WebConfig::SetMaxReplyBytes(200000);  // exactly the cap passes
+    auto at = Fetch([&](Web::Done d) { return Web::GetBytes(server.Url("/big"), std::move(d)); });
+    ASSERT_TRUE(at);
+    EXPECT_TRUE(at->ok) << at->error;
+    EXPECT_EQ(at->body.size(), big.size());
+}
+
 TEST_F(WebTest, CompletionRunsOnTheMainThreadInDrain) {
     std::optional<std::thread::id> ranOn;
     Web::GetText(server.Url("/text"), [&](const WebResponse&) { ranOn = std::this_thread::get_id(); });

@@ -63,7 +63,7 @@ std::vector<int> SubWords(const Pool& pool, const Word& wheel) {
     for (int i = 0; i < int(pool.words.size()); ++i) {
         const Word& w = pool.words[i];
         if (w.len > wheel.len) break;  // the pool is ordered by length
-        if (Fits(w, wheel)) out.push_back(i);
+        if (Fits(w, wheel) && !pool.Retired(i)) out.push_back(i);
     }
     return out;
 }
@@ -324,6 +324,7 @@ std::optional<Board> MakeBoard(const Pool& pool, int baseIndex, const std::vecto
 }
 
 std::optional<Level> MakeLevel(const Pool& pool, int baseIndex, const Request& rq, Rng& rng) {
+    if (pool.Retired(baseIndex)) return std::nullopt;
     const Word& base = pool.words[baseIndex];
     auto best = MakeBoard(pool, baseIndex, SubWords(pool, base), rq, rng);
     if (!best) return std::nullopt;
@@ -567,6 +568,7 @@ std::string TileKey(std::vector<std::string> tiles) {
 }
 
 std::optional<Level> MakeVipLevel(const Pool& pool, int baseIndex, const VipRequest& vr, Rng& rng) {
+    if (pool.Retired(baseIndex)) return std::nullopt;
     auto choice = ChooseTiles(pool, baseIndex, vr, rng);
     if (!choice) return std::nullopt;
     auto board = MakeBoard(pool, baseIndex, choice->cands, vr.rq, rng);
@@ -600,16 +602,18 @@ Pool MakePool(const std::vector<std::string>& words) {
 }
 
 std::optional<Pool> LoadPool(const PoolSources& src, std::string& error) {
-    std::unordered_set<std::string> blocked;
+    std::unordered_set<std::string> blocked, retired;
     {
         std::ifstream in(src.blocklist);
         if (!in) {
             error = "cannot read blocklist " + src.blocklist.string();
             return std::nullopt;
         }
+        bool inRetired = false;
         for (std::string line; std::getline(in, line);) {
             while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-            if (!line.empty() && line[0] != '#') blocked.insert(line);
+            if (line == "#retired") inRetired = true;
+            if (!line.empty() && line[0] != '#') (inRetired ? retired : blocked).insert(line);
         }
     }
     std::unordered_set<std::string> dictionary;
@@ -645,7 +649,10 @@ std::optional<Pool> LoadPool(const PoolSources& src, std::string& error) {
         if (blocked.count(line) || !dictionary.count(line)) continue;
         words.push_back(line);
     }
-    return MakePool(words);
+    Pool pool = MakePool(words);
+    pool.retired.assign(pool.words.size(), false);
+    for (size_t i = 0; i < pool.words.size(); ++i) pool.retired[i] = retired.count(pool.words[i].text) > 0;
+    return pool;
 }
 
 std::string ToJson(const Level& level) {
@@ -745,6 +752,21 @@ Output GenerateAll(const Pool& pool, int threads, uint64_t seed) {
         for (size_t k = 0; k < q.size(); ++k) {
             size_t pos = (start + k) % q.size();
             if (used && used->count(Key(pool.words[q[pos]].text))) continue;
+            if (pool.Retired(q[pos]) && used) {
+                // The walk moves on as if the retired word had been used; this one level takes
+                // its wheel from the far end of the queue, which the walk never reaches.
+                for (size_t j = 1; j < q.size(); ++j) {
+                    size_t alt = q.size() - j;
+                    if (used->count(Key(pool.words[q[alt]].text))) continue;
+                    Rng r(Mix(levelSeed, uint64_t(k), uint64_t(j)));
+                    if (auto lv = MakeLevel(pool, q[alt], rq, r)) {
+                        used->insert(Key(pool.words[q[alt]].text));
+                        used->insert(Key(pool.words[q[pos]].text));
+                        if (taken) *taken = start + k + 1;
+                        return *lv;
+                    }
+                }
+            }
             Rng r(Mix(levelSeed, uint64_t(k)));
             if (auto lv = MakeLevel(pool, q[pos], rq, r)) {
                 if (used) used->insert(Key(pool.words[q[pos]].text));

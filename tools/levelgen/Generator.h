@@ -30,12 +30,17 @@ struct Word {
 // the blocklist, ordered by length then alphabetically.
 struct Pool {
     std::vector<Word> words;
+    // Words blocked after the packs were first made: they stay in the pool, so every queue and
+    // every other level is made as before, but no level uses them (one index per word).
+    std::vector<bool> retired;
+    bool Retired(int index) const { return index < int(retired.size()) && retired[size_t(index)]; }
 };
 
 struct PoolSources {
     std::filesystem::path commonList;  // one word a line
     std::filesystem::path dictionaryDb;  // the built dictionary.db (WordEN)
-    std::filesystem::path blocklist;   // one word a line, '#' comments
+    std::filesystem::path blocklist;   // one word a line, '#' comments; words after the line
+                                       // "#retired" are retired (see Pool), not dropped
 };
 std::optional<Pool> LoadPool(const PoolSources& sources, std::string& error);
 Pool MakePool(const std::vector<std::string>& words);
