@@ -11,6 +11,7 @@
 #include "localisation/DataMultiLanguageController.h"
 #include "localisation/LanguageControl.h"
 #include "localisation/LanguageDialogView.h"
+#include "shell/ChangeBackgroundView.h"
 #include "localisation/NotifyView.h"
 #include "online/FirebaseAnalyticsController.h"
 #include "online/GameAnalyticsController.h"
@@ -176,6 +177,7 @@ void EnsureAppObjects(bool startedByLoading) {
     PlatformPromptViews::RegisterTemplates();
     SettingDialogView::Register();
     RateDialogView::Register();
+    ChangeBackgroundView::Register(DialogController::instance);
     if (auto* dialogs = DialogController::instance) {
         CloudSaveViews::AssignSlots(*dialogs);
         DailyViews::AssignSlots(*dialogs);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -16,6 +17,7 @@
 #include "engine/render/Window.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiSystem.h"
+#include "platform/browser/Browser.h"
 
 namespace wv {
 namespace {
@@ -57,6 +59,10 @@ public:
             return false;
         }
         renderer_ = std::make_unique<eng::Renderer>(window_->Sdl());
+        // Links go to the system browser only from a window a player sees, never from test runs.
+        std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (driver != "offscreen" && driver != "dummy")
+            plat::Browser::SetOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
         FollowWindowSize();
         lastCounter_ = SDL_GetPerformanceCounter();
         return true;
@@ -167,6 +173,7 @@ eng::RunnerBackend MakeBackend(const eng::AppOptions&) {
     b.release = [] { eng::Input::InjectPointerUp(); };
     b.key = [](const std::string& name) { eng::Input::InjectKey(name); };
     b.text = [](const std::string& typed) { eng::Input::InjectText(typed); };
+    b.drop = [](const std::string& path) { eng::Input::InjectDroppedFile(path); };
     b.frameSeconds = [sdl] { return sdl->FrameSeconds(); };
     b.close = [sdl] { sdl->Close(); };
     return b;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "localisation/TextFormat.h"
 #include "app/AppObjects.h"
 #include "engine/Engine.h"
 #include "engine/input/Screen.h"
@@ -19,6 +20,7 @@
 #include "engine/world/SpriteRenderer.h"
 #include "events/EventsBoardServices.h"
 #include "events/PiggyBankDialog.h"
+#include "foundation/ResolutionFixed3D.h"
 #include "foundation/ConfigController.h"
 #include "foundation/CurrencyController.h"
 #include "foundation/DialogController.h"
@@ -332,7 +334,9 @@ void BuildGameplay(bool trivia) {
     c->renderMode = eng::RenderMode::ScreenSpaceCamera;
     c->worldCamera = eng::HandleOf(camera);
     c->sortingLayerName = "UI";
-    canvas->AddComponent<eng::CanvasScaler>()->matchWidthOrHeight = 1;
+    auto* scaler = canvas->AddComponent<eng::CanvasScaler>();
+    scaler->matchWidthOrHeight = ResolutionFixed3D::CurrentCanvasMatch();  // a tall phone keeps the board's width
+    scaler->maxAspect = ResolutionFixed3D::MAX_CANVAS_ASPECT;
     c->UpdateRootTransform();
     WheelView::Parts parts = WheelView::Build(canvas);
     Node* board = Node::Create("WordRegion", canvas);
@@ -433,7 +437,7 @@ void BuildGameplay(bool trivia) {
     Node* quick = Blocker("PanelRewardInter", over, Color(0, 0, 0, 0));
     mc->panelRewardInter = eng::HandleOf(quick->GetComponent<eng::Image>());
     Node* quickContent = UiKit::Box("Content", quick, {520, 200});
-    UiKit::Label("Text", quickContent, "Quick break! +5 coins", 40, {520, 100}, {0, 40}, Color::White());
+    UiKit::Label("Text", quickContent, l10n::Format(UiKit::Tr("play_quick_break_reward"), 5), 40, {520, 100}, {0, 40}, Color::White());
     mc->contentRewardInter = quickContent->handle();
     Node* star = UiKit::Box("StarPosition", quickContent, {60, 60}, {0, -50});
     Node* coin = UiKit::Stretch("Coin", star);

@@ -44,9 +44,7 @@ void Dialog::Awake() {
 
 void Dialog::Start() {
     if (auto* scaler = node()->GetComponent<eng::CanvasScaler>()) {
-        auto ratio = ResolutionFixed3D::instance ? ResolutionFixed3D::instance->currRatio
-                                                 : ResolutionFixed3D::Classify(eng::Screen::width, eng::Screen::height).ratio;
-        scaler->matchWidthOrHeight = ResolutionFixed3D::CanvasMatchFor(ratio);
+        scaler->matchWidthOrHeight = ResolutionFixed3D::CurrentCanvasMatch();
     }
     ShowOverlayBackground(true);
     completeClosedToken_ = onDialogCompleteClosed.Subscribe(lifetime(), [this] { OnDialogCompleteClosed(); });

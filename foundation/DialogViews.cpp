@@ -13,7 +13,9 @@
 #include "foundation/Dialog.h"
 #include "foundation/DialogController.h"
 #include "foundation/DialogOverlay.h"
+#include "foundation/ResolutionFixed3D.h"
 #include "foundation/RestoreDataDialog.h"
+#include "foundation/ScreenRatio.h"
 #include "foundation/SettingDialogView.h"
 #include "foundation/ScreenFader.h"
 #include "foundation/Sound.h"
@@ -63,17 +65,18 @@ Shell BuildShell(Node& root, Dialog& dialog, Vec2 panelSize, const std::string& 
     return {panel, content};
 }
 
-namespace {
 void CloseButton(Node* panel, Vec2 panelSize, Dialog* d) {
     UiKit::MakeButton("Close", panel, "X", {64, 64}, {panelSize.x / 2 - 40, panelSize.y / 2 - 40}, UiKit::Palette::Red,
                       [d] { d->Close(); });
 }
 
+namespace {
+
 void BuildOk(Node& root) {
     auto* d = root.AddComponent<OkDialog>();
     Vec2 size{540, 420};
-    auto shell = BuildShell(root, *d, size, "Notice", "");
-    UiKit::MakeButton("OkButton", shell.panel, "OK", {220, 84}, {0, -size.y / 2 + 80}, UiKit::Palette::Green,
+    auto shell = BuildShell(root, *d, size, UiKit::Tr("dialog_notice_title"), "");
+    UiKit::MakeButton("OkButton", shell.panel, UiKit::Tr("ok"), {220, 84}, {0, -size.y / 2 + 80}, UiKit::Palette::Green,
                       [d] { d->OnOkClick(); });
 }
 
@@ -82,19 +85,19 @@ void BuildYesNo(Node& root, const std::string& titleText, const std::string& mes
     auto* d = root.AddComponent<T>();
     Vec2 size{560, 440};
     auto shell = BuildShell(root, *d, size, titleText, messageText);
-    UiKit::MakeButton("YesButton", shell.panel, "Yes", {200, 84}, {-120, -size.y / 2 + 80}, UiKit::Palette::Green,
+    UiKit::MakeButton("YesButton", shell.panel, UiKit::Tr("yes"), {200, 84}, {-120, -size.y / 2 + 80}, UiKit::Palette::Green,
                       [d] { d->OnYesClick(); });
-    UiKit::MakeButton("NoButton", shell.panel, "No", {200, 84}, {120, -size.y / 2 + 80}, UiKit::Palette::Orange,
+    UiKit::MakeButton("NoButton", shell.panel, UiKit::Tr("no"), {200, 84}, {120, -size.y / 2 + 80}, UiKit::Palette::Orange,
                       [d] { d->OnNoClick(); });
 }
 
 void BuildRestore(Node& root) {
     auto* d = root.AddComponent<RestoreDataDialog>();
     Vec2 size{560, 480};
-    auto shell = BuildShell(root, *d, size, "Restore data", "We found your saved progress.");
-    d->levelText = eng::HandleOf(UiKit::Label("Level", shell.panel, "Level {0}", 34, {400, 50}, {0, -40}));
-    d->goldText = eng::HandleOf(UiKit::Label("Gold", shell.panel, "{0} coins", 34, {400, 50}, {0, -90}));
-    d->loadButton = eng::HandleOf(UiKit::MakeButton("LoadButton", shell.panel, "Restore", {240, 84},
+    auto shell = BuildShell(root, *d, size, UiKit::Tr("restore_dialog_title"), UiKit::Tr("restore_dialog_message_1"));
+    d->levelText = eng::HandleOf(UiKit::Label("Level", shell.panel, UiKit::Tr("level"), 34, {400, 50}, {0, -40}));
+    d->goldText = eng::HandleOf(UiKit::Label("Gold", shell.panel, UiKit::Tr("dialog_amount_coins"), 34, {400, 50}, {0, -90}));
+    d->loadButton = eng::HandleOf(UiKit::MakeButton("LoadButton", shell.panel, UiKit::Tr("restore"), {240, 84},
                                                     {0, -size.y / 2 + 70}, UiKit::Palette::Green));
     CloseButton(shell.panel, size, d);
 }
@@ -191,13 +194,22 @@ Node* EnsureDialogLayer() {
 
     Node* overlay = Node::Create("DialogOverlay", root);
     UiKit::MakeCanvas(*overlay, "Dialog", -1);
+    // The screen class for every scene; it watches this canvas and re-lays the screen (reloads
+    // the scene) when the window changes size. The app-wide canvases follow the new class.
+    auto* screen = root->AddComponent<ResolutionFixed3D>();
+    screen->canvas = overlay->handle();
+    overlay->AddComponent<DDOLCameraUI>();
     Node* dim = UiKit::Stretch("Dim", overlay);
     auto* img = UiKit::AddImage(dim, "", Color(0, 0, 0, 0));
     img->SetEnabled(false);
     dim->AddComponent<DialogOverlay>();
 
-    BuildToast(*Node::Create("Toast", root));
-    BuildFader(*Node::Create("ScreenFader", root));
+    Node* toast = Node::Create("Toast", root);
+    BuildToast(*toast);
+    toast->AddComponent<DDOLCameraUI>();
+    Node* fader = Node::Create("ScreenFader", root);
+    BuildFader(*fader);
+    fader->AddComponent<DDOLCameraUI>();
     eng::Engine::Instance().AddRoot(std::move(holder));
     root->DontDestroyOnLoad();
     return root;

@@ -18,6 +18,9 @@ struct Shell {
 Shell BuildShell(eng::Node& root, Dialog& dialog, eng::Vec2 panelSize, const std::string& titleText,
                  const std::string& messageText);
 
+// The round close control in the panel's top-right corner; a tap closes the dialog.
+void CloseButton(eng::Node* panel, eng::Vec2 panelSize, Dialog* d);
+
 // Registers "Dialog/OkDialog", "Dialog/YesNoDialog", "Dialog/QuitGameDialog" and
 // "Dialog/RestoreDataDialog" (and the restoreData slot of new dialog managers).
 void RegisterTemplates();

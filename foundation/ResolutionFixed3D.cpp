@@ -110,3 +110,8 @@ void ResolutionFixed3D::Start() {
 void ResolutionFixed3D::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
+
+float ResolutionFixed3D::CurrentCanvasMatch() {
+    Ratio r = instance ? instance->currRatio : Classify(eng::Screen::width, eng::Screen::height).ratio;
+    return CanvasMatchFor(r, eng::Screen::width, eng::Screen::height);
+}

@@ -35,6 +35,15 @@ public:
     static float CanvasMatchFor(Ratio ratio) {
         return ratio == Ratio::RatioOthers || ratio == Ratio::RatioIphoneX ? 0.f : 1.f;
     }
+    // The same on a screen of `width` x `height`: a landscape window (a desktop) follows the
+    // height, so the whole portrait screen shows, centred, instead of its middle band.
+    static float CanvasMatchFor(Ratio ratio, int width, int height) {
+        return width > height ? 1.f : CanvasMatchFor(ratio);
+    }
+    // The widest shape a canvas takes (width / height): wider screens show it centred.
+    static constexpr float MAX_CANVAS_ASPECT = 0.75f;
+    // The match of a canvas on the current screen, by the current class.
+    static float CurrentCanvasMatch();
 
     static inline ResolutionFixed3D* instance = nullptr;
     static inline eng::Event<> OnChangeSize;

@@ -26,7 +26,7 @@ Ratio CurrentRatio() {
 
 void SetMatch(eng::Node* n) {
     if (auto* scaler = n->GetComponent<eng::CanvasScaler>())
-        scaler->matchWidthOrHeight = ResolutionFixed3D::CanvasMatchFor(CurrentRatio());
+        scaler->matchWidthOrHeight = ResolutionFixed3D::CurrentCanvasMatch();
 }
 
 eng::Camera* MainCamera() {
@@ -110,7 +110,7 @@ void ScreenControl::Awake() {
     };
     Ratio r = CurrentRatio();
     if (r == Ratio::RatioIphoneX || r == Ratio::RatioOthers) {
-        if (scaler) scaler->matchWidthOrHeight = 0;
+        if (scaler) scaler->matchWidthOrHeight = ResolutionFixed3D::CanvasMatchFor(r, eng::Screen::width, eng::Screen::height);
         at(boundaryBubble, {0, -250});
         size(gridAnswer, {630, 250});
         at(gridAnswer, {0, -242});

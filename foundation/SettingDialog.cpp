@@ -16,11 +16,16 @@
 #include "foundation/Prefs.h"
 #include "foundation/Sound.h"
 #include "foundation/Toast.h"
+#include "foundation/UiKit.h"
 #include "level/MainController.h"
 #include "localisation/DataMultiLanguageController.h"
 #include "localisation/LanguageControl.h"
 #include "online/GameAnalyticsController.h"
 #include "online/KVSocial.h"
+#include "platform/browser/Browser.h"
+#include "shell/InternetConnectionManager.h"
+#include "localisation/DataMultiLanguage.h"
+#include "localisation/LanguageDialogView.h"
 #include "shell/FeedbackForm.h"
 #include "shell/HomeController.h"
 #include "shell/LogConfig.h"
@@ -37,6 +42,20 @@ void Open(DialogType type, DialogShow show = DialogShow::REPLACE_CURRENT) {
 }
 void SetActive(const eng::Handle<eng::Node>& h, bool on) {
     if (h) h->SetActive(on);
+}
+void ToastText(const char* key) {
+    if (Toast::instance) Toast::instance->ShowMessage(UiKit::Tr(key), 1.5f);
+}
+// A web link leaves the game only when there is a network and a browser to take it; otherwise
+// the player is told why nothing opened.
+void OpenLink(const std::string& url) {
+    SettingDialog::lastOpenedUrl = url;
+    bool web = url.rfind("mailto:", 0) != 0;
+    if (web && !InternetConnectionManager::IsConnectedToInternet()) {
+        ToastText("iap_text_check_internet");
+        return;
+    }
+    if (!plat::Browser::Open(url)) ToastText("setting_dialog_link_unavailable");
 }
 }  // namespace
 
@@ -65,8 +84,8 @@ void SettingDialog::Start() {
         SetActive(HomeController::instance->newSetting, false);
     }
     SetActive(newChangeBackground, !Prefs::NewChangeBackground());
-    if (versionId) versionId->text = std::string("Version: ") + GameAnalyticsController::AppVersion();
-    if (userId) userId->text = "User ID: " + GameAnalyticsController::GetAfUserId();
+    if (versionId) versionId->text = UiKit::Tr("version") + " " + GameAnalyticsController::AppVersion();
+    if (userId) userId->text = UiKit::Tr("setting_dialog_user_id") + GameAnalyticsController::GetAfUserId();
     SetActive(restoreIOS, false);
     SetActive(objSaveProgress, false);
     if (howToplayBtn && topBlock) {
@@ -135,15 +154,19 @@ void SettingDialog::OnShareClick() {
 
 void SettingDialog::OnPrivacyPolicyClick() {
     Click();
-    lastOpenedUrl = privacyPolicyUrl;
     MyLog::Log("[Setting] open " + privacyPolicyUrl);
+    OpenLink(privacyPolicyUrl);
 }
 
 void SettingDialog::OnContactUsClick() {
     Click();
     Close();
     if (eng::Node* n = eng::Engine::Instance().FindWithTag("Feedback"))
-        if (auto* form = n->GetComponent<FeedbackForm>()) form->Show();
+        if (auto* form = n->GetComponent<FeedbackForm>()) {
+            form->Show();
+            return;
+        }
+    OpenLink(contactUrl);
 }
 
 void SettingDialog::ShowToastConnectInterNet() {
@@ -185,4 +208,20 @@ void SettingDialog::ChangeLanguage(int v) {
                  : v == 0 ? LanguageControl::Language::English
                           : LanguageControl::Language::Germany;
     }
+}
+
+void SettingDialog::OnLanguageClick() {
+    Click();
+    auto* dc = DialogController::instance;
+    if (!dc) return;
+    LanguageDialogView::RegisterTemplate();
+    eng::Node* made = eng::Templates::Instantiate(LanguageDialogView::TEMPLATE, nullptr);
+    Dialog* lang = made ? made->GetComponent<Dialog>() : nullptr;
+    if (!lang) {
+        MyLog::LogError("[Setting] language dialog missing");
+        if (made) made->Destroy();
+        return;
+    }
+    made->SetPosition(dc->node()->position());
+    dc->ShowDialog(lang, DialogShow::REPLACE_CURRENT);
 }

@@ -17,6 +17,8 @@ class SettingDialog : public Dialog {
 public:
     // Setting: the privacy-policy page.
     static inline std::string privacyPolicyUrl = "https://halvorex.com/privacy";
+    // Setting: where "Contact us" writes when no feedback form is on this device.
+    static inline std::string contactUrl = "mailto:support@halvorex.com";
     static inline std::string lastOpenedUrl;
 
     eng::Handle<eng::Node> topBlock;
@@ -45,6 +47,8 @@ public:
     void OnBackHome();
     void OnShowLogClick();
     void ChangeLanguage(int v);
+    // Opens the language dialog in place of the settings.
+    void OnLanguageClick();
 
     std::string TypeName() const override { return "SettingDialog"; }
 

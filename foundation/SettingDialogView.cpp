@@ -11,8 +11,6 @@
 #include "foundation/MyButton.h"
 #include "foundation/SettingDialog.h"
 #include "foundation/UiKit.h"
-#include "localisation/DataMultiLanguage.h"
-#include "localisation/LanguageControl.h"
 #include "shell/LogConfig.h"
 
 namespace {
@@ -22,8 +20,8 @@ using eng::Vec2;
 
 // A toggle row: a caption and a switch whose icon shows the stored state.
 template <class T>
-Node* ToggleRow(Node* parent, const char* name, const char* caption, float y) {
-    Node* row = UiKit::Box(name, parent, {460, 70}, {0, y});
+Node* ToggleRow(Node* parent, const char* name, const std::string& caption, float y) {
+    Node* row = UiKit::Box(name, parent, {460, 62}, {0, y});
     UiKit::Label("Caption", row, caption, 30, {300, 60}, {-80, 0}, UiKit::Palette::Body, eng::TextAnchor::MiddleLeft);
     eng::Button* b = UiKit::MakeButton("Switch", row, "", {90, 60}, {170, 0}, UiKit::Palette::Green);
     eng::Image* icon = UiKit::AddImage(UiKit::Box("Icon", b->node(), {36, 36}), "check");
@@ -36,21 +34,24 @@ Node* ToggleRow(Node* parent, const char* name, const char* caption, float y) {
 }
 
 void Build(Node& root) {
+    using UiKit::Tr;
     auto* d = root.AddComponent<SettingDialog>();
     d->dialogType = DialogType::Setting;
     Vec2 size{560, 900};
-    auto shell = DialogViews::BuildShell(root, *d, size, "Settings", "");
+    auto shell = DialogViews::BuildShell(root, *d, size, Tr("setting_dialog_title"), "");
     Node* p = shell.panel;
+    DialogViews::CloseButton(p, size, d);
 
-    ToggleRow<ButtonSoundToggle>(p, "Sound", "Sound", 300);
-    ToggleRow<ButtonMusicToggle>(p, "Music", "Music", 225);
-    d->hapticFeedbackButton = ToggleRow<ButtonHapticFeedBackToggle>(p, "Haptics", "Vibration", 150)->handle();
-    ToggleRow<ButtonNotificationToggle>(p, "Notifications", "Notifications", 75);
-    d->textNameMusic = eng::HandleOf(UiKit::Label("MusicName", p, "", 24, {460, 40}, {0, 20}));
+    ToggleRow<ButtonSoundToggle>(p, "Sound", Tr("setting_dialog_sound_label"), 310);
+    ToggleRow<ButtonMusicToggle>(p, "Music", Tr("setting_dialog_music_label"), 245);
+    d->hapticFeedbackButton = ToggleRow<ButtonHapticFeedBackToggle>(p, "Haptics", Tr("setting_dialog_vibration_label"), 180)->handle();
+    ToggleRow<ButtonNotificationToggle>(p, "Notifications", Tr("setting_dialog_notification_label"), 115);
+    ToggleRow<ButtonLevelHardToggle>(p, "HardLevel", Tr("setting_dialog_hard_level_label"), 50);
+    d->textNameMusic = eng::HandleOf(UiKit::Label("MusicName", p, "", 22, {460, 30}, {0, -5}));
 
     // The entry list; its top row holds the small entries counted by the how-to-play check.
     // Rows are laid out top down, so hidden entries leave no gaps.
-    Node* list = UiKit::Box("Entries", p, {480, 330}, {0, -190});
+    Node* list = UiKit::Box("Entries", p, {480, 320}, {0, -190});
     list->AddComponent<eng::RectMask2D>();
     auto* scroll = list->AddComponent<eng::ScrollRect>();
     scroll->horizontal = false;
@@ -72,33 +73,42 @@ void Build(Node& root) {
     cols->childAlignment = eng::TextAnchor::MiddleCenter;
     cols->childForceExpandWidth = cols->childForceExpandHeight = false;
     d->topBlock = top->handle();
-    auto entry = [&](Node* parent, const char* name, const char* caption, Vec2 sz, auto fn) {
+    auto entry = [&](Node* parent, const char* name, const std::string& caption, Vec2 sz, auto fn) {
         eng::Button* b = UiKit::MakeButton(name, parent, caption, sz, {}, UiKit::Palette::Orange, [d, fn] { (d->*fn)(); });
         return b->node()->handle();
     };
     Vec2 small{110, 70};
-    d->howToplayBtn = entry(top, "HowToPlay", "Help", small, &SettingDialog::OnHowToPlayClick);
-    entry(top, "Rate", "Rate", small, &SettingDialog::ButtonReview);
-    entry(top, "Share", "Share", small, &SettingDialog::OnShareClick);
-    entry(top, "Quest", "Quest", small, &SettingDialog::OnOpenQuestClick);
+    d->howToplayBtn = entry(top, "HowToPlay", Tr("setting_dialog_help_button"), small, &SettingDialog::OnHowToPlayClick);
+    entry(top, "Rate", Tr("setting_dialog_rate_button"), small, &SettingDialog::ButtonReview);
+    entry(top, "Share", Tr("share"), small, &SettingDialog::OnShareClick);
+    entry(top, "Quest", Tr("setting_dialog_quest_button"), small, &SettingDialog::OnOpenQuestClick);
+    // The small entries share one caption size, small enough for the longest word of any language.
+    for (auto& e : top->children())
+        if (Node* t = e->Find("Text"))
+            if (auto* text = t->GetComponent<eng::Text>()) {
+                text->resizeTextForBestFit = true;
+                text->resizeTextMaxSize = 22;
+                text->resizeTextMinSize = 12;
+            }
     Vec2 wide{420, 64};
-    d->dictionaryBtn = entry(content, "Dictionary", "Dictionary", wide, &SettingDialog::OnOpenDictionaryClick);
-    entry(content, "MusicSelect", "Choose music", wide, &SettingDialog::OnMusicClick);
-    d->changeBackgroundButton =
-        entry(content, "ChangeBackground", "Change background", wide, &SettingDialog::OnChangeBackgroundClick);
+    entry(content, "Language", Tr("setting_dialog_language_label"), wide, &SettingDialog::OnLanguageClick);
+    d->dictionaryBtn = entry(content, "Dictionary", Tr("setting_dialog_dictionary_button"), wide, &SettingDialog::OnOpenDictionaryClick);
+    entry(content, "MusicSelect", Tr("setting_dialog_select_music_label"), wide, &SettingDialog::OnMusicClick);
+    d->changeBackgroundButton = entry(content, "ChangeBackground", Tr("setting_dialog_change_background"), wide,
+                                      &SettingDialog::OnChangeBackgroundClick);
     d->newChangeBackground = UiKit::Box("New", d->changeBackgroundButton.get(), {28, 28}, {190, 20})->handle();
     UiKit::AddImage(d->newChangeBackground.get(), "count_badge")->raycastTarget = false;
-    entry(content, "Privacy", "Privacy policy", wide, &SettingDialog::OnPrivacyPolicyClick);
-    entry(content, "Contact", "Contact us", wide, &SettingDialog::OnContactUsClick);
-    d->objSaveProgress = entry(content, "SaveProgress", "Save progress", wide, &SettingDialog::OnShowDialogSaveProgress);
-    d->restoreIOS = entry(content, "Restore", "Restore purchases", wide, &SettingDialog::RestorePurchases);
+    entry(content, "Privacy", Tr("setting_dialog_privacy"), wide, &SettingDialog::OnPrivacyPolicyClick);
+    entry(content, "Contact", Tr("setting_dialog_contact_us"), wide, &SettingDialog::OnContactUsClick);
+    d->objSaveProgress = entry(content, "SaveProgress", Tr("save_progress_button_save_progress"), wide,
+                               &SettingDialog::OnShowDialogSaveProgress);
+    d->restoreIOS = entry(content, "Restore", Tr("setting_dialog_restore_purchase_button"), wide, &SettingDialog::RestorePurchases);
     // Credits close the list: the word definitions' licence asks for its notice wherever they ship.
-    eng::Text* credits = UiKit::Label("Credits", content, DataMultiLanguage::Get("credits_wordnet", LanguageControl::CurrentId()),
-                                      18, {420, 56}, {}, UiKit::Palette::Body);
+    eng::Text* credits = UiKit::Label("Credits", content, Tr("credits_wordnet"), 18, {420, 56}, {}, UiKit::Palette::Body);
     credits->resizeTextForBestFit = false;
 
-    d->homeButton = eng::HandleOf(UiKit::MakeButton("Home", p, "Home", {200, 70}, {0, -size.y / 2 + 60},
-                                                    UiKit::Palette::Green, [d] { d->OnBackHome(); }));
+    d->homeButton = eng::HandleOf(UiKit::MakeButton("Home", p, Tr("setting_dialog_home_button"), {200, 70},
+                                                    {0, -size.y / 2 + 60}, UiKit::Palette::Green, [d] { d->OnBackHome(); }));
     d->versionId = eng::HandleOf(UiKit::Label("Version", p, "", 20, {260, 30}, {-130, -size.y / 2 + 16}));
     // The user id line doubles as the hidden tap area of the developer panel.
     eng::Text* user = UiKit::Label("UserId", p, "", 20, {260, 30}, {130, -size.y / 2 + 16});

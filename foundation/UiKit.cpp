@@ -7,15 +7,21 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "foundation/ResolutionFixed3D.h"
+#include "localisation/DataMultiLanguage.h"
+#include "localisation/LanguageControl.h"
 
 namespace UiKit {
+
+const std::string& Tr(const char* key) { return DataMultiLanguage::Get(key, LanguageControl::CurrentId()); }
 
 eng::Canvas* MakeCanvas(eng::Node& root, const std::string& sortingLayer, int order, float match) {
     auto* canvas = root.AddComponent<eng::Canvas>();
     canvas->sortingLayerName = sortingLayer;
     canvas->sortingOrder = order;
     auto* scaler = root.AddComponent<eng::CanvasScaler>();
-    scaler->matchWidthOrHeight = match;
+    scaler->matchWidthOrHeight = match >= 0 ? match : ResolutionFixed3D::CurrentCanvasMatch();
+    scaler->maxAspect = ResolutionFixed3D::MAX_CANVAS_ASPECT;
     return canvas;
 }
 

@@ -28,8 +28,12 @@ inline constexpr eng::Color Red{0.88f, 0.30f, 0.30f, 1};
 inline constexpr eng::Color Dim{0, 0, 0, 0};
 }  // namespace Palette
 
-// A root canvas (screen overlay) with a scaler for the 640 x 1136 reference.
-eng::Canvas* MakeCanvas(eng::Node& root, const std::string& sortingLayer, int order, float match = 1.f);
+// The text of a row of the UI text table in the current language.
+const std::string& Tr(const char* key);
+
+// A root canvas (screen overlay) with a scaler for the 640 x 1136 reference, matched by the
+// screen class unless `match` (0 width .. 1 height) is given; never wider than 3:4, centred.
+eng::Canvas* MakeCanvas(eng::Node& root, const std::string& sortingLayer, int order, float match = -1.f);
 // A child that fills its parent.
 eng::Node* Stretch(const std::string& name, eng::Node* parent);
 // A child of a fixed size at a position relative to the parent's centre.

@@ -111,7 +111,8 @@ void BoosterViews::Build(eng::Node* canvas, Boosters* b) {
     RegisterTemplates();
     auto H = [](auto* p) { return eng::HandleOf(p); };
     auto N = [](eng::Node* n) { return n ? n->handle() : eng::Handle<eng::Node>(); };
-    // The scene builds the buttons before its controller wakes: find it beside the boosters.
+    // The scene's own controller: the scene is built before its components wake, so the
+    // instance may still be the last scene's (or none), and the header would get a second hint button.
     MainController* mc = b->node()->GetComponent<MainController>();
     if (!mc) mc = MainController::instance;
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "foundation/UiKit.h"
+#include "localisation/TextFormat.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/Random.h"
@@ -429,7 +431,7 @@ void MainController::LoadMiniGame() {
 void MainController::InitUI() {
     SetActive(lockInputUI, true);
     if (levelNameText2)
-        levelNameText2->text = "Level " + std::to_string(LevelConfig::GetLevel(
+        levelNameText2->text = l10n::Format(UiKit::Tr("level"), LevelConfig::GetLevel(
                                    ConfigController::CurrentWorld(), ConfigController::CurrentSubWorld(), ConfigController::CurrentLevel()));
     _scoreThisLevel = CUtils::GetScoreThisLevel();
     if (priceRocket) priceRocket->text = "300";

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "foundation/UiKit.h"
+#include "localisation/TextFormat.h"
 #include "engine/Log.h"
 #include "engine/anim/Animator.h"
 #include "engine/input/Input.h"
@@ -241,7 +243,7 @@ void WinVeskoDialog::InitStart() {
     auto* config = ConfigController::instance;
     const int Lw = config ? config->GetLevelCurrent() : 1;
     _levelCurrentPlaying = Lw;
-    strLevelNext = "LEVEL " + std::to_string(Lw + 1);
+    strLevelNext = l10n::Format(UiKit::Tr("home_level"), Lw + 1);
 
     InitDataSlider();
 
@@ -420,10 +422,10 @@ void WinVeskoDialog::CheckUnlock() {
         SetActiveOf(endChapterRewardedButton, false);
     }
     SetActive(_blockButton, false);
-    SetText(endChapterVideoText, "CLAIM " + std::to_string(2 * _goldReward));
+    SetText(endChapterVideoText, l10n::Format(UiKit::Tr("claim_amount"), 2 * _goldReward));
 
     auto* fa = FirebaseAnalyticsController::instance;
-    const std::string claim = "CLAIM " + std::to_string(_goldReward);
+    const std::string claim = l10n::Format(UiKit::Tr("claim_amount"), _goldReward);
     if (_isChapterEnd) {
         SetActiveOf(textGoldEarnEndChapter, true);
         if (fa && fa->EnableRewardEndChapter() && Lw >= levelEnableISRW) {

@@ -1,5 +1,6 @@
 #include "level/WinVeskoDialogView.h"
 
+#include "localisation/TextFormat.h"
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Canvas.h"
@@ -75,7 +76,7 @@ Node* ContinueControl(Node* parent, const char* name, Color color, WinVeskoDialo
 void GiftLook(Node* button, eng::Image* img) {
     auto* look = button->AddComponent<UIRewardedButton>();
     look->img_btn_reward = eng::HandleOf(img);
-    look->txt_reward = eng::HandleOf(UiKit::Display(Text(button, "GiftText", "GET 25", 34, {180, 70}, {40, 3})));
+    look->txt_reward = eng::HandleOf(UiKit::Display(Text(button, "GiftText", l10n::Format(UiKit::Tr("get_amount"), 25), 34, {180, 70}, {40, 3})));
     // By reward kind: coins, star, hint, pick-up, spin.
     static const char* icons[] = {"coin", "star", "hint", "pickup", "spin"};
     for (int i = 0; i < 5; ++i) {
@@ -146,7 +147,7 @@ void BuildDialog(Node& root) {
     auto* ribbon = UiKit::AddImage(title, "title_ribbon");
     ribbon->type = eng::Image::Type::Sliced;
     ribbon->raycastTarget = false;
-    UiKit::Display(Text(title, "Text", "LEVEL COMPLETE", 46, {400, 70}, {0, 12}, Gold));
+    UiKit::Display(Text(title, "Text", UiKit::Tr("win_level_complete"), 46, {400, 70}, {0, 12}, Gold));
     d->titleImage = title->handle();
     Node* score = UiKit::Box("Score", &root, {360, 70}, {0, 330});
     UiKit::AddImage(UiKit::Box("Star", score, {64, 64}, {-110, 0}), "star")->raycastTarget = false;
@@ -206,7 +207,7 @@ void BuildDialog(Node& root) {
     Node* row = UiKit::Box("GoldRow", earn->node(), {300, 44}, {0, -50});
     row->AddComponent<eng::HorizontalLayoutGroup>()->spacing = 10;
     auto* rowCmp = row->AddComponent<GoldEndChapterText>();
-    rowCmp->youEarnText = eng::HandleOf(Text(row, "YouEarn", "You earn", 28, {120, 40}, {}));
+    rowCmp->youEarnText = eng::HandleOf(Text(row, "YouEarn", UiKit::Tr("you_earn"), 28, {120, 40}, {}));
     rowCmp->goldValueText = eng::HandleOf(Text(row, "Gold", "25", 30, {60, 40}, {}, Gold));
     auto* eventText = Text(row, "GoldEvent", "25", 26, {60, 40}, {}, Color(1, 1, 1, 0.7f));
     Node* strike = UiKit::Box("Strike", eventText->node(), {50, 4});
@@ -214,7 +215,7 @@ void BuildDialog(Node& root) {
     strike->SetActive(false);
     eventText->node()->SetActive(false);
     rowCmp->goldEventText = eng::HandleOf(eventText);
-    rowCmp->goldLabelText = eng::HandleOf(Text(row, "Coins", "coins", 28, {80, 40}, {}));
+    rowCmp->goldLabelText = eng::HandleOf(Text(row, "Coins", UiKit::Tr("coins"), 28, {80, 40}, {}));
     d->goldRow = eng::HandleOf(rowCmp);
     d->goldEndChapterText = rowCmp->goldValueText;
     d->textGoldEarnEndEvent = rowCmp->goldEventText;
@@ -241,7 +242,7 @@ void BuildDialog(Node& root) {
     auto* dblRb = dbl->node()->AddComponent<RewardedButton>();
     dblRb->videoRewardType = VideoRewardType::END_CHAPTER;
     UiKit::AddImage(UiKit::Box("Video", dbl->node(), {56, 56}, {-115, 2}), "video")->raycastTarget = false;
-    d->endChapterVideoText = eng::HandleOf(UiKit::Display(Text(dbl->node(), "Text", "CLAIM 50", 36, {220, 70}, {25, 3})));
+    d->endChapterVideoText = eng::HandleOf(UiKit::Display(Text(dbl->node(), "Text", l10n::Format(UiKit::Tr("claim_amount"), 50), 36, {220, 70}, {25, 3})));
     d->endChapterRewardedButton = eng::HandleOf(dblRb);
     d->btnContinue = ContinueControl(block, "BtnContinue", UiKit::Palette::Green, d, d->continueText, d->effectBtnNext)
                          ->handle();

@@ -9,6 +9,7 @@
 #include "foundation/DialogViews.h"
 #include "foundation/UiKit.h"
 #include "localisation/DataMultiLanguageController.h"
+#include "localisation/LanguageControl.h"
 #include "localisation/LanguageSellectDialog.h"
 
 using eng::Node;
@@ -45,8 +46,10 @@ void AnimatePopup(Node* popup) {
 void Build(Node& root) {
     auto* d = root.AddComponent<LanguageSellectDialog>();
     const Vec2 size{560, 640};
-    auto shell = DialogViews::BuildShell(root, *d, size, "LANGUAGE", "");
+    // The title and the pop-up's texts are set when the dialog starts and when a flag is pressed.
+    auto shell = DialogViews::BuildShell(root, *d, size, "", "");
     if (auto* m = d->message.get()) m->node()->SetActive(false);
+    DialogViews::CloseButton(shell.panel, size, d);
     d->hidingClip = POPUP_HIDE_SECONDS;
 
     const auto& names = DataMultiLanguageController::Current().languageSLNameLV_with_English;
@@ -68,9 +71,11 @@ void Build(Node& root) {
     d->titleConfirmLaguage =
         eng::HandleOf(UiKit::Label("Title", box, "", 40, {460, 64}, {0, 130}, UiKit::Palette::Title));
     d->textMessagerLaguage = eng::HandleOf(UiKit::Label("Message", box, "", 30, {460, 150}, {0, 20}));
-    auto* yes = UiKit::MakeButton("Yes", box, "YES", {190, 80}, {-110, -125}, UiKit::Palette::Green,
+    const auto& texts = DataMultiLanguageController::Current();
+    const int lang = LanguageControl::CurrentId();
+    auto* yes = UiKit::MakeButton("Yes", box, DataMultiLanguageController::Text(texts.languageSL_text_button_Yes, lang), {190, 80}, {-110, -125}, UiKit::Palette::Green,
                                   [d] { d->OnYesButtonClick(); });
-    auto* no = UiKit::MakeButton("No", box, "NO", {190, 80}, {110, -125}, UiKit::Palette::Red,
+    auto* no = UiKit::MakeButton("No", box, DataMultiLanguageController::Text(texts.languageSL_text_button_No, lang), {190, 80}, {110, -125}, UiKit::Palette::Red,
                                  [d] { d->ClosePopupConfirm(); });
     d->textButtonYes = eng::HandleOf(yes->node()->Find("Text")->GetComponent<eng::Text>());
     d->textButtonNo = eng::HandleOf(no->node()->Find("Text")->GetComponent<eng::Text>());

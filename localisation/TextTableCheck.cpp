@@ -153,6 +153,8 @@ TextCheckResult CheckTextTable(std::string_view content, const TextCheckOptions&
         fail(1, "", "the header names the columns " + Join(table.columns) + ", expected " + Join(options.expectedColumns));
     if (options.expectedRows >= 0 && result.rows != options.expectedRows)
         fail(0, "", std::to_string(result.rows) + " rows, expected " + std::to_string(options.expectedRows));
+    if (result.rows < options.minRows)
+        fail(0, "", std::to_string(result.rows) + " rows, expected at least " + std::to_string(options.minRows));
 
     FontCoverage font(options.fontPath);
     if (!options.fontPath.empty() && !font.active()) fail(0, "", font.error());

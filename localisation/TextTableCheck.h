@@ -13,6 +13,7 @@ inline constexpr const char* GAME_FONT = "/usr/share/fonts/truetype/dejavu/DejaV
 struct TextCheckOptions {
     std::string fontPath = GAME_FONT;  // empty: skip the font check
     int expectedRows = -1;             // -1: any number of rows
+    int minRows = 0;                   // rows the table holds at least (texts are added over time)
     std::vector<std::string> expectedColumns;  // empty: any header
 };
 

@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Slider.h"
 #include "engine/world/Camera.h"
+#include "foundation/ResolutionFixed3D.h"
 #include "foundation/UiKit.h"
 #include "engine/render/ProceduralSprites.h"
 #include "engine/render/SpriteRegistry.h"
@@ -148,6 +149,7 @@ eng::Node* VipPuzzleController::SceneCanvas(const std::string& name, eng::Color 
     bool tall = aspect < refAspect;
     scaler->matchWidthOrHeight = tall ? 0.f : 1.f;
     if (tall) camera->orthographicSize *= refAspect / aspect;
+    scaler->maxAspect = ResolutionFixed3D::MAX_CANVAS_ASPECT;
     c->UpdateRootTransform();
     return canvas;
 }

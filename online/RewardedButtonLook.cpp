@@ -1,5 +1,7 @@
 #include "online/RewardedButtonLook.h"
 
+#include "foundation/UiKit.h"
+#include "localisation/TextFormat.h"
 #include "engine/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -14,7 +16,7 @@ void UIRewardedButton::UpdateUI() {
     auto reward = RewardedVideoDialog::endLevelReward ? RewardedVideoDialog::endLevelReward()
                                                       : RewardedVideoDialog::EndLevelReward{};
     if (auto* img = img_btn_reward.get(); img && buttonSprite) img->sprite = buttonSprite();
-    if (auto* t = txt_reward.get()) t->text = "GET " + std::to_string(reward.amount);
+    if (auto* t = txt_reward.get()) t->text = l10n::Format(UiKit::Tr("get_amount"), reward.amount);
     for (auto* n : {beeObj.get(), bubble5sGold.get(), bubble5sOther.get()})
         if (n) n->SetActive(false);
     for (auto& h : lstObjs)

@@ -32,6 +32,8 @@
 #include "foundation/Sound.h"
 #include "foundation/Timer.h"
 #include "foundation/Toast.h"
+#include "foundation/UiKit.h"
+#include "localisation/TextFormat.h"
 #include "localisation/DataMultiLanguage.h"
 #include "localisation/LanguageControl.h"
 #include "localisation/NotifyController.h"
@@ -60,7 +62,8 @@ constexpr int kNumDailyLevelsEnglish = 3866;
 constexpr int kSpecialSpinsNever = -5, kSpecialSpinsGranted = 3;
 constexpr WordSpellingDialogStatus kSpellingMain = WordSpellingDialogStatus::MAIN,
                                    kSpellingGuide = WordSpellingDialogStatus::GUILDE;
-const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+// Text-table rows of the short month names.
+const char* const kMonths[] = {"jan", "feb", "mar", "apr", "may2", "jun", "jul", "aug", "sep", "oct", "nov", "dec"};
 
 void SetActive(const eng::Handle<eng::Node>& n, bool on) {
     if (auto* p = n.get()) p->SetActive(on);
@@ -139,7 +142,7 @@ void HomeController::Start() {
     if (auto* bg = BackGroundController::Instance) bg->ClearEffectBackground();
     if (config) config->playMode = PlayMode::MAIN;
     // 5.-7.
-    SetText(_textNumLevel, "LEVEL " + std::to_string((config ? config->GetLevelCurrent() : 0) + 1));
+    SetText(_textNumLevel, l10n::Format(UiKit::Tr("home_level"), (config ? config->GetLevelCurrent() : 0) + 1));
     SetActive(quotesTransform, true);
     if (!randomQuotes.empty()) {
         const auto& q = randomQuotes[size_t(eng::Random::Range(0, int(randomQuotes.size())))];
@@ -152,7 +155,7 @@ void HomeController::Start() {
         Prefs::IsCanEarnStarShopNewDay(true);
     eng::DateTime now = eng::Clock::Now();
     SetText(dayText, now.Format("dd"));
-    SetText(monthText, Upper(kMonths[now.Month() - 1]));
+    SetText(monthText, Upper(UiKit::Tr(kMonths[now.Month() - 1])));
     // 10.
     ShowDailyButton();
     // 11.
@@ -488,7 +491,7 @@ void HomeController::OnProfileButtonClick() {
         return;
     }
     if (!canClick) return;
-    ShowToast("Edit profile unlocks after level " + std::to_string(LEVEL_SHOW_EDIT_PROFILE_BTN));
+    ShowToast(l10n::Format(UiKit::Tr("home_edit_profile_locked"), LEVEL_SHOW_EDIT_PROFILE_BTN));
     Debounce();
 }
 

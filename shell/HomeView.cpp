@@ -44,8 +44,9 @@ using Action = void (HomeController::*)();
 
 std::string Tx(const char* key) { return DataMultiLanguage::Get(key, LanguageControl::CurrentId()); }
 
-// A round-cornered tile with an icon and a caption that calls `action` on the controller.
-Node* Tile(Node* parent, const char* name, const char* icon, const char* caption, Vec2 pos, HomeController* home,
+// A round-cornered tile with an icon and a caption (a text-table key) that calls `action` on the
+// controller.
+Node* Tile(Node* parent, const char* name, const char* icon, const char* captionKey, Vec2 pos, HomeController* home,
            Action action, Color color = kTile) {
     eng::Handle<HomeController> h = eng::HandleOf(home);
     eng::Button* b = UiKit::MakeButton(name, parent, "", {130, 130}, pos, color, [h, action] {
@@ -53,7 +54,7 @@ Node* Tile(Node* parent, const char* name, const char* icon, const char* caption
     });
     Node* n = b->node();
     UiKit::AddImage(UiKit::Box("Icon", n, {76, 76}, {0, 18}), icon)->raycastTarget = false;
-    UiKit::Display(UiKit::Label("Caption", n, caption, 22, {126, 34}, {0, -42}, Color::White()));
+    UiKit::Display(UiKit::Label("Caption", n, UiKit::Tr(captionKey), 22, {126, 34}, {0, -42}, Color::White()));
     return n;
 }
 
@@ -92,15 +93,15 @@ void HomeView::Build() {
 
     // Header.
     Node* header = UiKit::Box("Header", root, {640, 110}, {0, 505});
-    Node* setting = Tile(header, "SettingButton", "settings", "Settings", {-245, 0}, home, &HomeController::OnSettingClick);
+    Node* setting = Tile(header, "SettingButton", "settings", "setting_dialog_title", {-245, 0}, home, &HomeController::OnSettingClick);
     setting->sizeDelta = {100, 100};
     ShrinkIcon(setting);
     home->newSetting = UiKit::Box("New", setting, {24, 24}, {40, 40})->handle();
     UiKit::AddImage(home->newSetting.get(), "count_badge");
-    UiKit::Label("ScoreCaption", header, "SCORE", 22, {200, 30}, {0, 22}, ShellViews::Soft);
+    UiKit::Label("ScoreCaption", header, UiKit::Tr("home_score"), 22, {200, 30}, {0, 22}, ShellViews::Soft);
     home->score = eng::HandleOf(UiKit::Label("Score", header, "0", 38, {200, 48}, {0, -14}, ShellViews::Gold));
     home->profileButton =
-        Tile(header, "ProfileButton", "profile", "Profile", {245, 0}, home, &HomeController::OnProfileButtonClick)->handle();
+        Tile(header, "ProfileButton", "profile", "profile", {245, 0}, home, &HomeController::OnProfileButtonClick)->handle();
     home->profileButton->sizeDelta = {100, 100};
     ShrinkIcon(home->profileButton.get());
     Node* quests = UiKit::Box("AchievementInHeader", root, {300, 50}, {0, 430});
@@ -126,7 +127,7 @@ void HomeView::Build() {
     home->achievementInHearder = quests->handle();
     Node* guideQuest = UiKit::Box("GuideQuest", quests, {300, 60}, {0, -60});
     UiKit::AddImage(guideQuest, "panel_small", ShellViews::Gold);
-    UiKit::Label("Text", guideQuest, "Daily quests are here!", 22, {290, 50}, {}, UiKit::Palette::Body);
+    UiKit::Label("Text", guideQuest, UiKit::Tr("home_guide_quests"), 22, {290, 50}, {}, UiKit::Palette::Body);
     guideQuest->AddComponent<eng::Button>();
     home->guideQuest = eng::HandleOf(guideQuest->AddComponent<eng::CanvasGroup>());
     guideQuest->SetActive(false);
@@ -155,7 +156,7 @@ void HomeView::Build() {
     // Middle: the date, the quotation.
     Node* middle = UiKit::Box("MiddleUI", root, {640, 420}, {0, 140});
     home->middleUI = eng::HandleOf(middle->AddComponent<eng::CanvasGroup>());
-    UiKit::Display(UiKit::Label("Title", middle, "Word Vesko", 68, {440, 90}, {0, 170}, ShellViews::Gold));
+    UiKit::Display(UiKit::Label("Title", middle, UiKit::Tr("home_title"), 68, {440, 90}, {0, 170}, ShellViews::Gold));
     Node* quote = UiKit::Box("Quotes", middle, {320, 210}, {0, 10});
     UiKit::AddImage(quote, "panel", Color{1, 1, 1, .12f});
     home->quotesText = eng::HandleOf(UiKit::Label("Text", quote, "", 24, {300, 140}, {0, 20}, Color::White()));
@@ -166,14 +167,14 @@ void HomeView::Build() {
     // Left column: daily puzzle, VIP puzzle, lucky spin.
     Node* left = UiKit::Box("LeftUI", root, {150, 460}, {-235, -10});
     home->leftUI = left->handle();
-    Node* daily = Tile(left, "DailyButton", "calendar", "Daily", {0, 160}, home, &HomeController::OnDailyPuzzleClick);
+    Node* daily = Tile(left, "DailyButton", "calendar", "daily", {0, 160}, home, &HomeController::OnDailyPuzzleClick);
     daily->AddComponent<eng::Canvas>();
     home->monthText = eng::HandleOf(UiKit::Label("Month", daily, "", 20, {100, 26}, {0, 46}, ShellViews::Gold));
     home->dayText = eng::HandleOf(UiKit::Label("Day", daily, "", 26, {60, 30}, {0, 16}, Color::White()));
     home->btnDaily = daily->handle();
     Node* guide = UiKit::Box("GuideDaily", left, {220, 60}, {150, 210});
     UiKit::AddImage(guide, "panel_small", ShellViews::Gold);
-    UiKit::Label("Text", guide, "Play today's puzzle!", 20, {210, 50}, {}, UiKit::Palette::Body);
+    UiKit::Label("Text", guide, UiKit::Tr("home_guide_daily"), 20, {210, 50}, {}, UiKit::Palette::Body);
     guide->AddComponent<eng::Button>()->onClick.Subscribe([h = eng::HandleOf(home)] {
         if (h) h->CloseGuideDaily();
     });
@@ -193,11 +194,11 @@ void HomeView::Build() {
         if (h) h->OnClickSelectLevelVipPuzzle(true);
     });
     UiKit::AddImage(UiKit::Box("Icon", vip->node(), {76, 76}, {0, 18}), "crown")->raycastTarget = false;
-    UiKit::Display(UiKit::Label("Caption", vip->node(), "VIP", 22, {126, 34}, {0, -42}, Color::White()));
+    UiKit::Display(UiKit::Label("Caption", vip->node(), UiKit::Tr("home_vip"), 22, {126, 34}, {0, -42}, Color::White()));
     vip->node()->AddComponent<eng::Canvas>();
     home->btnVipPuzzle = vip->node()->handle();
     home->vipLock = Lock(left, "VipLock", {0, 15})->handle();
-    Node* spin = Tile(left, "SpinHome", "spin", "Spin", {0, -130}, home, &HomeController::ShowLuckySpinDialog);
+    Node* spin = Tile(left, "SpinHome", "spin", "spin", {0, -130}, home, &HomeController::ShowLuckySpinDialog);
     home->spinHome = spin->handle();
     // The badge of spins held, and a greyed wheel while offline (the press then explains).
     auto* spinButton = spin->AddComponent<SpinButtonHome>();
@@ -219,9 +220,9 @@ void HomeView::Build() {
     // Right column: shop, chapters, word spelling, contact.
     Node* right = UiKit::Box("RightUI", root, {150, 460}, {235, -10});
     home->rightUI = right->handle();
-    Tile(right, "ShopButton", "shop", "Shop", {0, 160}, home, &HomeController::OnShopClick);
-    Tile(right, "LevelSelectButton", "chapters", "Chapters", {0, 15}, home, &HomeController::OnOpenLevelSelectClick);
-    Node* spelling = Tile(right, "SpellingButton", "spelling", "Spelling", {0, -130}, home, &HomeController::ShowMiniGame);
+    Tile(right, "ShopButton", "shop", "shop_title", {0, 160}, home, &HomeController::OnShopClick);
+    Tile(right, "LevelSelectButton", "chapters", "home_chapters", {0, 15}, home, &HomeController::OnOpenLevelSelectClick);
+    Node* spelling = Tile(right, "SpellingButton", "spelling", "home_spelling", {0, -130}, home, &HomeController::ShowMiniGame);
     home->numQuizText = eng::HandleOf(Badge(spelling, "5"));
     home->buttonSpellingHome = spelling->handle();
     home->newGrammarQuiz = UiKit::Box("New", spelling, {20, 20}, {-52, 52})->handle();
@@ -283,7 +284,7 @@ void HomeView::Build() {
     eng::Button* play = UiKit::MakeButton("PlayButton", bottom, "", {360, 130}, {0, 40}, UiKit::Palette::Green, [h] {
         if (h) h->OnPlayClick();
     });
-    UiKit::Display(UiKit::Label("Caption", play->node(), "PLAY", 56, {340, 70}, {0, 16}, Color::White()));
+    UiKit::Display(UiKit::Label("Caption", play->node(), UiKit::Tr("play"), 56, {340, 70}, {0, 16}, Color::White()));
     home->_textNumLevel = eng::HandleOf(UiKit::Label("Level", play->node(), "", 26, {340, 36}, {0, -38}, ShellViews::Soft));
     home->buttonPlayMain = play->node()->handle();
     // The play button breathes, and a shine crosses it now and then.
@@ -302,10 +303,10 @@ void HomeView::Build() {
     light->delayStart = 1.5f;
     light->repeatRate = 4;
     light->durationMove = 0.9f;
-    home->btnContactUs = UiKit::MakeButton("ContactUs", bottom, "Contact us", {200, 56}, {-150, -90}, kTile, [h] {
+    home->btnContactUs = UiKit::MakeButton("ContactUs", bottom, UiKit::Tr("setting_dialog_contact_us"), {200, 56}, {-150, -90}, kTile, [h] {
         if (h) h->ContactUs();
     })->node()->handle();
-    UiKit::MakeButton("Review", bottom, "Rate us", {200, 56}, {150, -90}, kTile, [h] {
+    UiKit::MakeButton("Review", bottom, UiKit::Tr("home_rate_us"), {200, 56}, {150, -90}, kTile, [h] {
         if (h) h->ButtonReview();
     });
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/input/Screen.h"
+#include "foundation/UiKit.h"
 #include "engine/Json.h"
 #include "engine/Time.h"
 #include "engine/tween/NodeTweens.h"
@@ -104,7 +106,7 @@ void Loading::Start() {
 
     if (auto* scaler = canvasScaler.get()) {
         auto ratio = ResolutionFixed3D::instance ? ResolutionFixed3D::instance->currRatio : ResolutionFixed3D::Ratio::Ratio916;
-        scaler->matchWidthOrHeight = ResolutionFixed3D::CanvasMatchFor(ratio);
+        scaler->matchWidthOrHeight = ResolutionFixed3D::CanvasMatchFor(ratio, eng::Screen::width, eng::Screen::height);
     }
     if (auto* memory = MemoryManager::Instance) {
         memory->Init();
@@ -112,8 +114,8 @@ void Loading::Start() {
     }
     std::string userId = GameAnalyticsController::GetAfUserId();
     MyLog::Log("userId = " + userId);
-    if (auto* t = userIdText.get()) t->text = "User ID: " + userId;
-    if (auto* t = versionText.get()) t->text = std::string("Version: ") + GameAnalyticsController::AppVersion();
+    if (auto* t = userIdText.get()) t->text = UiKit::Tr("setting_dialog_user_id") + userId;
+    if (auto* t = versionText.get()) t->text = UiKit::Tr("version") + " " + GameAnalyticsController::AppVersion();
     if (auto* store = AssetBundleController::Instance()) store->FetchBGLoading();
 
     if (MemoryManager::Instance && MemoryManager::Instance->IsUserBlockAll(userId)) {

@@ -96,7 +96,7 @@ void SelectLevelView::Build() {
     top->AddComponent<EscapeGoesBack>()->select = h;
     select->chapterText = eng::HandleOf(UiKit::Display(UiKit::Label("ChapterText", top, "", 34, {300, 60}, {0, 0}, ShellViews::Gold)));
     select->levelCurrentButton =
-        eng::HandleOf(UiKit::MakeButton("LevelCurrentButton", top, "My level", {160, 70}, {220, 0}, UiKit::Palette::Green));
+        eng::HandleOf(UiKit::MakeButton("LevelCurrentButton", top, UiKit::Tr("select_level_my_level"), {160, 70}, {220, 0}, UiKit::Palette::Green));
 
     eng::Engine::Instance().AddRoot(std::move(scene.holder));
 }

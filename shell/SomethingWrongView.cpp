@@ -43,7 +43,7 @@ void SomethingWrongView::Build(DialogControllerNew& keeper) {
                                               UiKit::Palette::Title));
     texts->message = eng::HandleOf(UiKit::Label("Message", panel, "", 32, {size.x - 70, 150}, {0, 20}));
     eng::Handle<DialogControllerNew> keeperH = eng::HandleOf(&keeper);
-    eng::Button* reload = UiKit::MakeButton("ReloadButton", panel, "RELOAD", {260, 84}, {0, -size.y / 2 + 80},
+    eng::Button* reload = UiKit::MakeButton("ReloadButton", panel, UiKit::Tr("reload"), {260, 84}, {0, -size.y / 2 + 80},
                                             UiKit::Palette::Green, [keeperH] {
                                                 if (auto* k = keeperH.get()) k->OnClickReloadGame();
                                             });

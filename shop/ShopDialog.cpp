@@ -83,7 +83,9 @@ void ShopDialog::ShowHeaderCloseButton() {
 // The dialog base's start is left out on purpose: the shop has no overlay fade of its own.
 void ShopDialog::Start() {
     bool tall = IsTallScreen();
-    if (auto* scaler = node()->GetComponent<eng::CanvasScaler>()) scaler->matchWidthOrHeight = tall ? 0.f : 1.f;
+    // A landscape window follows the height, so the whole shop shows.
+    bool byWidth = tall && eng::Screen::width <= eng::Screen::height;
+    if (auto* scaler = node()->GetComponent<eng::CanvasScaler>()) scaler->matchWidthOrHeight = byWidth ? 0.f : 1.f;
     if (auto* list = itemShopSize.get())
         if (auto* layout = list->GetComponent<eng::LayoutGroup>()) layout->padding.top = tall ? 225.f : 155.f;
     if (InMiniGame()) ShopScreens::PauseMiniGame(true);

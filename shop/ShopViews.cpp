@@ -95,7 +95,7 @@ ItemShop* ProductCard(Node* parent, PlacementIAP placement, const std::string& n
     card->beeText = count("Bee", "bee", 70);
     Node* buy = UiKit::Box("BuyButton", n, {130, 60}, {210, -20});
     UiKit::AddImage(buy, "button", P::Green)->raycastTarget = false;
-    UiKit::Display(UiKit::Label("Price", buy, "BUY", 28, {110, 44}, {0, 3}, eng::Color::White()));
+    UiKit::Display(UiKit::Label("Price", buy, UiKit::Tr("buy"), 28, {110, 44}, {0, 3}, eng::Color::White()));
     return card;
 }
 
@@ -126,7 +126,7 @@ BeeItemShop* BeeCard(Node* parent, PlacementIAP placement, const std::string& na
     card->saleText = H(UiKit::Label("Sale", n, "", 24, {120, 40}, {90, 0}, P::Red));
     Node* buy = UiKit::Box("BuyButton", n, {130, 60}, {210, 0});
     UiKit::AddImage(buy, "button", P::Green)->raycastTarget = false;
-    UiKit::Display(UiKit::Label("Price", buy, "BUY", 28, {110, 44}, {0, 3}, eng::Color::White()));
+    UiKit::Display(UiKit::Label("Price", buy, UiKit::Tr("buy"), 28, {110, 44}, {0, 3}, eng::Color::White()));
     return card;
 }
 
@@ -171,7 +171,7 @@ SpecialDealItem* DealTile(Node* strip, const std::string& name, SpecialDealType 
     Node* buy = UiKit::Box("Buy", n, {150, 50}, {0, -60});
     UiKit::AddImage(buy, "button", P::Green)->raycastTarget = false;
     tile->buyButton = buy->handle();
-    tile->priceText = H(UiKit::Label("Price", buy, "FREE", 24, {140, 40}, {}, Color::White()));
+    tile->priceText = H(UiKit::Label("Price", buy, UiKit::Tr("free"), 24, {140, 40}, {}, Color::White()));
     if (type == SpecialDealType::AdsReward) {
         Node* ad = UiKit::Box("WatchAd", buy, {40, 40}, {-50, 0});
         UiKit::AddImage(ad, "video")->raycastTarget = false;
@@ -181,7 +181,7 @@ SpecialDealItem* DealTile(Node* strip, const std::string& name, SpecialDealType 
         tile->rewardedButton = eng::HandleOf(video);
     }
     Node* done = UiKit::Box("Done", n, {150, 50}, {0, -60});
-    UiKit::Label("Text", done, "DONE", 26, {140, 40});
+    UiKit::Label("Text", done, UiKit::Tr("shop_done"), 26, {140, 40});
     done->SetActive(false);
     tile->doneMark = done->handle();
     // By the picture index the tile shows: the coin deal offers boosters only, the store deal
@@ -204,15 +204,15 @@ void BuildDeals(Node* parent) {
     strip->AddComponent<eng::LayoutElement>()->preferredHeight = 260;
     UiKit::AddImage(strip, "panel_small", Color(0.93f, 0.86f, 1.f, 1));
     auto* shop = strip->AddComponent<SpecialDealShop>();
-    UiKit::Display(UiKit::Label("Title", strip, "DAILY DEALS", 28, {300, 40}, {-100, 105}, P::Title));
+    UiKit::Display(UiKit::Label("Title", strip, UiKit::Tr("shop_daily_deals"), 28, {300, 40}, {-100, 105}, P::Title));
     shop->timer = H(UiKit::Label("Timer", strip, "", 26, {180, 40}, {170, 105}));
     shop->adsReward = eng::HandleOf(DealTile(strip, "FreeCoins", SpecialDealType::AdsReward, -185, shop));
     shop->dealCoin = eng::HandleOf(DealTile(strip, "CoinDeal", SpecialDealType::DealCoin, 0, shop));
     SpecialDealItem* store = DealTile(strip, "StoreDeal", SpecialDealType::DealIAP, 185, shop);
     shop->dealIAP = eng::HandleOf(store);
-    shop->adsReward->priceText->text = "FREE";
+    shop->adsReward->priceText->text = UiKit::Tr("free");
     for (int i = 0; i < 10; ++i) {
-        auto* b = UiKit::MakeButton("Store" + std::to_string(i + 1), store->buyButton.get(), "BUY", {150, 50}, {},
+        auto* b = UiKit::MakeButton("Store" + std::to_string(i + 1), store->buyButton.get(), UiKit::Tr("buy"), {150, 50}, {},
                                     P::Green);
         PurchaseViews::PriceOn(b->node(), ProductCatalogue::ProductId("dailydeal" + std::to_string(i + 1)), "Text");
         b->node()->SetActive(false);
@@ -293,7 +293,7 @@ void Counter(Node* header, const std::string& name, const std::string& icon, flo
 void BuildShop(Node& root) {
     auto* shop = root.AddComponent<ShopDialog>();
     Vec2 size{620, 1080};
-    auto shell = DialogViews::BuildShell(root, *shop, size, "SHOP", "");
+    auto shell = DialogViews::BuildShell(root, *shop, size, UiKit::Tr("shop_title"), "");
     shell.panel->Find("Message")->SetActive(false);
 
     Node* header = UiKit::Box("Header", shell.panel, {600, 70}, {0, size.y / 2 - 170});
@@ -360,7 +360,7 @@ void BuildShop(Node& root) {
     for (PlacementIAP p : {PlacementIAP::BEE_PACK1_IN_SHOP, PlacementIAP::BEE_PACK2_IN_SHOP,
                            PlacementIAP::BEE_PACK3_IN_SHOP, PlacementIAP::BEE_PACK4_IN_SHOP})
         shop->beeItemShops.push_back(eng::HandleOf(PricedBee(BeeCard(items, p, "Bee" + std::to_string(int(p))))));
-    UiKit::MakeButton("WatchVideo", items, "FREE COINS", {300, 80}, {}, P::Orange, [shop] { shop->ShowWatchVideoClick(); })
+    UiKit::MakeButton("WatchVideo", items, UiKit::Tr("freeCoins"), {300, 80}, {}, P::Orange, [shop] { shop->ShowWatchVideoClick(); })
         ->node()->AddComponent<eng::LayoutElement>()->preferredHeight = 80;
 
     Node* detector = UiKit::Box("CheckImpression", scroll, {600, 980});

@@ -21,6 +21,7 @@ struct RunnerBackend {
     std::function<void()> release;
     std::function<void(const std::string&)> key;
     std::function<void(const std::string&)> text;  // typed text
+    std::function<void(const std::string&)> drop;  // a file dropped on the window
     // Script drag-word: the screen points that spell a word on the game's letter wheel.
     std::function<std::optional<std::vector<Vec2>>(const std::string& word, std::string& why)> wordPath;
     // Called after every frame of an unattended run; an exit code ends the run.

@@ -77,6 +77,11 @@ bool ParseNamed(const std::string& word, const std::string& rest, ScriptCommand&
         c.text = Unquote(rest);
         return !c.text.empty();
     }
+    if (word == "drop") {
+        c.kind = ScriptCommand::Drop;
+        c.text = Unquote(rest);
+        return !c.text.empty();
+    }
     if (word == "tap-text" || word == "type") {
         c.kind = word == "tap-text" ? ScriptCommand::TapText : ScriptCommand::Type;
         c.text = Unquote(rest);
@@ -120,7 +125,7 @@ bool ParseNamed(const std::string& word, const std::string& rest, ScriptCommand&
 
 bool IsNamed(const std::string& word) {
     for (const char* w : {"tap-node", "tap-text", "drag-word", "wait-node", "wait-gone", "expect-node", "expect-gone",
-                          "expect-text", "expect-layout", "type", "type-from"})
+                          "expect-text", "expect-layout", "type", "type-from", "drop"})
         if (word == w) return true;
     return false;
 }
@@ -289,6 +294,14 @@ public:
             case ScriptCommand::Type:
                 TypeText(c.text);
                 return "";
+            case ScriptCommand::Drop: {
+                std::error_code ec;
+                auto path = std::filesystem::absolute(c.text, ec);
+                if (ec || !std::filesystem::exists(path, ec)) return "no file " + Quoted(c.text) + " to drop";
+                if (t_.drop) t_.drop(path.string());
+                Step();
+                return "";
+            }
             default: return "";
         }
     }

@@ -9,6 +9,7 @@
 //   expect-node NAME     expect-gone NAME     expect-text NAME TEXT
 //   expect-layout [NAME] no two tappable controls overlap, none lies off the screen (under NAME)
 //   type TEXT            typed into the focused field, one key a frame
+//   drop FILE            FILE dropped on the window (relative to the working folder)
 //   type-from FOLDER REGEX   types what REGEX's first group matches in the newest file of
 //                        FOLDER (as a player copies a code from a mail; waits up to 10 s)
 // TEXT and NAME may be put in double quotes (needed for a NAME with spaces before a TEXT).
@@ -26,7 +27,7 @@ namespace eng {
 struct ScriptCommand {
     enum Kind {
         Wait, Frames, Press, Move, Release, Tap, Key, Shot,
-        TapNode, TapText, DragWord, WaitNode, WaitGone, ExpectNode, ExpectGone, ExpectText, ExpectLayout, Type, TypeFrom
+        TapNode, TapText, DragWord, WaitNode, WaitGone, ExpectNode, ExpectGone, ExpectText, ExpectLayout, Type, TypeFrom, Drop
     } kind;
     double seconds = 0;  // wait, or the time limit of a wait-node / wait-gone
     long long frames = 0;
@@ -48,6 +49,7 @@ struct ScriptTarget {
     std::function<void()> release;
     std::function<void(const std::string&)> key, shot;
     std::function<void(const std::string&)> text;  // typed text (UTF-8)
+    std::function<void(const std::string&)> drop;  // a file dropped on the window
     // Screen points a finger passes to spell `word` on the game's letter wheel; nothing, with
     // the reason in `why`, while no wheel on screen can spell it or takes input.
     std::function<std::optional<std::vector<Vec2>>(const std::string& word, std::string& why)> wordPath;

@@ -23,6 +23,7 @@ struct State {
     Vec2 pos, prevPos, delta;
     std::set<std::string> keysHeld, keysDown, keysUp;
     std::string pendingText, text;
+    std::vector<std::string> pendingDropped, dropped;
 };
 
 State& S() {
@@ -54,6 +55,8 @@ void Input::Reset() {
     s.keysUp.clear();
     s.pendingText.clear();
     s.text.clear();
+    s.pendingDropped.clear();
+    s.dropped.clear();
 }
 
 // Feeding installs the per-frame hook, so input is never queued with nobody to apply it.
@@ -93,10 +96,19 @@ void Input::InjectText(std::string_view utf8) {
 
 const std::string& Input::inputString() { return S().text; }
 
+void Input::InjectDroppedFile(std::string_view path) {
+    Install();
+    S().pendingDropped.emplace_back(path);
+}
+
+const std::vector<std::string>& Input::droppedFiles() { return S().dropped; }
+
 void Input::BeginFrame() {
     State& s = S();
     s.text = std::move(s.pendingText);
     s.pendingText.clear();
+    s.dropped = std::move(s.pendingDropped);
+    s.pendingDropped.clear();
     s.down = s.up = false;
     s.keysDown.clear();
     s.keysUp.clear();

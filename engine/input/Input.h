@@ -7,6 +7,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Math.h"
 
@@ -39,6 +40,8 @@ public:
     static void InjectKeyUp(std::string_view name);
     // Typed text (UTF-8), as the keyboard or an on-screen keyboard composes it.
     static void InjectText(std::string_view utf8);
+    // A file dropped on the window (its path).
+    static void InjectDroppedFile(std::string_view path);
 
     // Applies the queued input to this frame's state (the pre-frame hook).
     static void BeginFrame();
@@ -57,6 +60,8 @@ public:
     static bool anyKeyDown();
     // The text typed since the last frame (UTF-8; empty when none).
     static const std::string& inputString();
+    // The files dropped on the window since the last frame.
+    static const std::vector<std::string>& droppedFiles();
 
     // The game plays with one finger; a second finger is ignored while this is off.
     static inline bool multiTouchEnabled = false;

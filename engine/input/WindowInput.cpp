@@ -29,6 +29,7 @@ void WindowInput::Feed(const InputEvents& events) {
     }
     for (const std::string& k : events.keys) Input::InjectKey(k);
     if (!events.text.empty()) Input::InjectText(events.text);
+    for (const std::string& f : events.dropped) Input::InjectDroppedFile(f);
 }
 
 void WindowInput::Reset() { g_active = -1; }

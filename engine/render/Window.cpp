@@ -131,6 +131,12 @@ void Window::Translate(const SDL_Event& e, Vec2 scale, Vec2 outputSize, InputEve
             break;
         }
         case SDL_TEXTINPUT: out.text += e.text.text; break;
+        case SDL_DROPFILE:
+            if (e.drop.file) {
+                out.dropped.emplace_back(e.drop.file);
+                SDL_free(e.drop.file);
+            }
+            break;
         case SDL_KEYDOWN: {
             if (e.key.repeat) break;
             SDL_Keycode k = e.key.keysym.sym;

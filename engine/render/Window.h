@@ -27,6 +27,7 @@ struct PointerEvent {
 struct InputEvents {
     std::vector<PointerEvent> pointer;
     std::string text;               // typed text, UTF-8
+    std::vector<std::string> dropped;  // files dropped on the window (paths)
     std::vector<std::string> keys;  // key downs by name: "escape" (also the platform back key), "a", "return", "space" ...
     bool quit = false;
     bool resized = false;

@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/input/Screen.h"
@@ -69,6 +70,8 @@ void Canvas::UpdateRootTransform() {
     if (k <= 0) k = 1;
     Vec2 screen = Screen::size();
     Vec2 size = screen / k;
+    if (auto* scaler = n->GetComponent<CanvasScaler>(); scaler && scaler->maxAspect > 0 && size.y > 0)
+        size.x = std::min(size.x, size.y * scaler->maxAspect);
     Vec2 worldCenter;
     float worldScale = k, worldRotation = 0, z = 0;
     if (Camera* cam = RenderCamera()) {

@@ -13,6 +13,9 @@ public:
     Vec2 referenceResolution{640, 1136};
     float matchWidthOrHeight = 0;
     float constantScaleFactor = 1;  // ConstantPixelSize
+    // Widest the root canvas gets, as width / height (0: as wide as the screen). On a wider
+    // screen the canvas keeps this shape, centred, and the sides stay empty.
+    float maxAspect = 0;
 
     float ScaleFactorFor(Vec2 screen) const;
     float scaleFactor() const;

@@ -202,21 +202,30 @@ TEST(SoundGen, CommittedSoundsMatchTheGenerator) {
     const std::filesystem::path tool = std::filesystem::path(WV_BINARY_DIR) / "tools/soundgen/soundgen";
     if (!std::filesystem::exists(tool)) GTEST_SKIP() << "soundgen not built";
     const auto out = std::filesystem::temp_directory_path() / ("wv_soundgen_" + std::to_string(::getpid()));
-    ASSERT_EQ(std::system((tool.string() + " " + out.string()).c_str()), 0);
+    const auto vip = out / "vip";
+    ASSERT_EQ(std::system((tool.string() + " " + out.string() + " " + vip.string()).c_str()), 0);
 
-    const std::filesystem::path committed = std::filesystem::path(WV_SOURCE_DIR) / "assets/sounds";
-    uintmax_t total = 0;
-    int count = 0;
-    for (auto& entry : std::filesystem::directory_iterator(out)) {
-        const auto name = entry.path().filename();
-        auto fresh = Files::ReadFile(entry.path());
-        auto kept = Files::ReadFile(committed / name);
-        ASSERT_TRUE(kept) << name << " is not committed";
-        EXPECT_TRUE(*fresh == *kept) << name << " differs from the generator's output";
-        total += kept->size();
-        ++count;
-    }
+    // Every file the generator writes is committed as it is; returns the files' count and size.
+    auto compare = [](const std::filesystem::path& fresh, const std::filesystem::path& committed) {
+        std::pair<int, uintmax_t> seen{0, 0};
+        for (auto& entry : std::filesystem::directory_iterator(fresh)) {
+            if (!entry.is_regular_file()) continue;
+            const auto name = entry.path().filename();
+            auto made = Files::ReadFile(entry.path());
+            auto kept = Files::ReadFile(committed / name);
+            EXPECT_TRUE(kept) << name << " is not committed";
+            if (kept) EXPECT_TRUE(*made == *kept) << name << " differs from the generator's output";
+            ++seen.first;
+            seen.second += kept ? kept->size() : 0;
+        }
+        return seen;
+    };
+    const std::filesystem::path assets = std::filesystem::path(WV_SOURCE_DIR) / "assets";
+    auto [count, total] = compare(out, assets / "sounds");
     EXPECT_EQ(count, 23);
     EXPECT_LT(total, 2u << 20);  // the sounds stay small
+    auto [tracks, trackBytes] = compare(vip, assets / "MusicVip");
+    EXPECT_EQ(tracks, 7);  // one file per VIP track, so every pick plays
+    EXPECT_LT(trackBytes, 3u << 20);
     std::filesystem::remove_all(out);
 }

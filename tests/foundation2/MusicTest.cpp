@@ -56,16 +56,15 @@ TEST_F(MusicTest, PickerItemsMapToTracks) {
     EXPECT_STREQ(Music::PathOf(Music::Type::Vip4), "MusicVip/Wind-in-the-Pines");
 }
 
-TEST_F(MusicTest, MissingTrackIsLoggedAndLeavesTheSourceSilent) {
-    MyLog::EnableLog(true);
-    eng::LogCapture capture;
-    Prefs::IndexMusicItemVipSelected(8);
-    music->Play();
-    MyLog::EnableLog(false);
-    EXPECT_EQ(music->currentType, Music::Type::Vip5);
-    EXPECT_TRUE(capture.Contains("Audio clip Vip5 null"));
-    EXPECT_FALSE(music->audioSource->IsPlaying());
-    EXPECT_FALSE(music->audioSource->Clip());
+// Every VIP track ships with the game, so whatever the player picks plays.
+TEST_F(MusicTest, EveryPickedTrackPlays) {
+    for (int item = 1; item <= 9; ++item) {
+        Prefs::IndexMusicItemVipSelected(item);
+        music->Play();
+        EXPECT_EQ(music->currentType, Music::TypeOfItem(item)) << item;
+        EXPECT_TRUE(music->audioSource->Clip()) << item;
+        EXPECT_TRUE(music->audioSource->IsPlaying()) << item;
+    }
 }
 
 TEST_F(MusicTest, CleaningKeepsTheDefaultAndTheSelectedSlot) {

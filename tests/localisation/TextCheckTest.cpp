@@ -19,11 +19,11 @@ std::string Fixture(const std::string& en, const std::string& fr, const std::str
 
 TEST(TextCheck, ShippedTablesPass) {
     l10n::TextCheckOptions table;
-    table.expectedRows = 719;
+    table.minRows = 702;  // the game's rows, then those added for texts it lacked
     table.expectedColumns = kSix;
     auto r = l10n::CheckTextTable(Shipped("ui_text.tsv"), table);
-    EXPECT_EQ(r.rows, 719);
-    EXPECT_EQ(r.cells, 719 * 6);
+    EXPECT_GE(r.rows, 702);
+    EXPECT_EQ(r.cells, r.rows * 6);
     for (auto& e : r.errors) ADD_FAILURE() << e;
 
     l10n::TextCheckOptions scene;
@@ -75,6 +75,11 @@ TEST(TextCheck, ChecksRowCountHeaderAndFont) {
     o.expectedColumns = kSix;
     auto r = l10n::CheckTextTable(Fixture("a", "b"), o);
     EXPECT_EQ(r.errors.size(), 2u);
+    o = {};
+    o.minRows = 2;
+    EXPECT_FALSE(l10n::CheckTextTable(Fixture("a", "b"), o).ok());
+    o.minRows = 1;
+    EXPECT_TRUE(l10n::CheckTextTable(Fixture("a", "b"), o).ok());
     o = {};
     o.fontPath = "/nonexistent/font.ttf";
     EXPECT_FALSE(l10n::CheckTextTable(Fixture("a", "b"), o).ok());

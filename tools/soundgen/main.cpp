@@ -213,11 +213,108 @@ Buffer MusicGame() {
     return b;
 }
 
+// The VIP tracks: calm eight-second loops, most of them nature sounds over a soft pad.
+// A steady noise bed: swells of `len` seconds every len/2, whose sin^2 envelopes add up to a flat level.
+void NoiseBed(Buffer& b, double amp, double cutLow, double cutHigh, uint32_t seed, double len = 2) {
+    for (int i = 0; i * len / 2 < b.Seconds(); ++i)
+        b.AddNoise(i * len / 2, len, amp, i % 2 ? cutLow : cutHigh, i % 2 ? cutHigh : cutLow, seed + uint32_t(i) * 7919);
+}
+
+// Drops: short bright clicks of filtered noise at pseudo-random times.
+void Drops(Buffer& b, int count, double amp, double cut, uint32_t seed) {
+    uint32_t s = seed;
+    for (int i = 0; i < count; ++i) {
+        s = s * 1664525u + 1013904223u;
+        const double t = double(s % 100000) / 100000.0 * b.Seconds();
+        b.AddNoise(t, 0.02 + 0.01 * (s % 3), amp * (0.5 + 0.5 * double(s % 7) / 6), cut, cut * 0.6, s | 1);
+    }
+}
+
+void Pad(Buffer& b, const int (&chords)[4][3], double amp) {
+    for (int bar = 0; bar < 4; ++bar)
+        for (int n : chords[bar])
+            b.Add({.start = bar * 4 * BEAT, .length = 4.8 * BEAT, .freq = NoteHz(n), .amp = amp, .wave = Wave::Soft,
+                   .attack = 0.8, .decayPower = 1, .vibrato = 3});
+}
+
+Buffer VipBlueGold() {
+    Buffer b(16 * BEAT, true);
+    const int chords[4][3] = {{62, 66, 69}, {59, 62, 66}, {55, 59, 62}, {57, 61, 64}};  // D - Bm - G - A
+    Pad(b, chords, 0.14);
+    const int melody[16] = {74, 76, 78, 76, 71, 74, 76, 74, 67, 71, 74, 71, 69, 73, 76, 73};
+    for (int i = 0; i < 16; ++i)
+        b.Add({.start = i * BEAT, .length = 1.8 * BEAT, .freq = NoteHz(melody[i]), .amp = 0.1, .wave = Wave::Bell,
+               .attack = 0.01, .decayPower = 2.5});
+    b.Echo(0.75, 0.35, 3);
+    b.Normalise(0.5);
+    return b;
+}
+
+Buffer VipGardenRain() {
+    Buffer b(16 * BEAT, true);
+    NoiseBed(b, 0.5, 900, 1600, 101);
+    Drops(b, 90, 0.35, 3500, 7);
+    for (double t : {0.5, 3.2, 5.9})  // a bird now and then
+        for (int k = 0; k < 3; ++k)
+            b.Add({.start = t + k * 0.12, .length = 0.1, .freq = 2900, .freqEnd = 3600, .amp = 0.06, .attack = 0.01});
+    b.Normalise(0.45);
+    return b;
+}
+
+Buffer VipMountainLake() {
+    Buffer b(16 * BEAT, true);
+    const int chords[4][3] = {{57, 60, 64}, {53, 57, 60}, {60, 64, 67}, {55, 59, 62}};  // Am - F - C - G
+    Pad(b, chords, 0.13);
+    NoiseBed(b, 0.25, 250, 600, 211, 4);  // gentle waves
+    b.Normalise(0.45);
+    return b;
+}
+
+Buffer VipMysticFountain() {
+    Buffer b(16 * BEAT, true);
+    NoiseBed(b, 0.35, 1800, 3000, 307);
+    const int bells[8] = {81, 76, 79, 74, 77, 72, 76, 69};
+    for (int i = 0; i < 8; ++i)
+        b.Add({.start = i * 2 * BEAT + 0.25, .length = 3 * BEAT, .freq = NoteHz(bells[i]), .amp = 0.1,
+               .wave = Wave::Bell, .attack = 0.005, .decayPower = 3});
+    b.Echo(1.0, 0.4, 3);
+    b.Normalise(0.45);
+    return b;
+}
+
+Buffer VipThunderstorm() {
+    Buffer b(16 * BEAT, true);
+    NoiseBed(b, 0.55, 1200, 2200, 401);
+    Drops(b, 120, 0.3, 3000, 11);
+    b.AddNoise(2.0, 3.5, 1.2, 180, 60, 409);  // the rumble
+    b.Add({.start = 2.0, .length = 3.0, .freq = 45, .freqEnd = 32, .amp = 0.25, .attack = 0.2, .decayPower = 1.5});
+    b.Normalise(0.5);
+    return b;
+}
+
+Buffer VipWindInThePines() {
+    Buffer b(16 * BEAT, true);
+    for (int i = 0; i < 4; ++i)  // gusts rising and falling
+        b.AddNoise(i * 2.0, 4.0, 0.6, i % 2 ? 700 : 300, i % 2 ? 300 : 700, 503 + uint32_t(i));
+    const int chords[4][3] = {{50, 57, 62}, {48, 55, 60}, {46, 53, 58}, {48, 55, 60}};
+    Pad(b, chords, 0.07);
+    b.Normalise(0.45);
+    return b;
+}
+
+Buffer VipRainOnLeaves() {
+    Buffer b(16 * BEAT, true);
+    NoiseBed(b, 0.3, 600, 1100, 601);
+    Drops(b, 160, 0.4, 2200, 13);
+    b.Normalise(0.45);
+    return b;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: soundgen OUT_DIR\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: soundgen OUT_DIR [VIP_MUSIC_DIR]\n");
         return 2;
     }
     const std::filesystem::path out = argv[1];
@@ -243,6 +340,24 @@ int main(int argc, char** argv) {
         if (!WriteWav(path, s.make().Pcm())) {
             std::fprintf(stderr, "soundgen: cannot write %s\n", path.c_str());
             return 1;
+        }
+    }
+    if (argc == 3) {
+        // The VIP tracks are loaded by their names ("MusicVip/Blue Gold").
+        const std::filesystem::path vip = argv[2];
+        std::filesystem::create_directories(vip, ec);
+        const std::vector<Sound> tracks = {
+            {"Blue Gold", VipBlueGold},           {"Garden Rain", VipGardenRain},
+            {"Mountain Lake", VipMountainLake},   {"Mystic Fountain", VipMysticFountain},
+            {"Thunderstorm", VipThunderstorm},    {"Wind-in-the-Pines", VipWindInThePines},
+            {"Rain On Leaves", VipRainOnLeaves},
+        };
+        for (auto& t : tracks) {
+            const auto path = (vip / (std::string(t.name) + ".wav")).string();
+            if (!WriteWav(path, t.make().Pcm())) {
+                std::fprintf(stderr, "soundgen: cannot write %s\n", path.c_str());
+                return 1;
+            }
         }
     }
     return 0;

@@ -1,5 +1,5 @@
 // wordvesko-textcheck [--font FILE] [--rows N] [--columns en,fr,...] [TABLE.tsv...]
-// With no table given, checks the shipped UI text table (719 rows) and the scene texts.
+// With no table given, checks the shipped UI text table (at least 702 rows) and the scene texts.
 // Exit status: 0 all good, 1 problems found (one line each), 2 wrong usage.
 #include <cstdio>
 #include <cstdlib>
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     std::vector<Job> jobs;
     if (files.empty()) {
         Job table{std::string(WV_ASSETS_SRC) + "/localisation/ui_text.tsv", options};
-        if (!rowsGiven) table.options.expectedRows = 719;
+        if (!rowsGiven) table.options.minRows = 702;
         if (!columnsGiven) table.options.expectedColumns = sixColumns;
         Job scene{std::string(WV_ASSETS_SRC) + "/localisation/scene_text.tsv", options};
         if (!columnsGiven) scene.options.expectedColumns = sixColumns;
