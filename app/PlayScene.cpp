@@ -231,6 +231,8 @@ void BuildWinDictionaryButton(MainController* mc) {
     DictionaryDialog::sources.gameplayWordPass = []() -> const std::vector<std::string>* {
         return MainController::instance ? &MainController::instance->WordPass : nullptr;
     };
+}
+
 std::string Tx(const char* key) { return DataMultiLanguage::Get(key, LanguageControl::CurrentId()); }
 
 // The daily header block, in the caption's place: the title and the day's gift counter, where
@@ -260,8 +262,8 @@ void BuildDailyBlock(Node* header, MainController* mc, MonoUtils* utils) {
 
 // The trivia panel over the board: the stage, the question clock, the question and one slot
 // per question of the round; the close button gives the question up.
-void BuildTriviaPanel(MainController* mc, MiniGameController* clock, MonoUtils* utils) {
-    Node* layer = Layer("TriviaUI", "UI", 6);
+void BuildTriviaPanel(MainController* mc, MiniGameController* clock, MonoUtils* utils, eng::Camera* camera) {
+    Node* layer = Layer("TriviaUI", "UI", 6, camera);
     Node* panel = UiKit::Box("TriviaPanel", layer, {600, 250}, {0, 335});
     UiKit::AddImage(panel, "panel", UiKit::Palette::Panel);
     eng::Text* stage = UiKit::Label("Stage", panel, Tx("trivia_stage"), 26, {260, 40}, {-150, 95}, UiKit::Palette::Title);
@@ -375,7 +377,7 @@ void BuildGameplay(bool trivia) {
     // The header caption is the level-name line ("Level n").
     mc->levelNameText2 = eng::HandleOf(UiKit::Display(UiKit::Label("Level", header, "", 42, {210, 70}, {0, kHeaderY}, Color::White())));
     TopAnchored(mc->levelNameText2->node());
-    auto* back = UiKit::MakeButton("Back", header, "<", {76, 76}, {-240, kHeaderY}, UiKit::Palette::Orange, [] {
+    auto* back = UiKit::MakeButton("Back", header, UiKit::Tr("back"), {130, 64}, {-240, kHeaderY}, UiKit::Palette::Orange, [] {
         if (MainController::instance) MainController::instance->OnBackHome();
     });
     TopAnchored(back->node());
@@ -419,7 +421,7 @@ void BuildGameplay(bool trivia) {
         burstCanvas->worldCamera = hc->worldCamera;
     }
     BuildDailyBlock(header, mc, utils);
-    if (clock) BuildTriviaPanel(mc, clock, utils);
+    if (clock) BuildTriviaPanel(mc, clock, utils, camera);
 
     // Over the game: the input lock, the quick-break panel and the first-extra-word guide.
     Node* over = Layer("Overlay", "UI2", 5, camera);
@@ -458,7 +460,7 @@ void BuildGameplay(bool trivia) {
     guide->SetActive(false);
     mc->extrawordDialogSuggest = guide->handle();
     // The chapter change: the next picture fades in under the banner with both titles.
-    Node* change = BackgroundView::BuildChapterChange(Layer("ChapterChange", "UI2", 4));
+    Node* change = BackgroundView::BuildChapterChange(Layer("ChapterChange", "UI2", 4, camera));
     mc->bgBlock = change->handle();
     mc->changeChapterClip = change->GetComponent<ChapterChangeView>()->fadeTime = 1.6f;
     // The end-of-level dialog: the win opens it; its continue button starts the next level.

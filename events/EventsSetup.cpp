@@ -6,7 +6,6 @@
 #include "events/BrainMasterDialog.h"
 #include "events/ButterflyGardenController.h"
 #include "events/ButterflyGardenViews.h"
-#include "events/EventsSeam.h"
 #include "events/CollectEventManager.h"
 #include "events/EventViews.h"
 #include "events/PiggyBankDialog.h"
@@ -28,7 +27,6 @@ void RegisterViews(DialogController* dialogs) {
         EventViews::AssignSlots(*dialogs);
         ButterflyGardenViews::AssignSlots(*dialogs);
     }
-    EventsSeam::isShowIntroButterGarden = [] { return ButterfliesGardenController::IsShowIntroButterGarden(); };
     PiggyBank::Install();
     BrainMasterDialog::timeRefreshQuest = [] {
         return AchievementController::Instance ? AchievementController::Instance->TimeRefreshQuest : std::string("00:00:00");

@@ -255,7 +255,7 @@ void HomeView::Build() {
     // The trivia event, beside PLAY: shown only while the event runs (its own set-up decides);
     // a tap opens the event's hub.
     EventButton* trivia = EventViews::BuildEventButton(root, TypeEvent::MINIGAME);
-    trivia->node()->anchoredPosition = {240, -290};
+    trivia->node()->anchoredPosition = {252, -290};
     trivia->node()->SetSize({120, 120});
     // A question mark in place of the gift icon: the spelling quiz already has the bulb.
     if (Node* icon = trivia->node()->Find("Icon")) {
@@ -271,7 +271,7 @@ void HomeView::Build() {
     // The spelling quiz's event button, left of PLAY (English only; its own set-up decides): its
     // ring follows the levels to the next questions, and it counts the questions earned.
     EventButton* spellingEvent = EventViews::BuildEventButton(root, TypeEvent::WORDSPELLING);
-    spellingEvent->node()->anchoredPosition = {-240, -290};
+    spellingEvent->node()->anchoredPosition = {-252, -290};
     spellingEvent->node()->SetSize({120, 120});
     if (Node* icon = spellingEvent->node()->Find("Icon"))
         if (auto* img = icon->GetComponent<eng::Image>()) img->sprite = "bulb";
@@ -312,11 +312,8 @@ void HomeView::Build() {
 
     // Tall phones keep the whole width; the header stays at the top and PLAY at the bottom.
     float half = 568;  // half the reference height
-    if (auto* scaler = root->GetComponent<eng::CanvasScaler>()) {
-        scaler->matchWidthOrHeight =
-            ResolutionFixed3D::CanvasMatchFor(ResolutionFixed3D::Classify(eng::Screen::width, eng::Screen::height).ratio);
-        half = scaler->referenceResolution.y / 2;
-    }
+    // (The canvas already matches by the screen's class.)
+    if (auto* scaler = root->GetComponent<eng::CanvasScaler>()) half = scaler->referenceResolution.y / 2;
     auto pin = [](Node* n, float anchorY, float shift) {
         n->anchorMin.y = n->anchorMax.y = anchorY;
         n->anchoredPosition.y += shift;

@@ -234,7 +234,7 @@ void BuildScratchTicket(DailyShoppingReward* card, Node* ticket) {
     const Color paper(0.85f, 0.95f, 1.f, 1);
     Node* cover = UiKit::Stretch("Cover", ticket);
     UiKit::AddImage(cover, "panel_small", Color(0.6f, 0.6f, 0.65f, 1));
-    UiKit::Label("Hint", cover, "SCRATCH!", 30, {300, 50}, {}, Color::White())->raycastTarget = false;
+    UiKit::Label("Hint", cover, UiKit::Tr("shop_scratch"), 30, {300, 50}, {}, Color::White())->raycastTarget = false;
     cover->AddComponent<eng::BoxCollider2D>()->size = {420, 100};
     card->objStampUp = cover->handle();
     auto* surface = cover->AddComponent<Scratch>();
