@@ -83,12 +83,13 @@ public:
             waitpid(pid_, nullptr, 0);
         }
     }
-    // The game holds its folder (its process id is in the lock file) and has run a moment.
+    // The game holds its folder (its process id is in the lock file) and has run a moment: long
+    // enough for its first scene to start also in a sanitizer build on a busy machine.
     bool WaitUntilUp() {
         const std::string want = std::to_string(pid_) + "\n";
         for (int i = 0; i < 400; ++i) {
             if (eng::Files::ReadFile(std::filesystem::path(dir_) / "wordvesko.lock").value_or("") == want) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                std::this_thread::sleep_for(std::chrono::milliseconds(4000));
                 return true;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
