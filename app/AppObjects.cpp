@@ -20,8 +20,6 @@
 #include "online/AdDialogViews.h"
 #include "online/AdsController.h"
 #include "online/CloudSaveViews.h"
-#include "online/ProfileInfoDialog.h"
-#include "online/SaveYourProgressDialog.h"
 #include "modes/DailyChallengeController.h"
 #include "events/EventsBoardServices.h"
 #include "level/BeeDialogs.h"
@@ -64,24 +62,6 @@
 #include "shop/Purchaser.h"
 
 namespace wv {
-
-namespace {
-// The cloud save reads and restores the daily-challenge record through these.
-void WireCloudSave() {
-    RealtimeDBController::sources.totalDailyCompleted = DailyChallengeController::TotalLevelCompletedOf;
-    SaveYourProgressDialog::services.setDailyData = [](const std::string&) {
-        if (auto* d = DailyChallengeController::Instance) d->SetData();
-    };
-    ProfileInfoDialog::services.totalDailyCompleted = [] {
-        auto* d = DailyChallengeController::Instance;
-        return d ? d->DailyChallengeData().GetTotalLevelCompleted() : 0;
-    };
-    ProfileInfoDialog::services.totalDailyItems = [] {
-        auto* d = DailyChallengeController::Instance;
-        return d ? d->DailyChallengeData().GetTotalItemCollected() : 0;
-    };
-}
-}  // namespace
 
 void EnsureAppObjects(bool startedByLoading) {
     if (eng::Engine::Instance().FindRoot("GameManager")) return;
@@ -202,7 +182,6 @@ void EnsureAppObjects(bool startedByLoading) {
         AchievementViews::AssignSlots(*dialogs);
     }
     BeeDialogs::Register();
-    WireCloudSave();
     EventsSetup::RegisterViews(DialogController::instance);
     if (!startedByLoading) ads->InitAds();
     NotifyView::Build(layer);

@@ -17,7 +17,6 @@
 #include "foundation/ConfigController.h"
 #include "puzzle/LineDrawer.h"
 #include "puzzle/Pan.h"
-#include "puzzle/WheelLinks.h"
 #include "puzzle/WheelView.h"
 
 namespace {
@@ -37,7 +36,6 @@ Scene Build(bool rings) {
     eng::InstallSystems();
     eng::Audio::Init(eng::AudioMode::Silent);
     eng::Screen::SetSize(720, 1280);
-    WheelLinks::Reset();
     Scene s;
     eng::Node* cam = eng::Node::Create("Main Camera");
     cam->tag = "MainCamera";

@@ -6,6 +6,7 @@
 #include "engine/Clock.h"
 #include "engine/Random.h"
 #include "events/AchievementDialog.h"
+#include "events/BrainMasterDialog.h"
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CUtilsPrefsEvents.h"
 #include "foundation/ConfigController.h"
@@ -14,9 +15,8 @@
 #include "foundation/MonoUtils.h"
 #include "foundation/PluginExtension.h"
 #include "foundation/Prefs.h"
-#include "online/KVSocial.h"
-#include "online/RealtimeDBController.h"
-#include "online/SaveYourProgressDialog.h"
+#include "shell/HomeController.h"
+#include "shop/PromotionController.h"
 #include "shop/Purchaser.h"
 
 namespace {
@@ -87,19 +87,9 @@ void AchievementController::Awake() {
     _questTargetTestMode = TestTargets();
     // The cloud save carries and restores the lifetime claims; a share or a purchase refreshes the badge, a
     // purchase counts for its quest, and a share may open the quests.
-    RealtimeDBController::sources.achievementString = [] { return GetAchievementString(); };
-    SaveYourProgressDialog::services.setAchievement = [](const std::string& text) { SetAchievement(text); };
-    KVSocial::achievements.updateNumAchievement = [] {
-        if (Instance) Instance->UpdateNumAchievement();
-    };
-    KVSocial::achievements.isDialogOpen = [] {
-        return DialogController::instance && DialogController::instance->GetAchievementDialog() != nullptr;
-    };
     Purchaser::hooks.questPurchase = [] { UpdateProgressQuestDaily(QuestEventDaily::Purchase); };
-    Purchaser::hooks.updateNumAchievement = KVSocial::achievements.updateNumAchievement;
-    KVSocial::achievements.openDialog = [] {
-        if (DialogController::instance)
-            DialogController::instance->ShowDialog(DialogType::AchivementDialog, DialogShow::REPLACE_CURRENT);
+    Purchaser::hooks.updateNumAchievement = [] {
+        if (Instance) Instance->UpdateNumAchievement();
     };
 }
 
@@ -113,11 +103,12 @@ void AchievementController::OnDestroy() {
     if (_duplicate || Instance != this) return;
     StopCountTime();
     Instance = nullptr;
-    RealtimeDBController::sources.achievementString = nullptr;
-    SaveYourProgressDialog::services.setAchievement = nullptr;
-    KVSocial::achievements = {};
     Purchaser::hooks.questPurchase = nullptr;
     Purchaser::hooks.updateNumAchievement = nullptr;
+}
+
+bool AchievementController::HasInstall(GameID id) {
+    return PromotionController::instance && PromotionController::instance->HasInstall(id);
 }
 
 // ------------------------------------------------------------------ targets
@@ -341,9 +332,11 @@ void AchievementController::CountTimePlay() {
     if (left.Ticks() <= 0) {
         ResetAllDailyQuests();
         ResetBrainMaster();
-        if (onHomeNewDay) onHomeNewDay();
-        if (onDialogNewDay && DialogController::instance && DialogController::instance->GetAchievementDialog())
-            onDialogNewDay();
+        // The home screen's brain-master ring and the achievement dialog on top start the new day too.
+        if (auto* home = HomeController::instance; home && home->brainMasterButton)
+            if (auto* brain = home->brainMasterButton->GetComponent<BrainMasterButton>()) brain->InitStart();
+        if (auto* dialog = DialogController::instance ? DialogController::instance->GetAchievementDialog() : nullptr)
+            dialog->RefreshQuestNewDay();
     }
     UpdateTimeBrainX2();
 }
@@ -492,7 +485,7 @@ int AchievementController::LifetimeClaimable() {
     if (Prefs::NumPurchaseAchievement() > 0 && !CUtils::GetIsClaimAchievementPurchase()) ++n;
     for (int i = 0; i <= int(GameID::QNU); ++i) {
         GameID id = GameID(i);
-        if (hasInstall && hasInstall(id) && !InstallClaim(id)()) ++n;
+        if (HasInstall(id) && !InstallClaim(id)()) ++n;
     }
     return n;
 }

@@ -22,11 +22,8 @@ public:
     static inline AchievementController* Instance = nullptr;
     // Raised with (active, num) by UpdateNumAchievement when something listens.
     static inline eng::Event<bool, int> onNumAchievemntUpdate;
-    // Whether the promoted app with this code is installed (the cross-promotion sets it).
-    static inline std::function<bool(GameID)> hasInstall;
-    // The day's turnover also restarts the home brain-master button and an open achievement
-    // dialog's cards; those screens set these.
-    static inline std::function<void()> onHomeNewDay, onDialogNewDay;
+    // Whether the promoted app with this code is installed (the cross-promotion's last check).
+    static bool HasInstall(GameID id);
 
     static constexpr int MAX_CLAIM_IN_DAY = 8;
 

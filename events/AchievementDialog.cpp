@@ -30,9 +30,6 @@ std::string Claims() { return std::to_string(std::min(Prefs::QuestClaimInDay(), 
 
 void AchievementDialog::Start() {
     if (!instance) instance = this;
-    AchievementController::onDialogNewDay = [] {
-        if (instance) instance->RefreshQuestNewDay();
-    };
     if (mask) mask->SetActive(true);
     Dialog::Start();
     if (!CUtils::GetIsShowFirstGuildeQuest()) CUtils::SetIsShowFirstGuildeQuest(true);

@@ -19,6 +19,7 @@
 #include "online/FirebaseAnalyticsController.h"
 #include "shell/DialogControllerNew.h"
 #include "shell/FeedbackForm.h"
+#include "shop/PromotionController.h"
 
 namespace {
 constexpr int kFeedbackCoins = 150, kPurchaseCoins = 300, kInstallCoins = 150;
@@ -171,8 +172,7 @@ void ItemPurchaseAchievement::Claim() {
 // ------------------------------------------------------------------ install another app
 
 bool ItemPromotionAchievement::IsInstallGame() const {
-    return int(gameID) >= 0 && int(gameID) <= int(GameID::QNU) && AchievementController::hasInstall &&
-           AchievementController::hasInstall(gameID);
+    return int(gameID) >= 0 && int(gameID) <= int(GameID::QNU) && AchievementController::HasInstall(gameID);
 }
 
 bool ItemPromotionAchievement::IsClaimAchievement() const {
@@ -193,7 +193,7 @@ void ItemPromotionAchievement::Start() {
     Bind(claimButton, [this] { Claim(); });
     Bind(doButton, [this] { OpenLink(); });
     InitUI();
-    onCheckAppInstall.Subscribe(lifetime(), [this] { InitUI(); });
+    PromotionController::onCheckAppInstall.Subscribe(lifetime(), [this] { InitUI(); });
     if (isCustomNameAndTitle) {
         if (titleAND.empty() || iconAND.empty()) {
             if (node()->parent()) node()->parent()->SetActive(false);
@@ -204,7 +204,7 @@ void ItemPromotionAchievement::Start() {
     }
 }
 
-void ItemPromotionAchievement::OnDestroy() { onCheckAppInstall.UnsubscribeOwner(lifetime()); }
+void ItemPromotionAchievement::OnDestroy() { PromotionController::onCheckAppInstall.UnsubscribeOwner(lifetime()); }
 
 void ItemPromotionAchievement::InitUI() {
     bool installed = IsInstallGame();
@@ -216,7 +216,7 @@ void ItemPromotionAchievement::InitUI() {
 
 void ItemPromotionAchievement::OpenLink() {
     ButtonSound();
-    if (openLink) openLink(gameID);
+    if (auto* promotion = PromotionController::instance) promotion->OpenLink(gameID);
 }
 
 void ItemPromotionAchievement::Claim() {

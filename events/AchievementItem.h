@@ -17,10 +17,6 @@ class Text;
 
 class AchievementItem : public eng::Component {
 public:
-    // The cross-promotion's "installed flags refreshed" event and its store-page opener.
-    static inline eng::Event<> onCheckAppInstall;
-    static inline std::function<void(GameID)> openLink;
-
     eng::Handle<eng::Button> doButton, claimButton;
     eng::Handle<eng::Node> tick, postStartGoldFly;
     eng::Handle<eng::Text> rewardText;

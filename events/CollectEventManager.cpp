@@ -23,7 +23,6 @@
 #include "online/FirebaseAnalyticsController.h"
 #include "puzzle/GameLevel.h"
 #include "puzzle/TextPreview.h"
-#include "puzzle/WheelLinks.h"
 #include "puzzle/WordRegion.h"
 
 namespace {
@@ -69,13 +68,11 @@ bool ParseInt(const std::string& s, int& out) {
 void CollectEventManager::Awake() {
     Instance = this;
     _dateTimePause = eng::Clock::Now();
-    WheelLinks::LetterHightLight = [] { return Instance ? Instance->LetterHightLight() : std::string(); };
 }
 
 void CollectEventManager::OnDestroy() {
     if (Instance != this) return;
     Instance = nullptr;
-    WheelLinks::LetterHightLight = nullptr;
 }
 
 void CollectEventManager::Start() {

@@ -18,7 +18,6 @@
 #include "puzzle/LevelGrid.h"
 #include "puzzle/LineDrawer.h"
 #include "puzzle/Pan.h"
-#include "puzzle/WheelLinks.h"
 #include "puzzle/WordRegion.h"
 
 using eng::Node;
@@ -40,13 +39,6 @@ eng::LineRenderer* DragLine() { return LineDrawer::instance ? LineDrawer::instan
 void GuideControllerKV::Awake() {
     instance = this;
     if (!lineRenderer) lineRenderer = eng::HandleOf(node()->GetComponent<eng::LineRenderer>());
-    WheelLinks::guide.GetWordToCheat = [] { return instance ? instance->GetWordToCheat() : std::string(); };
-    WheelLinks::guide.IsShowGuide = [] { return instance && instance->IsShowGuide; };
-    WheelLinks::guide.InvokeGuide = [] {
-        if (instance) instance->InvokeGuide();
-    };
-    WheelLinks::guide.isGuideToSwipeSquirrel = [] { return instance && instance->_isGuideToSwipeSquirrel; };
-    WheelLinks::guide.pointTouch = pointTouch;
     MainController::OnInitStart.Subscribe(lifetime(), [this] { InitStart(); });
 }
 
@@ -57,7 +49,6 @@ void GuideControllerKV::OnDisable() { CancelInvoke("CallShowGuide"); }
 void GuideControllerKV::OnDestroy() {
     if (instance != this) return;
     instance = nullptr;
-    WheelLinks::guide = {};
 }
 
 Node* GuideControllerKV::Tiles() const {
@@ -74,7 +65,6 @@ void GuideControllerKV::InitStart() {
     LetterTexts.clear();
     letterPointCurrent.clear();
     letterPoint.clear();
-    WheelLinks::guide.pointTouch = pointTouch;
 
     if (auto* line = lineRenderer.get()) {
         line->SetPositionCount(0);

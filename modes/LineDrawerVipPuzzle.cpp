@@ -21,7 +21,7 @@
 #include "puzzle/LevelGrid.h"
 #include "puzzle/LineDrawer.h"
 #include "puzzle/TextPreview.h"
-#include "puzzle/WheelLinks.h"
+#include "shell/FeedbackForm.h"
 #include "shell/iOSHapticFeedback.h"
 
 namespace {
@@ -90,6 +90,7 @@ void LineDrawerVipPuzzle::Start() {
     if (!textPreview && TextPreview::instance) textPreview = eng::HandleOf(TextPreview::instance);
     if (!lineRenderer) lineRenderer = eng::HandleOf(node()->GetComponent<eng::LineRenderer>());
     mainCamera = eng::HandleOf(eng::Camera::main());
+    if (!feedbackForm) feedbackForm = eng::HandleOf(FeedbackForm::Find());
     IsShowEffectAnswerEnd = false;
     if (ConfigController::instance) colorLineSwipe = ConfigController::instance->colorLineDraw;
     if (MainVipPuzzleController::instance && ConfigController::instance &&
@@ -98,7 +99,7 @@ void LineDrawerVipPuzzle::Start() {
     NumSeconShowEffectEndWord = 5;
     win = isMoveAuto = touch = isTouch = false;
     _lvNeed = ConfigController::instance ? ConfigController::instance->GetLevelCurrentVip() % 50 : 0;
-    isHapticFeedbackSupport = WheelLinks::IsHapticSupported ? WheelLinks::IsHapticSupported() : false;
+    isHapticFeedbackSupport = iOSHapticFeedback::IsSupported();
     if (auto* line = lineRenderer.get()) {
         line->sortingLayerName = "MyLineRenderer";
         line->SetPositionCount(0);
@@ -125,7 +126,7 @@ bool LineDrawerVipPuzzle::IsShowGuideRewardIncell() const {
 bool LineDrawerVipPuzzle::InputLocked() const {
     auto* mc = MainVipPuzzleController::instance;
     return (DialogController::instance && DialogController::instance->IsDialogShowing()) || !isTouch || win ||
-           (WheelLinks::FeedbackFormShown && WheelLinks::FeedbackFormShown()) || (mc && mc->isShowPickUp) ||
+           (feedbackForm && feedbackForm->OverlayShown()) || (mc && mc->isShowPickUp) ||
            IsShowGuideRewardIncell();
 }
 

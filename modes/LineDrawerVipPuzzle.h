@@ -13,6 +13,7 @@
 #include "engine/world/Camera.h"
 #include "engine/world/LineRenderer.h"
 
+class FeedbackForm;
 class TextPreview;
 
 class LineDrawerVipPuzzle : public eng::Component {
@@ -29,6 +30,7 @@ public:
     std::vector<eng::Vec3> positions;
     eng::Handle<TextPreview> textPreview;
     eng::Handle<eng::LineRenderer> lineRenderer;
+    eng::Handle<FeedbackForm> feedbackForm;  // the object tagged "Feedback" when none is given
     eng::Vec3 mousePoint;
     bool isDragging = false;
     float RADIUS = 0.6f;

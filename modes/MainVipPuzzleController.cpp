@@ -15,6 +15,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "events/AchievementController.h"
+#include "events/CollectEventManager.h"
+#include "events/LuckySpinDialog.h"
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CUtilsScene.h"
 #include "foundation/ConfigController.h"
@@ -25,6 +27,7 @@
 #include "foundation/Prefs.h"
 #include "foundation/Sound.h"
 #include "foundation/Timer.h"
+#include "level/GuideVipControllerKV.h"
 #include "localisation/LanguageControl.h"
 #include "modes/ComplimentVipPuzzle.h"
 #include "modes/LineDrawerVipPuzzle.h"
@@ -38,6 +41,8 @@
 #include "puzzle/WordDefinitionDialog.h"
 #include "puzzle/TextPreview.h"
 #include "puzzle/WordListController.h"
+#include "shell/AssetBundleController.h"
+#include "shell/BackGroundController.h"
 #include "shell/DialogControllerNew.h"
 #include "shell/iOSHapticFeedback.h"
 #include "shop/Purchaser.h"
@@ -91,14 +96,18 @@ bool MainVipPuzzleController::NextAddress(int& w, int& s, int& l) {
 void MainVipPuzzleController::Awake() {
     BaseController::Awake();
     instance = this;
-    if (services.filledCellVip) FilledCell = services.filledCellVip();
-    if (services.cellEmptyVip) CellEmpty = services.cellEmptyVip();
+    if (auto* bg = BackGroundController::Instance) {
+        FilledCell = bg->FilledCellVip();
+        CellEmpty = bg->CellEmptyVip();
+    }
     FirebaseAnalyticsController::services.vipPlayingLevel = [] { return instance ? instance->currentPlayingLevel : -1; };
     // The dictionary opened from this scene lists the words solved here.
     DictionaryDialog::sources.vipWordPass = []() -> const std::vector<std::string>* {
         return instance ? &instance->_wordPass : nullptr;
     };
 }
+
+int MainVipPuzzleController::CostHint() { return CollectEventManager::Instance ? CollectEventManager::Instance->GetCostHint() : 100; }
 
 void MainVipPuzzleController::Start() {
     BaseController::Start();
@@ -109,7 +118,7 @@ void MainVipPuzzleController::Start() {
         config->IsWinPuzzle = false;
     }
     if (DialogControllerNew::instance && DialogControllerNew::instance->CheckForNewDay(1)) Prefs::IsCanEarnStarShopNewDay(true);
-    if (services.fetchBgVip) services.fetchBgVip();
+    if (auto* bg = BackGroundController::Instance) bg->FetchBgVip();
     if (WordListController::Instance) WordListController::Instance->InitExtraWordProcess();
     isGameComplete = false;
     if (DialogController::instance) DialogController::instance->CleanUpDialog();
@@ -137,7 +146,8 @@ void MainVipPuzzleController::Start() {
         if (CheckClaimFreeToDay() && FirebaseAnalyticsController::instance)
             FirebaseAnalyticsController::instance->EarnVirtualCurrency(VirtualCurrencyNameType::SPIN, 1, VirtualCurrencyFrom::DAILY_SPIN,
                                                                        PuzzleName(), LevelName(), "");
-        if (services.upLabelSpin) services.upLabelSpin();
+        if (auto* dc = DialogController::instance)
+            if (auto* spin = dc->GetLuckySpinDialog()) spin->UpLabelSpin(false);
     }
     LoadAnimSpin();
     ShowNumberSpins();
@@ -145,7 +155,7 @@ void MainVipPuzzleController::Start() {
     CheckOffButton(canvaspickUp ? canvaspickUp->node() : nullptr, canvaspowup ? canvaspowup->node() : nullptr,
                    videoRewardBtn.get());
     LevelStartReport();
-    if (services.cleanMemoryMainBG) services.cleanMemoryMainBG();
+    if (auto* store = AssetBundleController::Instance()) store->CleanMemoryMainBG();
     Show(extraWordButton, true);
     UpdateExtraWordButton(false);
     Timer::Schedule(this, 0.5f, [this] { StartRoutine(AmbienceLoop()); });
@@ -173,7 +183,7 @@ void MainVipPuzzleController::InitUI() {
     if (levelNameText) levelNameText->text = "LEVEL " + std::to_string(currentPlayingLevel);
     if (text_show_gold_use_rocket) text_show_gold_use_rocket->text = "300";
     if (text_show_gold_use_target) text_show_gold_use_target->text = "200";
-    if (textGoldUseHint) textGoldUseHint->text = std::to_string(services.getCostHint ? services.getCostHint() : 100);
+    if (textGoldUseHint) textGoldUseHint->text = std::to_string(CostHint());
     Show(toastObj, false);
     Show(dictionaryButton, false);
     InitLockPower();
@@ -462,11 +472,11 @@ void MainVipPuzzleController::HideUIGamePlay() {
 
 void MainVipPuzzleController::ShowGuideVip() {
     isGuideVip = true;
-    if (services.callShowGuide) services.callShowGuide();
+    if (auto* kv = GuideVipControllerKV::Instance) kv->CallShowGuide();
     if (!objGuildeVip) return;
     eng::Node* guide = objGuildeVip->node();
     // Without the level-play guide a finger of our own traces the first three tiles.
-    if (eng::Node* finger = guide->Find("Finger"); finger && !services.callShowGuide && PanVipPuzzle::instance) {
+    if (eng::Node* finger = guide->Find("Finger"); finger && !GuideVipControllerKV::Instance && PanVipPuzzle::instance) {
         std::vector<eng::Vec3> path = PanVipPuzzle::instance->letterPositions;
         if (path.size() > 3) path.resize(3);
         if (path.size() >= 2) {
@@ -487,7 +497,7 @@ void MainVipPuzzleController::ShowGuideVip() {
 
 void MainVipPuzzleController::HideGuideVip() {
     isGuideVip = false;
-    if (services.cancelGuide) services.cancelGuide();
+    if (auto* kv = GuideVipControllerKV::Instance) kv->CancelGuide();
     if (!objGuildeVip) return;
     eng::Node* guide = objGuildeVip->node();
     eng::Tweens::Fade(objGuildeVip.get(), 0.f, 0.5f);

@@ -32,26 +32,8 @@ public:
     using onStart = std::function<void()>;
     static inline eng::Event<> OnStart;
 
-    // Parts of the game this scene calls that live elsewhere (background colours, the VIP swipe
-    // guide, extra words, acorn master, the hint sale, the spin dialog). Unset hooks read as
-    // "absent": plain colours, no guide, no sale, price 100.
-    struct Services {
-        std::function<eng::Color()> filledCellVip;  // BackGroundController.FilledCellVip
-        std::function<eng::Color()> cellEmptyVip;   // BackGroundController.CellEmptyVip
-        std::function<void()> fetchBgVip;
-        std::function<void()> cleanMemoryMainBG;
-        std::function<void()> callShowGuide;  // GuideVipControllerKV.CallShowGuide
-        std::function<void()> cancelGuide;
-        std::function<void(const std::string&)> processExtraWord;  // ExtraWord.ProcessWorld
-        std::function<void()> checkRefreshAllItem;                 // AcornMasterController
-        std::function<int()> getCostHint;                          // CollectEventManager.GetCostHint
-        std::function<bool()> isSaleHint;
-        std::function<void()> upLabelSpin;    // an open LuckySpinDialog.UpLabelSpin(false)
-        // The current language's word table; unset: DictionaryManager.
-        std::function<bool(const std::string&)> inDictionary;
-    };
-    static inline Services services;
-    static void ResetServices() { services = {}; }
+    // The hint price: the collect-event hub's (a hint sale halves it), 100 without the hub.
+    static int CostHint();
 
     // The resource path of a VIP level asset.
     static std::string LevelPath(int world, int subWorld, int level);

@@ -20,6 +20,7 @@
 #include "foundation/Prefs.h"
 #include "foundation/Sound.h"
 #include "foundation/Timer.h"
+#include "level/Boosters.h"
 #include "localisation/DataMultiLanguageController.h"
 #include "localisation/LanguageControl.h"
 #include "modes/LineDrawerVipPuzzle.h"
@@ -54,7 +55,7 @@ void OutOfHintOffer() {
 }
 
 void RefreshAcorn() {
-    if (auto& f = MainVipPuzzleController::services.checkRefreshAllItem) f();
+    Boosters::CheckRefreshAllItem();
 }
 
 int MainLevelIndex() { return ConfigController::instance ? ConfigController::instance->levelMaxReached : 0; }
@@ -350,7 +351,7 @@ void MainVipPuzzleController::NumHintChanging() {
         return;
     }
     Show(_numHintSugesst, false);
-    bool sale = services.isSaleHint && services.isSaleHint();
+    bool sale = Boosters::IsSaleHint();
     Show(imageHintItem, sale);
     Show(imageHintSale, sale);
     Show(_numGoldHintSugesst, !sale);

@@ -17,7 +17,6 @@
 #include "puzzle/LevelGrid.h"
 #include "puzzle/Pan.h"
 #include "puzzle/TextPreview.h"
-#include "puzzle/WheelLinks.h"
 #include "shell/iOSHapticFeedback.h"
 
 namespace {
@@ -58,7 +57,6 @@ bool PanVipPuzzle::IsLightTheme() const {
 void PanVipPuzzle::Awake() {
     instance = this;
     if (shuffleBtn) shuffleBtn->onClick.Subscribe(lifetime(), [this] { ShuffleClick(); });
-    WheelLinks::GetIndexForWord = [](int place) { return instance ? instance->GetIndexForWord(place) : place; };
 }
 
 void PanVipPuzzle::Start() {
@@ -70,10 +68,7 @@ void PanVipPuzzle::Start() {
 }
 
 void PanVipPuzzle::OnDestroy() {
-    if (instance == this) {
-        instance = nullptr;
-        WheelLinks::GetIndexForWord = nullptr;
-    }
+    if (instance == this) instance = nullptr;
 }
 
 void PanVipPuzzle::Load(const GameLevel& gameLevel) {

@@ -18,6 +18,8 @@
 #include "foundation/Prefs.h"
 #include "foundation/Sound.h"
 #include "foundation/Timer.h"
+#include "level/Boosters.h"
+#include "level/ExtraWord.h"
 #include "localisation/DataMultiLanguageController.h"
 #include "localisation/LanguageControl.h"
 #include "localisation/NotifyController.h"
@@ -27,7 +29,7 @@
 #include "modes/WordRegionVipPuzzle.h"
 #include "online/AdsController.h"
 #include "online/FirebaseAnalyticsController.h"
-#include "puzzle/DictionaryManager.h"
+#include "puzzle/BoardServices.h"
 #include "puzzle/LevelGrid.h"
 #include "puzzle/TextPreview.h"
 #include "puzzle/WordListController.h"
@@ -47,11 +49,8 @@ std::string Upper(std::string s) {
     return s;
 }
 
-bool InDictionary(const std::string& word) {
-    auto& s = MainVipPuzzleController::services;
-    if (s.inDictionary) return s.inDictionary(word);
-    return DictionaryManager::Instance && DictionaryManager::Instance->CheckContainDictionaryByLanguage(word);
-}
+// The current language's word table, through the board services (tests stand in their own).
+bool InDictionary(const std::string& word) { return BoardServices::Get().InDictionary(word); }
 
 void Haptic() {
     if (auto* h = iOSHapticFeedback::Instance()) h->UseHaptic();
@@ -61,10 +60,7 @@ void PlaySound(Sound::Others kind) {
     if (Sound::instance) Sound::instance->Play(kind, 1.f);
 }
 
-int CostHint() {
-    auto& s = MainVipPuzzleController::services;
-    return s.getCostHint ? s.getCostHint() : 100;
-}
+int CostHint() { return MainVipPuzzleController::CostHint(); }
 
 bool FromDrag() { return LineDrawerVipPuzzle::instance && LineDrawerVipPuzzle::instance->touch; }
 
@@ -121,9 +117,8 @@ bool WordRegionVipPuzzle::CheckAnswer(const std::string& checkWord) {
 
     int line = ContainAnswer(checkWord);
     if (line < 0 && inDictionary) {
-        auto& s = MainVipPuzzleController::services;
-        if (s.processExtraWord)
-            s.processExtraWord(checkWord);
+        if (ExtraWord::instance)
+            ExtraWord::instance->ProcessWorld(checkWord);
         else
             CollectExtraWord(checkWord);
         if (preview) preview->FadeContent(0.3f, false);
@@ -358,7 +353,7 @@ void WordRegionVipPuzzle::HintClick() {
             if (auto* fa = FirebaseAnalyticsController::instance)
                 fa->SpendVirtualCurrency(ItemName::HINT, VirtualCurrencyNameType::HINT, 1, VirtualCurrencyFrom::NONE, "");
         }
-        if (auto& f = MainVipPuzzleController::services.checkRefreshAllItem) f();
+        Boosters::CheckRefreshAllItem();
         if (auto* mc = MainVipPuzzleController::instance) mc->NumHintChanging();
         RevealByHint(target);
         return;

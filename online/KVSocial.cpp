@@ -11,6 +11,7 @@
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/web/WebConfig.h"
+#include "events/AchievementController.h"
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CUtilsPrefsEvents.h"
 #include "foundation/DialogController.h"
@@ -139,17 +140,17 @@ std::string KVSocial::CaptureScreenshot() {
 
 void KVSocial::CheckQuestShare() {
     if (Prefs::numShareTheGameAchivement() <= 0 || CUtils::GetIsClaimAchivementShareInDay()) return;
-    if (achievements.updateNumAchievement) achievements.updateNumAchievement();
+    if (auto* quests = AchievementController::Instance) quests->UpdateNumAchievement();
     auto* dialogs = DialogController::instance;
     if (!dialogs) return;
     Timer::Schedule(dialogs, 2.f, [] {
         auto* dc = DialogController::instance;
         if (!dc || !dc->CheckShowNotifyQuest(NotifyType::QUEST_SHARE)) return;
-        if (achievements.isDialogOpen && achievements.isDialogOpen()) return;
+        if (dc->GetAchievementDialog()) return;
         if (!NotifyController::Instance) return;
         NotifyController::Instance->Show(DialogController::MessageNotify[4], "quest", "Go", [] {
-            if (achievements.openDialog && !(achievements.isDialogOpen && achievements.isDialogOpen()))
-                achievements.openDialog();
+            auto* d = DialogController::instance;
+            if (d && !d->GetAchievementDialog()) d->ShowDialog(DialogType::AchivementDialog, DialogShow::REPLACE_CURRENT);
         }, 5.f);
     });
 }

@@ -19,14 +19,6 @@ public:
     std::string shareMessageText;
     std::string OneStepScreenshotName = "OneStepScreenshot";
 
-    // The achievement layer, when it runs: refresh its counts, whether its dialog is open, open it.
-    struct Achievements {
-        std::function<void()> updateNumAchievement;
-        std::function<bool()> isDialogOpen;
-        std::function<void()> openDialog;
-    };
-    static inline Achievements achievements;
-
     // The invitation "Let's play Dadud of Marlix together!\n" + the store link.
     static void ShareOneLink();
     void ShareSheet(ShareType type, bool isWordList);

@@ -8,6 +8,7 @@
 #include "foundation/DialogController.h"
 #include "foundation/Prefs.h"
 #include "foundation/ResolutionFixed3D.h"
+#include "modes/DailyChallengeController.h"
 #include "online/GameAnalyticsController.h"
 #include "online/RealtimeDBController.h"
 
@@ -48,9 +49,10 @@ void ProfileInfoDialog::InitData(const std::string&) {
     SetText(top1Text, Place(Prefs::TotalTournamentTop1()));
     SetText(top2Text, Place(Prefs::TotalTournamentTop2()));
     SetText(top3Text, Place(Prefs::TotalTournamentTop3()));
-    SetText(textDayPlayDaily, std::to_string(services.totalDailyCompleted ? services.totalDailyCompleted() : 0));
+    auto* daily = DailyChallengeController::Instance;
+    SetText(textDayPlayDaily, std::to_string(daily ? daily->DailyChallengeData().GetTotalLevelCompleted() : 0));
     SetText(textDailyStreak, std::to_string(Prefs::MaxDailyStreak()));
-    SetText(textNumGift, std::to_string(services.totalDailyItems ? services.totalDailyItems() : 0));
+    SetText(textNumGift, std::to_string(daily ? daily->DailyChallengeData().GetTotalItemCollected() : 0));
     int level = (ConfigController::instance ? ConfigController::instance->GetLevelMaxReached() : 0) + 1;
     SetText(currentLevelText, std::to_string(level));
     SetText(currentCalmnessText, std::to_string(CUtils::GetScoreUser()));

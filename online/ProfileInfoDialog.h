@@ -15,13 +15,6 @@ class Text;
 
 class ProfileInfoDialog : public Dialog {
 public:
-    // What the daily challenge reports: completed days and items collected.
-    struct Services {
-        std::function<int()> totalDailyCompleted;
-        std::function<int()> totalDailyItems;
-    };
-    static inline Services services;
-
     eng::Handle<eng::Node> scrollRectTransform;
     eng::Handle<eng::ScrollRect> scrollRect;
     eng::Handle<eng::Text> txtUserId;

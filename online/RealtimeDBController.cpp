@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/Strings.h"
+#include "events/AchievementController.h"
 #include "foundation/CPlayerPrefs.h"
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CUtilsPrefsEvents.h"
@@ -14,10 +15,11 @@
 #include "foundation/CurrencyController.h"
 #include "foundation/MyLog.h"
 #include "foundation/Prefs.h"
+#include "modes/DailyChallengeController.h"
 #include "online/AttributionRecords.h"
 #include "online/GameAnalyticsController.h"
-#include "online/RealtimeDBSeam.h"
 #include "online/UserDetectController.h"
+#include "shell/PlatformPrompts.h"
 #include "platform/clouddb/CloudClient.h"
 
 namespace BI {
@@ -64,10 +66,7 @@ std::string SessionTimeText(int seconds) {
 
 std::string StoredMail() { return Lower(Prefs::EmailUserLogin()); }
 
-int TotalDaily(const std::string& dailyData) {
-    auto& f = RealtimeDBController::sources.totalDailyCompleted;
-    return f ? f(dailyData) : 0;
-}
+int TotalDaily(const std::string& dailyData) { return DailyChallengeController::TotalLevelCompletedOf(dailyData); }
 
 template <class T>
 T Field(const nlohmann::json& j, const char* key, T def) {
@@ -184,16 +183,11 @@ void RealtimeDBController::Awake() {
         return;
     }
     Instance = this;
-    RealtimeDBSeam::getListDeviceCrash = [](std::function<void(std::optional<std::string>)> done) {
-        if (Instance) Instance->GetListDeviceCrash(std::move(done));
-        else done(std::nullopt);
-    };
 }
 
 void RealtimeDBController::OnDestroy() {
     if (Instance != this) return;
     Instance = nullptr;
-    RealtimeDBSeam::getListDeviceCrash = nullptr;
 }
 
 std::string RealtimeDBController::RootPath() {
@@ -261,7 +255,7 @@ UserProfile RealtimeDBController::GetUserProfile(const std::string& userId) cons
     bool testing = DeviceTest || (config && (config->DevTestMode || config->FinalTestMode));
     p.modeTest = TrueFalse(testing);
     p.abTestGroup = GroupName(abTestGroup);
-    p.allowATT = sources.trackingAllowed && sources.trackingAllowed();
+    p.allowATT = RequestATTracking::Instance && RequestATTracking::Instance->IsAllowed();
     p.allowNotify = false;
     p.levelMaxVip = std::to_string(config ? config->GetLevelMaxReachedVip() : 0);
     return p;
@@ -406,7 +400,7 @@ UserSavedGame RealtimeDBController::BuildUserSavedGame() {
     r.spin = Prefs::NumLuckySpin();
     r.level_point_done = CUtils::GetLevelPointDone();
     r.daily_data = Prefs::DailyChallengeData();
-    r.achievement_progress = sources.achievementString ? sources.achievementString() : "";
+    r.achievement_progress = AchievementController::GetAchievementString();
     return r;
 }
 

@@ -64,14 +64,6 @@ public:
     eng::DateTime timeStart = eng::Clock::Now();
     std::string networkNameIS, networkNameRW;
 
-    // What the layer reads of other subsystems; unset ones read as empty or 0.
-    struct Sources {
-        std::function<int(const std::string& dailyData)> totalDailyCompleted;  // completed daily days
-        std::function<std::string()> achievementString;                        // claimed achievements
-        std::function<bool()> trackingAllowed;                                 // tracking consent
-    };
-    static inline Sources sources;
-
     void InitRealtimeDB();
     bool IsInit() const { return !root_.empty(); }
     static std::string RootPath();
@@ -114,10 +106,10 @@ public:
         if (callback) callback(false);
     }
 
-    // No effect: their callers keep a place to call.
+    // No effect: their callers keep a place to call. Three count what was handed over.
     void PostDataGame(const UserSavedGame&) {}
-    void PostGoldByLevel() {}
-    void PostIAPTracking() {}
+    void PostGoldByLevel() { ++goldByLevelPosts; }
+    void PostIAPTracking() { ++iapTrackingPosts; }
     void PostATTTracking() {}
     void PushRetention() {}
     void SetTimeLevels() {}
@@ -125,7 +117,8 @@ public:
     void CheckRestoreData() {}
     void PushAdsTracking(const AdsTracking&) {}
     void PushABTest() {}
-    void PushEventTracking() {}
+    void PushEventTracking() { ++eventTrackingPushes; }
+    int goldByLevelPosts = 0, iapTrackingPosts = 0, eventTrackingPushes = 0;
     void GetLevelMax(const std::string&, std::function<void(int)>) {}
 
     std::string TypeName() const override { return "RealtimeDBController"; }

@@ -10,6 +10,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/web/WebConfig.h"
+#include "events/AchievementController.h"
 #include "foundation/CPlayerPrefs.h"
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CUtilsPrefsEvents.h"
@@ -22,8 +23,10 @@
 #include "foundation/Sound.h"
 #include "foundation/Timer.h"
 #include "foundation/Toast.h"
+#include "modes/DailyChallengeController.h"
 #include "online/FirebaseAnalyticsController.h"
 #include "online/GameAnalyticsController.h"
+#include "shell/HomeController.h"
 #include "platform/analytics/AnalyticsSdk.h"
 
 namespace {
@@ -469,8 +472,8 @@ void SaveYourProgressDialog::SyncDataFromServer(const BI::UserSavedGame& r) {
     Prefs::NumLuckySpin(r.spin);
     CUtils::SetLevelPointDone(r.level_point_done);
     Prefs::DailyChallengeData(r.daily_data);
-    if (services.setDailyData) services.setDailyData(r.daily_data);
-    if (services.setAchievement) services.setAchievement(r.achievement_progress);
+    if (auto* daily = DailyChallengeController::Instance) daily->SetData();
+    AchievementController::SetAchievement(r.achievement_progress);
 
     if (auto* analytics = FirebaseAnalyticsController::instance)
         Timer::Schedule(analytics, 0.2f, [] {
@@ -513,7 +516,7 @@ void SaveYourProgressDialog::SignOut() {
 }
 void SaveYourProgressDialog::SignOutConfirm() {
     CurrentTab(tabSignOutDone.get());
-    if (services.refreshProfileButton) services.refreshProfileButton();
+    if (auto* home = HomeController::instance) home->CheckShowBtnMyProfile();
     isSyncComplete = true;
 }
 

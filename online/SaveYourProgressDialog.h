@@ -27,14 +27,6 @@ public:
     static inline SaveYourProgressDialog* instance = nullptr;
     static constexpr const char* SEND_TIME_KEY = "DateTimeSendVerificationEmail";
 
-    // What the dialog reaches outside itself; unset hooks do nothing.
-    struct Services {
-        std::function<void()> refreshProfileButton;                 // HomeController.CheckShowBtnMyProfile
-        std::function<void(const std::string& dailyData)> setDailyData;  // DailyChallengeController.SetData
-        std::function<void(const std::string&)> setAchievement;     // AchievementController.SetAchievement
-    };
-    static inline Services services;
-
     std::string email;
     bool isSyncComplete = false;
     BI::UserSavedGame userSavedGame;

@@ -10,18 +10,18 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "foundation/CUtilsPrefs.h"
 #include "foundation/ConfigController.h"
 #include "foundation/MyLog.h"
+#include "foundation/Prefs.h"
 #include "foundation/Timer.h"
+#include "level/GuideControllerKV.h"
 #include "level/MainController.h"
 #include "level/Squirrel.h"
 #include "localisation/DataMultiLanguageController.h"
 #include "localisation/LanguageControl.h"
-#include "foundation/CUtilsPrefs.h"
-#include "foundation/Prefs.h"
 #include "puzzle/BoardServices.h"
 #include "puzzle/LevelGrid.h"
-#include "puzzle/WheelLinks.h"
 #include "puzzle/WordRegion.h"
 #include "shell/DialogControllerNew.h"
 
@@ -388,7 +388,7 @@ void WordRegion::ShowAnswer(int indexLine, const std::string& checkWord) {
         });
     }
     // The tutorial's pointing finger leaves once a word is found.
-    if (eng::Node* finger = WheelLinks::guide.pointTouch.get())
+    if (eng::Node* finger = GuideControllerKV::instance ? GuideControllerKV::instance->pointTouch.get() : nullptr)
         for (auto* g : finger->GetComponentsInChildren<eng::Graphic>()) eng::Tweens::Fade(eng::TargetOf(g), [g] { return g->color; }, [g](eng::Color c) { g->color = c; }, 0.f, 1.f);
 }
 

@@ -14,15 +14,21 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "events/CollectEventManager.h"
 #include "foundation/CPlayerPrefs.h"
 #include "foundation/ConfigController.h"
 #include "foundation/DialogController.h"
 #include "foundation/MyLog.h"
 #include "foundation/Sound.h"
+#include "level/GuideControllerKV.h"
 #include "level/MainController.h"
 #include "puzzle/Pan.h"
 #include "puzzle/TextPreview.h"
-#include "puzzle/WheelLinks.h"
+#include "puzzle/WheelBoard.h"
+#include "shell/AutoPlayController.h"
+#include "shell/DialogControllerNew.h"
+#include "shell/FeedbackForm.h"
+#include "shell/iOSHapticFeedback.h"
 
 namespace {
 
@@ -102,6 +108,7 @@ void LineDrawer::Start() {
     if (!textPreview && TextPreview::instance) textPreview = eng::HandleOf(TextPreview::instance);
     if (!lineRenderer) lineRenderer = eng::HandleOf(node()->GetComponent<eng::LineRenderer>());
     mainCamera = eng::HandleOf(eng::Camera::main());
+    if (!feedbackForm) feedbackForm = eng::HandleOf(FeedbackForm::Find());
     InitStart();
     MainController::OnInitStart.Subscribe(lifetime(), [this] { InitStart(); });
 }
@@ -115,7 +122,7 @@ void LineDrawer::InitStart() {
     mousePoint = {};
     nearest = nearest1 = 0;
     isDragging = false;
-    isHapticFeedbackSupport = WheelLinks::IsHapticSupported ? WheelLinks::IsHapticSupported() : false;
+    isHapticFeedbackSupport = iOSHapticFeedback::IsSupported();
     if (cycle_vip_idle) cycle_vip_idle->Destroy();
     cycle_vip_idle.reset();
     letterHightLight.clear();
@@ -161,7 +168,7 @@ void LineDrawer::InitCycleLetter(bool isGuideSquirrel) {
     cycleLetters.clear();
     if (cycle_vip_idle) cycle_vip_idle->Destroy();
     cycle_vip_idle.reset();
-    letterHightLight = WheelLinks::LetterHightLight ? WheelLinks::LetterHightLight() : std::string();
+    letterHightLight = CollectEventManager::Instance ? CollectEventManager::Instance->LetterHightLight() : std::string();
     Pan* pan = Pan::instance;
     if (!pan) return;
     bool levelOne = !MainLevelPassed();
@@ -226,7 +233,7 @@ std::vector<eng::Vec3> LineDrawer::LetterToPos() const {
     return out;
 }
 
-bool LineDrawer::IsShowFeedBack() const { return WheelLinks::FeedbackFormShown && WheelLinks::FeedbackFormShown(); }
+bool LineDrawer::IsShowFeedBack() const { return feedbackForm && feedbackForm->OverlayShown(); }
 bool LineDrawer::IsShowPickUpOrPowUp() const { return MainController::instance && MainController::instance->isShowPickUp; }
 bool LineDrawer::IsShowGuideSpin() const {
     auto* mc = MainController::instance;
@@ -236,12 +243,13 @@ bool LineDrawer::IsShowSquirrel() const { return MainController::instance && Mai
 bool LineDrawer::IsShowGuideRewardIncell() const {
     return MainController::instance && MainController::instance->isShowGuideReward;
 }
+bool LineDrawer::UpdatePromptShown() { return DialogControllerNew::instance && DialogControllerNew::instance->UpdateDialogShow(); }
 bool LineDrawer::IsWinPuzzle() const { return ConfigController::instance && ConfigController::instance->IsWinPuzzle; }
 
 bool LineDrawer::InputLocked() const {
     return (DialogController::instance && DialogController::instance->IsDialogShowing()) || !isTouch || win ||
            IsShowFeedBack() || IsShowPickUpOrPowUp() || IsShowGuideSpin() || IsShowSquirrel() ||
-           IsShowGuideRewardIncell() || IsWinPuzzle() || (WheelLinks::UpdateDialogShow && WheelLinks::UpdateDialogShow());
+           IsShowGuideRewardIncell() || IsWinPuzzle() || UpdatePromptShown();
 }
 
 std::string LineDrawer::InputLockReason() const {
@@ -253,7 +261,7 @@ std::string LineDrawer::InputLockReason() const {
     if (IsShowGuideSpin()) return "the spin guide is up";
     if (IsShowSquirrel()) return "the squirrel guide is up";
     if (IsShowGuideRewardIncell()) return "the rewarded-letter guide is up";
-    if (WheelLinks::UpdateDialogShow && WheelLinks::UpdateDialogShow()) return "the update prompt is up";
+    if (UpdatePromptShown()) return "the update prompt is up";
     if (!isTouch) return "input locked";
     return "";
 }
@@ -263,11 +271,10 @@ void LineDrawer::Update() {
     if (InputLocked()) return;
 
     auto now = eng::Clock::Now();
-    if (WheelLinks::board.Exists() && !IsShowEffectAnswerEnd) {
+    if (WheelBoard* board = WheelBoard::Current(); board && !IsShowEffectAnswerEnd) {
         DateTimeStartCountEndWord = now;
-        if (now > DateTimeNoSwipe && WheelLinks::board.NumLineWordNotShow &&
-            WheelLinks::board.NumLineWordNotShow() == 1) {
-            if (WheelLinks::board.CheckShowEffectEndWord) WheelLinks::board.CheckShowEffectEndWord();
+        if (now > DateTimeNoSwipe && board->NumLineWordNotShow() == 1) {
+            board->CheckShowEffectEndWord();
             IsShowEffectAnswerEnd = true;
         }
     }
@@ -289,7 +296,7 @@ void LineDrawer::Update() {
 
 void LineDrawer::FadeLevelOneOverlayOut() {
     auto* mc = MainController::instance;
-    bool squirrel = WheelLinks::guide.isGuideToSwipeSquirrel && WheelLinks::guide.isGuideToSwipeSquirrel();
+    bool squirrel = GuideControllerKV::instance && GuideControllerKV::instance->IsGuideToSwipeSquirrel();
     if (!mc || !mc->guideLevelOneOverlay || !((!MainLevelPassed()) || squirrel)) return;
     eng::CanvasGroup* g = mc->guideLevelOneOverlay.get();
     eng::Tweens::KillTweensOf(g);
@@ -315,8 +322,8 @@ void LineDrawer::FingerDown() {
     auto now = eng::Clock::Now();
     DateTimeStartCountEndWord = now;
     DateTimeNoSwipe = now.AddSeconds(NumSeconShowEffectEndWord);
-    if (auto& finger = WheelLinks::guide.pointTouch; finger && finger->activeInHierarchy() && MainLevelPassed())
-        FadeNode(finger.get(), 0, kOverlayFade);
+    eng::Node* finger = GuideControllerKV::instance ? GuideControllerKV::instance->pointTouch.get() : nullptr;
+    if (finger && finger->activeInHierarchy() && MainLevelPassed()) FadeNode(finger, 0, kOverlayFade);
 }
 
 void LineDrawer::FingerHeld() {
@@ -325,8 +332,7 @@ void LineDrawer::FingerHeld() {
         eng::CanvasGroup* g = mc->guideLevelOneOverlay.get();
         if (g->alpha > 0 && !eng::Tweens::IsTweening(g)) FadeLevelOneOverlayOut();
     }
-    if (WheelLinks::guide.IsShowGuide && WheelLinks::guide.IsShowGuide() && WheelLinks::guide.InvokeGuide)
-        WheelLinks::guide.InvokeGuide();
+    if (auto* guide = GuideControllerKV::instance; guide && guide->IsShowGuide) guide->InvokeGuide();
 
     auto now = eng::Clock::Now();
     DateTimeStartCountEndWord = now;
@@ -336,7 +342,7 @@ void LineDrawer::FingerHeld() {
     if (textPreview) textPreview->SetActive(true);
 
     if (isMoveAuto || isAutoPlay) {
-        mousePoint = WheelLinks::autoPlay.pointTouchAuto;
+        mousePoint = AutoPlayController::instance ? AutoPlayController::instance->touchPoint : eng::Vec3{};
     } else {
         if (!mainCamera) mainCamera = eng::HandleOf(eng::Camera::main());
         eng::Vec2 screen = eng::Input::mousePosition();
@@ -377,7 +383,7 @@ void LineDrawer::FingerHeld() {
                 if (k < sound->leterSelect.size()) PlayClip(sound->leterSelect[k]);
                 if (k >= 1) letterDeselects.push_back(k - 1 < sound->leterSelect.size() ? sound->leterSelect[k - 1] : nullptr);
             }
-            if (WheelLinks::UseHaptic) WheelLinks::UseHaptic();
+            iOSHapticFeedback::Instance()->UseHaptic();
             currentIndexes.push_back(nearest);
             indexLetter.push_back(nearest1);
             if (textPreview) textPreview->SetIndexes(currentIndexes);
@@ -450,7 +456,8 @@ void LineDrawer::FingerLifted() {
     }
     ResetDrag();
 
-    bool accepted = WheelLinks::board.CheckAnswer ? WheelLinks::board.CheckAnswer(word) : false;
+    WheelBoard* board = WheelBoard::Current();
+    bool accepted = board && board->CheckAnswer(word);
     if (accepted) {
         if (textPreview) textPreview->SetAnswerColor();
     } else if (indexLetter.size() >= 2) {
@@ -542,14 +549,15 @@ void LineDrawer::SetAnswerColor() {
 }
 
 void LineDrawer::CheatAnswer() {
-    std::string word = WheelLinks::guide.GetWordToCheat ? WheelLinks::guide.GetWordToCheat() : std::string();
-    if (onCheat || !isTouch || word.empty()) return;
+    std::string word = GuideControllerKV::instance ? GuideControllerKV::instance->GetWordToCheat() : std::string();
+    WheelBoard* board = WheelBoard::Current();
+    if (onCheat || !isTouch || word.empty() || !board) return;
     onCheat = true;
     for (char& c : word) c = char(std::toupper(static_cast<unsigned char>(c)));
-    if (WheelLinks::board.Cheat) WheelLinks::board.Cheat(word);
+    board->Cheat(word);
     Invoke("CheatDone", 0.5f, [this] {
         onCheat = false;
-        if (WheelLinks::board.CheckGameComplete) WheelLinks::board.CheckGameComplete();
+        if (WheelBoard* b = WheelBoard::Current()) b->CheckGameComplete();
     });
 }
 

@@ -13,6 +13,7 @@
 #include "engine/world/Camera.h"
 #include "engine/world/LineRenderer.h"
 
+class FeedbackForm;
 class TextPreview;
 
 class LineDrawer : public eng::Component {
@@ -35,6 +36,7 @@ public:
     std::vector<eng::Vec3> positions;
     eng::Handle<TextPreview> textPreview;
     eng::Handle<eng::LineRenderer> lineRenderer;
+    eng::Handle<FeedbackForm> feedbackForm;  // the object tagged "Feedback" when none is given
     bool useLineSwipe = true;
     std::string cycleLetter = "Game/CycleLetter";
     eng::Color colorLineSwipe = eng::Color::White();
@@ -81,6 +83,7 @@ public:
     bool IsShowSquirrel() const;
     bool IsShowGuideRewardIncell() const;
     bool IsWinPuzzle() const;
+    static bool UpdatePromptShown();
     // Why the wheel takes no input now ("" while it does), for the QA tools' reports.
     std::string InputLockReason() const;
 

@@ -15,7 +15,9 @@
 #include "level/MainController.h"
 #include "puzzle/LineDrawer.h"
 #include "puzzle/TextPreview.h"
-#include "puzzle/WheelLinks.h"
+#include "puzzle/WheelBoard.h"
+#include "shell/AutoPlayController.h"
+#include "shell/iOSHapticFeedback.h"
 
 namespace {
 
@@ -202,7 +204,7 @@ void Pan::DelayLoad() {
     if (auto* drawer = LineDrawer::instance; drawer && drawer->useLineSwipe) drawer->InitCycleLetter(false);
     if (ConfigController::instance && ConfigController::instance->autoPlay)
         Invoke("AutoPlay", 0.5f, [] {
-            if (WheelLinks::autoPlay.InitDataSwipe) WheelLinks::autoPlay.InitDataSwipe();
+            if (AutoPlayController::instance) AutoPlayController::instance->InitDataSwipe();
         });
     if (white && shuffleBtn)
         if (auto* img = shuffleBtn->node()->GetComponent<eng::Image>()) img->color = {0.8f, 0.8f, 0.8f, 1};
@@ -242,7 +244,7 @@ void Pan::Shuffle() {
         letter->localRotation = 0;
     }
     if (Sound::instance) Sound::instance->Play(Sound::Others::shuffle, 1.f);
-    if (WheelLinks::UseHaptic) WheelLinks::UseHaptic();
+    iOSHapticFeedback::Instance()->UseHaptic();
 }
 
 void Pan::ShuffleClick() {
@@ -254,22 +256,24 @@ void Pan::ShuffleClick() {
 
 void Pan::ShowHint() {
     if (LineDrawer::instance && !LineDrawer::instance->isTouch) return;
-    int cells = WheelLinks::board.CellCount ? WheelLinks::board.CellCount() : 0;
+    WheelBoard* board = WheelBoard::Current();
+    int cells = board ? board->CellCount() : 0;
     // One cell (or none) would make the step a division by zero.
     float step = 0.9f / float(std::max(cells - 1, 1));
     StartRoutine(HintRoutine(step));
 }
 
 eng::Routine Pan::HintRoutine(float step) {
-    auto& board = WheelLinks::board;
     while (true) {
-        if (!board.CheckLevelComplete || board.CheckLevelComplete()) {
-            if (board.BuildDictionaryCheat) board.BuildDictionaryCheat();
+        WheelBoard* board = WheelBoard::Current();
+        if (!board || board->CheckLevelComplete()) {
+            if (board) board->BuildDictionaryCheat();
             co_return;
         }
         co_await eng::WaitForSeconds{step};
-        if (!board.CallHintBySuffleFinalTestMob) co_return;
-        board.CallHintBySuffleFinalTestMob();
+        // The board may have gone while the routine waited.
+        if (!(board = WheelBoard::Current())) co_return;
+        board->CallHintBySuffleFinalTestMob();
     }
 }
 

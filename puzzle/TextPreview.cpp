@@ -11,7 +11,7 @@
 #include "foundation/ConfigController.h"
 #include "foundation/Timer.h"
 #include "level/MainController.h"
-#include "puzzle/WheelLinks.h"
+#include "modes/PanVipPuzzle.h"
 
 namespace {
 constexpr float kBackgroundShare = 0.58f, kBackgroundPad = 50;
@@ -52,7 +52,7 @@ void TextPreview::SetIndexes(const std::vector<int>& places) {
     std::string built;
     for (int place : places) {
         if (vip) {
-            int piece = WheelLinks::GetIndexForWord ? WheelLinks::GetIndexForWord(place) : place;
+            int piece = PanVipPuzzle::instance ? PanVipPuzzle::instance->GetIndexForWord(place) : place;
             if (piece >= 0 && piece < int(word_2.size())) built += word_2[size_t(piece)];
         } else if (place >= 0 && place < int(word.size())) {
             built += word[size_t(place)];

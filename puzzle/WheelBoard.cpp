@@ -1,4 +1,5 @@
 #include "puzzle/WheelBoard.h"
+#include "puzzle/WheelBoardServices.h"
 
 #include "engine/Clock.h"
 #include "engine/Node.h"
@@ -7,8 +8,8 @@
 #include "puzzle/LineDrawer.h"
 #include "puzzle/Pan.h"
 #include "puzzle/TextPreview.h"
-#include "puzzle/WheelLinks.h"
 #include "puzzle/WordRegion.h"
+#include "shell/iOSHapticFeedback.h"
 
 bool WheelBoardServices::GetTouch() { return LineDrawer::instance ? LineDrawer::instance->touch : touch; }
 
@@ -74,33 +75,12 @@ void WheelBoardServices::PreviewWrongColor() {
     if (TextPreview::instance) TextPreview::instance->SetWrongColor();
 }
 
-void WheelBoardServices::Haptic() {
-    if (WheelLinks::UseHaptic) WheelLinks::UseHaptic();
+void WheelBoardServices::Haptic() { iOSHapticFeedback::Instance()->UseHaptic(); }
+
+namespace {
+WheelBoard* standIn = nullptr;
 }
 
-namespace WheelBoard {
+WheelBoard* WheelBoard::Current() { return standIn ? standIn : WordRegion::instance; }
 
-void Connect() {
-    auto& b = WheelLinks::board;
-    b.CheckAnswer = [](const std::string& w) { return WordRegion::instance && WordRegion::instance->CheckAnswer(w); };
-    b.NumLineWordNotShow = [] { return WordRegion::instance ? WordRegion::instance->NumLineWordNotShow() : 0; };
-    b.CheckShowEffectEndWord = [] {
-        if (WordRegion::instance) WordRegion::instance->CheckShowEffectEndWord();
-    };
-    b.Cheat = [](const std::string& w) {
-        if (WordRegion::instance) WordRegion::instance->Cheat(w);
-    };
-    b.CheckGameComplete = [] {
-        if (WordRegion::instance) WordRegion::instance->CheckGameComplete();
-    };
-    b.CheckLevelComplete = [] { return !WordRegion::instance || WordRegion::instance->CheckLevelComplete(); };
-    b.BuildDictionaryCheat = [] {
-        if (WordRegion::instance) WordRegion::instance->BuildDictionaryCheat();
-    };
-    b.CallHintBySuffleFinalTestMob = [] {
-        if (WordRegion::instance) WordRegion::instance->CallHintBySuffleFinalTestMob();
-    };
-    b.CellCount = [] { return WordRegion::instance ? WordRegion::instance->CellCount() : 0; };
-}
-
-}  // namespace WheelBoard
+void WheelBoard::StandIn(WheelBoard* board) { standIn = board; }

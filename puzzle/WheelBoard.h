@@ -1,31 +1,24 @@
-// Joins the letter wheel, its drag input and the word preview to the crossword board: the drag
-// input's board hooks call WordRegion, and these board services forward what the board asks of
-// the drag input and the preview. The app installs the services (or derives its own from them).
+// The board as the wheel and its drag input use it. The level's WordRegion is the board; a test
+// may stand in its own for a wheel without a crossword.
 #pragma once
 #include <string>
 
-#include "puzzle/BoardServices.h"
-
-class WheelBoardServices : public BoardServices {
+class WheelBoard {
 public:
-    bool GetTouch() override;
-    void SetTouch(bool on) override;
-    void SetIsTouch(bool on) override;
-    bool HasDragInput() override;
-    void ClearLine() override;
-    void ArmEndWordNudge() override;
-    void EffectHideLetter() override;
-    void PreviewFadeContent(float delay, bool isExtra) override;
-    void PreviewFadeOut() override;
-    void PreviewShowNotify(const std::string& text, bool isWordLength) override;
-    void PreviewAnimScaleContent() override;
-    void PreviewVibrate() override;
-    void PreviewAnswerColor() override;
-    void PreviewWrongColor() override;
-    void Haptic() override;
-};
+    virtual ~WheelBoard() = default;
 
-namespace WheelBoard {
-// Points the drag input's board hooks at WordRegion.instance (each does nothing while no board exists).
-void Connect();
-}  // namespace WheelBoard
+    // The stand-in when one is set, else WordRegion.instance; null while there is no board.
+    static WheelBoard* Current();
+    // Sets the stand-in (null: the game's own board again).
+    static void StandIn(WheelBoard* board);
+
+    virtual bool CheckAnswer(const std::string& word) = 0;
+    virtual int NumLineWordNotShow() const = 0;
+    virtual void CheckShowEffectEndWord() = 0;
+    virtual void Cheat(const std::string& word) = 0;
+    virtual void CheckGameComplete() = 0;
+    virtual bool CheckLevelComplete() = 0;
+    virtual void BuildDictionaryCheat() = 0;
+    virtual void CallHintBySuffleFinalTestMob() = 0;
+    virtual int CellCount() const = 0;
+};

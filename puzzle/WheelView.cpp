@@ -197,7 +197,6 @@ void RegisterTemplates() {
 
 Parts Build(eng::Node* canvas) {
     RegisterTemplates();
-    WheelBoard::Connect();
     Parts parts;
     if (eng::Node* p = eng::Templates::Instantiate("Game/WordPreview", canvas)) {
         p->anchoredPosition = kPreviewPos;

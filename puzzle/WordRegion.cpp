@@ -27,7 +27,6 @@
 #include "foundation/Prefs.h"
 #include "puzzle/BoardServices.h"
 #include "puzzle/LevelGrid.h"
-#include "puzzle/WheelLinks.h"
 
 bool WordRegion::IsDaily() const { return ConfigController::instance && ConfigController::instance->playMode == PlayMode::DAILY; }
 bool WordRegion::IsMain() const { return !ConfigController::instance || ConfigController::instance->playMode == PlayMode::MAIN; }
@@ -72,16 +71,6 @@ float WordRegion::ScaleFor(eng::Vec2 board, int rows, int cols) {
 
 void WordRegion::Awake() {
     instance = this;
-    // The wheel and the drag input reach the board through these.
-    WheelLinks::board.CheckAnswer = [this](const std::string& w) { return CheckAnswer(w); };
-    WheelLinks::board.NumLineWordNotShow = [this] { return NumLineWordNotShow(); };
-    WheelLinks::board.CheckShowEffectEndWord = [this] { CheckShowEffectEndWord(); };
-    WheelLinks::board.Cheat = [this](const std::string& w) { Cheat(w); };
-    WheelLinks::board.CheckGameComplete = [this] { CheckGameComplete(); };
-    WheelLinks::board.CheckLevelComplete = [this] { return CheckLevelComplete(); };
-    WheelLinks::board.BuildDictionaryCheat = [this] { BuildDictionaryCheat(); };
-    WheelLinks::board.CallHintBySuffleFinalTestMob = [this] { CallHintBySuffleFinalTestMob(); };
-    WheelLinks::board.CellCount = [this] { return CellCount(); };
     maxSizeCell = 110;
     distanceCell = 5;
     BoardCellView::Register();
@@ -103,10 +92,7 @@ void WordRegion::OnDestroy() {
     for (auto it = listCell.rbegin(); it != listCell.rend(); ++it)
         if (*it) (*it)->node()->Destroy();
     listCell.clear();
-    if (instance == this) {
-        instance = nullptr;
-        WheelLinks::board = {};
-    }
+    if (instance == this) instance = nullptr;
 }
 
 void WordRegion::InitStart() {

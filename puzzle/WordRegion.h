@@ -12,12 +12,13 @@
 #include "engine/Node.h"
 #include "puzzle/Cell.h"
 #include "puzzle/GameLevel.h"
+#include "puzzle/WheelBoard.h"
 
 namespace eng {
 class CanvasGroup;
 }
 
-class WordRegion : public eng::Component {
+class WordRegion : public eng::Component, public WheelBoard {
 public:
     static inline WordRegion* instance = nullptr;
     // Template path of a board cell.
@@ -72,7 +73,7 @@ public:
     void Load(const GameLevel& level, bool hasBee, bool hasSquirrel);
     void InitStart();
     Cell* GetCell();
-    int CellCount() const;
+    int CellCount() const override;
     int CountCellShow() const;
     // The level's cells in creation order.
     std::vector<Cell*> LevelCells() const;
@@ -93,12 +94,12 @@ public:
     static float ScaleFor(eng::Vec2 board, int numRow, int numCol);
 
     // --- word check ---
-    bool CheckAnswer(const std::string& checkWord);
+    bool CheckAnswer(const std::string& checkWord) override;
     int ContainAnswer(const std::string& checkWord) const;
     std::vector<int> ContaintCheckAnswer(const std::string& checkWord);
     int CheckLineWordNotShowAnswer(const std::vector<int>& indexLines) const;
     bool CheckLineWordIsShow(int indexLine) const;
-    int NumLineWordNotShow() const;
+    int NumLineWordNotShow() const override;
     bool CheckShowDictionary(int line) const;
     std::vector<Cell*> GetListCellNotShow() const;
     void ShowAnswer(int indexLine, const std::string& checkWord);
@@ -131,16 +132,16 @@ public:
     void BuildCocoon();
     Cell* CellHasReward();
     bool isHaveRewardIncell() const;
-    void Cheat(const std::string& word);
-    void BuildDictionaryCheat();
-    void CallHintBySuffleFinalTestMob();
+    void Cheat(const std::string& word) override;
+    void BuildDictionaryCheat() override;
+    void CallHintBySuffleFinalTestMob() override;
     // Squirrel pieces used by the word check (the squirrel itself is level play's).
     void SquirrelBreak(Cell* cell);
 
     // --- completion ---
-    void CheckGameComplete();
-    bool CheckLevelComplete();
-    void CheckShowEffectEndWord();
+    void CheckGameComplete() override;
+    bool CheckLevelComplete() override;
+    void CheckShowEffectEndWord() override;
     int indexWordEnd() const;
     void EffectAnimWordEnd(std::vector<Cell*> cells, float timeStep);
 

@@ -19,7 +19,6 @@
 #include "platform/gallery/DeviceGallery.h"
 #include "puzzle/LineDrawer.h"
 #include "puzzle/Pan.h"
-#include "puzzle/WheelLinks.h"
 
 namespace {
 
@@ -36,9 +35,6 @@ bool AutoPlayController::On() const { return ConfigController::instance && Confi
 
 void AutoPlayController::Start() {
     isDestroy = false;
-    WheelLinks::autoPlay.InitDataSwipe = [] {
-        if (instance) instance->InitDataSwipe();
-    };
     if (pointTouchAuto) pointTouchAuto->SetActive(false);  // shown from the first swipe on
     ArmDrawer();
     if (!On()) return;
@@ -64,10 +60,7 @@ void AutoPlayController::OnDestroy() {
     MainController::OnInitStart.UnsubscribeOwner(lifetime());
     isDestroy = true;
     if (On()) StopAllRoutines();
-    if (instance == this) {
-        instance = nullptr;
-        WheelLinks::autoPlay.InitDataSwipe = nullptr;
-    }
+    if (instance == this) instance = nullptr;
 }
 
 void AutoPlayController::AutoReloadLevel() {
@@ -255,7 +248,7 @@ void AutoPlayController::PlaceFinger(eng::Vec3 p) {
         finger->SetActive(true);
         finger->SetPosition(p);
     }
-    WheelLinks::autoPlay.pointTouchAuto = p;
+    touchPoint = p;
 }
 
 eng::Routine AutoPlayController::MoveTouch(eng::Handle<eng::Node>, std::vector<eng::Vec3> posWord, float time,

@@ -24,6 +24,7 @@ public:
     bool autoPassWinDialog = true;
     bool autoPlay = true;
     eng::Handle<eng::Node> pointTouchAuto;  // the simulated finger
+    eng::Vec3 touchPoint;                   // where it touches (world), read by the drag input
     std::vector<std::string> letter;        // wheel letters, upper case, in wheel order
     std::vector<eng::Vec3> posletter;       // their world positions
     std::vector<std::string> answerSwipe;

@@ -17,9 +17,8 @@
 #include "foundation/Timer.h"
 #include "online/AdsController.h"
 #include "online/FirebaseAnalyticsController.h"
-#include "online/RealtimeDBSeam.h"
+#include "online/RealtimeDBController.h"
 #include "online/RemoteValuesSeam.h"
-#include "puzzle/WheelLinks.h"
 #include "shell/MemoryManager.h"
 #include "shell/ShellAnalytics.h"
 #include "shell/TextFields.h"
@@ -74,13 +73,11 @@ void DialogControllerNew::Awake() {
         return;
     }
     instance = this;
-    WheelLinks::UpdateDialogShow = [] { return instance && instance->UpdateDialogShow(); };
 }
 
 void DialogControllerNew::OnDestroy() {
     if (instance != this) return;
     instance = nullptr;
-    WheelLinks::UpdateDialogShow = nullptr;
 }
 
 void DialogControllerNew::Start() {
@@ -463,7 +460,7 @@ void DialogControllerNew::CheckNewDayUTC() {
     CUtils::SetEngagedISToday(false);
     CUtils::SetTapIAPToday(false);
     CUtils::SetStateBuyIAPToday(0);
-    RealtimeDBSeam::PostIAPTracking();
+    if (auto* db = BI::RealtimeDBController::Instance) db->PostIAPTracking();
 }
 
 // ---- Interstitial gate ----
@@ -533,7 +530,7 @@ void DialogControllerNew::UpdateGoldByLevel(int level, int gold) {
         }
     if (!found) _goldByLevel->dataLevel.push_back({level, gold});
     CUtils::SetDataGoldByLevel(_goldByLevel->ToJson());
-    RealtimeDBSeam::PostGoldByLevel();
+    if (auto* db = BI::RealtimeDBController::Instance) db->PostGoldByLevel();
 }
 
 // ---- Install-day milestones ----
@@ -543,7 +540,7 @@ void ReachMilestone(EventTracking& tracking, EventTracking::Field EventTracking:
                     const std::string& value = "1") {
     tracking.*field = value;
     CUtils::SetEventTracking(tracking);
-    RealtimeDBSeam::PushEventTracking();
+    if (auto* db = BI::RealtimeDBController::Instance) db->PushEventTracking();
     ShellAnalytics::SendEvent(name);
 }
 

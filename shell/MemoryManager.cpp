@@ -10,7 +10,7 @@
 #include "foundation/Prefs.h"
 #include "online/FirebaseAnalyticsController.h"
 #include "online/GameAnalyticsController.h"
-#include "online/RealtimeDBSeam.h"
+#include "online/RealtimeDBController.h"
 #include "shell/DeviceInfo.h"
 #include "shell/ShellAnalytics.h"
 
@@ -90,7 +90,8 @@ bool MemoryManager::IsUserBlockAll(const std::string& userId) {
 
 void MemoryManager::FetchDeviceCrash() {
     std::weak_ptr<const void> alive = lifetime();
-    RealtimeDBSeam::GetListDeviceCrash([this, alive](std::optional<std::string> record) {
+    auto* db = BI::RealtimeDBController::Instance;
+    auto handle = [this, alive](std::optional<std::string> record) {
         if (alive.expired()) return;
         std::optional<DeviceCrashConfig> config = record ? DeviceCrashConfig::FromJson(*record) : std::nullopt;
         if (config) {
@@ -103,7 +104,11 @@ void MemoryManager::FetchDeviceCrash() {
             _deviceCrashConfig = DeviceCrashConfig{};
         }
         ChecklSendEventIsDeviceCrash();
-    });
+    };
+    if (db)
+        db->GetListDeviceCrash(handle);
+    else
+        handle(std::nullopt);
 }
 
 void MemoryManager::ChecklSendEventIsDeviceCrash() {

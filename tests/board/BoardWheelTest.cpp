@@ -14,6 +14,7 @@ protected:
     void SetUp() override {
         WheelTest::SetUp();
         BoardServices::Install(nullptr);
+        WheelBoard::StandIn(nullptr);  // the real board below
         board = eng::Node::Create("WordRegion", canvas)->AddComponent<WordRegion>();
         main->onComplete.Subscribe([this] { ++completed; });
         Frames(1);

@@ -14,7 +14,10 @@
 #include "foundation/ConfigController.h"
 #include "foundation/MyLog.h"
 #include "foundation/Prefs.h"
-#include "online/RealtimeDBSeam.h"
+#include "online/FirebaseAnalyticsController.h"
+#include "platform/analytics/AnalyticsRecord.h"
+#include "shell/DeviceInfo.h"
+#include "shell/MemoryManager.h"
 #include "platform/clouddb/CloudClient.h"
 
 namespace {
@@ -36,11 +39,9 @@ protected:
         config = game->AddComponent<ConfigController>();
         db = game->AddComponent<RealtimeDBController>();
         game->AddComponent<BIManager>();
-        RealtimeDBController::sources = {};
         RealtimeDBController::abTestGroup = ABTestGroup::NONE;
     }
     void TearDown() override {
-        RealtimeDBController::sources = {};
         eng::Engine::Reset();
         testkit::PumpWeb();
         store.reset();
@@ -247,6 +248,7 @@ TEST_F(RealtimeDBTest, SignedInPlayerWithoutACloudRecordGetsOne) {
     SignIn("ana.b@example.com");
     config->levelMaxReached = 6;
     CUtils::SetRemoveAds(true);
+    CUtils::SetIsClaimAchievementPurchase(true);
     db->CheckGameDataHasbeenInServer();
     Drain();
     Drain();
@@ -255,6 +257,7 @@ TEST_F(RealtimeDBTest, SignedInPlayerWithoutACloudRecordGetsOne) {
     EXPECT_EQ(saved["mail"], "ana.b@example.com");
     EXPECT_EQ(saved["level_max"], 6);
     EXPECT_EQ(saved["remove_ads"], false);  // an entitlement is never kept in a save
+    EXPECT_EQ(saved["achievement_progress"], "purchase") << "the claimed achievements travel with it";
     EXPECT_TRUE(Saved("anab@example.com").is_null());
     bool found = false;
     db->CheckEmailIsOnServer("ana.b@example.com", [&found](bool f) { found = f; });
@@ -264,10 +267,16 @@ TEST_F(RealtimeDBTest, SignedInPlayerWithoutACloudRecordGetsOne) {
 
 // The merge rule: the cloud copy stays when it is at least as far in all three measures.
 TEST_F(RealtimeDBTest, MergeKeepsTheFurtherCopy) {
-    RealtimeDBController::sources.totalDailyCompleted = [](const std::string& data) {
-        return nlohmann::json::parse(data, nullptr, false).value("done", 0);
+    // The daily-challenge record with n completed days (March 2025).
+    auto daily = [](int n) {
+        nlohmann::json days = nlohmann::json::array();
+        for (int d = 1; d <= n; ++d) {
+            char dom[16];
+            std::snprintf(dom, sizeof dom, "2025-03-%02d", d);
+            days.push_back({{"c", true}, {"dom", dom}, {"ti", 0}});
+        }
+        return nlohmann::json{{"md", {{"2025", {{"3", {{"dd", days}, {"moy", 3}, {"y", 2025}}}}}}}}.dump();
     };
-    auto daily = [](int n) { return nlohmann::json{{"done", n}}.dump(); };
     struct Case {
         const char* name;
         int cloudMax, cloudVip, cloudDaily;
@@ -376,14 +385,41 @@ TEST_F(RealtimeDBTest, DeviceListReachesTheMemoryManagerThroughTheLayer) {
     db->InitRealtimeDB();
     Drain();
     std::optional<std::string> got = "unset";
-    RealtimeDBSeam::GetListDeviceCrash([&got](std::optional<std::string> r) { got = r; });
+    db->GetListDeviceCrash([&got](std::optional<std::string> r) { got = r; });
     Drain();
     EXPECT_FALSE(got.has_value());  // none set
     Store().PutSetting("release", "remote_device_crash", R"({"devices":["x1"]})");
-    RealtimeDBSeam::GetListDeviceCrash([&got](std::optional<std::string> r) { got = r; });
+    db->GetListDeviceCrash([&got](std::optional<std::string> r) { got = r; });
     Drain();
     ASSERT_TRUE(got);
     EXPECT_EQ(nlohmann::json::parse(*got)["devices"][0], "x1");
+
+    // A listed phone whose guard the operator switches on: the memory manager fetches it here.
+    auto& phone = DeviceInfo::Current();
+    phone.deviceModel = "Pixel 3a";
+    phone.operatingSystem = "Android OS 11 / API-30 (RQ3A)";
+    phone.systemMemorySize = 3072;
+    phone.screenWidth = 1080;
+    phone.screenHeight = 1920;
+    phone.dpi = 400.5f;
+    game->AddComponent<FirebaseAnalyticsController>();
+    DeviceCrashConfig remote;
+    remote.devices = {DeviceCrash("Pixel", 30, 3072)};
+    Prefs::DataRemoteDeviceCrash(remote.ToJson());
+    auto* memory = game->AddComponent<MemoryManager>();
+    memory->Init();
+    EXPECT_FALSE(memory->ActiveRemoteDeviceCrash());
+    remote.enable = true;
+    Store().PutSetting("release", "remote_device_crash", remote.ToJson());
+    memory->FetchDeviceCrash();
+    Drain();
+    EXPECT_TRUE(memory->ActiveRemoteDeviceCrash());
+    EXPECT_EQ(Prefs::DataRemoteDeviceCrash(), remote.ToJson());
+    auto sent = plat::AnalyticsRecord::Read("device_crash");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["params"]["type"], "block_ads");
+    EXPECT_EQ(sent[0]["params"]["api_lv"], 30);
+    DeviceInfo::ResetForTests();
 }
 
 TEST_F(RealtimeDBTest, StoredGroupOutsideItsRangeReadsAsNone) {

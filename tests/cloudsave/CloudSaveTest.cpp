@@ -10,6 +10,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/web/WebConfig.h"
+#include "events/AchievementController.h"
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CUtilsPrefsEvents.h"
 #include "foundation/ConfigController.h"
@@ -43,14 +44,11 @@ protected:
         DialogViews::EnsureDialogLayer();
         CloudSaveViews::RegisterTemplates();
         CloudSaveViews::AssignSlots(*DialogController::instance);
-        SaveYourProgressDialog::services = {};
         Frames(1);
         db->InitRealtimeDB();
         Frames(1);
     }
     void TearDown() override {
-        SaveYourProgressDialog::services = {};
-        ProfileInfoDialog::services = {};
         eng::Engine::Reset();
         testkit::PumpWeb();
         store.reset();
@@ -268,8 +266,10 @@ TEST_F(CloudSaveTest, KeepingTheCloudCopyAppliesItToTheDevice) {
     cloud.remove_ads = true;  // an old record's claim
     cloud.hint = 0;           // written whatever its value
     cloud.user_id = "cloud-user";
+    cloud.achievement_progress = "tracking";
     PutCloud("p@x.io", cloud);
     Prefs::numHint(9);
+    CUtils::SetIsClaimAchievementPurchase(true);
     auto* d = Open();
     AskCode(d, "p@x.io");
     Type(d->codeInput, Mailed("p@x.io"));
@@ -291,6 +291,7 @@ TEST_F(CloudSaveTest, KeepingTheCloudCopyAppliesItToTheDevice) {
     EXPECT_EQ(Prefs::TotalKeyGold(), 0);  // an empty key text is "0|0|0"
     EXPECT_EQ(Prefs::numHint(), 0);
     EXPECT_EQ(CUtils::GetAfUserId(), "cloud-user");
+    EXPECT_EQ(AchievementController::GetAchievementString(), "purchase_tracking") << "the claims are merged";
     EXPECT_EQ(Prefs::EmailUserLogin(), "p@x.io");
     EXPECT_TRUE(RealtimeDBController::SignedIn());
 }

@@ -5,13 +5,14 @@
 #include "events/AchievementItem.h"
 #include "foundation/CUtilsPrefsEvents.h"
 #include "foundation/UiKit.h"
+#include "shop/PromotionController.h"
 
 namespace {
 
 class AchievementCardsTest : public EventScreensTest {
 protected:
     void TearDown() override {
-        AchievementController::hasInstall = nullptr;
+        PromotionController::isAppInstalled = nullptr;
         EventScreensTest::TearDown();
     }
     template <class T>
@@ -65,13 +66,14 @@ TEST_F(AchievementCardsTest, PurchaseCardOpensTheShopUntilAPurchase) {
 
 TEST_F(AchievementCardsTest, InstallCardRefreshesWhenTheInstalledFlagsDo) {
     bool installed = false;
-    AchievementController::hasInstall = [&](GameID id) { return installed && id == GameID::QLO; };
+    PromotionController::isAppInstalled = [&](GameID id) { return installed && id == GameID::QLO; };
+    auto* promotion = eng::Node::Create("Promotion")->AddComponent<PromotionController>();
     auto* c = Card<ItemPromotionAchievement>();
     c->gameID = GameID::QLO;
     c->InitUI();
     EXPECT_TRUE(Shown(c->doButton));
     installed = true;
-    AchievementItem::onCheckAppInstall.Raise();
+    promotion->InitInstallApp();  // the flags refreshed, as when the game resumes
     EXPECT_TRUE(Shown(c->claimButton));
     EXPECT_EQ(AchievementController::LifetimeClaimable(), 1);
     c->Claim();

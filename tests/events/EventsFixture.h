@@ -16,7 +16,6 @@
 #include "foundation/ConfigController.h"
 #include "foundation/Prefs.h"
 #include "online/FirebaseAnalyticsController.h"
-#include "puzzle/WheelLinks.h"
 
 class EventsTest : public ::testing::Test {
 protected:
@@ -37,7 +36,6 @@ protected:
         eng::Engine::Reset();
         eng::PrefStore::ResetForTests();
         eng::Clock::Reset();
-        WheelLinks::Reset();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
         eng::Log::SetEcho(true);

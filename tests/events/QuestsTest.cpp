@@ -6,9 +6,7 @@
 #include "events/CheckNumItemclaimInAchievement.h"
 #include "foundation/CUtilsPrefsEvents.h"
 #include "events/EventsBoardServices.h"
-#include "online/KVSocial.h"
-#include "online/RealtimeDBController.h"
-#include "online/SaveYourProgressDialog.h"
+#include "shop/PromotionController.h"
 #include "shop/Purchaser.h"
 #include "foundation/CurrencyController.h"
 
@@ -23,7 +21,7 @@ protected:
         StartQuests();
     }
     void TearDown() override {
-        AchievementController::hasInstall = nullptr;
+        PromotionController::isAppInstalled = nullptr;
         AchievementController::onNumAchievemntUpdate.Clear();
         EventsTest::TearDown();
     }
@@ -197,7 +195,8 @@ TEST_F(QuestsTest, ClaimableCountIsPublished) {
         published.push_back(n);
     });
     Prefs::numOpenedFeedBackForm(1);
-    AchievementController::hasInstall = [](GameID id) { return id == GameID::QEK; };
+    PromotionController::isAppInstalled = [](GameID id) { return id == GameID::QEK; };
+    eng::Node::Create("Promotion")->AddComponent<PromotionController>()->InitInstallApp();
     AchievementController::UpdateProgressQuestDaily(Q::CollectCalmness, 100);
     ctrl->UpdateNumAchievement();
     ASSERT_FALSE(published.empty());
@@ -223,22 +222,11 @@ TEST_F(QuestsTest, BadgeFollowsTheClaimableCount) {
     EXPECT_EQ(badge->textNumBerItemHasClaim->text, "2");
 }
 
-TEST_F(QuestsTest, CloudSaveAndSharingReachTheController) {
-    CUtils::SetIsClaimAchievementPurchase(true);
-    ASSERT_TRUE(RealtimeDBController::sources.achievementString);
-    EXPECT_EQ(RealtimeDBController::sources.achievementString(), "purchase");
-    ASSERT_TRUE(SaveYourProgressDialog::services.setAchievement);
-    SaveYourProgressDialog::services.setAchievement("tracking");
-    EXPECT_EQ(RealtimeDBController::sources.achievementString(), "purchase_tracking") << "a restore merges its claims";
-    ASSERT_TRUE(KVSocial::achievements.isDialogOpen);
-    EXPECT_FALSE(KVSocial::achievements.isDialogOpen());
+TEST_F(QuestsTest, APurchaseCountsForItsQuest) {
     Activate({Q::Purchase, Q::PassLevel, Q::SpendTime});
     ASSERT_TRUE(Purchaser::hooks.questPurchase);
     Purchaser::hooks.questPurchase();
     EXPECT_TRUE(ctrl->CheckDoneTaskDaily(Q::Purchase));
-    node->DestroyImmediate();
-    node = nullptr;
-    EXPECT_FALSE(RealtimeDBController::sources.achievementString) << "gone with the controller";
 }
 
 TEST_F(QuestsTest, SecondControllerRemovesItself) {

@@ -104,7 +104,6 @@ TEST_F(WeekdayStateTest, LetterHighlightIsTheRarestPick) {
     hub->SetLetterHightLight("TREE|TOE|ROT", 39);
     EXPECT_EQ(Prefs::LetterHightLightInLevel(), "39-r");
     EXPECT_EQ(hub->LetterHightLight(), "r");
-    EXPECT_EQ(WheelLinks::LetterHightLight(), "r") << "the wheel asks through its link";
     EXPECT_TRUE(hub->CheckAddLetterWord("ore"));
     EXPECT_FALSE(hub->CheckAddLetterWord("tot"));
     // The same level keeps its letter; the next level gets its own.

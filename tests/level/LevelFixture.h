@@ -32,7 +32,6 @@
 #include "puzzle/LevelPacks.h"
 #include "puzzle/LineDrawer.h"
 #include "puzzle/Pan.h"
-#include "puzzle/WheelLinks.h"
 #include "puzzle/WheelView.h"
 #include "puzzle/WordListController.h"
 #include "puzzle/WordRegion.h"
@@ -50,7 +49,6 @@ protected:
         eng::Audio::Init(eng::AudioMode::Silent);
         eng::Screen::SetSize(720, 1280);
         eng::SortingLayer::ResetToDefaults();
-        WheelLinks::Reset();
         LevelPacks::Register();
         BoardServices::Install(nullptr);
         Package({"cat", "act", "tac", "tea", "eat", "ate", "eta", "cta", "ant", "tan", "nat"});
@@ -109,7 +107,6 @@ protected:
         BoardServices::Install(nullptr);
         eng::Tweens::Clear();
         eng::Clock::Reset();
-        WheelLinks::Reset();
         DictFixture::TearDown();
     }
 

@@ -15,7 +15,6 @@
 #include "level/HowToPlayDialog.h"
 #include "level/MainController.h"
 #include "puzzle/Cell.h"
-#include "puzzle/WheelLinks.h"
 #include "puzzle/WordRegion.h"
 
 namespace {
@@ -149,7 +148,6 @@ TEST_F(Guide, SolvedLinesDropOutOfTheShownWordsAndTheCheat) {
     guide->FindWordToGuide();
     EXPECT_EQ(guide->answerGuide, (std::vector<std::string>{"CAT", "TA"}));
     EXPECT_EQ(guide->GetWordToCheat(), "CAT");
-    EXPECT_EQ(WheelLinks::guide.GetWordToCheat(), "CAT");
 }
 
 TEST_F(Guide, FirstDailyShowsOnlyTheFirstSwipeWord) {

@@ -16,7 +16,6 @@
 #include "level/LevelStartChain.h"
 #include "level/MainController.h"
 #include "level/WinVeskoDialog.h"
-#include "puzzle/WheelLinks.h"
 
 class LvlendWorld : public ::testing::Test {
 protected:
@@ -40,7 +39,6 @@ protected:
         eng::Log::SetEcho(true);
     }
     static void ResetStatics() {
-        WheelLinks::Reset();
         LevelStartChain::links = {};
         GuideVipControllerKV::links = {};
         WinVeskoDialog::OnStart.Clear();

@@ -194,14 +194,16 @@ namespace {
 TEST_F(AchievementDialogTest, ANewDaySwapsTheOpenDialogsCardsForTheNewQuests) {
     auto* d = Open();
     Seconds(1);
-    Quests({Q::CollectCalmness, Q::CollectKey, Q::SpendTime});
-    ASSERT_TRUE(AchievementController::onDialogNewDay);
-    AchievementController::onDialogNewDay();
+    ASSERT_GT(Prefs::TimeNextDailyQuest(), 0);
+    // Past the quests' refresh moment: the controller's next tick starts the new day.
+    eng::Clock::Set(eng::DateTime::FromTicks(Prefs::TimeNextDailyQuest()).AddSeconds(1));
     Seconds(2);
-    std::vector<Q> shown;
+    std::vector<Q> shown, drawn = controller->GetTaskInProgress();
     for (auto* c : d->VisibleCards()) shown.push_back(c->questEvent);
     std::sort(shown.begin(), shown.end());
-    EXPECT_EQ(shown, (std::vector<Q>{Q::CollectCalmness, Q::CollectKey, Q::SpendTime}));
+    std::sort(drawn.begin(), drawn.end());
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_EQ(shown, drawn);
     for (auto& slot : d->itemsDailyParent) EXPECT_EQ(slot->childCount(), 1) << "one card a slot, no stale copies";
 }
 }  // namespace

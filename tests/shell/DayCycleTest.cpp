@@ -9,6 +9,7 @@
 #include "foundation/CUtilsTime.h"
 #include "foundation/Prefs.h"
 #include "online/AdsController.h"
+#include "online/RealtimeDBController.h"
 #include "tests/shell/ShellFixture.h"
 
 using eng::DateTime;
@@ -91,16 +92,17 @@ TEST_F(DayCycleTest, SameDayAfterTheRewardWasOfferedOffersNothingWithoutAVipRewa
 
 TEST_F(DayCycleTest, ClockSetBackADayFindsNoNewDayButResetsTheUtcDay) {
     StartGame();
+    auto* db = game->AddComponent<BI::RealtimeDBController>();
     keeper->CheckComeBackReadyStart();
     CUtils::SetEngagedRWToday(true);
-    int posts = RealtimeDBSeam::postIAPTracking;
+    int posts = db->iapTrackingPosts;
     eng::Clock::Move(TimeSpan(-1, 0, 0, 0));
     DirtyDailyState();
     keeper->CheckComeBackReadyStart();
     EXPECT_FALSE(DailyResetRan());
     EXPECT_EQ(CUtils::GetDateTime(), Day(Now().AddDays(1)));  // still the later day
     EXPECT_FALSE(CUtils::GetEngagedRWToday());
-    EXPECT_EQ(RealtimeDBSeam::postIAPTracking, posts + 1);
+    EXPECT_EQ(db->iapTrackingPosts, posts + 1);
 }
 
 TEST_F(DayCycleTest, AnUnreadableStoredDayStartsCountingFromToday) {

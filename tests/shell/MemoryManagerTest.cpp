@@ -115,15 +115,7 @@ TEST_F(MemoryManagerTest, AListedDeviceWithTheGuardOffStillRunsAds) {
     memory->Init();
     EXPECT_TRUE(memory->IsDeviceCash());
     EXPECT_FALSE(memory->ActiveRemoteDeviceCrash());
-    remote.enable = true;
-    RealtimeDBSeam::getListDeviceCrash = [&](auto cb) { cb(remote.ToJson()); };
-    memory->FetchDeviceCrash();
-    EXPECT_TRUE(memory->ActiveRemoteDeviceCrash());
-    EXPECT_EQ(Prefs::DataRemoteDeviceCrash(), remote.ToJson());
-    auto sent = plat::AnalyticsRecord::Read("device_crash");
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0]["params"]["type"], "block_ads");
-    EXPECT_EQ(sent[0]["params"]["api_lv"], 30);
+    // The guard switched on remotely: RealtimeDBTest.DeviceListReachesTheMemoryManagerThroughTheLayer.
 }
 
 TEST_F(MemoryManagerTest, BlockedUsersAndUnreadableCachedLists) {
@@ -145,9 +137,8 @@ TEST_F(MemoryManagerTest, BlockedUsersAndUnreadableCachedLists) {
     EXPECT_FALSE(memory->IsDeviceCrash());
     EXPECT_FALSE(memory->CurrentConfig().enable);
 
-    RealtimeDBSeam::getListDeviceCrash = [](auto cb) { cb(std::nullopt); };
     Prefs::DataRemoteDeviceCrash(remote.ToJson());
-    memory->FetchDeviceCrash();  // nothing fetched: the stored text stays
+    memory->FetchDeviceCrash();  // no database here, nothing fetched: the stored text stays
     EXPECT_EQ(Prefs::DataRemoteDeviceCrash(), remote.ToJson());
     auto sent = plat::AnalyticsRecord::Read("device_crash");
     ASSERT_EQ(sent.size(), 1u);

@@ -3,6 +3,7 @@
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CUtilsPrefsEvents.h"
 #include "foundation/Prefs.h"
+#include "online/RealtimeDBController.h"
 #include "platform/analytics/AnalyticsRecord.h"
 #include "tests/shell/ShellFixture.h"
 
@@ -13,12 +14,14 @@ class SessionLogsTest : public ShellTest {};
 
 TEST_F(SessionLogsTest, CoinsByLevelKeepOneEntryPerLevelAndIgnoreLevelsAbove500) {
     StartGame();
+    auto* db = game->AddComponent<BI::RealtimeDBController>();
+    int posts = db->goldByLevelPosts;
     keeper->UpdateGoldByLevel(12, 340);
     keeper->UpdateGoldByLevel(13, 300);
     keeper->UpdateGoldByLevel(12, 400);
     keeper->UpdateGoldByLevel(501, 9);
     EXPECT_EQ(CUtils::GetDataGoldByLevel(), R"({"dataLevel":[{"L":12,"G":400},{"L":13,"G":300}]})");
-    EXPECT_EQ(RealtimeDBSeam::postGoldByLevel, 3);
+    EXPECT_EQ(db->goldByLevelPosts, posts + 3) << "each stored log is handed to the database";
 }
 
 TEST_F(SessionLogsTest, CoinsByLevelSurviveARestartAndAnUnreadableLogStartsEmpty) {

@@ -23,7 +23,6 @@
 #include "foundation/DialogViews.h"
 #include "online/AdsController.h"
 #include "online/FirebaseAnalyticsController.h"
-#include "online/RealtimeDBSeam.h"
 #include "online/RemoteValuesSeam.h"
 #include "shell/BannerSaleConfig.h"
 #include "shell/DeviceInfo.h"
@@ -49,7 +48,6 @@ protected:
         eng::WebConfig::SetReachable(false);
         RemoteValuesSeam::Reset();
         AdsController::instance = nullptr;
-        RealtimeDBSeam::Reset();
         ModesSeam::Reset();
         DeviceInfo::ResetForTests();
         eng::SceneManager::Register(1, "Home", [] { eng::Node::Create("HomeScene"); });

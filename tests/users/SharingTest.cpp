@@ -8,6 +8,7 @@
 #include "engine/input/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "events/AchievementController.h"
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CUtilsPrefsEvents.h"
 #include "foundation/Prefs.h"
@@ -92,14 +93,15 @@ TEST_F(SharingTest, RateNeedsTheNetworkAndAndroidHelperNeedsItsFile) {
 
 TEST_F(SharingTest, ShareQuestRefreshesAchievementsOnlyWhileUnclaimed) {
     int refreshed = 0;
-    KVSocial::achievements.updateNumAchievement = [&refreshed] { ++refreshed; };
+    social->node()->AddComponent<AchievementController>();
+    auto token = AchievementController::onNumAchievemntUpdate.Subscribe([&refreshed](bool, int) { ++refreshed; });
     KVSocial::CheckQuestShare();  // counter 0
     Prefs::numShareTheGameAchivement(1);
     KVSocial::CheckQuestShare();
     CUtils::SetIsClaimAchivementShareInDay(true);
     KVSocial::CheckQuestShare();
     EXPECT_EQ(refreshed, 1);
-    KVSocial::achievements = {};
+    AchievementController::onNumAchievemntUpdate.Unsubscribe(token);
 }
 
 TEST(UserModelTest, JsonCarriesEveryField) {

@@ -55,7 +55,6 @@ TEST_F(VipTest, FrenchComplimentComesFromTheFrenchList) {
 TEST_F(VipTest, ExtraWordsAreCollectedOnceWithoutTheExtraWordComponent) {
     AtVipLevel(0);
     Serve(0, CatAct());
-    MainVipPuzzleController::services.processExtraWord = nullptr;
     dictionary = {"tac"};
     Start();
     WordListController::Instance->InitExtraWordProcess();

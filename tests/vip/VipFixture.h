@@ -27,9 +27,20 @@
 #include "modes/PanVipPuzzle.h"
 #include "modes/WinVipPuzzleDialog.h"
 #include "modes/WordRegionVipPuzzle.h"
+#include "puzzle/BoardServices.h"
 #include "puzzle/TextPreview.h"
 #include "puzzle/WordListController.h"
-#include "puzzle/WheelLinks.h"
+
+// The word table is the test's own set (lower case).
+struct TestDictionary : BoardServices {
+    explicit TestDictionary(const std::set<std::string>& w) : words(w) {}
+    bool InDictionary(const std::string& word) override {
+        std::string l = word;
+        for (char& c : l) c = char(std::tolower(static_cast<unsigned char>(c)));
+        return words.count(l) > 0;
+    }
+    const std::set<std::string>& words;
+};
 
 class VipTest : public ::testing::Test {
 protected:
@@ -40,15 +51,7 @@ protected:
         eng::Screen::SetSize(720, 1280);
         eng::SortingLayer::ResetToDefaults();
         eng::Random::Seed(11);
-        WheelLinks::Reset();
-        MainVipPuzzleController::ResetServices();
-        MainVipPuzzleController::services.inDictionary = [this](const std::string& w) {
-            std::string l = w;
-            for (char& c : l) c = char(std::tolower(static_cast<unsigned char>(c)));
-            return dictionary.count(l) > 0;
-        };
-        MainVipPuzzleController::services.processExtraWord = [this](const std::string& w) { extraWords.push_back(w); };
-        extraWords.clear();
+        BoardServices::Install(std::make_unique<TestDictionary>(dictionary));
         eng::Resources::RegisterProvider("VipPuzzle/", [this](const std::string& path) -> std::optional<std::string> {
             auto it = levels.find(path);
             if (it == levels.end()) return std::nullopt;
@@ -68,8 +71,7 @@ protected:
         eng::Input::Reset();
         eng::Clock::Reset();
         eng::Resources::ClearProviders();
-        WheelLinks::Reset();
-        MainVipPuzzleController::ResetServices();
+        BoardServices::Install(nullptr);
         eng::PrefStore::ResetForTests();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
@@ -137,7 +139,6 @@ protected:
     std::filesystem::path dir;
     std::map<std::string, GameLevel> levels;
     std::set<std::string> dictionary;
-    std::vector<std::string> extraWords;
     ConfigController* config = nullptr;
     MainVipPuzzleController* mc = nullptr;
     WordRegionVipPuzzle* board = nullptr;

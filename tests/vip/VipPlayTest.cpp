@@ -65,7 +65,8 @@ TEST_F(VipTest, SwipedWordsAreJudged) {
     // A dictionary word that is no answer is an extra word: accepted, no combo reset.
     board->compliment->_combo = 2;
     EXPECT_TRUE(board->CheckAnswer("TAC"));
-    EXPECT_EQ(extraWords, (std::vector<std::string>{"TAC"}));
+    ASSERT_EQ(WordListController::Instance->GetExtraWord().size(), 1u);
+    EXPECT_EQ(WordListController::Instance->GetExtraWord()[0].word, "tac");
     EXPECT_EQ(board->compliment->_combo, 2);
     EXPECT_EQ(board->CountSwipeWrong(), 0);
 

@@ -6,6 +6,21 @@
 #include "foundation/CPlayerPrefs.h"
 #include "foundation/DialogController.h"
 #include "foundation/PluginExtension.h"
+#include "foundation/Prefs.h"
+#include "events/CollectEventManager.h"
+#include "level/GuideControllerKV.h"
+#include "puzzle/WordRegion.h"
+#include "shell/AutoPlayController.h"
+#include "shell/DialogControllerNew.h"
+#include "shell/FeedbackForm.h"
+
+namespace {
+// A feedback form whose overlay the test puts up and takes down.
+struct OverlayForm : FeedbackForm {
+    bool up = false;
+    bool OverlayShown() const override { return up; }
+};
+}  // namespace
 
 TEST_F(WheelTest, DragSpellsCatAndHandsTheWordToTheBoard) {
     LoadWord("atc");
@@ -33,7 +48,7 @@ TEST_F(WheelTest, DragSpellsCatAndHandsTheWordToTheBoard) {
     EXPECT_EQ(t->fontSize, pan->FontSizeLetter() + 5);
 
     Release();
-    EXPECT_EQ(handed, std::vector<std::string>{"CAT"});
+    EXPECT_EQ(standIn.handed, std::vector<std::string>{"CAT"});
     EXPECT_EQ(preview->backgroundAnswer->color, preview->answerColor);
     EXPECT_EQ(drawer->lineRenderer->positionCount(), 0);
     EXPECT_TRUE(drawer->currentIndexes.empty());
@@ -60,11 +75,11 @@ TEST_F(WheelTest, MovingBackTakesOnlyTheLastLetterAndReplaysItsPredecessorsClip)
     EXPECT_EQ(preview->GetText(), "C");
     EXPECT_EQ(LetterPlays().back(), "sounds/letter_1");
     Release();
-    EXPECT_EQ(handed, std::vector<std::string>{"C"});
+    EXPECT_EQ(standIn.handed, std::vector<std::string>{"C"});
 }
 
 TEST_F(WheelTest, AWrongWordShakesItsLettersBackOntoTheirPlaces) {
-    acceptAnswers = false;
+    standIn.accept = false;
     LoadWord("atc");
     DragOver("ta");
     Release();
@@ -78,7 +93,7 @@ TEST_F(WheelTest, AWrongWordShakesItsLettersBackOntoTheirPlaces) {
     EXPECT_NEAR(t->position().x, place.x, 1e-4f);
     EXPECT_NEAR(t->position().y, place.y, 1e-4f);
 
-    // One letter, or none: handed over, never shaken.
+    // One letter, or none: standIn.handed over, never shaken.
     for (std::string letters : {"c", ""}) {
         if (letters.empty())
             Press(ScreenOfPlace(0) + eng::Vec2{0, -400});
@@ -88,13 +103,17 @@ TEST_F(WheelTest, AWrongWordShakesItsLettersBackOntoTheirPlaces) {
         Frames(2);
         for (auto& l : pan->letterTexts) EXPECT_EQ(l->node()->localRotation, 0.f);
     }
-    EXPECT_EQ(handed, (std::vector<std::string>{"TA", "C", ""}));
+    EXPECT_EQ(standIn.handed, (std::vector<std::string>{"TA", "C", ""}));
 }
 
 TEST_F(WheelTest, LocksIgnoreTheFingerAndKeepThePreview) {
     auto* dialogs = eng::Node::Create("Dialogs")->AddComponent<DialogController>();
     auto* dialog = eng::Node::Create("SomeDialog")->AddComponent<Dialog>();
+    eng::Node* formHolder = eng::Node::Create("Feedback");
+    formHolder->tag = "Feedback";
+    auto* form = formHolder->AddComponent<OverlayForm>();
     LoadWord("atc");
+    ASSERT_EQ(drawer->feedbackForm.get(), form) << "the form on the object tagged Feedback";
     preview->SetText("OLD");
     struct Case {
         const char* name;
@@ -107,20 +126,28 @@ TEST_F(WheelTest, LocksIgnoreTheFingerAndKeepThePreview) {
         {"pick-up target", [this](bool on) { main->isShowPickUp = on; }},
         {"squirrel guide", [this](bool on) { main->IsShowGuideSquirrel = on; }},
         {"rewarded-letter guide", [this](bool on) { main->isShowGuideReward = on; }},
-        {"update prompt", [](bool on) { WheelLinks::UpdateDialogShow = [on] { return on; }; }},
+        {"feedback form", [form](bool on) { form->up = on; }},
     };
     for (const Case& c : cases) {
         c.set(true);
         DragOver("ca");
         Release();
-        EXPECT_TRUE(handed.empty()) << c.name;
+        EXPECT_TRUE(standIn.handed.empty()) << c.name;
         EXPECT_EQ(preview->GetText(), "OLD") << c.name;
         EXPECT_TRUE(drawer->currentIndexes.empty()) << c.name;
         c.set(false);
     }
     DragOver("ca");
     Release();
-    EXPECT_EQ(handed, std::vector<std::string>{"CA"});
+    EXPECT_EQ(standIn.handed, std::vector<std::string>{"CA"});
+
+    // The update prompt stays up once shown.
+    auto* keeper = eng::Node::Create("DialogControllerNew")->AddComponent<DialogControllerNew>();
+    keeper->ShowDialogUpdateGame();
+    DragOver("ca");
+    Release();
+    EXPECT_EQ(standIn.handed.size(), 1u) << "update prompt";
+    EXPECT_EQ(drawer->InputLockReason(), "the update prompt is up");
 }
 
 TEST_F(WheelTest, ADragWhoseReleaseWasMissedDoesNotPrefixTheNextWord) {
@@ -132,7 +159,7 @@ TEST_F(WheelTest, ADragWhoseReleaseWasMissedDoesNotPrefixTheNextWord) {
     DragOver("t");
     EXPECT_EQ(preview->GetText(), "T");
     Release();
-    EXPECT_EQ(handed, std::vector<std::string>{"T"});
+    EXPECT_EQ(standIn.handed, std::vector<std::string>{"T"});
 }
 
 TEST_F(WheelTest, ClearInputEndsTheDragAndLeavesLettersReadable) {
@@ -148,14 +175,14 @@ TEST_F(WheelTest, ClearInputEndsTheDragAndLeavesLettersReadable) {
         EXPECT_EQ(l->fontSize, pan->FontSizeLetter());
     }
     Release();
-    EXPECT_EQ(handed, std::vector<std::string>{""}) << "the lifted finger hands over what is left";
+    EXPECT_EQ(standIn.handed, std::vector<std::string>{""}) << "the lifted finger hands over what is left";
 }
 
 TEST_F(WheelTest, TheLastAnswerHintPlaysOncePerLevelAfterFiveQuietSeconds) {
     eng::Clock::Set("2026-03-01 10:00:00");
-    int shown = 0, left = 2;
-    WheelLinks::board.NumLineWordNotShow = [&] { return left; };
-    WheelLinks::board.CheckShowEffectEndWord = [&] { ++shown; };
+    int& shown = standIn.endWordHints;
+    int& left = standIn.left;
+    left = 2;
     LoadWord("atc");
     DragOver("ca");
     Release();
@@ -227,13 +254,18 @@ TEST_F(WheelTest, SelectionRingsFollowTheLevelAndTheCollectLetter) {
         bool tutorialSeen, squirrel;
         const char* layer;
         int order;
+        bool collect;  // the letter-collect event is on (from level 30, on Wednesdays)
     };
     const Case cases[] = {
-        {0, false, false, "UI", 14},            // first level: over the letters for the tutorial
-        {4, true, false, "MyLineRenderer", 2},  // behind the letters
-        {4, true, true, "UI", 14},              // the squirrel guide lifts them again
+        {0, false, false, "UI", 14, false},            // first level: over the letters for the tutorial
+        {4, true, false, "MyLineRenderer", 2, false},  // behind the letters
+        {4, true, true, "UI", 14, false},              // the squirrel guide lifts them again
+        {40, true, false, "MyLineRenderer", 2, true},
+        {40, true, true, "UI", 14, true},
     };
-    WheelLinks::LetterHightLight = [] { return std::string("t"); };
+    eng::Clock::Set(eng::DateTime(2026, 3, 11, 12, 0, 0));
+    Prefs::LetterHightLightInLevel("39-t");
+    eng::Node::Create("CollectEventManager")->AddComponent<CollectEventManager>();
     for (const Case& c : cases) {
         config->levelMaxReached = c.levelMax;
         CPlayerPrefs::SetBool("ShowGuideLevelOne", c.tutorialSeen);
@@ -248,7 +280,7 @@ TEST_F(WheelTest, SelectionRingsFollowTheLevelAndTheCollectLetter) {
             eng::Node* ring = drawer->cycleLetters[size_t(i)].get();
             ASSERT_NE(ring, nullptr);
             EXPECT_EQ(ring->parent(), pan->letterTexts[size_t(i)]->node());
-            bool collectLetter = pan->letterTexts[size_t(i)]->text == "T";
+            bool collectLetter = c.collect && pan->letterTexts[size_t(i)]->text == "T";
             EXPECT_EQ(ring->GetSiblingIndex(), collectLetter ? 1 : 0) << "first, or behind the collect letter's ring";
             EXPECT_FALSE(ring->activeSelf());
             auto* canvas = ring->GetComponent<eng::Canvas>();
@@ -259,7 +291,11 @@ TEST_F(WheelTest, SelectionRingsFollowTheLevelAndTheCollectLetter) {
         EXPECT_EQ(drawer->lineRenderer->sortingLayerName, c.layer);
         int rings = 0;
         for (auto& l : pan->letterTexts) rings += l->node()->childCount();
-        EXPECT_EQ(rings, 4) << "one ring a letter, and the collect letter's own; none left from before";
+        EXPECT_EQ(rings, c.collect ? 4 : 3) << "one ring a letter, and the collect letter's own; none left from before";
+        if (!c.collect) {
+            EXPECT_FALSE(drawer->cycle_vip_idle) << c.levelMax;
+            continue;
+        }
         ASSERT_TRUE(drawer->cycle_vip_idle);
         EXPECT_EQ(drawer->cycle_vip_idle->parent()->GetComponent<eng::Text>()->text, "T");
         EXPECT_EQ(main->rectShowEffectLetterCollect, drawer->cycle_vip_idle);
@@ -273,11 +309,19 @@ TEST_F(WheelTest, SelectionRingsFollowTheLevelAndTheCollectLetter) {
 }
 
 TEST_F(WheelTest, CheatSolvesTheNextAnswerOnceAtATime) {
-    std::vector<std::string> solved;
-    int completeChecks = 0;
-    WheelLinks::guide.GetWordToCheat = [] { return std::string("cat"); };
-    WheelLinks::board.Cheat = [&](const std::string& w) { solved.push_back(w); };
-    WheelLinks::board.CheckGameComplete = [&] { ++completeChecks; };
+    // The tutorial picks the first answer whose cells are not all shown: "cat" here.
+    ConfigController::CurrentLevel(5);
+    auto* region = eng::Node::Create("WordRegion", canvas)->AddComponent<WordRegion>();
+    region->answer = {"act", "cat"};
+    for (int line : {0, 1}) {
+        auto* cell = eng::Node::Create("Cell", region->node())->AddComponent<Cell>();
+        cell->indexLineWord = {line};
+        cell->isShown = line == 0;
+        region->listCell.push_back(eng::HandleOf(cell));
+    }
+    eng::Node::Create("Guide")->AddComponent<GuideControllerKV>();
+    const auto& solved = standIn.cheats;
+    const int& completeChecks = standIn.completeChecks;
     LoadWord("atc");
     pan->OnCheatClick();
     pan->OnCheatClick();
@@ -293,14 +337,15 @@ TEST_F(WheelTest, AutoPlayDrivesTheDragWithItsSimulatedFinger) {
     LoadWord("atc");
     auto at = [&](char letter) { return pan->letterPositions[size_t(PlaceOf(letter))]; };
     drawer->isDownAuto = drawer->isMoveAuto = true;
-    WheelLinks::autoPlay.pointTouchAuto = at('c');
+    auto* bot = eng::Node::Create("AutoPlay")->AddComponent<AutoPlayController>();
+    bot->touchPoint = at('c');
     Frames();
-    WheelLinks::autoPlay.pointTouchAuto = at('a');
+    bot->touchPoint = at('a');
     Frames();
     drawer->isMoveAuto = false;
     drawer->isUpAuto = true;
     Frames();
-    EXPECT_EQ(handed, std::vector<std::string>{"CA"});
+    EXPECT_EQ(standIn.handed, std::vector<std::string>{"CA"});
     EXPECT_FALSE(drawer->isUpAuto) << "the simulated release is consumed";
 }
 

@@ -218,16 +218,12 @@ TEST_F(WheelTest, LevelStartClearsTheWheelAndPicksTheDishForTheTheme) {
 TEST_F(WheelTest, FinalTestShuffleRevealsTheBoardCellByCell) {
     config->FinalTestMode = true;
     LoadWord("atc");
-    int revealed = 0, built = 0;
     for (int cells : {1, 4}) {
-        revealed = built = 0;
-        WheelLinks::board.CellCount = [cells] { return cells; };
-        WheelLinks::board.CheckLevelComplete = [&] { return revealed >= cells; };
-        WheelLinks::board.CallHintBySuffleFinalTestMob = [&] { ++revealed; };
-        WheelLinks::board.BuildDictionaryCheat = [&] { ++built; };
+        standIn.cells = cells;
+        standIn.revealed = standIn.built = 0;
         pan->ShuffleClick();
         Seconds(1.5f);
-        EXPECT_EQ(revealed, cells);
-        EXPECT_EQ(built, 1) << cells << " cells";
+        EXPECT_EQ(standIn.revealed, cells);
+        EXPECT_EQ(standIn.built, 1) << cells << " cells";
     }
 }

@@ -3,6 +3,7 @@
 #include "WheelFixture.h"
 #include "puzzle/BoardServices.h"
 #include "puzzle/WheelBoard.h"
+#include "puzzle/WheelBoardServices.h"
 #include "puzzle/WordRegion.h"
 
 class WheelBoardTest : public WheelTest {
@@ -10,7 +11,7 @@ protected:
     void SetUp() override {
         WheelTest::SetUp();
         BoardServices::Install(std::make_unique<WheelBoardServices>());
-        WheelBoard::Connect();
+        WheelBoard::StandIn(nullptr);  // the real board below
         config->levelMaxReached = 3;
         board = eng::Node::Create("WordRegion", canvas)->AddComponent<WordRegion>();
         board->node()->anchoredPosition = {0, 300};

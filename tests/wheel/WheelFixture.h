@@ -1,6 +1,7 @@
 // A gameplay corner with just the wheel: main camera (100 px a unit on 720 x 1280), a camera-mode
 // canvas, the game state, sounds, the gameplay controller's stand-in, and the wheel, the drag
-// line and the word preview built from their templates. The board is a hook that records words.
+// line and the word preview built from their templates. The board is a stand-in that records
+// what the wheel asks of it.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -28,8 +29,30 @@
 #include "puzzle/LineDrawer.h"
 #include "puzzle/Pan.h"
 #include "puzzle/TextPreview.h"
-#include "puzzle/WheelLinks.h"
+#include "puzzle/WheelBoard.h"
 #include "puzzle/WheelView.h"
+
+// The board as the wheel sees it, without a crossword.
+struct StandInBoard : WheelBoard {
+    std::vector<std::string> handed, cheats;  // words checked, words cheated
+    bool accept = true;                       // the answer every check gives
+    int left = 0;                             // answers not yet shown
+    int endWordHints = 0, completeChecks = 0;
+    int cells = 0, revealed = 0, built = 0;   // the final-test reveal
+
+    bool CheckAnswer(const std::string& word) override {
+        handed.push_back(word);
+        return accept;
+    }
+    int NumLineWordNotShow() const override { return left; }
+    void CheckShowEffectEndWord() override { ++endWordHints; }
+    void Cheat(const std::string& word) override { cheats.push_back(word); }
+    void CheckGameComplete() override { ++completeChecks; }
+    bool CheckLevelComplete() override { return revealed >= cells; }
+    void BuildDictionaryCheat() override { ++built; }
+    void CallHintBySuffleFinalTestMob() override { ++revealed; }
+    int CellCount() const override { return cells; }
+};
 
 class WheelTest : public ::testing::Test {
 protected:
@@ -45,7 +68,7 @@ protected:
         eng::Audio::Init(eng::AudioMode::Silent);
         eng::Screen::SetSize(720, 1280);
         eng::SortingLayer::ResetToDefaults();
-        WheelLinks::Reset();
+        WheelBoard::StandIn(&standIn);
         MainController::OnInitStart.Clear();
 
         eng::Node* camNode = eng::Node::Create("Main Camera");
@@ -70,18 +93,13 @@ protected:
         pan = parts.pan;
         drawer = parts.drawer;
         preview = parts.preview;
-
-        WheelLinks::board.CheckAnswer = [this](const std::string& w) {
-            handed.push_back(w);
-            return acceptAnswers;
-        };
     }
     void TearDown() override {
         eng::Engine::Reset();
         eng::Tweens::Clear();
         eng::Input::Reset();
         eng::Clock::Reset();
-        WheelLinks::Reset();
+        WheelBoard::StandIn(nullptr);
         MainController::OnInitStart.Clear();
         eng::Log::SetEcho(true);
     }
@@ -142,6 +160,5 @@ protected:
     Pan* pan = nullptr;
     LineDrawer* drawer = nullptr;
     TextPreview* preview = nullptr;
-    std::vector<std::string> handed;
-    bool acceptAnswers = true;
+    StandInBoard standIn;
 };
