@@ -41,7 +41,7 @@ protected:
     }
     static void ResetStatics() {
         WheelLinks::Reset();
-        LevelStartChain::links = {};
+        LevelStartChain::SetGame(nullptr);
         GuideVipControllerKV::links = {};
         WinVeskoDialog::OnStart.Clear();
         MainController::OnInitStart.Clear();
