@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Clock.h"
+#include "engine/Log.h"
 #include "engine/anim/Animator.h"
 #include "engine/tween/NodeTweens.h"
 #include "engine/tween/Tweens.h"
@@ -310,7 +311,7 @@ void LevelStartChain::CheckShowDialog() {
             Open(DialogType::QuadChapterReward);
         } else {
             static bool told = false;
-            if (!told) MyLog::Log("[Gameplay] the weekend chapter reward starts without its dialog (none in this build)");
+            if (!told) eng::Log::Info("[Gameplay] the weekend chapter reward starts without its dialog (none in this build)");
             told = true;
         }
     }
