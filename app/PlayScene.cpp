@@ -8,7 +8,9 @@
 #include "app/AppObjects.h"
 #include "engine/Engine.h"
 #include "engine/input/Screen.h"
+#include "engine/anim/Animator.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
@@ -41,6 +43,9 @@
 #include "modes/daily/DailyUIProcess.h"
 #include "modes/minigames/MiniGameController.h"
 #include "online/AdsController.h"
+#include "online/RewardedButton.h"
+#include "online/RewardedButtonCountdown.h"
+#include "shell/DialogControllerNew.h"
 #include "puzzle/BoardServices.h"
 #include "puzzle/Pan.h"
 #include "puzzle/WheelView.h"
@@ -207,18 +212,18 @@ protected:
     }
 };
 
-// The win flow's dictionary button: the level's words and their definitions, over the dialog.
+// The win flow's dictionary button: the level's words and their definitions, on the dialog right
+// of its score, clear of its title and of the header row the dialog brings back for its coins.
 void BuildWinDictionaryButton(MainController* mc) {
     Node* layer = Node::Create("WinDictionary");
     UiKit::MakeCanvas(*layer, "EffectOnDialog", 0);
     auto* b = UiKit::MakeButton("DictionaryButton", layer,
                                 DataMultiLanguage::Get("dictionary_dialog_title", LanguageControl::CurrentId()),
-                                {200, 52}, {-150, -100}, UiKit::Palette::Orange, [] {
+                                {190, 50}, {190, 329}, UiKit::Palette::Orange, [] {
                                     iOSHapticFeedback::Instance()->UseHaptic();
                                     if (auto* dc = DialogController::instance)
                                         dc->ShowDialog(DialogType::dictionary, DialogShow::REPLACE_CURRENT);
                                 });
-    TopAnchored(b->node());
     if (auto* label = b->node()->GetComponentInChildren<eng::Text>()) label->fontSize = 24;
     b->node()->SetActive(false);
     // The controller's own handle: shown by the win flow, hidden at every level start.
@@ -295,6 +300,114 @@ void BuildTriviaPanel(MainController* mc, MiniGameController* clock, MonoUtils* 
     mc->originImages = {done->handle()};
 }
 
+// The header's states: "Idle" (the default: the row stays where it is), "HideHeaderUI" (the row
+// goes up past the top edge and stays there) and "ShowHeaderUI" (it comes back down). The chest
+// and the piggy bank below the row keep their places: the event flights land on them.
+void HeaderClips(eng::Animator& a, const std::vector<Node*>& row) {
+    struct Home {
+        eng::Handle<Node> node;
+        Vec2 at;
+    };
+    auto homes = std::make_shared<std::vector<Home>>();
+    for (Node* n : row)
+        if (n) homes->push_back({n->handle(), n->anchoredPosition});
+    auto lift = [homes](float dy) {
+        for (auto& h : *homes)
+            if (Node* n = h.node.get()) n->anchoredPosition = {h.at.x, h.at.y + dy};
+    };
+    constexpr float kAway = 180;
+    a.AddState("Idle");
+    eng::AnimationClip hide("HideHeaderUI", 0.3f);
+    hide.AddFloat(lift, {{0, 0, eng::Ease::InCubic}, {0.3f, kAway}});
+    a.AddState(hide.name, hide);
+    eng::AnimationClip show("ShowHeaderUI", 0.4f);
+    show.AddFloat(lift, {{0, kAway, eng::Ease::OutCubic}, {0.4f, 0}});
+    a.AddState(show.name, show);
+    a.AddExitTransition(show.name, "Idle");  // once in, the row is free again (the spin guide lifts a button)
+}
+
+// The daily quests, as on home (the set-up shows them from level 4 in the main levels): left of
+// the wheel, between the pick-up and the extra words; the board takes the width under the header.
+Node* BuildQuestsButton(Node* layer, MainController* mc) {
+    auto* b = UiKit::MakeButton("AchievementButton", layer, "", {80, 80}, {-7, -102}, Color::FromRGBA8(122, 74, 170), [] {
+        iOSHapticFeedback::Instance()->UseHaptic();
+        if (auto* dc = DialogController::instance) dc->ShowDialog(DialogType::AchivementDialog, DialogShow::REPLACE_CURRENT);
+    });
+    Node* n = b->node();
+    UiKit::AddImage(UiKit::Box("Icon", n, {46, 46}, {0, 9}), "quest")->raycastTarget = false;
+    UiKit::Display(UiKit::Label("Caption", n, Tx("home_quests"), 17, {78, 22}, {0, -26}, Color::White()));
+    mc->achievementButton2 = eng::HandleOf(n->AddComponent<eng::CanvasGroup>());
+    return n;
+}
+
+// The remove-ads offer, right of the wheel across from the quests. The controller decides when
+// it shows (never beside the piggy icon) and what a tap opens: the running remove-ads sale or the
+// plain offer, both paid through the purchase flow.
+Node* BuildRemoveAdsButton(Node* layer, MainController* mc) {
+    auto* b = UiKit::MakeButton("RemoveAdsButton", layer, "", {80, 80}, {7, -102}, UiKit::Palette::Red);
+    auto* label = UiKit::Display(UiKit::Label("Caption", b->node(), Tx("remove_ads"), 17, {74, 60}, {}, Color::White()));
+    b->node()->SetActive(false);
+    mc->removeAdsButton = eng::HandleOf(b);
+    return b->node();
+}
+
+// The in-level rewarded video, right of the wheel: it slides in from the 14th level on, counts its
+// offer down and steps aside again. "countdown_ads_button_idle" (the default) keeps it beside the
+// screen; "show" and "hide" slide it in and out.
+Node* BuildVideoRewardButton(Node* layer, MainController* mc) {
+    const Vec2 home{7, -190};  // under the power-up, across from the extra words
+    auto* b = UiKit::MakeButton("VideoRewardButton", layer, "", {96, 96}, home, UiKit::Palette::Green);
+    Node* n = b->node();
+    b->interactable = false;  // until its offer has come in
+    UiKit::AddImage(UiKit::Box("Icon", n, {56, 56}, {0, 10}), "video")->raycastTarget = false;
+    UiKit::Display(UiKit::Label("Time", n, "", 20, {90, 26}, {0, -32}, Color::White()));
+    auto* rewarded = n->AddComponent<RewardedButton>();
+    rewarded->videoRewardType = VideoRewardType::IN_GAME;
+    b->onClick.Subscribe([r = eng::HandleOf(rewarded)] {
+        if (auto* chain = LevelStartChain::instance) chain->CloseDialogSuggestVideo();
+        if (r) r->OnClick();
+    });
+    auto* anim = n->AddComponent<eng::Animator>();
+    auto set = [h = n->handle()](Vec2 p) {
+        if (h) h->anchoredPosition = p;
+    };
+    const Vec2 away{home.x + 200, home.y};
+    eng::AnimationClip idle("countdown_ads_button_idle", 0.f);
+    idle.AddVec2(set, {{0, away}});
+    anim->AddState(idle.name, idle);
+    eng::AnimationClip show("countdown_ads_button_show", 0.5f);
+    show.AddVec2(set, {{0, away, eng::Ease::OutBack}, {0.5f, home}});
+    anim->AddState(show.name, show);
+    eng::AnimationClip hide("countdown_ads_button_hide", 0.5f);
+    hide.AddVec2(set, {{0, home, eng::Ease::InCubic}, {0.5f, away}});
+    anim->AddState(hide.name, hide);
+    anim->AddTriggerTransition("", show.name, "show");
+    anim->AddTriggerTransition("", hide.name, "hide");
+    mc->videoRewardBtn = n->handle();
+    return n;
+}
+
+// The claim panel of the in-level video: 40 coins fly from it to the header when claimed.
+void BuildClaimAdsRewardPanel(Node* over) {
+    Node* panel = Blocker("ClaimAdsRewardPanel", over, Color(0, 0, 0, 0.6f));
+    Node* card = UiKit::Box("Card", panel, {440, 300});
+    UiKit::AddImage(card, "panel", UiKit::Palette::Panel);
+    Node* coin = UiKit::Box("Coin", card, {80, 80}, {-50, 50});
+    UiKit::AddImage(coin, "coin")->raycastTarget = false;
+    UiKit::Display(UiKit::Label("Amount", card, "x40", 44, {140, 70}, {50, 50}, UiKit::Palette::Title));
+    UiKit::MakeButton("ClaimButton", card, Tx("claim"), {220, 70}, {0, -80}, UiKit::Palette::Green, [c = coin->handle()] {
+        auto* keeper = DialogControllerNew::instance;
+        if (!keeper || !keeper->claimAdsRewardDialogActive) return;
+        if (c) keeper->posMoveGold = c->position();
+        keeper->ClaimAdsReward();
+    });
+    panel->SetActive(false);
+    if (auto* keeper = DialogControllerNew::instance) {
+        keeper->claimAdsRewardDialog = panel->handle();
+        if (keeper->claimAdsRewardDialogActive) panel->SetActive(true);  // a claim left open stays claimable
+    }
+}
+
 // Scene 2 plays the main and daily levels; scene 4 is the same screen in the trivia mode, with
 // the question clock beside the controller.
 void BuildGameplay(bool trivia) {
@@ -368,6 +481,13 @@ void BuildGameplay(bool trivia) {
     BuildExtraWordButton(play, mc, extra);
     // Boosters (with the hint button), rockets, the squirrel and bees, compliments.
     BoosterViews::BuildAll(canvas, controller, board);
+    // The side columns: quests under the pick-up, remove-ads and the video under the power-up;
+    // they leave with the boosters at a win.
+    Node* leftSide = mc->leftBlock ? mc->leftBlock->node() : play;
+    Node* rightSide = mc->rightBlock ? mc->rightBlock->node() : play;
+    Node* video = BuildVideoRewardButton(rightSide, mc);
+    BuildQuestsButton(leftSide, mc);
+    BuildRemoveAdsButton(rightSide, mc);
     // The swipe tutorial's finger and line share the wheel's canvas.
     GuideViews::BuildGuide(canvas);
 
@@ -415,6 +535,11 @@ void BuildGameplay(bool trivia) {
     piggy->node()->anchoredPosition = {215, 410};
     piggy->node()->SetActive(false);
     mc->iconPiggyBank = eng::HandleOf(piggy);
+    // The whole header slides up at a win and back for the dialog's coins.
+    header->AddComponent<eng::CanvasGroup>();
+    auto* headerAnim = header->AddComponent<eng::Animator>();
+    HeaderClips(*headerAnim, {mc->levelNameText2->node(), back->node(), coins, spin->node()});
+    mc->headerBlock = eng::HandleOf(headerAnim);
     // The coins fly in the space of the counter they land on (the header's canvas).
     if (auto* hc = header->GetComponent<eng::Canvas>()) {
         burstCanvas->renderMode = hc->renderMode;
@@ -433,6 +558,9 @@ void BuildGameplay(bool trivia) {
     chain->hintButton = mc->hintButton;
     chain->shopButton = mc->shopButton;
     chain->spinButton = mc->objSpinButton;
+    chain->rightBlockAnimator = mc->rightBlock;
+    chain->achievementButton2 = mc->achievementButton2 ? mc->achievementButton2->node()->handle() : eng::Handle<Node>();
+    chain->videoButton = mc->videoRewardBtn;
     mc->guideHintDialog = chain->guideHintDialog;
     Node* lock = Blocker("LockInputUI", over, Color(0, 0, 0, 0));
     mc->lockInputUI = lock->handle();
@@ -447,6 +575,7 @@ void BuildGameplay(bool trivia) {
     coin->AddComponent<RotationSpin>();  // the coin turns while the break lasts
     mc->starPosition = star->handle();
     quick->SetActive(false);
+    BuildClaimAdsRewardPanel(over);
     Node* guide = Blocker("ExtrawordDialogSuggest", over, Color(0, 0, 0, 0.6f));
     mc->textMessagerExtraWord =
         eng::HandleOf(UiKit::Label("Message", guide, "", 34, {560, 160}, {0, -20}, Color::White()));
@@ -474,6 +603,12 @@ void BuildGameplay(bool trivia) {
         if (auto* scaler = n->GetComponent<eng::CanvasScaler>()) fit->scalers.push_back(eng::HandleOf(scaler));
     fit->Apply();
     controller->SetActive(true);
+    // The count-down follows this scene's controller, awake only now.
+    auto* countdown = video->AddComponent<CountdownAdsRewardButton>();
+    countdown->animator = eng::HandleOf(video->GetComponent<eng::Animator>());
+    countdown->button = eng::HandleOf(video->GetComponent<eng::Button>());
+    if (Node* t = video->Find("Time")) countdown->timerText = eng::HandleOf(t->GetComponent<eng::Text>());
+    if (trivia) video->SetActive(false);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/tween/NodeTweens.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -73,6 +74,26 @@ ButtonParts BoosterButton(const std::string& name, eng::Node* parent, eng::Vec2 
     return p;
 }
 
+// How far a side block moves out past the screen's edge.
+constexpr float kSlide = 300;
+
+// The side block's states: "Idle" (the default, leaves it where it is, so re-enabling the animator
+// does not move it), "Show<Side>Button" (in from beside the screen) and "Hide<Side>Button" (out).
+void SlideClips(eng::Animator& a, eng::Node* block, const std::string& side, float dx) {
+    const eng::Vec2 home = block->anchoredPosition, away{home.x + dx, home.y};
+    auto set = [h = block->handle()](eng::Vec2 p) {
+        if (h) h->anchoredPosition = p;
+    };
+    a.AddState("Idle");
+    eng::AnimationClip show("Show" + side + "Button", 0.45f);
+    show.AddVec2(set, {{0, away, eng::Ease::OutCubic}, {0.45f, home}});
+    a.AddState(show.name, show);
+    a.AddExitTransition(show.name, "Idle");  // the tutorials may then move the block's buttons
+    eng::AnimationClip hide("Hide" + side + "Button", 0.35f);
+    hide.AddVec2(set, {{0, home, eng::Ease::InCubic}, {0.35f, away}});
+    a.AddState(hide.name, hide);
+}
+
 }  // namespace
 
 void BoosterViews::RegisterTemplates() {
@@ -137,11 +158,21 @@ void BoosterViews::Build(eng::Node* canvas, Boosters* b) {
     pick->SetActive(false);
     b->pickUpOneLetterContainer = N(pick);
 
-    // Left group: the pick-up; right group: the power-up and the hint.
-    eng::Node* left = UiKit::Box("LeftBlock", canvas, {120, 120}, {-255, -160});
+    // Left group: the pick-up; right group: the power-up and the hint. Both slide out and fade
+    // together at a win, so no booster shows under the end-of-level dialog.
+    eng::Node* sides = UiKit::Stretch("SideBlocks", canvas);
+    auto* sidesGroup = sides->AddComponent<eng::CanvasGroup>();
+    eng::Node* left = UiKit::Box("LeftBlock", sides, {120, 120}, {-255, -160});
     b->leftBlock = H(left->AddComponent<eng::Animator>());
-    eng::Node* right = UiKit::Box("RightBlock", canvas, {120, 120}, {255, -160});
+    SlideClips(*b->leftBlock, left, "Left", -kSlide);
+    eng::Node* right = UiKit::Box("RightBlock", sides, {120, 120}, {255, -160});
     b->rightBlock = H(right->AddComponent<eng::Animator>());
+    SlideClips(*b->rightBlock, right, "Right", kSlide);
+    if (mc) {
+        mc->leftBlock = b->leftBlock;
+        mc->rightBlock = b->rightBlock;
+        mc->canvasBlock = H(sidesGroup);
+    }
 
     ButtonParts pu = BoosterButton("PickUpButton", left, {}, "pickup", Boosters::COST_PICK_UP, [] {
         if (Boosters::instance) Boosters::instance->OnTargetClick();
@@ -179,7 +210,7 @@ void BoosterViews::Build(eng::Node* canvas, Boosters* b) {
     if (mc) mc->buttonPowUp = N(pw.root);
     if (mc && !mc->pointBeginPowup) mc->pointBeginPowup = N(UiKit::Box("PointBeginPowup", right, {0, 0}));
 
-    ButtonParts hint = BoosterButton("HintButton", canvas, {265, -480}, "hint", 100, [] {
+    ButtonParts hint = BoosterButton("HintButton", right, {10, -320}, "hint", 100, [] {
         if (WordRegion::instance) WordRegion::instance->HintClick();
     });
     b->_textNumHint = H(hint.count);
@@ -206,7 +237,7 @@ void BoosterViews::Build(eng::Node* canvas, Boosters* b) {
     auto* dimImg = UiKit::AddImage(dim, "", eng::Color{0, 0, 0, 0});
     dim->SetActive(false);
     b->imageWhenShowRocketUnlock = H(dimImg);
-    dim->SetSiblingIndex(left->GetSiblingIndex());
+    dim->SetSiblingIndex(sides->GetSiblingIndex());
     eng::Node* handPick = UiKit::Box("HandPickUp", left, {60, 60}, {40, -60});
     b->imageHandlePickUp = H(UiKit::AddImage(handPick, "hand"));
     handPick->SetActive(false);

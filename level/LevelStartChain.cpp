@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Clock.h"
+#include "engine/Log.h"
 #include "engine/anim/Animator.h"
 #include "engine/tween/NodeTweens.h"
 #include "engine/tween/Tweens.h"
@@ -30,20 +31,14 @@
 #include "online/FirebaseAnalyticsController.h"
 #include "shell/DialogControllerNew.h"
 #include "shell/ShellAnalytics.h"
+#include "events/BTFEventController.h"
 #include "events/ButterflyGardenController.h"
+#include "events/PiggyBankDialog.h"
+#include "shop/IAPSaleManager.h"
 
 using eng::Node;
 
 namespace {
-template <class F, class... A>
-void Call(const F& f, A&&... a) {
-    if (f) f(std::forward<A>(a)...);
-}
-template <class F>
-bool Ask(const F& f) {
-    return f && f();
-}
-
 ConfigController* Config() { return ConfigController::instance; }
 int MaxReached() { return Config() ? Config()->levelMaxReached : 0; }
 PlayMode Mode() { return Config() ? Config()->playMode : PlayMode::MAIN; }
@@ -66,76 +61,6 @@ void ViewItem(const char* placement) {
     ShellAnalytics::SendEvent("view_item", {{"placement", placement}, {"promotion", "auto"}});
 }
 
-// Each hook falls back to the part of the game that answers it today, when it exists.
-using Links = LevelStartChain::Links;
-const Links& H() { return LevelStartChain::links; }
-void LockInput(bool on) {
-    if (H().lockInputUI) H().lockInputUI(on);
-    else if (auto* mc = MainController::instance; mc && mc->lockInputUI) mc->lockInputUI->SetActive(on);
-}
-void Touch(bool on) {
-    if (H().lineDrawerTouch) H().lineDrawerTouch(on);
-    else if (LineDrawer::instance) LineDrawer::instance->isTouch = on;
-}
-void ToggleCell(int line) {
-    if (H().toggleCell) H().toggleCell(line);
-    else if (auto* mc = MainController::instance) mc->ToggleCell(line);
-}
-bool GameComplete() {
-    if (H().isGameComplete) return H().isGameComplete();
-    return MainController::instance && MainController::instance->isGameComplete;
-}
-bool BoardHasBee() {
-    if (H().boardHasBee) return H().boardHasBee();
-    return WordRegion::instance && WordRegion::instance->HasBee();
-}
-std::string GuideWord() {
-    if (H().guideWord) return H().guideWord();
-    auto* g = GuideControllerKV::instance;
-    if (!g) return "";
-    g->FindWordToGuide();
-    return g->answerGuide.empty() ? std::string() : g->answerGuide.front();
-}
-std::vector<std::string> Answers() {
-    if (H().listAnswers) return H().listAnswers();
-    return WordRegion::instance ? WordRegion::instance->answer : std::vector<std::string>{};
-}
-void GuideDish(bool on) {
-    if (H().panGuideDish) H().panGuideDish(on);
-    else if (Pan::instance) Pan::instance->SetGuideDish(on);
-}
-void ShowFinger() {
-    if (H().callShowGuide) H().callShowGuide();
-    else if (auto* g = GuideControllerKV::instance) g->CallShowGuide();
-}
-void InvokeFinger() {
-    if (H().invokeGuide) H().invokeGuide();
-    else if (auto* g = GuideControllerKV::instance) g->InvokeGuide();
-}
-void RefreshItems() {
-    if (H().refreshNumberAllItem) H().refreshNumberAllItem();
-    else if (auto* mc = MainController::instance) mc->RefreshNumberAllItem();
-}
-void InitUnlockPickUp() {
-    if (H().initUnlockPickUp) H().initUnlockPickUp();
-    else if (auto* b = Boosters::instance) b->InitUnlockPickUp();
-}
-void InitUnlockPower() {
-    if (H().initUnlockPower) H().initUnlockPower();
-    else if (auto* b = Boosters::instance) b->InitUnlockPower();
-}
-void InitLockPower() {
-    if (H().initLockPower) H().initLockPower();
-    else if (auto* b = Boosters::instance) b->InitLockPower();
-}
-void StopSquirrelGuide() {
-    if (H().stopSquirrelGuide) H().stopSquirrelGuide();
-    else if (auto* g = GuideControllerKV::instance) {
-        g->IsShowGuide = false;
-        g->ResetPointLine();
-    }
-}
-
 void Earn(VirtualCurrencyNameType type, int amount) {
     if (auto* fa = FirebaseAnalyticsController::instance)
         fa->EarnVirtualCurrency(type, amount, VirtualCurrencyFrom::GUIDE,
@@ -143,6 +68,99 @@ void Earn(VirtualCurrencyNameType type, int amount) {
                                 FirebaseAnalyticsController::GetCurrentLevelName(), "");
 }
 }  // namespace
+
+// --- what the chain asks of the game: the direct calls ---
+
+using Game = LevelStartChain::Game;
+namespace {
+Game* installedGame = nullptr;
+Game& G() { return LevelStartChain::game(); }
+}  // namespace
+
+Game& LevelStartChain::game() {
+    static Game real;
+    return installedGame ? *installedGame : real;
+}
+void LevelStartChain::SetGame(Game* g) { installedGame = g; }
+
+int Game::CurrentPlayingLevel() {
+    if (auto* mc = MainController::instance) return mc->currentPlayingLevel();
+    return Config() ? Config()->GetLevelCurrent() + 1 : 1;
+}
+void Game::LockInputUI(bool on) {
+    if (auto* mc = MainController::instance; mc && mc->lockInputUI) mc->lockInputUI->SetActive(on);
+}
+void Game::ToggleCell(int line) {
+    if (auto* mc = MainController::instance) mc->ToggleCell(line);
+}
+bool Game::IsGameComplete() { return MainController::instance && MainController::instance->isGameComplete; }
+void Game::RefreshNumberAllItem() {
+    if (auto* mc = MainController::instance) mc->RefreshNumberAllItem();
+}
+void Game::InitUnlockPickUp() {
+    if (auto* b = Boosters::instance) b->InitUnlockPickUp();
+}
+void Game::InitUnlockPower() {
+    if (auto* b = Boosters::instance) b->InitUnlockPower();
+}
+void Game::InitLockPower() {
+    if (auto* b = Boosters::instance) b->InitLockPower();
+}
+bool Game::BoardHasBee() { return WordRegion::instance && WordRegion::instance->HasBee(); }
+bool Game::LevelHasButterflyKey() { return BTFEventController::Instance && BTFEventController::Instance->IsHasBtfInLevel; }
+bool Game::ButterGardenIntroSeen() { return ButterfliesGardenController::IsShowIntroButterGarden(); }
+bool Game::ButterGardenRunning() { return ButterfliesGardenController::IsInEventButterGarden(); }
+void Game::ButterGardenPrepare() {
+    if (auto* g = ButterfliesGardenController::instance) {
+        g->ReloadAll();
+        g->GetNumMakeCocoon();
+    }
+    if (auto* board = WordRegion::instance) board->BuildCocoon();
+}
+bool Game::IsSaleReady(DialogType type) { return IAPSaleManager::Instance && IAPSaleManager::Instance->IsSaleReady(type); }
+void Game::ShowDialogSale(DialogType type) {
+    if (auto* sales = IAPSaleManager::Instance) sales->ShowDialogSale(type);
+}
+bool Game::CheckShowSaleInMain(int level) {
+    return IAPSaleManager::Instance && IAPSaleManager::Instance->CheckShowSaleInMain(level);
+}
+bool Game::PiggyIntroDue() { return PiggyBank::CheckShowDialogPiggyBank(); }
+std::string Game::GuideWord() {
+    auto* g = GuideControllerKV::instance;
+    if (!g) return "";
+    g->FindWordToGuide();
+    return g->answerGuide.empty() ? std::string() : g->answerGuide.front();
+}
+std::vector<std::string> Game::ListAnswers() {
+    return WordRegion::instance ? WordRegion::instance->answer : std::vector<std::string>{};
+}
+void Game::CallShowGuide() {
+    if (auto* g = GuideControllerKV::instance) g->CallShowGuide();
+}
+void Game::InvokeGuide() {
+    if (auto* g = GuideControllerKV::instance) g->InvokeGuide();
+}
+void Game::PanGuideDish(bool on) {
+    if (Pan::instance) Pan::instance->SetGuideDish(on);
+}
+void Game::SpinButtonShow() {
+    if (auto* mc = MainController::instance) mc->LoadAnimSpin();
+}
+void Game::SpinButtonClick() {
+    if (auto* chain = LevelStartChain::instance) chain->ShowLuckySpinDialog();
+}
+void Game::MoveShopFromRight() {
+    if (auto* mono = MonoUtils::instance) mono->MoveShopFromRight();
+}
+void Game::LineDrawerTouch(bool on) {
+    if (LineDrawer::instance) LineDrawer::instance->isTouch = on;
+}
+void Game::StopSquirrelGuide() {
+    if (auto* g = GuideControllerKV::instance) {
+        g->IsShowGuide = false;
+        g->ResetPointLine();
+    }
+}
 
 void LevelStartChain::Awake() {
     if (!instance) instance = this;
@@ -153,9 +171,7 @@ void LevelStartChain::OnDestroy() {
 }
 
 int LevelStartChain::PlayingLevel() const {
-    if (links.currentPlayingLevel) return links.currentPlayingLevel();
-    if (auto* mc = MainController::instance) return mc->currentPlayingLevel();
-    return Config() ? Config()->GetLevelCurrent() + 1 : 1;
+    return G().CurrentPlayingLevel();
 }
 
 void LevelStartChain::Open(DialogType type) {
@@ -200,35 +216,32 @@ void LevelStartChain::CheckShowDialog() {
         DecreaseLevelPassSession();
         return;
     }
-    if (L > 13 && links.isSaleReady && links.isSaleReady(DialogType::SaleRemoveAds) && ads &&
+    if (L > 13 && G().IsSaleReady(DialogType::SaleRemoveAds) && ads &&
         !ads->removeAdsDialogShowedInThisSession && config && L == config->LevelShowInterEndLevel + 1) {
         ads->removeAdsDialogShowedInThisSession = true;
-        if (links.showDialogSale) links.showDialogSale(DialogType::SaleRemoveAds);
-        else Open(DialogType::SaleRemoveAds);
+        G().ShowDialogSale(DialogType::SaleRemoveAds);
         DecreaseLevelPassSession();
         return;
     }
-    const bool gardenIntroSeen =
-        links.butterGardenIntroSeen ? links.butterGardenIntroSeen() : ButterfliesGardenController::IsShowIntroButterGarden();
-    if (!gardenIntroSeen && Ask(links.butterGardenRunning) && last) {
-        Call(links.butterGardenPrepare);
+    if (!G().ButterGardenIntroSeen() && G().ButterGardenRunning() && last) {
+        G().ButterGardenPrepare();
         CUtils::SetTimeShowIntroButterGarden(eng::Clock::Now());
         Open(DialogType::ButterflyGardenIntro);
         DecreaseLevelPassSession();
         return;
     }
     // The booster unlocks run beside the chain: it goes on.
-    auto unlock = [this](void (*init)()) {
-        LockInput(true);
+    auto unlock = [this](void (Game::*init)()) {
+        G().LockInputUI(true);
         DecreaseLevelPassSession();
         Timer::Schedule(this, 0.5f, [this, init] {
-            init();
+            (G().*init)();
             EventBump();
         });
     };
-    if (M == 29 && !Prefs::isShowUnlockPickUp()) unlock(&InitUnlockPickUp);
-    else if (M == 49 && !Prefs::isShowUnlockPowUp()) unlock(&InitUnlockPower);
-    else InitLockPower();
+    if (M == 29 && !Prefs::isShowUnlockPickUp()) unlock(&Game::InitUnlockPickUp);
+    else if (M == 49 && !Prefs::isShowUnlockPowUp()) unlock(&Game::InitUnlockPower);
+    else G().InitLockPower();
 
     if (config && config->AutoOpenSpinStartMain) {
         config->AutoOpenSpinStartMain = false;
@@ -284,21 +297,30 @@ void LevelStartChain::CheckShowDialog() {
         DecreaseLevelPassSession();
         return;
     }
-    if (links.checkShowSaleInMain && links.checkShowSaleInMain(L)) return;
+    if (G().CheckShowSaleInMain(L)) return;
     if (CheckShowRefillCoin()) {
         Open(DialogType::WelcomeGift);
         return;
     }
     if (auto* dcn = DialogControllerNew::instance; dcn && dcn->IsCanShowIntroQuad() && !AnyDialog()) {
-        Open(DialogType::QuadChapterReward);
+        // The weekend's chapter reward starts here; its announcing dialog is not part of this
+        // build, so the week starts without it (the end-of-level dialog shows the reward).
         CUtils::SetDayQuadPrevious(eng::Clock::Now());
+        auto* dc = DialogController::instance;
+        if (dc && !dc->baseDialogs[size_t(DialogType::QuadChapterReward)].empty()) {
+            Open(DialogType::QuadChapterReward);
+        } else {
+            static bool told = false;
+            if (!told) eng::Log::Info("[Gameplay] the weekend chapter reward starts without its dialog (none in this build)");
+            told = true;
+        }
     }
 }
 
 // --- step conditions ---
 
 bool LevelStartChain::HasShowBeeEvent() {
-    if (PlayingLevel() != 37 || !Prefs::IsLastLevel() || CUtils::HasShowIntroBee() || Ask(links.levelHasButterflyKey))
+    if (PlayingLevel() != 37 || !Prefs::IsLastLevel() || CUtils::HasShowIntroBee() || G().LevelHasButterflyKey())
         return false;
     LevelHasBee = true;
     return true;
@@ -307,7 +329,7 @@ bool LevelStartChain::HasShowBeeEvent() {
 bool LevelStartChain::HasShowBeeReward() {
     const int L = PlayingLevel();
     if (!Prefs::IsLastLevel() || L <= 37 || (L - 37) % 12 != 0 || CUtils::GetShowDialogRewardBee() ||
-        CurrencyController::GetBee() > 0 || Ask(links.levelHasButterflyKey) || BoardHasBee())
+        CurrencyController::GetBee() > 0 || G().LevelHasButterflyKey() || G().BoardHasBee())
         return false;
     LevelHasBee = true;
     return true;
@@ -349,7 +371,7 @@ bool LevelStartChain::CheckShowRefillCoin() const {
 }
 
 bool LevelStartChain::CheckShowPiggyBankIntro() {
-    if (!Ask(links.piggyIntroDue) || CUtils::GetFirstFullPiggyBank() || CUtils::GetFirstIntroPiggyBank()) return false;
+    if (!G().PiggyIntroDue() || CUtils::GetFirstFullPiggyBank() || CUtils::GetFirstIntroPiggyBank()) return false;
     CUtils::SetFirstIntroPiggyBank(true);
     if (CUtils::GetNumOpenPiggyBank() == 0)
         if (auto* c = Config()) c->IsShowIntroPiggyBank = true;
@@ -384,22 +406,22 @@ void LevelStartChain::ShowGuideHowToPlay(int number) {
         c->sortingOrder = 15;
     }
     if (auto* c = touchPointGuide.get()) c->sortingOrder = 16;
-    GuideDish(true);
+    G().PanGuideDish(true);
 
-    const std::string word = Upper(GuideWord());
-    const int line = LineOfWord(Answers(), word);
+    const std::string word = Upper(G().GuideWord());
+    const int line = LineOfWord(G().ListAnswers(), word);
     auto setText = [this](const std::string& s) {
         if (auto* t = textGuide.get()) t->text = s;
     };
     if (number == 0) {
         setText(Colored("Swipe the word ", word));
-        ToggleCell(line);
+        G().ToggleCell(line);
         if (auto* fa = FirebaseAnalyticsController::instance) fa->SendEventTutorialBegin();
     } else if (number == 1) {
         setText(Colored("Great! Now add the word ", word));
-        ToggleCell(line);
+        G().ToggleCell(line);
         Timer::Schedule(this, 0.3f, [] {
-            if (!GameComplete()) ShowFinger();
+            if (!G().IsGameComplete()) G().CallShowGuide();
         });
     } else {
         if (auto* p = panelShowGuide.get()) {
@@ -410,7 +432,7 @@ void LevelStartChain::ShowGuideHowToPlay(int number) {
             if (auto* fa = FirebaseAnalyticsController::instance) fa->SendEventTutorialComplete();
             CUtils::SetIsShowGuideLevelOne(true);
         }
-        ToggleCell(-1);
+        G().ToggleCell(-1);
         if (auto* c = Config()) c->IsShowingTutorialLevelOne = false;
     }
 }
@@ -419,7 +441,7 @@ void LevelStartChain::OffGuideLevelOne() {
     if (auto* p = panelShowGuide.get()) p->node()->SetActive(false);
     if (_onGuideSwipeSquirrel) {
         _onGuideSwipeSquirrel = false;
-        StopSquirrelGuide();
+        G().StopSquirrelGuide();
     }
 }
 
@@ -429,13 +451,13 @@ void LevelStartChain::ShowDialogGuideHint() {
     const int M = MaxReached();
     if (M + 1 > 3) CUtils::SetIsShowIntroHint(true);
     if (CUtils::IsShowIntroHint() || M != 2 || !CanShowGuideHint()) return;
-    LockInput(true);
-    Touch(false);
+    G().LockInputUI(true);
+    G().LineDrawerTouch(false);
     int lang = std::clamp(LanguageControl::CurrentId(), 0, 2);
     if (auto* t = contenGuideHintText.get()) t->text = howToUseHint_text_message[lang];
     Node* hint = hintButton.get();
     if (hint) hintParent_ = hint->parent() ? hint->parent()->handle() : eng::Handle<Node>();
-    RefreshItems();
+    G().RefreshNumberAllItem();
     Node* overlay = guideHintDialog.get();
     if (!overlay) return;
     overlay->SetActive(true);
@@ -480,8 +502,8 @@ void LevelStartChain::CloseDialogGuideHint() {
     Prefs::numHint(Prefs::numHint() + 3);
     Prefs::HintEarnInLevel(Prefs::HintEarnInLevel() + 3);
     Earn(VirtualCurrencyNameType::HINT, 3);
-    LockInput(false);
-    Touch(true);
+    G().LockInputUI(false);
+    G().LineDrawerTouch(true);
     if (auto* ov = guideHintDialog.get()) ov->SetActive(false);
     if (Node* hb = hintButton.get()) {
         if (Node* parent = hintParent_.get()) hb->SetParent(parent, true);
@@ -491,11 +513,10 @@ void LevelStartChain::CloseDialogGuideHint() {
     if (auto* t = textFreeHint.get()) t->SetActive(false);
     if (auto* h = handleHint.get()) h->SetActive(false);
     CUtils::SetIsShowIntroHint(true);
-    RefreshItems();
-    InvokeFinger();
+    G().RefreshNumberAllItem();
+    G().InvokeGuide();
     if (auto* s = shopButton.get()) s->SetActive(true);
-    if (links.moveShopFromRight) links.moveShopFromRight();
-    else if (auto* mono = MonoUtils::instance) mono->MoveShopFromRight();
+    G().MoveShopFromRight();
 }
 
 // --- lucky-spin guide ---
@@ -517,7 +538,7 @@ bool LevelStartChain::IsShowGuideSpin() const { return guideSpin && guideSpin->a
 
 void LevelStartChain::ShowGuideSpin() {
     if (auto* b = spinButton.get()) b->SetActive(true);
-    Call(links.spinButtonShow);
+    G().SpinButtonShow();
     if (auto* a = guideSpinAnimator.get()) a->SetTrigger("show");
     if (auto* g = guideSpin.get()) g->SetActive(true);
     if (auto* a = arrowSpin.get()) a->SetActive(true);
@@ -526,7 +547,7 @@ void LevelStartChain::ShowGuideSpin() {
 
 void LevelStartChain::ShowButtonLuckySpinBeforeGuide() {
     if (auto* b = spinButton.get()) b->SetActive(true);
-    Call(links.spinButtonShow);
+    G().SpinButtonShow();
     LiftSpinButton(true);
 }
 
@@ -541,15 +562,14 @@ void LevelStartChain::HideGuideSpin() {
         if (auto* g = guideSpin.get()) g->SetActive(false);
         if (auto* a = arrowSpin.get()) a->SetActive(false);
         LiftSpinButton(false);
-        if (links.spinButtonClick) links.spinButtonClick();
-        else ShowLuckySpinDialog();
+        G().SpinButtonClick();
     });
 }
 
 // --- other overlays ---
 
 void LevelStartChain::ShowGuideQuest() {
-    Touch(false);
+    G().LineDrawerTouch(false);
     Prefs::IsOpenQuest(true);
     if (auto* g = guildeQuest.get()) g->SetActive(true);
     if (Node* b = achievementButton2.get()) {
@@ -567,13 +587,13 @@ void LevelStartChain::ShowGuideQuest() {
 void LevelStartChain::HideGuideQuest() {
     Node* g = guildeQuest.get();
     if (!g || !g->activeSelf()) return;
-    Touch(true);
+    G().LineDrawerTouch(true);
     g->SetActive(false);
 }
 
 void LevelStartChain::HideGuildeNotifiDaily() {
     if (auto* n = notificationDaily.get()) n->SetActive(false);
-    Touch(true);
+    G().LineDrawerTouch(true);
     if (auto* c = dailyHeaderCanvas.get()) {
         c->sortingLayerName = "Default";
         c->sortingOrder = 9;
@@ -581,8 +601,8 @@ void LevelStartChain::HideGuildeNotifiDaily() {
 }
 
 void LevelStartChain::PutBack(Node* button, Node* overlay) {
-    LockInput(false);
-    Touch(true);
+    G().LockInputUI(false);
+    G().LineDrawerTouch(true);
     if (overlay) overlay->SetActive(false);
     (void)button;
 }

@@ -5,7 +5,6 @@
 //
 // One per gameplay scene, next to MainController, which forwards its calls of the same names.
 #pragma once
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,32 +23,42 @@ class LevelStartChain : public eng::Component {
 public:
     static inline LevelStartChain* instance = nullptr;
 
-    // What the chain needs of others; unset hooks read as absent, false or 0.
-    struct Links {
-        std::function<int()> currentPlayingLevel;   // MainController.currentPlayingLevel (1-based)
-        std::function<void(bool)> lockInputUI;      // MainController.lockInputUI on/off
-        std::function<void(int line)> toggleCell;  // MainController.ToggleCell
-        std::function<bool()> isGameComplete;
-        std::function<void()> refreshNumberAllItem;
-        std::function<void()> initUnlockPickUp, initUnlockPower, initLockPower;
-        std::function<bool()> boardHasBee;             // WordRegion.HasBee
-        std::function<bool()> levelHasButterflyKey;    // BTFEventController.IsHasBtfInLevel
-        std::function<bool()> butterGardenIntroSeen;   // ButterfliesGardenController.IsShowIntroButterGarden
-        std::function<bool()> butterGardenRunning;     // IsInEventButterGarden
-        std::function<void()> butterGardenPrepare;     // ReloadAll, GetNumMakeCocoon, WordRegion.BuildCocoon
-        std::function<bool(DialogType)> isSaleReady;   // IAPSaleManager.IsSaleReady
-        std::function<void(DialogType)> showDialogSale;
-        std::function<bool(int level)> checkShowSaleInMain;
-        std::function<bool()> piggyIntroDue;           // DialogControllerNew.CheckShowDialogPiggyBank
-        std::function<std::string()> guideWord;        // GuideControllerKV: first unsolved answer
-        std::function<void()> callShowGuide, invokeGuide;
-        std::function<std::vector<std::string>()> listAnswers;
-        std::function<void(bool)> panGuideDish;        // Pan.SetGuideDish
-        std::function<void()> spinButtonShow, spinButtonClick, moveShopFromRight;
-        std::function<void(bool)> lineDrawerTouch;
-        std::function<void()> stopSquirrelGuide;  // GuideControllerKV.IsShowGuide off and ResetPointLine
+    // What the chain asks of the rest of the game. The base class makes the direct calls; a test
+    // installs a subclass to stand in for a few of them.
+    class Game {
+    public:
+        virtual ~Game() = default;
+        virtual int CurrentPlayingLevel();  // MainController.currentPlayingLevel (1-based)
+        virtual void LockInputUI(bool on);
+        virtual void ToggleCell(int line);
+        virtual bool IsGameComplete();
+        virtual void RefreshNumberAllItem();
+        virtual void InitUnlockPickUp();
+        virtual void InitUnlockPower();
+        virtual void InitLockPower();
+        virtual bool BoardHasBee();
+        virtual bool LevelHasButterflyKey();
+        virtual bool ButterGardenIntroSeen();
+        virtual bool ButterGardenRunning();
+        virtual void ButterGardenPrepare();  // the garden reloaded, its cocoons counted and placed on the board
+        virtual bool IsSaleReady(DialogType type);
+        virtual void ShowDialogSale(DialogType type);
+        virtual bool CheckShowSaleInMain(int level);  // true when it opened a sale
+        virtual bool PiggyIntroDue();
+        virtual std::string GuideWord();  // the first unsolved answer of the tutorial
+        virtual std::vector<std::string> ListAnswers();
+        virtual void CallShowGuide();
+        virtual void InvokeGuide();
+        virtual void PanGuideDish(bool on);
+        virtual void SpinButtonShow();
+        virtual void SpinButtonClick();
+        virtual void MoveShopFromRight();
+        virtual void LineDrawerTouch(bool on);
+        virtual void StopSquirrelGuide();
     };
-    static inline Links links;
+    // The installed stand-in, or the real game when none is (nullptr puts the real one back).
+    static Game& game();
+    static void SetGame(Game* g);
 
     // --- in-memory state ---
     bool _hasEventDialogShow = false;

@@ -98,8 +98,12 @@ void WinVeskoDialog::QuestButtonAtOpening() {
         auto* canvas = quest->GetComponent<eng::Canvas>();
         if (!canvas) canvas = quest->AddComponent<eng::Canvas>();
         canvas->overrideSorting = true;
-        canvas->sortingLayerName = "UI";
-        canvas->sortingOrder = 12;
+        // Lifted over the dialog it stands on: the layer the guides use elsewhere lies under the
+        // dialogs, where the dialog's dim would take the tap.
+        const eng::Canvas* dialogCanvas = nullptr;
+        for (Node* n = node(); n && !dialogCanvas; n = n->parent()) dialogCanvas = n->GetComponent<eng::Canvas>();
+        canvas->sortingLayerName = dialogCanvas ? dialogCanvas->sortingLayerName : "UI";
+        canvas->sortingOrder = (dialogCanvas ? dialogCanvas->sortingOrder : 0) + 12;
         CUtils::SetIsShowFirstGuildeQuest(true);
     }
 }

@@ -286,7 +286,7 @@ void BuildDialog(Node& root) {
     d->questButton = quest->handle();
     Node* guide = UiKit::Box("GuideQuest", quest, {240, 90}, {170, 0});
     UiKit::AddImage(guide, "panel_small", Color(1, 1, 1, 0.95f));
-    Text(guide, "Text", "Daily quests!", 28, {220, 70}, {}, Purple);
+    Text(guide, "Text", UiKit::Tr("home_guide_quests"), 24, {220, 70}, {}, Purple);
     guide->AddComponent<eng::Button>();
     d->guideQuest = eng::HandleOf(guide->AddComponent<eng::CanvasGroup>());
     guide->SetActive(false);

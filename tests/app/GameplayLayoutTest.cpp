@@ -89,14 +89,53 @@ TEST_P(GameplayLayout, NoTwoControlsOverlapAndNoneLiesOffTheScreen) {
 std::vector<LayoutCase> Cases() {
     std::vector<LayoutCase> out;
     for (auto [w, h] : {std::pair{720, 1280}, std::pair{720, 1600}}) {
-        out.push_back({1, w, h, {}, {"HintButton", "PickUpButton", "PowerUpButton", "Back", "Shuffle"}});
+        out.push_back({1, w, h, {}, {"HintButton", "PickUpButton", "PowerUpButton", "Back", "Shuffle", "AchievementButton"}});
         // The hint tutorial: its hint button is the one control a tap reaches.
         out.push_back({3, w, h, {"HintButton"}, {"PickUpButton", "PowerUpButton"}});
-        out.push_back({20, w, h, {"HintButton", "Shuffle", "ExtraWordButton", "Back"}, {"PickUpButton", "PowerUpButton"}});
+        out.push_back({20, w, h, {"HintButton", "Shuffle", "ExtraWordButton", "Back", "AchievementButton"},
+                       {"PickUpButton", "PowerUpButton"}});
         out.push_back({30, w, h, {"HintButton", "PickUpButton", "Shuffle"}, {"PowerUpButton"}});
         out.push_back({50, w, h, {"HintButton", "PickUpButton", "PowerUpButton", "Shuffle"}, {}});
     }
     return out;
+}
+
+// A win clears the way for the end-of-level dialog: the side blocks (boosters and hint) slide
+// out and fade, the header goes up; the dialog brings the header back for its coins.
+using GameplayWin = GameplayLayout;
+TEST_F(GameplayWin, TheBoostersAndTheHeaderLeaveForTheEndOfLevelDialog) {
+    eng::Screen::SetSize(720, 1280);
+    PrepareCursor(50);
+    eng::SceneManager::LoadSceneNow(2);
+    ASSERT_NE(MainController::instance, nullptr);
+    eng::Engine::Instance().StepSeconds(6.f);
+    // The controls a thumb can reach on the screen now (one moved past an edge is not reachable).
+    auto reachable = [] {
+        std::vector<std::string> out;
+        for (auto& c : eng::LayoutCheck::TappableControls()) {
+            const float w = float(eng::Screen::width), h = float(eng::Screen::height);
+            if (c.rect.x < w && c.rect.x + c.rect.w > 0 && c.rect.y < h && c.rect.y + c.rect.h > 0)
+                out.push_back(c.node->name);
+        }
+        return out;
+    };
+    auto has = [](const std::vector<std::string>& names, const char* n) {
+        return std::find(names.begin(), names.end(), n) != names.end();
+    };
+    auto before = reachable();
+    for (const char* n : {"HintButton", "PickUpButton", "PowerUpButton", "Back"}) ASSERT_TRUE(has(before, n)) << n;
+
+    MainController::instance->EffectHideUI();
+    eng::Engine::Instance().StepSeconds(1.5f);
+    auto during = reachable();
+    for (const char* n : {"HintButton", "PickUpButton", "PowerUpButton", "Back"}) EXPECT_FALSE(has(during, n)) << n;
+
+    MainController::instance->ShowHeaderUI();
+    eng::Engine::Instance().StepSeconds(1.f);
+    auto after = reachable();
+    EXPECT_TRUE(has(after, "Back"));
+    EXPECT_FALSE(has(after, "HintButton"));
+    EXPECT_TRUE(eng::LayoutCheck::Check().empty()) << eng::LayoutCheck::Report(eng::LayoutCheck::Check());
 }
 
 INSTANTIATE_TEST_SUITE_P(AtTheLevelsWhereControlsChange, GameplayLayout, ::testing::ValuesIn(Cases()),

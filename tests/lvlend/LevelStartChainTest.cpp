@@ -15,6 +15,8 @@
 #include "level/LevelStartChain.h"
 #include "online/AdsController.h"
 #include "online/MaxAdsController.h"
+#include "shell/DialogControllerNew.h"
+#include "engine/Clock.h"
 
 namespace {
 
@@ -32,9 +34,8 @@ protected:
             dc->baseDialogs[size_t(t)] = path;
         }
         chain = eng::Node::Create("MainController")->AddComponent<LevelStartChain>();
-        LevelStartChain::links.lockInputUI = [this](bool on) { locked = on; };
-        LevelStartChain::links.initUnlockPickUp = [this] { ++pickUpUnlocks; };
-        LevelStartChain::links.toggleCell = [this](int line) { toggled.push_back(line); };
+        stand.t = this;
+        LevelStartChain::SetGame(&stand);
         Frames(1);
     }
     // Plays level number L; the newest unlocked level number is `newest` (L when omitted).
@@ -57,6 +58,24 @@ protected:
         }
     }
 
+    // Stands in for the board, the boosters and the sales where a test needs to see or steer them.
+    struct StandIn : LevelStartChain::Game {
+        Chain* t = nullptr;
+        bool boardHasBee = false, butterflyKey = false, removeAdsSaleReady = false;
+        std::vector<DialogType> sales;
+        std::string guideWord;
+        std::vector<std::string> answers;
+        void LockInputUI(bool on) override { t->locked = on; }
+        void InitUnlockPickUp() override { ++t->pickUpUnlocks; }
+        void ToggleCell(int line) override { t->toggled.push_back(line); }
+        bool BoardHasBee() override { return boardHasBee; }
+        bool LevelHasButterflyKey() override { return butterflyKey; }
+        bool IsSaleReady(DialogType type) override { return removeAdsSaleReady && type == DialogType::SaleRemoveAds; }
+        void ShowDialogSale(DialogType type) override { sales.push_back(type); }
+        std::string GuideWord() override { return guideWord; }
+        std::vector<std::string> ListAnswers() override { return answers; }
+    };
+    StandIn stand;
     DialogController* dc = nullptr;
     LevelStartChain* chain = nullptr;
     bool locked = false;
@@ -131,11 +150,11 @@ TEST_F(Chain, BeeRewardOnLevelFortyNineMarksTheLevelAsCarryingABee) {
 
 TEST_F(Chain, BeeOnTheBoardOrAButterflyKeyHoldsTheBeeRewardBack) {
     CurrencyController::SetBalance(500);
-    LevelStartChain::links.boardHasBee = [] { return true; };
+    stand.boardHasBee = true;
     Run(49);
     EXPECT_EQ(Opened(), "");
-    LevelStartChain::links.boardHasBee = nullptr;
-    LevelStartChain::links.levelHasButterflyKey = [] { return true; };
+    stand.boardHasBee = false;
+    stand.butterflyKey = true;
     Run(61);
     EXPECT_EQ(Opened(), "");
     EXPECT_FALSE(chain->LevelHasBee);
@@ -197,9 +216,8 @@ TEST_F(Chain, RemoveAdsOffersOpenOncePerSessionAfterAnInterstitial) {
 
     // The remove-ads sale after an end-of-level interstitial, in a new session.
     ads->removeAdsDialogShowedInThisSession = false;
-    std::vector<DialogType> sales;
-    LevelStartChain::links.isSaleReady = [](DialogType t) { return t == DialogType::SaleRemoveAds; };
-    LevelStartChain::links.showDialogSale = [&sales](DialogType t) { sales.push_back(t); };
+    stand.removeAdsSaleReady = true;
+    const std::vector<DialogType>& sales = stand.sales;
     config->LevelShowInterEndLevel = 21;
     Run(22);
     EXPECT_EQ(sales, std::vector<DialogType>{DialogType::SaleRemoveAds});
@@ -212,8 +230,8 @@ TEST_F(Chain, LevelOnePanelTeachesTheFirstWordThenTheNextAndEndsOnTheThird) {
     eng::Node* panel = eng::Node::Create("PanelShowGuide");
     chain->panelShowGuide = eng::HandleOf(panel->AddComponent<eng::CanvasGroup>());
     chain->textGuide = eng::HandleOf(eng::Node::Create("Text", panel)->AddComponent<eng::Text>());
-    LevelStartChain::links.guideWord = [] { return std::string("cat"); };
-    LevelStartChain::links.listAnswers = [] { return std::vector<std::string>{"act", "cat ", "tac"}; };
+    stand.guideWord = "cat";
+    stand.answers = {"act", "cat ", "tac"};
     Play(1);
     chain->ShowGuideHowToPlay(0);
     EXPECT_TRUE(config->IsShowingTutorialLevelOne);
@@ -286,6 +304,23 @@ TEST_F(Chain, PlayersPastTheHintTutorialNeverSeeIt) {
     EXPECT_TRUE(CUtils::IsShowIntroHint());
     EXPECT_FALSE(overlay->activeSelf());
     EXPECT_FALSE(locked);
+}
+
+// The weekend's chapter reward has no announcing dialog in this build: the chain starts the
+// weekend (the end-of-level dialog then triples the chapter gift) and opens nothing.
+TEST_F(Chain, TheWeekendChapterRewardStartsWithoutItsMissingDialog) {
+    eng::Clock::Set(eng::DateTime(2026, 3, 14, 12, 0, 0));  // a Saturday
+    game->AddComponent<DialogControllerNew>();
+    CurrencyController::SetBalance(500);
+    dc->baseDialogs[size_t(DialogType::QuadChapterReward)].clear();
+    ASSERT_TRUE(DialogControllerNew::instance);
+    Play(52);
+    ASSERT_TRUE(DialogControllerNew::instance->IsCanShowIntroQuad());
+    chain->CheckShowDialog();
+    Frames(2);
+    EXPECT_EQ(Opened(), "");
+    EXPECT_FALSE(DialogControllerNew::instance->IsCanShowIntroQuad());
+    EXPECT_TRUE(DialogControllerNew::instance->IsEventEquaChapterReward());
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ protected:
         eng::Log::SetEcho(true);
     }
     static void ResetStatics() {
-        LevelStartChain::links = {};
+        LevelStartChain::SetGame(nullptr);
         GuideVipControllerKV::links = {};
         WinVeskoDialog::OnStart.Clear();
         MainController::OnInitStart.Clear();
