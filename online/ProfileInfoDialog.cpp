@@ -10,6 +10,7 @@
 #include "foundation/ResolutionFixed3D.h"
 #include "online/GameAnalyticsController.h"
 #include "online/RealtimeDBController.h"
+#include "foundation/UiKit.h"
 
 namespace {
 void SetText(const eng::Handle<eng::Text>& t, const std::string& s) {
@@ -37,7 +38,7 @@ void ProfileInfoDialog::OnDisable() {
 }
 
 void ProfileInfoDialog::InitData(const std::string&) {
-    SetText(txtUserId, "USER ID: " + GameAnalyticsController::GetAfUserId());
+    SetText(txtUserId, UiKit::Tr("setting_dialog_user_id") + GameAnalyticsController::GetAfUserId());
     SetScrollViewSize(false);
     bool signedIn = RealtimeDBController::SignedIn();  // an address with no session saves nothing
     SetShown(greenTick, signedIn);

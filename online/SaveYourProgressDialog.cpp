@@ -25,6 +25,8 @@
 #include "online/FirebaseAnalyticsController.h"
 #include "online/GameAnalyticsController.h"
 #include "platform/analytics/AnalyticsSdk.h"
+#include "foundation/UiKit.h"
+#include "localisation/TextFormat.h"
 
 namespace {
 bool Online() { return eng::WebConfig::IsReachable(); }
@@ -64,7 +66,7 @@ void HideLoading() {
 }
 
 void NoInternetToast() {
-    if (Toast::instance) Toast::instance->ShowMessage("No Internet Connection!", 1.5f);
+    if (Toast::instance) Toast::instance->ShowMessage(UiKit::Tr("no_internet_team"), 1.5f);
 }
 
 const char* ShowTrigger(ShowDialogType t) {
@@ -98,7 +100,7 @@ void SaveYourProgressDialog::Start() {
     eng::Handle<eng::Node> first = signedIn ? tabSignedIn : tabSignIn;
     SetShown(first, true);
     currentTab = first;
-    if (signedIn) SetText(signedInMessage, "You are using: <color=yellow>" + stored + "</color>");
+    if (signedIn) SetText(signedInMessage, l10n::Format(UiKit::Tr("save_progress_sign_out_message_0"), stored));
 }
 
 void SaveYourProgressDialog::CurrentTab(eng::Node* tab) {
@@ -151,8 +153,7 @@ void SaveYourProgressDialog::SaveEmailButtonClick() {
 }
 
 void SaveYourProgressDialog::EmailExistStart() {
-    SetText(emailExistMessage, "Email <color=yellow>" + email +
-                                   "</color> already exists. Do you want to restore the game progress using this email ?");
+    SetText(emailExistMessage, l10n::Format(UiKit::Tr("save_progress_email_exist_message_0"), email));
     CurrentTab(tabEmailExist.get());
 }
 
@@ -386,12 +387,11 @@ void SaveYourProgressDialog::InitTabOverwrite() {
     SetShown(iconSaveCloud, !isSaveFromCloud);
     SetShown(iconSaveLocal, isSaveFromCloud);
     if (isSaveFromCloud) {
-        SetText(overwriteTitle, "ARE YOU SURE YOU WANT TO KEEP THE CLOUD SAVED DATA ?");
-        SetText(overwriteMessage,
-                "Are you sure you want to overwrite the progress on you device with the progress in your cloud save ?");
+        SetText(overwriteTitle, UiKit::Tr("save_progress_overwrite_to_local_title"));
+        SetText(overwriteMessage, UiKit::Tr("save_progress_overwrite_to_local_message_0"));
     } else {
-        SetText(overwriteTitle, "ARE YOU SURE YOU WANT TO KEEP THE SAVED DATA CURRENTLY ON THIS DEVICE ?");
-        SetText(overwriteMessage, "Your cloud save will be overwritten with the saved data on this device.");
+        SetText(overwriteTitle, UiKit::Tr("save_progress_overwrite_to_cloud_title"));
+        SetText(overwriteMessage, UiKit::Tr("save_progress_overwrite_to_cloud_message_0"));
     }
     auto* button = confirmButton.get();
     if (!button) return;
