@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/UiQuery.h"
 #include "foundation/SnapScrollRectDictionary.h"
+#include "foundation/UiKit.h"
 
 namespace {
 
@@ -132,5 +133,5 @@ TEST_F(DictionaryDialogTest, OfflineSendsNothingAndLateAnswersAreIgnored) {
     ASSERT_TRUE(d);
     d->isClose = true;  // closing: the late "dog" answer must change nothing
     ASSERT_TRUE(FramesUntil([&] { return wordnik->PendingRequests() == 0; }));
-    EXPECT_EQ(d->items[0]->_contentText->text, "Loading...");
+    EXPECT_EQ(d->items[0]->_contentText->text, UiKit::Tr("loading") + "...");
 }
