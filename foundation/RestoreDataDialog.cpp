@@ -38,11 +38,11 @@ void RestoreDataDialog::OnRestore() {
 
 void RestoreDataDialog::OnRestoreDone(bool success) {
     if (!success) {
-        if (Toast::instance) Toast::instance->ShowMessage(UiKit::Tr("restore_data_toast_fail"), 1.5f);
+        if (Toast::instance) Toast::instance->ShowMessage(UiKit::Tr("restore_toast_fail"), 1.5f);
         Close();
         return;
     }
-    if (Toast::instance) Toast::instance->ShowMessage(UiKit::Tr("restore_data_toast_success"), 1.5f);
+    if (Toast::instance) Toast::instance->ShowMessage(UiKit::Tr("restore_toast_success"), 1.5f);
     Close();
     if (ConfigController::instance) ConfigController::instance->UpdateLevelMaxReached();
     BIManager::PostLevelMaxProfileToDB();

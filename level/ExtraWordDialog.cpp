@@ -260,7 +260,7 @@ void BuildExtraWordDialog(eng::Node& root) {
     auto* d = root.AddComponent<ExtraWordDialog>();
     d->dialogType = DialogType::ExtraWord;
     eng::Vec2 size{600, 820};
-    auto shell = DialogViews::BuildShell(root, *d, size, UiKit::Tr("extraword_dialog_title"), "");
+    auto shell = DialogViews::BuildShell(root, *d, size, UiKit::Tr("extra_words_title"), "");
     eng::Node* panel = shell.panel;
     d->buttonCloseDialog = UiKit::MakeButton("Close", panel, "X", {64, 64}, {size.x / 2 - 40, size.y / 2 - 40}, Red,
                                              [d] { d->Close(); })
@@ -298,7 +298,7 @@ void BuildExtraWordDialog(eng::Node& root) {
     UiKit::Label("Text", loading, "...", 40, {200, 60});
     loading->SetActive(false);
     d->loadPanel = loading->handle();
-    UiKit::MakeButton("Back", dict, UiKit::Tr("back"), {200, 70}, {0, -160}, Orange, [d] { d->OnCloseDic(); });
+    UiKit::MakeButton("Back", dict, UiKit::Tr("back_caps"), {200, 70}, {0, -160}, Orange, [d] { d->OnCloseDic(); });
     dict->SetActive(false);
     d->dictionaryBlock = dict->handle();
 

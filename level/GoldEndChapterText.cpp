@@ -12,7 +12,7 @@ void Show(const eng::Handle<eng::Text>& h, bool on) {
 
 void GoldEndChapterText::Labels() {
     if (auto* t = youEarnText.get()) t->text = UiKit::Tr("you_earn");
-    if (auto* t = goldLabelText.get()) t->text = UiKit::Tr("coins");
+    if (auto* t = goldLabelText.get()) t->text = UiKit::Tr("coins_lower");
 }
 
 void GoldEndChapterText::SetText(const std::string& value) {

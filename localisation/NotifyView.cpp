@@ -59,6 +59,7 @@ NotifyController* Build(eng::Node* parent) {
     nc->button = eng::HandleOf(btn->AddComponent<eng::Button>());
     nc->textBtn = eng::HandleOf(Label("label", btn, {120, 56}, {0, 0}, 24));
     nc->iconQuest = "star";
+    content->SetActive(false);  // until a banner comes
     return nc;
 }
 

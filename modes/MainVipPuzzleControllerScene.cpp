@@ -157,7 +157,7 @@ void BuildVipPlayScene() {
         if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->OnDictionaryClick();
     });
     mc->dictionaryButton = dict->node()->handle();
-    auto* noAds = UiKit::MakeButton("RemoveAds", header, UiKit::Tr("vip_dialog_no_ads"), {120, 56}, {-90, 0}, eng::Color(0.85f, 0.3f, 0.4f, 1), [] {
+    auto* noAds = UiKit::MakeButton("RemoveAds", header, UiKit::Tr("vip_button_no_ads"), {120, 56}, {-90, 0}, eng::Color(0.85f, 0.3f, 0.4f, 1), [] {
         if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->OnShowSaleRemoveAds();
     });
     mc->removeAdsButton = noAds->node()->handle();
@@ -176,7 +176,7 @@ void BuildVipPlayScene() {
     mc->extraWordButton = extra->node()->handle();
     mc->extraProgress = eng::HandleOf(ringImage);
     // Lucky-spin button with its count badge.
-    auto* spin = UiKit::MakeButton("Spin", play, UiKit::Tr("spin"), {100, 70}, {-250, -300}, eng::Color(0.9f, 0.55f, 0.2f, 1), [] {
+    auto* spin = UiKit::MakeButton("Spin", play, UiKit::Tr("vip_button_spin"), {100, 70}, {-250, -300}, eng::Color(0.9f, 0.55f, 0.2f, 1), [] {
         if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->ShowLuckySpinDialog();
     });
     mc->objSpinButton = mc->spinButton = spin->node()->handle();
@@ -184,7 +184,7 @@ void BuildVipPlayScene() {
 
     // Booster bar.
     eng::Node* bar = UiKit::Box("Boosters", play, {720, 120}, {0, -500});
-    auto* hint = UiKit::MakeButton("Hint", bar, UiKit::Tr("play_hint"), {130, 90}, {240, 0}, eng::Color(0.55f, 0.36f, 0.95f, 1), [] {
+    auto* hint = UiKit::MakeButton("Hint", bar, UiKit::Tr("vip_button_hint"), {130, 90}, {240, 0}, eng::Color(0.55f, 0.36f, 0.95f, 1), [] {
         if (WordRegionVipPuzzle::instance) WordRegionVipPuzzle::instance->HintClick();
     });
     mc->hintButton = hint->node()->handle();
@@ -232,7 +232,7 @@ void BuildVipPlayScene() {
     auto* overlaysImage = UiKit::AddImage(overlays, "white", eng::Color(0, 0, 0, 0));
     overlaysImage->raycastTarget = false;
     mc->cellTargetBlock = overlays->handle();
-    auto* close = UiKit::MakeButton("CloseTarget", targetDim->node(), UiKit::Tr("close"), {160, 70}, {0, -430}, UiKit::Palette::Orange, [] {
+    auto* close = UiKit::MakeButton("CloseTarget", targetDim->node(), UiKit::Tr("close_caption"), {160, 70}, {0, -430}, UiKit::Palette::Orange, [] {
         if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->OnCloseTargetPanelClick();
     });
     mc->closeTargetButton = close->node()->handle();
@@ -288,7 +288,7 @@ void BuildVipPlayScene() {
     Layer(quick->node(), "UI2", 20);
     eng::Node* qc = UiKit::Box("Content", quick->node(), {520, 260});
     Panel(qc, eng::Color(0.55f, 0.36f, 0.95f, 1));
-    UiKit::Display(UiKit::Label("Title", qc, UiKit::Tr("quick_break"), 44, {500, 70}, {0, 70}, eng::Color::White()));
+    UiKit::Display(UiKit::Label("Title", qc, UiKit::Tr("quick_break_caps"), 44, {500, 70}, {0, 70}, eng::Color::White()));
     eng::Node* star = UiKit::Box("StarPosition", qc, {90, 90}, {-40, -40});
     UiKit::AddImage(star, "coin");
     UiKit::Display(UiKit::Label("Amount", star, "+5", 40, {90, 90}, {90, 0}, eng::Color::White()));

@@ -106,7 +106,7 @@ void MiniGameDialog::InitMiniGame() {
         if (auto* g = gift_end.get()) g->SetActive(true);
         if (auto* m = message.get()) {
             m->fontSize = 25;
-            m->text = UiKit::Tr("minigame_complete");
+            m->text = UiKit::Tr("trivia_all_done");
         }
     }
     if (shown == won) {
@@ -217,7 +217,7 @@ void MiniGameDialog::FinalGift() {
                 auto* dd = again.get();
                 if (!dd) return;
                 Timer::Schedule(dd, .5f, [dd] {
-                    if (auto* m = dd->message.get()) m->text = UiKit::Tr("minigame_complete");
+                    if (auto* m = dd->message.get()) m->text = UiKit::Tr("trivia_all_done");
                     if (auto* t = dd->textSpin.get()) t->text = UiKit::Tr("close");
                     dd->SetPlayInteractable(true);
                     if (auto* fa = Analytics()) fa->ClaimTriviaPrize(3);

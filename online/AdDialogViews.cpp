@@ -41,7 +41,7 @@ eng::Button* VideoButton(Node* panel, const std::string& caption, Vec2 pos, Vide
 
 template <class T>
 void BuildOffer(Node& root, T* d, Vec2 size, VideoRewardType type, RewardedButton** rewarded) {
-    auto shell = DialogViews::BuildShell(root, *d, size, UiKit::Tr("watch_video_dialog_title"), UiKit::Tr("watch_video_dialog_message_0"));
+    auto shell = DialogViews::BuildShell(root, *d, size, UiKit::Tr("watch_video_dialog_title"), UiKit::Tr("watch_video_get_coins"));
     d->icon = eng::Handle<Node>(UiKit::Box("Icon", shell.panel, {120, 120}, {0, 0}));
     UiKit::AddImage(d->icon.get(), "coin");
     d->_textInstalling = Text(shell.panel, "Installing", "", 22, {460, 60}, {0, -90});

@@ -68,20 +68,20 @@ void BuildSaveProgress(Node& root) {
     d->tabSignIn = signIn->handle();
 
     Node* save = Tab("SaveEmail", c);
-    d->saveEmailInput = eng::HandleOf(Field(save, "Email", UiKit::Tr("save_progress_save_email_text_holder_0"), {0, 120}));
-    d->saveConfirmInput = eng::HandleOf(Field(save, "Confirm", UiKit::Tr("save_progress_save_email_text_holder_1"), {0, 20}));
+    d->saveEmailInput = eng::HandleOf(Field(save, "Email", UiKit::Tr("enter_your_email"), {0, 120}));
+    d->saveConfirmInput = eng::HandleOf(Field(save, "Confirm", UiKit::Tr("confirm_your_email"), {0, 20}));
     Btn(save, "Submit", UiKit::Tr("submit"), {0, -120}, P::Green, [d] { d->SaveEmailButtonClick(); });
     d->tabSave = save->handle();
 
     Node* restore = Tab("RestoreEmail", c);
-    d->restoreEmailInput = eng::HandleOf(Field(restore, "Email", UiKit::Tr("save_progress_restore_email_text_holder_0"), {0, 80}));
+    d->restoreEmailInput = eng::HandleOf(Field(restore, "Email", UiKit::Tr("enter_your_email"), {0, 80}));
     Btn(restore, "Send", UiKit::Tr("send_code"), {0, -60}, P::Green, [d] { d->RestoreEmailButtonClick(); });
     d->tabRestore = restore->handle();
 
     Node* verify = Tab("Verification", c);
-    Label(verify, "Info", UiKit::Tr("save_progress_verify_message_0"), 28, {520, 50}, {0, 200});
+    Label(verify, "Info", UiKit::Tr("code_sent_to"), 28, {520, 50}, {0, 200});
     d->verifyAddressText = Label(verify, "Address", "", 30, {520, 50}, {0, 150}, P::Title);
-    d->codeInput = eng::HandleOf(Field(verify, "Code", UiKit::Tr("save_progress_verify_text_holder_0"), {0, 60}, eng::InputField::ContentType::IntegerNumber));
+    d->codeInput = eng::HandleOf(Field(verify, "Code", UiKit::Tr("enter_the_code"), {0, 60}, eng::InputField::ContentType::IntegerNumber));
     Node* msg = UiKit::Box("Message", verify, {520, 40}, {0, 0});
     UiKit::Label("Text", msg, UiKit::Tr("code_resent"), 24, {520, 40});
     msg->SetActive(false);
@@ -115,7 +115,7 @@ void BuildSaveProgress(Node& root) {
     d->tabSignedIn = signedIn->handle();
 
     Node* outConfirm = Tab("SignOutConfirm", c);
-    Label(outConfirm, "Message", UiKit::Tr("save_progress_sign_out_confirm_message_0"), 32, {520, 120}, {0, 100});
+    Label(outConfirm, "Message", UiKit::Tr("sign_out_question"), 32, {520, 120}, {0, 100});
     Btn(outConfirm, "Yes", UiKit::Tr("yes"), {-130, -80}, P::Red,
         [d] {
             d->SignOut();
@@ -126,7 +126,7 @@ void BuildSaveProgress(Node& root) {
     d->tabSignOutConfirm = outConfirm->handle();
 
     Node* outDone = Tab("SignOutDone", c);
-    Label(outDone, "Message", UiKit::Tr("save_progress_sign_out_success_message_0"), 32, {520, 120}, {0, 60});
+    Label(outDone, "Message", UiKit::Tr("signed_out"), 32, {520, 120}, {0, 60});
     d->tabSignOutDone = outDone->handle();
 
     Node* preview = Tab("Preview", c);
@@ -234,7 +234,7 @@ void BuildProfile(Node& root) {
     UiKit::AddImage(cross, "cross", P::Red);
     d->greenTick = tick->handle();
     d->redX = cross->handle();
-    UiKit::MakeButton("CloudSave", profile, UiKit::Tr("save_progress_preview_cloud"), {300, 64}, {-40, y}, P::Orange,
+    UiKit::MakeButton("CloudSave", profile, UiKit::Tr("cloud_save_caps"), {300, 64}, {-40, y}, P::Orange,
                       [d] { d->ShowDialogSaveProgress(); });
     y -= 70;
     row("KeyBronze", "profile_row_key_bronze", d->key1Text);

@@ -38,7 +38,7 @@ void ProfileInfoDialog::OnDisable() {
 }
 
 void ProfileInfoDialog::InitData(const std::string&) {
-    SetText(txtUserId, UiKit::Tr("setting_dialog_user_id") + GameAnalyticsController::GetAfUserId());
+    SetText(txtUserId, UiKit::Tr("user_id_caps") + GameAnalyticsController::GetAfUserId());
     SetScrollViewSize(false);
     bool signedIn = RealtimeDBController::SignedIn();  // an address with no session saves nothing
     SetShown(greenTick, signedIn);

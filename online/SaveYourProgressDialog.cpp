@@ -66,7 +66,7 @@ void HideLoading() {
 }
 
 void NoInternetToast() {
-    if (Toast::instance) Toast::instance->ShowMessage(UiKit::Tr("no_internet_team"), 1.5f);
+    if (Toast::instance) Toast::instance->ShowMessage(UiKit::Tr("no_internet_toast"), 1.5f);
 }
 
 const char* ShowTrigger(ShowDialogType t) {
@@ -100,7 +100,7 @@ void SaveYourProgressDialog::Start() {
     eng::Handle<eng::Node> first = signedIn ? tabSignedIn : tabSignIn;
     SetShown(first, true);
     currentTab = first;
-    if (signedIn) SetText(signedInMessage, l10n::Format(UiKit::Tr("save_progress_sign_out_message_0"), stored));
+    if (signedIn) SetText(signedInMessage, l10n::Format(UiKit::Tr("cloud_signed_in_as"), stored));
 }
 
 void SaveYourProgressDialog::CurrentTab(eng::Node* tab) {
@@ -153,7 +153,7 @@ void SaveYourProgressDialog::SaveEmailButtonClick() {
 }
 
 void SaveYourProgressDialog::EmailExistStart() {
-    SetText(emailExistMessage, l10n::Format(UiKit::Tr("save_progress_email_exist_message_0"), email));
+    SetText(emailExistMessage, l10n::Format(UiKit::Tr("cloud_email_exists"), email));
     CurrentTab(tabEmailExist.get());
 }
 
@@ -387,10 +387,10 @@ void SaveYourProgressDialog::InitTabOverwrite() {
     SetShown(iconSaveCloud, !isSaveFromCloud);
     SetShown(iconSaveLocal, isSaveFromCloud);
     if (isSaveFromCloud) {
-        SetText(overwriteTitle, UiKit::Tr("save_progress_overwrite_to_local_title"));
-        SetText(overwriteMessage, UiKit::Tr("save_progress_overwrite_to_local_message_0"));
+        SetText(overwriteTitle, UiKit::Tr("cloud_keep_cloud_title"));
+        SetText(overwriteMessage, UiKit::Tr("cloud_keep_cloud_message"));
     } else {
-        SetText(overwriteTitle, UiKit::Tr("save_progress_overwrite_to_cloud_title"));
+        SetText(overwriteTitle, UiKit::Tr("cloud_keep_device_title"));
         SetText(overwriteMessage, UiKit::Tr("save_progress_overwrite_to_cloud_message_0"));
     }
     auto* button = confirmButton.get();

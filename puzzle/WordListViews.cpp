@@ -107,7 +107,7 @@ void Build(Node& root) {
     d->loadPanel = loading->handle();
 
     const float bottom = -kPanel.y / 2 + 70;
-    d->shareButton = UiKit::MakeButton("ShareButton", panel, UiKit::Tr("share"), {200, 76}, {0, bottom}, UiKit::Palette::Green,
+    d->shareButton = UiKit::MakeButton("ShareButton", panel, UiKit::Tr("share_caption"), {200, 76}, {0, bottom}, UiKit::Palette::Green,
                                        [d] { d->OnShareClick(); })
                          ->node()
                          ->handle();

@@ -28,7 +28,7 @@ Node* ConsentLayout(Node* panel, const char* name, const std::string& message, e
                     eng::Handle<eng::Button>& close) {
     Node* g = UiKit::Stretch(name, panel);
     UiKit::Label("Message", g, message, 28, {460, 160}, {0, 60}, UiKit::Palette::Body);
-    allow = eng::HandleOf(UiKit::MakeButton("Allow", g, UiKit::Tr("allow"), {220, 80}, {0, -80}, UiKit::Palette::Green));
+    allow = eng::HandleOf(UiKit::MakeButton("Allow", g, UiKit::Tr("allow_caption"), {220, 80}, {0, -80}, UiKit::Palette::Green));
     close = eng::HandleOf(UiKit::MakeButton("Close", g, UiKit::Tr("not_now"), {220, 70}, {0, -170}, UiKit::Palette::Orange));
     return g;
 }

@@ -13,6 +13,7 @@
 #include "foundation/UiKit.h"
 #include "localisation/TextFormat.h"
 #include "shell/FeedbackForm.h"
+#include "foundation/Const.h"
 
 namespace {
 void SetShown(const eng::Handle<eng::Node>& n, bool on) {
@@ -101,7 +102,7 @@ void FeedbackRateDialog::ShowFeedBackRate() {
 
 void FeedbackRateDoneDialog::Start() {
     Dialog::Start();
-    if (auto* m = message.get()) m->text = UiKit::Tr("feedback_done_dialog_message_0");
+    if (auto* m = message.get()) m->text = l10n::Format(UiKit::Tr("feedback_thanks_message"), Const::NAME_GAME);
 }
 
 namespace PlatformPromptViews {

@@ -57,7 +57,7 @@ void RateDialog::Start() {
     }
     _idStar = -1;
     UpdateStar();
-    if (auto* m = message.get()) m->text = UiKit::Tr("rate_dialog_message_0");
+    if (auto* m = message.get()) m->text = UiKit::Tr("rate_spread_the_word");
 }
 
 void RateDialog::UpdateStar() {

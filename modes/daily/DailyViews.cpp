@@ -253,7 +253,7 @@ void BuildBox(Node* row, DailyRewardDialogV2* d, int i) {
 void BuildDailyReward(Node& root) {
     auto* d = root.AddComponent<DailyRewardDialogV2>();
     Vec2 size{620, 640};
-    auto shell = DialogViews::BuildShell(root, *d, size, UiKit::Tr("daily_reward_dialog_title"), UiKit::Tr("daily_reward_dialog_message_0"));
+    auto shell = DialogViews::BuildShell(root, *d, size, UiKit::Tr("daily_reward_dialog_title"), UiKit::Tr("daily_reward_open_box"));
     if (auto* m = d->message.get()) m->node()->anchoredPosition = {0, 200};
     Node* row = UiKit::Box("Row", shell.panel, {600, 320}, {0, -20});
     for (int i = 0; i < kBoxes; ++i) BuildBox(row, d, i);
