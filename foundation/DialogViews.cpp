@@ -149,7 +149,7 @@ void BuildFader(Node& root) {
 
     Node* overlay = UiKit::Stretch("LoadingOverlay", &root);
     UiKit::AddImage(overlay, "", Color(0, 0, 0, 0.55f));
-    fader->loadingText = eng::HandleOf(UiKit::Label("Text", overlay, "Loading.", 40, {400, 70}, {}, Color::White()));
+    fader->loadingText = eng::HandleOf(UiKit::Label("Text", overlay, UiKit::Tr("loading") + ".", 40, {400, 70}, {}, Color::White()));
     fader->loadingOverlay = overlay->handle();
 
     // The covering half fades the cover in, the uncovering half fades it out.

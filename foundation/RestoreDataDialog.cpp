@@ -9,6 +9,7 @@
 #include "foundation/Timer.h"
 #include "foundation/Toast.h"
 #include "online/BIManager.h"
+#include "foundation/UiKit.h"
 
 namespace {
 // The widget's own text is a format with one placeholder.
@@ -37,11 +38,11 @@ void RestoreDataDialog::OnRestore() {
 
 void RestoreDataDialog::OnRestoreDone(bool success) {
     if (!success) {
-        if (Toast::instance) Toast::instance->ShowMessage("Restore Data not success !", 1.5f);
+        if (Toast::instance) Toast::instance->ShowMessage(UiKit::Tr("restore_toast_fail"), 1.5f);
         Close();
         return;
     }
-    if (Toast::instance) Toast::instance->ShowMessage("Restore Data success !", 1.5f);
+    if (Toast::instance) Toast::instance->ShowMessage(UiKit::Tr("restore_toast_success"), 1.5f);
     Close();
     if (ConfigController::instance) ConfigController::instance->UpdateLevelMaxReached();
     BIManager::PostLevelMaxProfileToDB();

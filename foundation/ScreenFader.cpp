@@ -9,9 +9,11 @@
 #include "foundation/CUtilsScene.h"
 #include "foundation/MyLog.h"
 #include "foundation/Timer.h"
+#include "foundation/UiKit.h"
 
 namespace {
-const char* kDots[] = {"Loading.", "Loading..", "Loading..."};
+// "Loading" from the table, followed by one to three dots.
+std::string Dots(int n) { return UiKit::Tr("loading") + std::string(size_t(n % 3 + 1), '.'); }
 }
 
 void ScreenFader::Awake() {
@@ -91,12 +93,12 @@ void ScreenFader::FadeIn(std::function<void()> onComplete) {
 }
 
 void ScreenFader::StepTransitionText() {
-    if (auto* t = loadingTextTransition.get()) t->text = kDots[count];
+    if (auto* t = loadingTextTransition.get()) t->text = Dots(count);
     count = (count + 1) % 3;
 }
 
 void ScreenFader::StepOverlayText() {
-    if (auto* t = loadingText.get()) t->text = kDots[countFrame];
+    if (auto* t = loadingText.get()) t->text = Dots(countFrame);
     countFrame = (countFrame + 1) % 3;
 }
 

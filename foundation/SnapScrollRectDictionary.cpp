@@ -56,6 +56,7 @@ void SnapScrollRectDictionary::MoveToPage(int pageIndex) {
     index = Clamp(pageIndex);
     target = points[size_t(index)];
     lerp = true;
+    if (scroll) scroll->StopMovement();  // the view's own glide would fight the snap
     ShowIndicator();
     if (onPageChanged) onPageChanged(index);
     if (scaleItem.enabled) ScaleEffect(index);

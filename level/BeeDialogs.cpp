@@ -50,7 +50,7 @@ void BeeIntroDialog::Start() {
         b->onClick.Subscribe(lifetime(), [this] { Claim(); });
         b->interactable = true;
     }
-    SetMessage(*this, messageFormat, NUM_BEE);
+    SetMessage(*this, UiKit::Tr("bee_intro_format"), NUM_BEE);
 }
 
 void BeeIntroDialog::Claim() {
@@ -83,7 +83,7 @@ void BeeRewardDialog::Start() {
         return d && d->IsShowing() && d->beePoint ? d->beePoint.get() : nullptr;
     };
     if (numBeeText) numBeeText->text = std::to_string(NUM_BEE);
-    SetMessage(*this, messageFormat, NUM_BEE);
+    SetMessage(*this, UiKit::Tr("bee_reward_format"), NUM_BEE);
     if (!CPlayerPrefs::GetBool("show_intro_bee", false)) CUtils::SetShowIntroBee();
     Timer::Schedule(this, 1.f, [this] { MoveBee(); });
 }
@@ -144,19 +144,19 @@ void BuildIntro(eng::Node& root) {
     auto* d = root.AddComponent<BeeIntroDialog>();
     d->dialogType = DialogType::BeeIntroDialog;
     eng::Vec2 size{560, 560};
-    auto shell = DialogViews::BuildShell(root, *d, size, "Bees", "");
+    auto shell = DialogViews::BuildShell(root, *d, size, UiKit::Tr("bee_dialog_title"), "");
     eng::Node* icon = UiKit::Box("Bee", shell.panel, {150, 150}, {0, 50});
     UiKit::AddImage(icon, "bee");
     d->numBeeText = eng::HandleOf(UiKit::Display(UiKit::Label("NumBee", icon, "12", 44, {120, 60}, {0, -95}, UiKit::Palette::Title)));
     d->claimButton = eng::HandleOf(
-        UiKit::MakeButton("ClaimButton", shell.panel, "CLAIM", {240, 84}, {0, -size.y / 2 + 70}, UiKit::Palette::Green));
+        UiKit::MakeButton("ClaimButton", shell.panel, UiKit::Tr("claim"), {240, 84}, {0, -size.y / 2 + 70}, UiKit::Palette::Green));
 }
 
 void BuildReward(eng::Node& root) {
     auto* d = root.AddComponent<BeeRewardDialog>();
     d->dialogType = DialogType::BeeRewardDialog;
     eng::Vec2 size{560, 520};
-    auto shell = DialogViews::BuildShell(root, *d, size, "Bees", "");
+    auto shell = DialogViews::BuildShell(root, *d, size, UiKit::Tr("bee_dialog_title"), "");
     eng::Node* point = UiKit::Box("BeePoint", shell.panel, {150, 150}, {0, 30});
     UiKit::AddImage(point, "bee");
     d->beePoint = point->handle();
@@ -167,7 +167,7 @@ void BuildShop(eng::Node& root) {
     auto* d = root.AddComponent<BeeShopDialog>();
     d->dialogType = DialogType::BeeShopDialog;
     eng::Vec2 size{600, 700};
-    auto shell = DialogViews::BuildShell(root, *d, size, "Bees", "Get more bees!");
+    auto shell = DialogViews::BuildShell(root, *d, size, UiKit::Tr("bee_dialog_title"), UiKit::Tr("bee_shop_more"));
     for (int i = 0; i < 3; ++i) {
         eng::Node* card = UiKit::Box("BeeItemShop" + std::to_string(i), shell.panel, {160, 220}, {-180.f + 180.f * i, -60});
         UiKit::AddImage(card, "panel_small", eng::Color::White());

@@ -29,7 +29,6 @@ public:
     static constexpr int NUM_BEE = 12;
     eng::Handle<eng::Button> claimButton;
     eng::Handle<eng::Text> numBeeText;
-    std::string messageFormat = "Bees reveal letters for you! Take {0} bees to start.";
     void Claim();
     std::string TypeName() const override { return "BeeIntroDialog"; }
 
@@ -44,7 +43,6 @@ public:
     static inline eng::Handle<BeeRewardDialog> showing;
     eng::Handle<eng::Node> beePoint;
     eng::Handle<eng::Text> numBeeText;
-    std::string messageFormat = "Here are {0} bees to help you!";
     void MoveBee();
     void Claim();
     std::string TypeName() const override { return "BeeRewardDialog"; }

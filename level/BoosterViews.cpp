@@ -64,7 +64,7 @@ ButtonParts BoosterButton(const std::string& name, eng::Node* parent, eng::Vec2 
     UiKit::Display(UiKit::Label("Price", p.price, std::to_string(price), 24, {50, 30}, {12, 0}, UiKit::Palette::Body));
     p.freeLabel = UiKit::Box("TextFree", p.root, {80, 32}, {0, -46});
     UiKit::AddImage(p.freeLabel, "panel_small", UiKit::Palette::Orange);
-    UiKit::Display(UiKit::Label("Free", p.freeLabel, "FREE", 24, {80, 32}, {}, eng::Color::White()));
+    UiKit::Display(UiKit::Label("Free", p.freeLabel, UiKit::Tr("free_caps"), 24, {80, 32}, {}, eng::Color::White()));
     p.freeLabel->SetActive(false);
     // The count of the locked look belongs to the lock button of the header; here it stays unseen.
     p.lockLook = UiKit::Box("NumLock", p.root, {0, 0});
@@ -220,7 +220,7 @@ void BoosterViews::Build(eng::Node* canvas, Boosters* b) {
     b->imageHintGold = N(hint.gold);
     eng::Node* sale = UiKit::Box("ImageSale", hint.root, {48, 28}, {-30, 40});
     UiKit::AddImage(sale, "panel_small", kBadge);
-    UiKit::Display(UiKit::Label("Sale", sale, "SALE", 18, {48, 28}, {}, eng::Color::White()));
+    UiKit::Display(UiKit::Label("Sale", sale, UiKit::Tr("badge_sale"), 18, {48, 28}, {}, eng::Color::White()));
     b->imageHintSale = N(sale);
     if (mc && !mc->hintButton) mc->hintButton = N(hint.root);
     // The lamp nudges a player who has not touched the screen for a while.

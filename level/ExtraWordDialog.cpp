@@ -27,6 +27,7 @@
 #include "engine/web/WebConfig.h"
 #include "foundation/MyLog.h"
 #include "localisation/LanguageControl.h"
+#include "localisation/TextFormat.h"
 
 namespace {
 
@@ -63,8 +64,8 @@ void ExtraWordDialog::OnDestroy() {
 void ExtraWordDialog::Start() {
     Dialog::Start();
     if (auto* fa = FirebaseAnalyticsController::instance) Prefs::extraTarget(fa->NumWordExtraCollect());
-    if (claimText) claimText->text = "CLAIM " + std::to_string(GOLD_CLAIM);
-    if (doubleText) doubleText->text = "DOUBLE " + std::to_string(GOLD_VIDEO);
+    if (claimText) claimText->text = l10n::Format(UiKit::Tr("claim_amount"), GOLD_CLAIM);
+    if (doubleText) doubleText->text = l10n::Format(UiKit::Tr("double_amount"), GOLD_VIDEO);
     HideDictionary();
     UpdateUI();
     if (ExtraWord::instance && ExtraWord::instance->IsCloseExtrawordDialog) ExtraWord::instance->ResetParam();
@@ -259,7 +260,7 @@ void BuildExtraWordDialog(eng::Node& root) {
     auto* d = root.AddComponent<ExtraWordDialog>();
     d->dialogType = DialogType::ExtraWord;
     eng::Vec2 size{600, 820};
-    auto shell = DialogViews::BuildShell(root, *d, size, "EXTRA WORDS", "");
+    auto shell = DialogViews::BuildShell(root, *d, size, UiKit::Tr("extra_words_title"), "");
     eng::Node* panel = shell.panel;
     d->buttonCloseDialog = UiKit::MakeButton("Close", panel, "X", {64, 64}, {size.x / 2 - 40, size.y / 2 - 40}, Red,
                                              [d] { d->Close(); })
@@ -297,7 +298,7 @@ void BuildExtraWordDialog(eng::Node& root) {
     UiKit::Label("Text", loading, "...", 40, {200, 60});
     loading->SetActive(false);
     d->loadPanel = loading->handle();
-    UiKit::MakeButton("Back", dict, "BACK", {200, 70}, {0, -160}, Orange, [d] { d->OnCloseDic(); });
+    UiKit::MakeButton("Back", dict, UiKit::Tr("back_caps"), {200, 70}, {0, -160}, Orange, [d] { d->OnCloseDic(); });
     dict->SetActive(false);
     d->dictionaryBlock = dict->handle();
 
@@ -321,15 +322,15 @@ void BuildExtraWordDialog(eng::Node& root) {
     eng::Node* btns = UiKit::Box("BlockBtns", panel, {size.x - 40, 120}, {0, -size.y / 2 + 90});
     d->blockBtns = btns->handle();
     d->text_GoldEarn = eng::HandleOf(UiKit::Label("GoldEarn", panel, "", 34, {200, 50}, {0, -270}));
-    auto* claim = UiKit::MakeButton("ClaimButton", btns, "CLAIM", {250, 90}, {-135, 0}, Orange, [d] { d->OnClaimClick(); });
+    auto* claim = UiKit::MakeButton("ClaimButton", btns, UiKit::Tr("claim"), {250, 90}, {-135, 0}, Orange, [d] { d->OnClaimClick(); });
     d->claimButton = eng::HandleOf(claim);
     d->claimText = eng::HandleOf(claim->node()->GetComponentInChildren<eng::Text>(true));
-    auto* video = UiKit::MakeButton("VideoButton", btns, "DOUBLE", {250, 90}, {135, 0}, Green);
+    auto* video = UiKit::MakeButton("VideoButton", btns, UiKit::Tr("_double"), {250, 90}, {135, 0}, Green);
     auto* rb = video->node()->AddComponent<RewardedButton>();
     rb->videoRewardType = VideoRewardType::EXTRA_WORD;
     d->rewardedButton = eng::HandleOf(rb);
     d->doubleText = eng::HandleOf(video->node()->GetComponentInChildren<eng::Text>(true));
-    UiKit::MakeButton("WordListButton", panel, "WORD LIST", {200, 56}, {-size.x / 2 + 130, size.y / 2 - 130}, Orange,
+    UiKit::MakeButton("WordListButton", panel, UiKit::Tr("wordlist_Title"), {200, 56}, {-size.x / 2 + 130, size.y / 2 - 130}, Orange,
                       [d] { d->OnClickWordList(); });
     d->pointMoveGold = claim->node()->handle();
 }

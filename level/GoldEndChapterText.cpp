@@ -2,6 +2,7 @@
 
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
+#include "foundation/UiKit.h"
 
 namespace {
 void Show(const eng::Handle<eng::Text>& h, bool on) {
@@ -9,10 +10,9 @@ void Show(const eng::Handle<eng::Text>& h, bool on) {
 }
 }  // namespace
 
-// The labels stay English whatever the language.
 void GoldEndChapterText::Labels() {
-    if (auto* t = youEarnText.get()) t->text = "You earn";
-    if (auto* t = goldLabelText.get()) t->text = "coins";
+    if (auto* t = youEarnText.get()) t->text = UiKit::Tr("you_earn");
+    if (auto* t = goldLabelText.get()) t->text = UiKit::Tr("coins_lower");
 }
 
 void GoldEndChapterText::SetText(const std::string& value) {

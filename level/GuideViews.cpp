@@ -37,7 +37,7 @@ eng::Text* Tile(Node* parent, const char* name, float x, eng::Handle<eng::Text>&
 void BuildHowToPlay(Node& root) {
     auto* d = root.AddComponent<HowToPlayDialog>();
     Vec2 size{580, 600};
-    auto shell = DialogViews::BuildShell(root, *d, size, "HOW TO PLAY", "");
+    auto shell = DialogViews::BuildShell(root, *d, size, UiKit::Tr("how_to_play"), "");
     shell.panel->Find("Message")->anchoredPosition = {0, 150};
     Node* row = UiKit::Box("Example", shell.panel, {420, 90}, {0, -10});
     d->text_W = eng::HandleOf(Tile(row, "TileW", -150, d->text_W_Dish));
@@ -64,7 +64,7 @@ void BuildHowToPlay(Node& root) {
     d->contentAnim = content->handle();
     d->traiRen = trail->handle();
 
-    UiKit::MakeButton("OkButton", shell.panel, "PLAY", {240, 84}, {0, -size.y / 2 + 80}, UiKit::Palette::Green,
+    UiKit::MakeButton("OkButton", shell.panel, UiKit::Tr("play"), {240, 84}, {0, -size.y / 2 + 80}, UiKit::Palette::Green,
                       [d] { d->Close(); });
     UiKit::MakeButton("Close", shell.panel, "X", {64, 64}, {size.x / 2 - 40, size.y / 2 - 40}, UiKit::Palette::Red,
                       [d] { d->Close(); });
@@ -120,7 +120,7 @@ void BuildLevelStartOverlays(LevelStartChain& chain, Node* canvas) {
     UiKit::AddImage(arrow, "arrow", Color(1, 0.8f, 0.3f, 1))->raycastTarget = false;
     arrow->SetActive(false);
     chain.arrowHint = arrow->handle();
-    auto* free = UiKit::Label("TextFreeHint", overlay, "FREE", 30, {120, 40}, {265, -405}, Color(1, 0.85f, 0.3f, 1));
+    auto* free = UiKit::Label("TextFreeHint", overlay, UiKit::Tr("free_caps"), 30, {120, 40}, {265, -405}, Color(1, 0.85f, 0.3f, 1));
     free->node()->SetActive(false);
     chain.textFreeHint = free->node()->handle();
     overlay->SetActive(false);

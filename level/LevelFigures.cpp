@@ -17,6 +17,7 @@
 #include "puzzle/LineDrawer.h"
 #include "puzzle/Pan.h"
 #include "puzzle/WordRegion.h"
+#include "foundation/UiKit.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ void LevelFigures::ShowGuideSquirrel(int indexLineWord) {
         // Without the tutorial the message still names the word.
         word = Upper(std::string(LevelGrid::Trim(board->answer[indexLineWord], " \t\r\n")));
     }
-    if (textGuide) textGuide->text = l10n::Format("Swipe the word <color=#ff0084>{0}</color>!", word);
+    if (textGuide) textGuide->text = l10n::Format(UiKit::Tr("guide_level_1_message_0"), word);
 }
 
 bool LevelFigures::OffGuideSquirrel() {

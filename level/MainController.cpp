@@ -227,7 +227,7 @@ void MainController::InitStart() {
             SetActive(videoRewardBtn, LevelMax() + 1 > 13);
             if (levelText) {
                 levelText->node()->SetActive(true);
-                levelText->text = "LEVEL " + std::to_string((Config() ? Config()->GetLevelCurrent() : 0) + 1);
+                levelText->text = l10n::Format(UiKit::Tr("home_level"), (Config() ? Config()->GetLevelCurrent() : 0) + 1);
             }
             break;
         }

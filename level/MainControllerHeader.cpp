@@ -31,6 +31,7 @@
 #include "localisation/DataMultiLanguageController.h"
 #include "localisation/LanguageControl.h"
 #include "shop/ProductCatalogue.h"
+#include "foundation/UiKit.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ int MainController::LevelsBeforeUnlock(bool isPickUp, int levelMaxReached) {
 void MainController::ShowToastLock(bool isPickUp) {
     if (Sound::instance) Sound::instance->PlayButton();
     if (!WordRegion::instance || !TextPreview::instance) return;
-    std::string text = isPickUp ? "Pick-up unlocks in {0} levels" : "Power-up unlocks in {0} levels";
+    std::string text = UiKit::Tr(isPickUp ? "toast_pickUp_messages" : "toast_powUp_messages");
     const auto& table = DataMultiLanguageController::Current();
     int id = LanguageControl::instance ? LanguageControl::instance->idLanguage : 0;
     const std::string& t =

@@ -258,7 +258,7 @@ void BuildDialog(Node& root) {
     Node* vip = UiKit::Box("VipButton", &root, {110, 48}, {-240, 520});
     UiKit::AddImage(vip, "panel_small", Gold)->raycastTarget = false;
     UiKit::AddImage(UiKit::Box("Crown", vip, {44, 44}, {-34, 2}), "crown")->raycastTarget = false;
-    UiKit::Display(Text(vip, "Text", "VIP", 26, {60, 36}, {16, 0}, Purple));
+    UiKit::Display(Text(vip, "Text", UiKit::Tr("home_vip"), 26, {60, 36}, {16, 0}, Purple));
     vip->SetActive(false);
     d->vipButton = vip->handle();
     Node* right = UiKit::Box("RightBlock", &root, {110, 300}, {260, 150});

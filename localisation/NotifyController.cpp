@@ -76,6 +76,7 @@ void NotifyController::Show(const std::string& message, const std::string& icon,
 }
 
 void NotifyController::Show(const DataNotify& data) {
+    if (content) content->SetActive(true);
     auto* group = content ? content->GetComponent<eng::CanvasGroup>() : nullptr;
     if (group) group->alpha = 1;
     if (messageText) messageText->text = data.message;
@@ -151,6 +152,7 @@ void NotifyController::HideNotify(Action) {
     Slide(endRect, startRect).OnComplete([self] {
         if (!self) return;
         self->onShow = false;
+        if (self->content) self->content->SetActive(false);  // off the screen: out of the way of touches and layout
         if (!self->dataNotify.empty()) self->dataNotify.pop_front();
         if (!self->dataNotify.empty()) self->Show(self->dataNotify.front());
     });

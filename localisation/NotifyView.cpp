@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/UiKit.h"
 #include "localisation/NotifyController.h"
+#include "foundation/ScreenRatio.h"
 
 namespace NotifyView {
 
@@ -35,12 +36,9 @@ eng::Text* Label(const char* name, eng::Node* parent, eng::Vec2 size, eng::Vec2 
 
 NotifyController* Build(eng::Node* parent) {
     eng::Node* root = eng::Node::Create("NotifyController", parent);
-    if (!parent) {
-        UiKit::MakeCanvas(*root, "EffectOnDialog", 60, 0);  // above the dialogs and the toast
-    } else {
-        root->anchorMin = {0, 0};
-        root->anchorMax = {1, 1};
-    }
+    // Its own canvas, above the dialogs and the toast: the app layer it hangs from has none.
+    UiKit::MakeCanvas(*root, "EffectOnDialog", 60);
+    if (parent) root->AddComponent<DDOLCameraUI>();  // follows every scene's camera and screen class
     auto* nc = root->AddComponent<NotifyController>();
 
     // Hangs from the top edge; its vertical anchored position is what slides.
@@ -61,6 +59,7 @@ NotifyController* Build(eng::Node* parent) {
     nc->button = eng::HandleOf(btn->AddComponent<eng::Button>());
     nc->textBtn = eng::HandleOf(Label("label", btn, {120, 56}, {0, 0}, 24));
     nc->iconQuest = "star";
+    content->SetActive(false);  // until a banner comes
     return nc;
 }
 

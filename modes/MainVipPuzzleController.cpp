@@ -46,6 +46,8 @@
 #include "shell/DialogControllerNew.h"
 #include "shell/iOSHapticFeedback.h"
 #include "shop/Purchaser.h"
+#include "foundation/UiKit.h"
+#include "localisation/TextFormat.h"
 
 namespace {
 constexpr int kVipSelectScene = 6;
@@ -180,7 +182,7 @@ void MainVipPuzzleController::DumpInfo(nlohmann::json& out) const {
 
 void MainVipPuzzleController::InitUI() {
     Show(lockInputUI, true);
-    if (levelNameText) levelNameText->text = "LEVEL " + std::to_string(currentPlayingLevel);
+    if (levelNameText) levelNameText->text = l10n::Format(UiKit::Tr("home_level"), currentPlayingLevel);
     if (text_show_gold_use_rocket) text_show_gold_use_rocket->text = "300";
     if (text_show_gold_use_target) text_show_gold_use_target->text = "200";
     if (textGoldUseHint) textGoldUseHint->text = std::to_string(CostHint());

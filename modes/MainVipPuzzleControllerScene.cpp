@@ -74,7 +74,7 @@ void RegisterTemplates() {
         Panel(bg, eng::Color(0.55f, 0.36f, 0.95f, 0.9f))->raycastTarget = false;
         auto* word = UiKit::Label("ContentText", &r, "", 62, {500, 100}, {}, eng::Color::White());
         word->fontStyle = eng::Text::FontStyle::Bold;
-        UiKit::Label("ComboText", &r, "COMBO", 30, {300, 40}, {0, -70}, UiKit::Palette::Orange);
+        UiKit::Label("ComboText", &r, UiKit::Tr("combo_caption"), 30, {300, 40}, {0, -70}, UiKit::Palette::Orange);
         r.localScale = {0.3f, 0.3f, 1};
         eng::Tweens::Scale(&r, 1.f, 0.25f).SetEase(eng::Ease::OutBack);
         auto* group = r.GetComponent<eng::CanvasGroup>();
@@ -149,15 +149,15 @@ void BuildVipPlayScene() {
     // Header.
     eng::Node* header = UiKit::Box("Header", canvas, {720, 120}, {0, 510});
     Layer(header, "UI2", 0);
-    mc->levelNameText = eng::HandleOf(UiKit::Label("LevelName", header, "LEVEL", 40, {260, 70}, {60, 0}, eng::Color::White()));
-    UiKit::MakeButton("Back", header, "Back", {150, 64}, {-235, 0}, UiKit::Palette::Orange, [] {
+    mc->levelNameText = eng::HandleOf(UiKit::Label("LevelName", header, "", 40, {260, 70}, {60, 0}, eng::Color::White()));
+    UiKit::MakeButton("Back", header, UiKit::Tr("back"), {150, 64}, {-235, 0}, UiKit::Palette::Orange, [] {
         if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->OnBackHome();
     });
-    auto* dict = UiKit::MakeButton("Dictionary", header, "Dict", {110, 64}, {250, 0}, eng::Color(0.45f, 0.35f, 0.8f, 1), [] {
+    auto* dict = UiKit::MakeButton("Dictionary", header, UiKit::Tr("vip_button_dict"), {110, 64}, {250, 0}, eng::Color(0.45f, 0.35f, 0.8f, 1), [] {
         if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->OnDictionaryClick();
     });
     mc->dictionaryButton = dict->node()->handle();
-    auto* noAds = UiKit::MakeButton("RemoveAds", header, "No Ads", {120, 56}, {-90, 0}, eng::Color(0.85f, 0.3f, 0.4f, 1), [] {
+    auto* noAds = UiKit::MakeButton("RemoveAds", header, UiKit::Tr("vip_button_no_ads"), {120, 56}, {-90, 0}, eng::Color(0.85f, 0.3f, 0.4f, 1), [] {
         if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->OnShowSaleRemoveAds();
     });
     mc->removeAdsButton = noAds->node()->handle();
@@ -176,7 +176,7 @@ void BuildVipPlayScene() {
     mc->extraWordButton = extra->node()->handle();
     mc->extraProgress = eng::HandleOf(ringImage);
     // Lucky-spin button with its count badge.
-    auto* spin = UiKit::MakeButton("Spin", play, "Spin", {100, 70}, {-250, -300}, eng::Color(0.9f, 0.55f, 0.2f, 1), [] {
+    auto* spin = UiKit::MakeButton("Spin", play, UiKit::Tr("vip_button_spin"), {100, 70}, {-250, -300}, eng::Color(0.9f, 0.55f, 0.2f, 1), [] {
         if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->ShowLuckySpinDialog();
     });
     mc->objSpinButton = mc->spinButton = spin->node()->handle();
@@ -184,7 +184,7 @@ void BuildVipPlayScene() {
 
     // Booster bar.
     eng::Node* bar = UiKit::Box("Boosters", play, {720, 120}, {0, -500});
-    auto* hint = UiKit::MakeButton("Hint", bar, "Hint", {130, 90}, {240, 0}, eng::Color(0.55f, 0.36f, 0.95f, 1), [] {
+    auto* hint = UiKit::MakeButton("Hint", bar, UiKit::Tr("vip_button_hint"), {130, 90}, {240, 0}, eng::Color(0.55f, 0.36f, 0.95f, 1), [] {
         if (WordRegionVipPuzzle::instance) WordRegionVipPuzzle::instance->HintClick();
     });
     mc->hintButton = hint->node()->handle();
@@ -193,7 +193,7 @@ void BuildVipPlayScene() {
     mc->textGoldUseHint = eng::HandleOf(Badge(hint->node(), {-55, 40}, eng::Color(0.9f, 0.7f, 0.1f, 1), &badge));
     mc->_numGoldHintSugesst = badge->handle();
 
-    auto* pick = UiKit::MakeButton("PickUp", bar, "Pick", {130, 90}, {-225, 0}, eng::Color(0.2f, 0.6f, 0.8f, 1), [] {
+    auto* pick = UiKit::MakeButton("PickUp", bar, UiKit::Tr("vip_button_pick"), {130, 90}, {-225, 0}, eng::Color(0.2f, 0.6f, 0.8f, 1), [] {
         if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->OnTargetClick();
     });
     mc->buttonPickUp = mc->targetButton = pick->node()->handle();
@@ -202,12 +202,12 @@ void BuildVipPlayScene() {
     mc->text_show_gold_use_target = eng::HandleOf(Badge(pick->node(), {-55, 40}, eng::Color(0.9f, 0.7f, 0.1f, 1), &badge));
     mc->_numGoldPickUpSugesst = badge->handle();
     mc->canvaspickUp = eng::HandleOf(Layer(pick->node(), "Default", 10));
-    auto* pickLock = UiKit::MakeButton("PickUpLocked", bar, "Pick", {130, 90}, {-225, 0}, eng::Color(0.4f, 0.4f, 0.45f, 1), [] {
+    auto* pickLock = UiKit::MakeButton("PickUpLocked", bar, UiKit::Tr("vip_button_pick"), {130, 90}, {-225, 0}, eng::Color(0.4f, 0.4f, 0.45f, 1), [] {
         if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->ShowToastLock(true);
     });
     mc->buttonLockPickUp = pickLock->node()->handle();
 
-    auto* rocket = UiKit::MakeButton("PowUp", bar, "Rocket", {150, 90}, {-70, 0}, eng::Color(0.85f, 0.3f, 0.4f, 1), [] {
+    auto* rocket = UiKit::MakeButton("PowUp", bar, UiKit::Tr("vip_button_rocket"), {150, 90}, {-70, 0}, eng::Color(0.85f, 0.3f, 0.4f, 1), [] {
         if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->OnRocketClick();
     });
     mc->buttonPowUp = rocket->node()->handle();
@@ -217,7 +217,7 @@ void BuildVipPlayScene() {
     mc->_numGoldPowUpSugesst = badge->handle();
     mc->canvaspowup = eng::HandleOf(Layer(rocket->node(), "Default", 10));
     mc->pointBeginPowup = rocket->node()->handle();
-    auto* rocketLock = UiKit::MakeButton("PowUpLocked", bar, "Rocket", {150, 90}, {-70, 0}, eng::Color(0.4f, 0.4f, 0.45f, 1), [] {
+    auto* rocketLock = UiKit::MakeButton("PowUpLocked", bar, UiKit::Tr("vip_button_rocket"), {150, 90}, {-70, 0}, eng::Color(0.4f, 0.4f, 0.45f, 1), [] {
         if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->ShowToastLock(false);
     });
     mc->buttonLockPowUp = rocketLock->node()->handle();
@@ -232,7 +232,7 @@ void BuildVipPlayScene() {
     auto* overlaysImage = UiKit::AddImage(overlays, "white", eng::Color(0, 0, 0, 0));
     overlaysImage->raycastTarget = false;
     mc->cellTargetBlock = overlays->handle();
-    auto* close = UiKit::MakeButton("CloseTarget", targetDim->node(), "Close", {160, 70}, {0, -430}, UiKit::Palette::Orange, [] {
+    auto* close = UiKit::MakeButton("CloseTarget", targetDim->node(), UiKit::Tr("close_caption"), {160, 70}, {0, -430}, UiKit::Palette::Orange, [] {
         if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->OnCloseTargetPanelClick();
     });
     mc->closeTargetButton = close->node()->handle();
@@ -260,7 +260,7 @@ void BuildVipPlayScene() {
     eng::Image* vipGuide = Cover("VipGuide", canvas, eng::Color(0, 0, 0, 0.7f), false);
     Layer(vipGuide->node(), "UI", 13);
     eng::Node* guideBox = UiKit::Box("Content", vipGuide->node(), {600, 200}, {0, 250});
-    UiKit::Label("Text", guideBox, "Swipe the tiles to make words. A tile can hold several letters!", 32, {580, 120}, {0, 30},
+    UiKit::Label("Text", guideBox, UiKit::Tr("vip_guide_tiles"), 32, {580, 120}, {0, 30},
                  eng::Color::White());
     mc->txtDoubleStrGuilde = eng::HandleOf(UiKit::Label("Tile", guideBox, "", 54, {300, 70}, {0, -60}, UiKit::Palette::Orange));
     eng::Node* finger = UiKit::Box("Finger", vipGuide->node(), {70, 70});
@@ -288,7 +288,7 @@ void BuildVipPlayScene() {
     Layer(quick->node(), "UI2", 20);
     eng::Node* qc = UiKit::Box("Content", quick->node(), {520, 260});
     Panel(qc, eng::Color(0.55f, 0.36f, 0.95f, 1));
-    UiKit::Display(UiKit::Label("Title", qc, "QUICK BREAK", 44, {500, 70}, {0, 70}, eng::Color::White()));
+    UiKit::Display(UiKit::Label("Title", qc, UiKit::Tr("quick_break_caps"), 44, {500, 70}, {0, 70}, eng::Color::White()));
     eng::Node* star = UiKit::Box("StarPosition", qc, {90, 90}, {-40, -40});
     UiKit::AddImage(star, "coin");
     UiKit::Display(UiKit::Label("Amount", star, "+5", 40, {90, 90}, {90, 0}, eng::Color::White()));
@@ -307,7 +307,7 @@ void BuildVipPlayScene() {
     auto* dialog = win->AddComponent<WinVipPuzzleDialog>();
     eng::Node* t1 = UiKit::Box("Title1", wp, {580, 80}, {0, 320});
     dialog->cvTitle_1 = eng::HandleOf(t1->AddComponent<eng::CanvasGroup>());
-    UiKit::Display(UiKit::Label("Text", t1, "WELL DONE!", 52, {580, 80}, {}, eng::Color::White()));
+    UiKit::Display(UiKit::Label("Text", t1, UiKit::Tr("well_done"), 52, {580, 80}, {}, eng::Color::White()));
     auto* t2 = UiKit::Label("Title2", wp, "", 48, {580, 80}, {0, 320}, UiKit::Palette::Orange);
     t2->node()->SetActive(false);
     dialog->title_2 = eng::HandleOf(t2);
@@ -336,7 +336,7 @@ void BuildVipPlayScene() {
     eng::Node* buttons = UiKit::Box("Buttons", wp, {580, 110}, {0, -300});
     dialog->_cvBlockButton = eng::HandleOf(buttons->AddComponent<eng::CanvasGroup>());
     dialog->_blockButton = buttons->handle();
-    auto* cont = UiKit::MakeButton("Continue", buttons, "CONTINUE", {300, 96}, {}, UiKit::Palette::Green, [] {
+    auto* cont = UiKit::MakeButton("Continue", buttons, UiKit::Tr("_continue"), {300, 96}, {}, UiKit::Palette::Green, [] {
         if (auto* d = WinVipPuzzleDialog::Instance()) d->OnContinueClick();
     });
     dialog->btnContinueVipPuzzle = eng::HandleOf(cont);

@@ -24,9 +24,9 @@
 #include "modes/daily/DailyPay.h"
 #include "online/FirebaseAnalyticsController.h"
 #include "shell/DialogControllerNew.h"
+#include "foundation/UiKit.h"
 
 namespace {
-const char* kAllDone = "Congratulations!! You've completed Marlix Trivia!\nCome back another time to try out new Trivia!";
 
 FirebaseAnalyticsController* Analytics() { return FirebaseAnalyticsController::instance; }
 
@@ -106,7 +106,7 @@ void MiniGameDialog::InitMiniGame() {
         if (auto* g = gift_end.get()) g->SetActive(true);
         if (auto* m = message.get()) {
             m->fontSize = 25;
-            m->text = kAllDone;
+            m->text = UiKit::Tr("trivia_all_done");
         }
     }
     if (shown == won) {
@@ -217,8 +217,8 @@ void MiniGameDialog::FinalGift() {
                 auto* dd = again.get();
                 if (!dd) return;
                 Timer::Schedule(dd, .5f, [dd] {
-                    if (auto* m = dd->message.get()) m->text = kAllDone;
-                    if (auto* t = dd->textSpin.get()) t->text = "CLOSE";
+                    if (auto* m = dd->message.get()) m->text = UiKit::Tr("trivia_all_done");
+                    if (auto* t = dd->textSpin.get()) t->text = UiKit::Tr("close");
                     dd->SetPlayInteractable(true);
                     if (auto* fa = Analytics()) fa->ClaimTriviaPrize(3);
                 });

@@ -117,7 +117,7 @@ void BuildVipSelectScene() {
     ctrl->blockSliderSet = eng::HandleOf(slider);
     ctrl->textProgressSlider =
         eng::HandleOf(UiKit::Label("Progress", sliderBlock, "", 30, {140, 40}, {220, -20}, eng::Color::White()));
-    auto* toCurrent = UiKit::MakeButton("LevelCurrent", canvas, "My level", {200, 70}, {0, kFooterH / 2}, UiKit::Palette::Green);
+    auto* toCurrent = UiKit::MakeButton("LevelCurrent", canvas, UiKit::Tr("select_level_my_level"), {200, 70}, {0, kFooterH / 2}, UiKit::Palette::Green);
     toCurrent->node()->anchorMin = toCurrent->node()->anchorMax = {0.5f, 0};
     ctrl->levelCurrentButton = eng::HandleOf(toCurrent);
 

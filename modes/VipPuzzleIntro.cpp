@@ -29,9 +29,9 @@ void VipPuzzleIntro::RegisterTemplate() {
     eng::Templates::Register(TEMPLATE, [](eng::Node& root) {
         auto* dialog = root.AddComponent<VipPuzzleIntro>();
         dialog->dialogType = DialogType::VipPuzzleIntro;
-        auto shell = DialogViews::BuildShell(root, *dialog, {600, 560}, "VIP PUZZLE",
-                                             "A second path of puzzles, with its own constellations to light up.");
-        UiKit::MakeButton("LetsGo", shell.content, "LET'S GO", {280, 90}, {0, -190}, UiKit::Palette::Orange,
+        auto shell = DialogViews::BuildShell(root, *dialog, {600, 560}, UiKit::Tr("vip_puzzle_title"),
+                                             UiKit::Tr("vip_intro_message"));
+        UiKit::MakeButton("LetsGo", shell.content, UiKit::Tr("let_go"), {280, 90}, {0, -190}, UiKit::Palette::Orange,
                           [d = eng::HandleOf(dialog)] {
                               if (d) d->OnLetsGo();
                           });

@@ -31,7 +31,7 @@ eng::Handle<eng::Text> Text(Node* parent, const char* name, const std::string& t
 }
 
 // A video button carrying its rewarded button.
-eng::Button* VideoButton(Node* panel, const char* caption, Vec2 pos, VideoRewardType type, RewardedButton** out) {
+eng::Button* VideoButton(Node* panel, const std::string& caption, Vec2 pos, VideoRewardType type, RewardedButton** out) {
     eng::Button* b = UiKit::MakeButton("VideoButton", panel, caption, {300, 90}, pos, Green);
     auto* rb = b->node()->AddComponent<RewardedButton>();
     rb->videoRewardType = type;
@@ -41,15 +41,15 @@ eng::Button* VideoButton(Node* panel, const char* caption, Vec2 pos, VideoReward
 
 template <class T>
 void BuildOffer(Node& root, T* d, Vec2 size, VideoRewardType type, RewardedButton** rewarded) {
-    auto shell = DialogViews::BuildShell(root, *d, size, "VIDEO REWARD", "Watch a video to get {0} coins");
+    auto shell = DialogViews::BuildShell(root, *d, size, UiKit::Tr("watch_video_dialog_title"), UiKit::Tr("watch_video_get_coins"));
     d->icon = eng::Handle<Node>(UiKit::Box("Icon", shell.panel, {120, 120}, {0, 0}));
     UiKit::AddImage(d->icon.get(), "coin");
     d->_textInstalling = Text(shell.panel, "Installing", "", 22, {460, 60}, {0, -90});
     d->timeText = Text(shell.panel, "Time", "", 30, {460, 80}, {0, -70});
-    eng::Button* video = VideoButton(shell.panel, "WATCH", {0, -size.y / 2 + 70}, type, rewarded);
+    eng::Button* video = VideoButton(shell.panel, UiKit::Tr("watch_caption"), {0, -size.y / 2 + 70}, type, rewarded);
     d->videoButton = eng::Handle<Node>(video->node());
     d->gotItButton = eng::Handle<Node>(
-        UiKit::MakeButton("GotItButton", shell.panel, "GOT IT", {300, 90}, {0, -size.y / 2 + 70}, Orange,
+        UiKit::MakeButton("GotItButton", shell.panel, UiKit::Tr("got_it"), {300, 90}, {0, -size.y / 2 + 70}, Orange,
                           [d] { d->Close(); })->node());
     CloseButton(shell.panel, size, d);
 }
@@ -57,9 +57,9 @@ void BuildOffer(Node& root, T* d, Vec2 size, VideoRewardType type, RewardedButto
 void BuildFirstShowInter(Node& root) {
     auto* d = root.AddComponent<FirstShowInterDialog>();
     Vec2 size{560, 480};
-    auto shell = DialogViews::BuildShell(root, *d, size, "Ads ahead",
-                                         "A short ad plays between levels. Remove ads for good?");
-    UiKit::MakeButton("BuyButton", shell.panel, "REMOVE ADS", {300, 90}, {0, -size.y / 2 + 80}, Green,
+    auto shell = DialogViews::BuildShell(root, *d, size, UiKit::Tr("ads_ahead_title"),
+                                         UiKit::Tr("ads_ahead_message"));
+    UiKit::MakeButton("BuyButton", shell.panel, UiKit::Tr("remove_ads"), {300, 90}, {0, -size.y / 2 + 80}, Green,
                       [d] { d->ClickBuyProduct(); });
     CloseButton(shell.panel, size, d);
 }
@@ -90,7 +90,7 @@ void BuildOutOfVideo(Node& root) {
 void BuildRewardedVideo(Node& root) {
     auto* d = root.AddComponent<RewardedVideoDialog>();
     Vec2 size{560, 520};
-    auto shell = DialogViews::BuildShell(root, *d, size, "VIDEO REWARD", "You received {0} coins!");
+    auto shell = DialogViews::BuildShell(root, *d, size, UiKit::Tr("rewarded_video_dialog_title"), UiKit::Tr("you_received_coins"));
     static const char* icons[] = {"coin", "hint", "pickup", "spin", "bee"};
     for (int i = 0; i < 5; ++i) {
         Node* big = UiKit::Box(std::string("IconBig") + char('0' + i), shell.panel, {140, 140}, {0, 30});
@@ -104,7 +104,7 @@ void BuildRewardedVideo(Node& root) {
     }
     d->goldText = Text(shell.panel, "Gold", "", 36, {200, 50}, {20, -60});
     d->posGold = eng::Handle<Node>(UiKit::Box("PosGold", shell.panel, {10, 10}, {0, 30}));
-    eng::Button* claim = UiKit::MakeButton("ClaimButton", shell.panel, "CLAIM", {260, 90}, {0, -size.y / 2 + 70},
+    eng::Button* claim = UiKit::MakeButton("ClaimButton", shell.panel, UiKit::Tr("claim"), {260, 90}, {0, -size.y / 2 + 70},
                                            Green, [d] { d->Claim(); });
     d->buttonClaim = eng::HandleOf(claim);
     d->claim_T = eng::HandleOf(claim->node()->GetComponentInChildren<eng::Text>(true));
@@ -113,7 +113,7 @@ void BuildRewardedVideo(Node& root) {
 void BuildBonusGift(Node& root) {
     auto* d = root.AddComponent<BonusGiftDialog>();
     Vec2 size{560, 600};
-    auto shell = DialogViews::BuildShell(root, *d, size, "BONUS GIFT", "");
+    auto shell = DialogViews::BuildShell(root, *d, size, UiKit::Tr("bonus_gift_title"), "");
     Node* box = UiKit::Box("GiftBox", shell.panel, {220, 220}, {0, 40});
     UiKit::AddImage(box, "gift");
     d->content = eng::Handle<Node>(box);
@@ -135,7 +135,7 @@ void BuildBonusGift(Node& root) {
     d->textReward = Text(inner, "RewardText", "", 40, {240, 60}, {0, -40});
     d->posFly = eng::Handle<Node>(UiKit::Box("PosFly", inner, {10, 10}, {0, 60}));
     RewardedButton* rb = nullptr;
-    eng::Button* rewatch = VideoButton(inner, "WATCH AGAIN", {0, -size.y / 2 + 80}, VideoRewardType::BONUS_GIFT, &rb);
+    eng::Button* rewatch = VideoButton(inner, UiKit::Tr("watch_again_caption"), {0, -size.y / 2 + 80}, VideoRewardType::BONUS_GIFT, &rb);
     rewatch->node()->SetActive(false);
     d->reWatchButton = eng::HandleOf(rewatch);
     Node* videoIcon = UiKit::Box("VideoIcon", rewatch->node(), {40, 40}, {-120, 0});
@@ -144,7 +144,7 @@ void BuildBonusGift(Node& root) {
     d->closeRewardClaim = eng::HandleOf(UiKit::MakeButton("CloseClaim", inner, "X", {64, 64},
                                                           {size.x / 2 - 40, size.y / 2 - 40}, Red,
                                                           [d] { d->CloseRewardClaim(); }));
-    VideoButton(shell.panel, "OPEN", {0, -size.y / 2 + 80}, VideoRewardType::BONUS_GIFT, nullptr);
+    VideoButton(shell.panel, UiKit::Tr("open"), {0, -size.y / 2 + 80}, VideoRewardType::BONUS_GIFT, nullptr);
     CloseButton(shell.panel, size, d);
 }
 

@@ -19,6 +19,7 @@
 #include "online/FirebaseAnalyticsController.h"
 #include "online/FirstShowInterDialog.h"
 #include "online/MaxAdsController.h"
+#include "foundation/UiKit.h"
 
 std::string AdsFormatName(AdsFormat format) {
     switch (format) {
@@ -178,9 +179,9 @@ std::string AdsController::NoAdAvailability() { return eng::WebConfig::IsReachab
 void AdsController::ToastAdUnavailable() {
     if (!Toast::instance) return;
     if (AdsDevice::isDeviceCash)
-        Toast::instance->ShowMessage("Your Android version is outdated. Please upgrade for ad loading and better performance", 2.5f);
+        Toast::instance->ShowMessage(UiKit::Tr("toast_android_outdated"), 2.5f);
     else
-        Toast::instance->ShowMessage("Ad unavailable", 1.5f);
+        Toast::instance->ShowMessage(UiKit::Tr("toast_ad_unavailable"), 1.5f);
 }
 
 bool AdsController::ShowInterstitial(const std::string& placementName) {

@@ -16,6 +16,7 @@
 #include "online/FirebaseAnalyticsController.h"
 #include "online/RewardedButton.h"
 #include "shell/DialogControllerNew.h"
+#include "foundation/UiKit.h"
 
 namespace {
 std::vector<int> g_bag;
@@ -215,7 +216,7 @@ void BonusGiftDialog::HandleReWatchButton() {
     b->onClick.Subscribe([self] {
         if (auto* d = self.get()) d->CloseRewardClaim();
     });
-    if (auto* label = b->node()->GetComponentInChildren<eng::Text>(true)) label->text = "THANKS!";
+    if (auto* label = b->node()->GetComponentInChildren<eng::Text>(true)) label->text = UiKit::Tr("thanks_caption");
     if (auto* v = videoIcon.get()) v->SetActive(false);
 }
 

@@ -51,7 +51,7 @@ eng::InputField* Field(Node* parent, const char* name, const std::string& placeh
 
 void BuildSaveProgress(Node& root) {
     auto* d = root.AddComponent<SaveYourProgressDialog>();
-    auto shell = DialogViews::BuildShell(root, *d, kPanel, "SAVE YOUR PROGRESS", "");
+    auto shell = DialogViews::BuildShell(root, *d, kPanel, UiKit::Tr("save_progress_button_save_progress"), "");
     // The long title fits between the panel's edge and the close button.
     if (auto* title = d->title.get()) title->node()->sizeDelta.x = kPanel.x - 200;
     Node* c = shell.content;
@@ -61,39 +61,39 @@ void BuildSaveProgress(Node& root) {
     d->loading = loading->handle();
 
     Node* signIn = Tab("SignIn", c);
-    Label(signIn, "Info", "Save your progress to the cloud with your e-mail, or restore it on this device.", 30,
+    Label(signIn, "Info", UiKit::Tr("cloud_save_intro"), 30,
           {520, 160}, {0, 150});
-    Btn(signIn, "Save", "SAVE", {0, -20}, P::Green, [d] { d->Login(); });
-    Btn(signIn, "Restore", "RESTORE", {0, -130}, P::Orange, [d] { d->RestoreButtonClick(); });
+    Btn(signIn, "Save", UiKit::Tr("save"), {0, -20}, P::Green, [d] { d->Login(); });
+    Btn(signIn, "Restore", UiKit::Tr("restore"), {0, -130}, P::Orange, [d] { d->RestoreButtonClick(); });
     d->tabSignIn = signIn->handle();
 
     Node* save = Tab("SaveEmail", c);
-    d->saveEmailInput = eng::HandleOf(Field(save, "Email", "Enter your email", {0, 120}));
-    d->saveConfirmInput = eng::HandleOf(Field(save, "Confirm", "Confirm your email", {0, 20}));
-    Btn(save, "Submit", "SUBMIT", {0, -120}, P::Green, [d] { d->SaveEmailButtonClick(); });
+    d->saveEmailInput = eng::HandleOf(Field(save, "Email", UiKit::Tr("enter_your_email"), {0, 120}));
+    d->saveConfirmInput = eng::HandleOf(Field(save, "Confirm", UiKit::Tr("confirm_your_email"), {0, 20}));
+    Btn(save, "Submit", UiKit::Tr("submit"), {0, -120}, P::Green, [d] { d->SaveEmailButtonClick(); });
     d->tabSave = save->handle();
 
     Node* restore = Tab("RestoreEmail", c);
-    d->restoreEmailInput = eng::HandleOf(Field(restore, "Email", "Enter your email", {0, 80}));
-    Btn(restore, "Send", "SEND CODE", {0, -60}, P::Green, [d] { d->RestoreEmailButtonClick(); });
+    d->restoreEmailInput = eng::HandleOf(Field(restore, "Email", UiKit::Tr("enter_your_email"), {0, 80}));
+    Btn(restore, "Send", UiKit::Tr("send_code"), {0, -60}, P::Green, [d] { d->RestoreEmailButtonClick(); });
     d->tabRestore = restore->handle();
 
     Node* verify = Tab("Verification", c);
-    Label(verify, "Info", "We sent a verification code to", 28, {520, 50}, {0, 200});
+    Label(verify, "Info", UiKit::Tr("code_sent_to"), 28, {520, 50}, {0, 200});
     d->verifyAddressText = Label(verify, "Address", "", 30, {520, 50}, {0, 150}, P::Title);
-    d->codeInput = eng::HandleOf(Field(verify, "Code", "Enter the code", {0, 60}, eng::InputField::ContentType::IntegerNumber));
+    d->codeInput = eng::HandleOf(Field(verify, "Code", UiKit::Tr("enter_the_code"), {0, 60}, eng::InputField::ContentType::IntegerNumber));
     Node* msg = UiKit::Box("Message", verify, {520, 40}, {0, 0});
-    UiKit::Label("Text", msg, "A new code is on its way.", 24, {520, 40});
+    UiKit::Label("Text", msg, UiKit::Tr("code_resent"), 24, {520, 40});
     msg->SetActive(false);
     d->verifyMessage = msg->handle();
     auto* resend = Btn(verify, "Resend", "", {-130, -110}, P::Orange, [d] { d->ResendCodeButtonClick(); }, {220, 76});
     d->resendButton = eng::HandleOf(resend);
     d->resendLabel =
-        UiKit::Label("ResendLabel", resend->node(), "RESEND", 28, {200, 60}, {}, eng::Color::White())->node()->handle();
+        UiKit::Label("ResendLabel", resend->node(), UiKit::Tr("resend"), 28, {200, 60}, {}, eng::Color::White())->node()->handle();
     auto timer = Label(resend->node(), "Timer", "", 28, {200, 60}, {}, eng::Color::White());
     timer->node()->SetActive(false);
     d->timerText = timer;
-    d->verifyButton = eng::HandleOf(Btn(verify, "Verify", "VERIFY", {130, -110}, P::Green, [d] { d->VerifyButtonClick(); },
+    d->verifyButton = eng::HandleOf(Btn(verify, "Verify", UiKit::Tr("verify"), {130, -110}, P::Green, [d] { d->VerifyButtonClick(); },
                                         {220, 76}));
     d->tabVerify = verify->handle();
 
@@ -104,40 +104,43 @@ void BuildSaveProgress(Node& root) {
 
     Node* exists = Tab("EmailExists", c);
     d->emailExistMessage = Label(exists, "Message", "", 30, {520, 220}, {0, 120});
-    Btn(exists, "Restore", "RESTORE", {-130, -120}, P::Green, [d] { d->RestoreEmailExistClick(); }, {220, 76});
-    Btn(exists, "Cancel", "CANCEL", {130, -120}, P::Red, [d] { d->CancelEmailExistClick(); }, {220, 76});
+    Btn(exists, "Restore", UiKit::Tr("restore"), {-130, -120}, P::Green, [d] { d->RestoreEmailExistClick(); }, {220, 76});
+    Btn(exists, "Cancel", UiKit::Tr("cancel"), {130, -120}, P::Red, [d] { d->CancelEmailExistClick(); }, {220, 76});
     d->tabEmailExist = exists->handle();
 
     Node* signedIn = Tab("SignedIn", c);
     d->signedInMessage = Label(signedIn, "Message", "", 30, {520, 120}, {0, 140});
-    Btn(signedIn, "Restore", "RESTORE", {0, 0}, P::Orange, [d] { d->RestoreButtonClick(); });
-    Btn(signedIn, "SignOut", "SIGN OUT", {0, -110}, P::Red, [d] { d->SignOutClick(); });
+    Btn(signedIn, "Restore", UiKit::Tr("restore"), {0, 0}, P::Orange, [d] { d->RestoreButtonClick(); });
+    Btn(signedIn, "SignOut", UiKit::Tr("sign_out"), {0, -110}, P::Red, [d] { d->SignOutClick(); });
     d->tabSignedIn = signedIn->handle();
 
     Node* outConfirm = Tab("SignOutConfirm", c);
-    Label(outConfirm, "Message", "Do you want to sign out?", 32, {520, 120}, {0, 100});
-    Btn(outConfirm, "Yes", "YES", {-130, -80}, P::Red,
+    Label(outConfirm, "Message", UiKit::Tr("sign_out_question"), 32, {520, 120}, {0, 100});
+    Btn(outConfirm, "Yes", UiKit::Tr("yes"), {-130, -80}, P::Red,
         [d] {
             d->SignOut();
             d->SignOutConfirm();
         },
         {220, 76});
-    Btn(outConfirm, "No", "NO", {130, -80}, P::Green, [d] { d->Close(); }, {220, 76});
+    Btn(outConfirm, "No", UiKit::Tr("no"), {130, -80}, P::Green, [d] { d->Close(); }, {220, 76});
     d->tabSignOutConfirm = outConfirm->handle();
 
     Node* outDone = Tab("SignOutDone", c);
-    Label(outDone, "Message", "You have signed out.", 32, {520, 120}, {0, 60});
+    Label(outDone, "Message", UiKit::Tr("signed_out"), 32, {520, 120}, {0, 60});
     d->tabSignOutDone = outDone->handle();
 
     Node* preview = Tab("Preview", c);
     static const char* rows[10] = {"Level", "Score", "Stars", "Hints", "Pick-ups", "Bees", "Spins", "Flashes", "Rockets", "VIP"};
+    static const char* rowKeys[10] = {"cloud_row_level", "cloud_row_score",   "cloud_row_stars",   "cloud_row_hints",
+                                      "cloud_row_pickups", "cloud_row_bees", "cloud_row_spins", "cloud_row_flashes",
+                                      "cloud_row_rockets", "home_vip"};
     // Two columns, device and cloud, with what each row counts between them.
     constexpr float side = 170;
-    Label(preview, "Device", "THIS DEVICE", 28, {220, 40}, {-side, top - 140}, P::Title);
-    Label(preview, "Cloud", "CLOUD", 28, {220, 40}, {side, top - 140}, P::Title);
+    Label(preview, "Device", UiKit::Tr("this_device"), 28, {220, 40}, {-side, top - 140}, P::Title);
+    Label(preview, "Cloud", UiKit::Tr("cloud_caps"), 28, {220, 40}, {side, top - 140}, P::Title);
     for (size_t i = 0; i < 10; ++i) {
         float y = top - 190 - float(i) * 40;
-        Label(preview, (std::string(rows[i]) + "Caption").c_str(), rows[i], 20, {120, 36}, {0, y}, P::Title);
+        Label(preview, (std::string(rows[i]) + "Caption").c_str(), UiKit::Tr(rowKeys[i]), 20, {120, 36}, {0, y}, P::Title);
         d->localTexts[i] = Label(preview, rows[i], "", 24, {200, 36}, {-side, y});
         d->cloudTexts[i] = Label(preview, (std::string(rows[i]) + "Cloud").c_str(), "", 24, {200, 36}, {side, y});
     }
@@ -151,9 +154,9 @@ void BuildSaveProgress(Node& root) {
     d->localOff = marker("LocalOff", {-side, markY}, {0.7f, 0.7f, 0.7f, 1});
     d->cloudOn = marker("CloudOn", {side, markY}, P::Green);
     d->cloudOff = marker("CloudOff", {side, markY}, {0.7f, 0.7f, 0.7f, 1});
-    Btn(preview, "PickLocal", "KEEP DEVICE", {-side, markY - 60}, P::Orange, [d] { d->OnLocalButtonClick(); }, {230, 64});
-    Btn(preview, "PickCloud", "KEEP CLOUD", {side, markY - 60}, P::Orange, [d] { d->OnCloudButtonClick(); }, {230, 64});
-    auto* restoreBtn = Btn(preview, "Restore", "CONTINUE", {0, -top + 70}, P::Green, [d] { d->OnRestoreButtonClick(); });
+    Btn(preview, "PickLocal", UiKit::Tr("keep_device"), {-side, markY - 60}, P::Orange, [d] { d->OnLocalButtonClick(); }, {230, 64});
+    Btn(preview, "PickCloud", UiKit::Tr("keep_cloud"), {side, markY - 60}, P::Orange, [d] { d->OnCloudButtonClick(); }, {230, 64});
+    auto* restoreBtn = Btn(preview, "Restore", UiKit::Tr("_continue"), {0, -top + 70}, P::Green, [d] { d->OnRestoreButtonClick(); });
     restoreBtn->interactable = false;
     d->restoreButton = eng::HandleOf(restoreBtn);
     d->tabPreview = preview->handle();
@@ -172,8 +175,8 @@ void BuildSaveProgress(Node& root) {
     d->iconSaveCloud = icon("SaveCloud", "arrow", 90);
     d->overwriteTitle = Label(overwrite, "Title", "", 30, {540, 110}, {0, 90}, P::Title);
     d->overwriteMessage = Label(overwrite, "Message", "", 26, {520, 120}, {0, -30});
-    d->confirmButton = eng::HandleOf(Btn(overwrite, "Confirm", "CONFIRM", {-130, -170}, P::Green, {}, {220, 76}));
-    Btn(overwrite, "Cancel", "CANCEL", {130, -170}, P::Red, [d] { d->CancelOverwrite(); }, {220, 76});
+    d->confirmButton = eng::HandleOf(Btn(overwrite, "Confirm", UiKit::Tr("confirm"), {-130, -170}, P::Green, {}, {220, 76}));
+    Btn(overwrite, "Cancel", UiKit::Tr("cancel"), {130, -170}, P::Red, [d] { d->CancelOverwrite(); }, {220, 76});
     d->tabOverwrite = overwrite->handle();
 
     UiKit::MakeButton("Close", shell.panel, "X", {64, 64}, {kPanel.x / 2 - 40, kPanel.y / 2 - 40}, P::Red,
@@ -182,10 +185,10 @@ void BuildSaveProgress(Node& root) {
 
 void BuildProfile(Node& root) {
     auto* d = root.AddComponent<ProfileInfoDialog>();
-    auto shell = DialogViews::BuildShell(root, *d, kPanel, "PROFILE", "");
+    auto shell = DialogViews::BuildShell(root, *d, kPanel, UiKit::Tr("profile"), "");
     Node* c = shell.content;
     float top = kPanel.y / 2;
-    auto tabButton = [&](const char* name, const char* caption, float x, std::function<void()> click,
+    auto tabButton = [&](const char* name, const std::string& caption, float x, std::function<void()> click,
                          eng::Handle<Node>& selected, eng::Handle<eng::Text>& label) {
         auto* b = UiKit::MakeButton(name, c, "", {240, 64}, {x, top - 130}, P::PanelEdge, std::move(click));
         Node* sel = UiKit::Box("Selected", b->node(), {240, 8}, {0, -36});
@@ -193,9 +196,9 @@ void BuildProfile(Node& root) {
         selected = sel->handle();
         label = eng::HandleOf(UiKit::Label("Label", b->node(), caption, 28, {220, 56}, {}, eng::Color::White()));
     };
-    tabButton("ProfileTab", "PROFILE", -130, [d] { d->ProfileButtonClicked(), d->ShowProfileMenu(); }, d->profileSelected,
+    tabButton("ProfileTab", UiKit::Tr("profile"), -130, [d] { d->ProfileButtonClicked(), d->ShowProfileMenu(); }, d->profileSelected,
               d->profileLabel);
-    tabButton("CollectionTab", "COLLECTION", 130, [d] { d->CollectionButtonClicked(), d->ShowCollectionMenu(); },
+    tabButton("CollectionTab", UiKit::Tr("collection"), 130, [d] { d->CollectionButtonClicked(), d->ShowCollectionMenu(); },
               d->collectionSelected, d->collectionLabel);
     Node* noti = UiKit::Box("Noti", c->Find("CollectionTab"), {24, 24}, {110, 26});
     UiKit::AddImage(noti, "panel", P::Red);
@@ -215,11 +218,11 @@ void BuildProfile(Node& root) {
     d->profileMenu = profile->handle();
     d->collectionMenu = collection->handle();
     scroll->content = d->profileMenu;
-    Label(collection, "Info", "Your butterflies and keys live here.", 28, {500, 80}, {0, 200});
+    Label(collection, "Info", UiKit::Tr("collection_info"), 28, {500, 80}, {0, 200});
 
     float y = 270;  // below the tabs' selection bar
-    auto row = [&](const char* name, const char* caption, eng::Handle<eng::Text>& value) {
-        Label(profile, name, caption, 26, {300, 40}, {-110, y});
+    auto row = [&](const char* name, const char* captionKey, eng::Handle<eng::Text>& value) {
+        Label(profile, name, UiKit::Tr(captionKey), 26, {300, 40}, {-110, y});
         value = Label(profile, (std::string(name) + "Value").c_str(), "", 26, {200, 40}, {170, y}, P::Title);
         y -= 43;
     };
@@ -231,21 +234,21 @@ void BuildProfile(Node& root) {
     UiKit::AddImage(cross, "cross", P::Red);
     d->greenTick = tick->handle();
     d->redX = cross->handle();
-    UiKit::MakeButton("CloudSave", profile, "CLOUD SAVE", {300, 64}, {-40, y}, P::Orange,
+    UiKit::MakeButton("CloudSave", profile, UiKit::Tr("cloud_save_caps"), {300, 64}, {-40, y}, P::Orange,
                       [d] { d->ShowDialogSaveProgress(); });
     y -= 70;
-    row("KeyBronze", "Bronze keys", d->key1Text);
-    row("KeySilver", "Silver keys", d->key2Text);
-    row("KeyGold", "Gold keys", d->key3Text);
-    row("Top1", "Tournament 1st", d->top1Text);
-    row("Top2", "Tournament 2nd", d->top2Text);
-    row("Top3", "Tournament 3rd", d->top3Text);
-    row("DailyDays", "Daily days", d->textDayPlayDaily);
-    row("DailyStreak", "Daily streak", d->textDailyStreak);
-    row("DailyGifts", "Daily items", d->textNumGift);
-    row("Level", "Level", d->currentLevelText);
-    row("Score", "Score", d->currentCalmnessText);
-    row("Stars", "Stars", d->currentStarText);
+    row("KeyBronze", "profile_row_key_bronze", d->key1Text);
+    row("KeySilver", "profile_row_key_silver", d->key2Text);
+    row("KeyGold", "profile_row_key_gold", d->key3Text);
+    row("Top1", "profile_row_top1", d->top1Text);
+    row("Top2", "profile_row_top2", d->top2Text);
+    row("Top3", "profile_row_top3", d->top3Text);
+    row("DailyDays", "profile_row_daily_days", d->textDayPlayDaily);
+    row("DailyStreak", "profile_row_daily_streak", d->textDailyStreak);
+    row("DailyGifts", "profile_row_daily_items", d->textNumGift);
+    row("Level", "cloud_row_level", d->currentLevelText);
+    row("Score", "cloud_row_score", d->currentCalmnessText);
+    row("Stars", "cloud_row_stars", d->currentStarText);
 
     UiKit::MakeButton("Close", shell.panel, "X", {64, 64}, {kPanel.x / 2 - 40, kPanel.y / 2 - 40}, P::Red,
                       [d] { d->Close(); });

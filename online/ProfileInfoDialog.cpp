@@ -11,6 +11,7 @@
 #include "modes/DailyChallengeController.h"
 #include "online/GameAnalyticsController.h"
 #include "online/RealtimeDBController.h"
+#include "foundation/UiKit.h"
 
 namespace {
 void SetText(const eng::Handle<eng::Text>& t, const std::string& s) {
@@ -38,7 +39,7 @@ void ProfileInfoDialog::OnDisable() {
 }
 
 void ProfileInfoDialog::InitData(const std::string&) {
-    SetText(txtUserId, "USER ID: " + GameAnalyticsController::GetAfUserId());
+    SetText(txtUserId, UiKit::Tr("user_id_caps") + GameAnalyticsController::GetAfUserId());
     SetScrollViewSize(false);
     bool signedIn = RealtimeDBController::SignedIn();  // an address with no session saves nothing
     SetShown(greenTick, signedIn);

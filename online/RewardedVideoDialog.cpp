@@ -12,6 +12,7 @@
 #include "localisation/TextFormat.h"
 #include "online/AdsController.h"
 #include "online/FirebaseAnalyticsController.h"
+#include "foundation/UiKit.h"
 
 namespace {
 VideoRewardType CurrentType() {
@@ -88,7 +89,7 @@ void RewardedVideoDialog::UpLabel() {
     }
     std::string text;
     if (type == VideoRewardType::END_LEVEL) {
-        text = "You received " + std::to_string(_goldReward) + " " + _strReward;
+        text = l10n::Format(UiKit::Tr("rewarded_video_dialog_reward_end_level"), _goldReward, _strReward);
     } else {
         const char* key = "rewardedVideoDialog_text_messagerVideoFinish";
         std::string format = DataMultiLanguage::Has(key) ? DataMultiLanguage::Get(key, LanguageControl::CurrentId())

@@ -28,6 +28,8 @@
 #include "online/GameAnalyticsController.h"
 #include "shell/HomeController.h"
 #include "platform/analytics/AnalyticsSdk.h"
+#include "foundation/UiKit.h"
+#include "localisation/TextFormat.h"
 
 namespace {
 bool Online() { return eng::WebConfig::IsReachable(); }
@@ -67,7 +69,7 @@ void HideLoading() {
 }
 
 void NoInternetToast() {
-    if (Toast::instance) Toast::instance->ShowMessage("No Internet Connection!", 1.5f);
+    if (Toast::instance) Toast::instance->ShowMessage(UiKit::Tr("no_internet_toast"), 1.5f);
 }
 
 const char* ShowTrigger(ShowDialogType t) {
@@ -101,7 +103,7 @@ void SaveYourProgressDialog::Start() {
     eng::Handle<eng::Node> first = signedIn ? tabSignedIn : tabSignIn;
     SetShown(first, true);
     currentTab = first;
-    if (signedIn) SetText(signedInMessage, "You are using: <color=yellow>" + stored + "</color>");
+    if (signedIn) SetText(signedInMessage, l10n::Format(UiKit::Tr("cloud_signed_in_as"), stored));
 }
 
 void SaveYourProgressDialog::CurrentTab(eng::Node* tab) {
@@ -154,8 +156,7 @@ void SaveYourProgressDialog::SaveEmailButtonClick() {
 }
 
 void SaveYourProgressDialog::EmailExistStart() {
-    SetText(emailExistMessage, "Email <color=yellow>" + email +
-                                   "</color> already exists. Do you want to restore the game progress using this email ?");
+    SetText(emailExistMessage, l10n::Format(UiKit::Tr("cloud_email_exists"), email));
     CurrentTab(tabEmailExist.get());
 }
 
@@ -389,12 +390,11 @@ void SaveYourProgressDialog::InitTabOverwrite() {
     SetShown(iconSaveCloud, !isSaveFromCloud);
     SetShown(iconSaveLocal, isSaveFromCloud);
     if (isSaveFromCloud) {
-        SetText(overwriteTitle, "ARE YOU SURE YOU WANT TO KEEP THE CLOUD SAVED DATA ?");
-        SetText(overwriteMessage,
-                "Are you sure you want to overwrite the progress on you device with the progress in your cloud save ?");
+        SetText(overwriteTitle, UiKit::Tr("cloud_keep_cloud_title"));
+        SetText(overwriteMessage, UiKit::Tr("cloud_keep_cloud_message"));
     } else {
-        SetText(overwriteTitle, "ARE YOU SURE YOU WANT TO KEEP THE SAVED DATA CURRENTLY ON THIS DEVICE ?");
-        SetText(overwriteMessage, "Your cloud save will be overwritten with the saved data on this device.");
+        SetText(overwriteTitle, UiKit::Tr("cloud_keep_device_title"));
+        SetText(overwriteMessage, UiKit::Tr("save_progress_overwrite_to_cloud_message_0"));
     }
     auto* button = confirmButton.get();
     if (!button) return;

@@ -14,6 +14,7 @@
 #include "online/OutOfVideoDialog.h"
 #include "online/RewardedButton.h"
 #include "online/WatchDialog.h"
+#include "foundation/UiKit.h"
 
 namespace {
 int LevelMaxReached() { return ConfigController::instance ? ConfigController::instance->levelMaxReached : 0; }
@@ -62,7 +63,7 @@ void VideoOfferDialog::UpdateUI() {
     if (!Offered()) {
         if (auto* v = videoButton.get()) v->SetActive(false);
         if (auto* g = gotItButton.get()) g->SetActive(true);
-        SetText(title, "OUT OF VIDEO");
+        SetText(title, UiKit::Tr("out_of_video_title"));
         SetText(message, "");
         SetText(_textInstalling, "");
         const bool pace = PaceCountDown();
@@ -122,7 +123,7 @@ bool WatchDialog::PaceCountDown() const {
 void WatchDialog::ShowOffer() {
     const int coins = AdsRemote::rewardShopGold;
     if (isX2) {
-        SetText(title, "GET FREE " + std::to_string(2 * coins) + " COINS");
+        SetText(title, l10n::Format(UiKit::Tr("watch_video_x2_title"), 2 * coins));
         if (auto* m = message.get()) m->node()->SetActive(false);
         if (auto* x = messageX2.get()) x->SetActive(true);
         SetText(goldBaseText, std::to_string(coins));
@@ -130,10 +131,10 @@ void WatchDialog::ShowOffer() {
     } else {
         auto* config = ConfigController::instance;
         if (config && config->IsShowWatchVideoFromShop) {
-            SetText(title, "EARN FREE COINS");
+            SetText(title, UiKit::Tr("earn_free_coins"));
             config->IsShowWatchVideoFromShop = false;
         } else {
-            SetText(title, "VIDEO REWARD");
+            SetText(title, UiKit::Tr("watch_video_dialog_title"));
         }
         SetText(message, l10n::Format(messageFormat_, coins));
     }
@@ -160,7 +161,7 @@ bool OutOfVideoDialog::PaceCountDown() const {
 }
 
 void OutOfVideoDialog::ShowOffer() {
-    SetText(title, "VIDEO REWARD");
+    SetText(title, UiKit::Tr("out_of_video_dialog_title"));
     SetText(message, l10n::Format(messageFormat_, AdsRemote::rewardInGameGold));
     SetInstalling(LevelMaxReached() >= 99, "Installing these games helps support World of velmora development!");
     if (!_postImp) CheckPostImp();

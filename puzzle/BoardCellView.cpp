@@ -13,6 +13,7 @@
 #include "foundation/UiKit.h"
 #include "puzzle/Cell.h"
 #include "puzzle/WordRegion.h"
+#include "localisation/TextByLanguage.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ void BuildCell(eng::Node& root) {
 
     auto* letter = UiKit::Display(UiKit::Label("Letter", &root, "", 80, {110, 110}, {0, 4}, eng::Color::White()));
     letter->resizeTextForBestFit = false;
+    letter->node()->AddComponent<TextByLanguage>()->type = TextByLanguage::CateFont::Cell;
     cell->letterText = eng::HandleOf(letter);
 
     eng::Node* handle = Child("Handle", &root, {50, 50}, {30, -40}, "arrow", eng::Color::White());

@@ -29,8 +29,8 @@ namespace {
 void Build(eng::Node& root) {
     auto* d = root.AddComponent<ReawardInCellDialog>();
     eng::Vec2 size{560, 520};
-    auto shell = DialogViews::BuildShell(root, *d, size, "Free letter",
-                                         "Watch a short video to reveal the letter in this cell.");
+    auto shell = DialogViews::BuildShell(root, *d, size, UiKit::Tr("free_letter_title"),
+                                         UiKit::Tr("free_letter_message"));
     eng::Node* row = UiKit::Box("DontShow", shell.panel, {420, 60}, {0, -90});
     eng::Node* box = UiKit::Box("Box", row, {48, 48}, {-180, 0});
     UiKit::AddImage(box, "panel_small", eng::Color::White());
@@ -39,10 +39,10 @@ void Build(eng::Node& root) {
     check->raycastTarget = false;
     auto* toggle = box->AddComponent<eng::Toggle>();
     toggle->graphic = eng::HandleOf<eng::Graphic>(check);
-    UiKit::Label("Label", row, "Don't show again", 30, {340, 50}, {30, 0}, UiKit::Palette::Body, eng::TextAnchor::MiddleLeft);
+    UiKit::Label("Label", row, UiKit::Tr("dont_show_again"), 30, {340, 50}, {30, 0}, UiKit::Palette::Body, eng::TextAnchor::MiddleLeft);
     d->toggleIsOn = eng::HandleOf(toggle);
     auto self = eng::HandleOf(d);
-    UiKit::MakeButton("OkButton", shell.panel, "OK", {220, 84}, {0, -size.y / 2 + 70}, UiKit::Palette::Green, [self] {
+    UiKit::MakeButton("OkButton", shell.panel, UiKit::Tr("ok"), {220, 84}, {0, -size.y / 2 + 70}, UiKit::Palette::Green, [self] {
         if (self) self->Close();
     });
 }

@@ -18,6 +18,7 @@
 #include "puzzle/Pan.h"
 #include "puzzle/TextPreview.h"
 #include "puzzle/WheelBoard.h"
+#include "localisation/TextByLanguage.h"
 
 namespace WheelView {
 namespace {
@@ -66,12 +67,14 @@ void BuildLetter(eng::Node& r) {
     t->verticalOverflow = eng::Text::VerticalWrap::Overflow;
     t->raycastTarget = false;
     t->color = eng::Color::White();
+    r.AddComponent<TextByLanguage>()->type = TextByLanguage::CateFont::LetterText;
 }
 
 void BuildPreviewLetter(eng::Node& r) {
     r.sizeDelta = {TextPreview::kTileWidth, 150};
     auto* t = UiKit::Display(UiKit::Label("Letter", &r, "", 110, {TextPreview::kTileWidth, 150}, {}, eng::Color::White()));
     t->resizeTextForBestFit = false;
+    t->node()->AddComponent<TextByLanguage>()->type = TextByLanguage::CateFont::TextPreview;
 }
 
 void BuildRing(eng::Node& r, const std::string& sprite) {
@@ -85,7 +88,8 @@ void BuildComboFx(eng::Node& r) {
     // Under the dish, on its glowing rings: clear of the word preview above the wheel.
     r.sizeDelta = {220, 60};
     r.anchoredPosition = {0, -244};
-    UiKit::Display(UiKit::Label("Label", &r, "COMBO", 40, {220, 60}, {}, UiKit::Palette::Orange));
+    auto* label = UiKit::Display(UiKit::Label("Label", &r, UiKit::Tr("combo_caption"), 40, {220, 60}, {}, UiKit::Palette::Orange));
+    label->node()->AddComponent<TextByLanguage>()->type = TextByLanguage::CateFont::setPivot;
 }
 
 void BuildWheel(eng::Node& r) {
@@ -113,7 +117,7 @@ void BuildWheel(eng::Node& r) {
     auto* shuffle = UiKit::MakeButton("Shuffle", &r, "", {80, 80}, {-kDishSize / 2 - 56, -kDishSize / 2 + 40},
                                       eng::Color::White());
     shuffle->node()->GetComponent<eng::Image>()->sprite = "wheel_shuffle";
-    auto* cheat = UiKit::MakeButton("Cheat", &r, "ANS", {80, 56}, {kDishSize / 2 + 56, -kDishSize / 2 + 40},
+    auto* cheat = UiKit::MakeButton("Cheat", &r, UiKit::Tr("wheel_cheat_caption"), {80, 56}, {kDishSize / 2 + 56, -kDishSize / 2 + 40},
                                     UiKit::Palette::Red);
 
     auto* pan = r.AddComponent<Pan>();

@@ -9,6 +9,7 @@
 #include "puzzle/WordDefinitionItem.h"
 #include "puzzle/WordDefinitions.h"
 #include "puzzle/WordListDialog.h"
+#include "foundation/SnapScrollRectDictionary.h"
 
 std::vector<std::string> DictionaryDialog::WordsToShow() {
     if (auto* config = ConfigController::instance; config && config->IsShowDicByClickCell) return config->ListWordPass;
@@ -32,8 +33,6 @@ void DictionaryDialog::Start() {
         if (auto* block = indicatorsBlock.get(); block && indicatorsPreb)
             if (eng::Node* made = indicatorsPreb(*block)) dots.push_back(made->childCount() > 1 ? made->GetChild(1)->handle() : made->handle());
     }
-    if (setUpPages) setUpPages(pageWords, dots);
-
     eng::Node* container = containerDic.get();
     for (auto& w : words) {
         DictionaryItem* item = container && dictionaryItemFrefab ? dictionaryItemFrefab(*container) : nullptr;
@@ -57,6 +56,14 @@ void DictionaryDialog::Start() {
         }
     }
     if (container) container->SetSize({pageSpacing * float(words.size()), container->size().y});
+    // The pager opens on the word found last.
+    if (auto* snap = snapScrollRectDictionary.get(); snap && !words.empty()) {
+        snap->word = pageWords;
+        snap->screens = int(words.size());
+        snap->indicators = dots;
+        snap->Init();
+        snap->MoveToPage(snap->screens - 1);
+    }
     if (sources.redrawBoardCells) sources.redrawBoardCells();
     onDialogCompleteShowing.Subscribe(lifetime(), [this] {
         for (auto& s : _scrollRectNested)

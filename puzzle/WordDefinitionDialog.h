@@ -12,6 +12,7 @@ namespace eng {
 class ScrollRect;
 }
 class DictionaryItem;
+class SnapScrollRectDictionary;
 struct DefinitionSearchResults;
 
 class DictionaryDialog : public Dialog {
@@ -34,8 +35,8 @@ public:
     std::function<eng::Node*(eng::Node& container)> indicatorsPreb;
     eng::Handle<eng::Node> containerDic;
     eng::Handle<eng::Node> indicatorsBlock;
-    // Sets up the pager with the page words (upper case) and their dots, on the last page.
-    std::function<void(const std::vector<std::string>& words, const std::vector<eng::Handle<eng::Node>>& dots)> setUpPages;
+    // The pager over the pages: one page per word, a dot per page, swipes snap to a page.
+    eng::Handle<SnapScrollRectDictionary> snapScrollRectDictionary;
     float pageSpacing = 560;  // the container's layout spacing: one page wide
     bool isClose = false;
     std::vector<eng::Handle<eng::ScrollRect>> _scrollRectNested;

@@ -13,6 +13,8 @@
 #include "puzzle/WordDefinitionDialog.h"
 #include "puzzle/WordDefinitionItem.h"
 #include "puzzle/WordListDialog.h"
+#include "foundation/ScrollRectNested.h"
+#include "foundation/SnapScrollRectDictionary.h"
 
 using eng::Color;
 using eng::Node;
@@ -52,7 +54,7 @@ ItemBlock* MakeRow(Node& parent) {
 
 void Build(Node& root) {
     auto* d = root.AddComponent<WordListDialog>();
-    auto shell = DialogViews::BuildShell(root, *d, kPanel, "WORD LIST", "");
+    auto shell = DialogViews::BuildShell(root, *d, kPanel, UiKit::Tr("wordlist_Title"), "");
     Node* panel = shell.panel;
     if (auto* m = d->message.get()) m->node()->SetActive(false);
 
@@ -101,15 +103,15 @@ void Build(Node& root) {
 
     Node* loading = UiKit::Box("Loading", dict, {300, 80});
     UiKit::AddImage(loading, "panel_small", Color(0.1f, 0.08f, 0.15f, 0.8f));
-    UiKit::Label("Text", loading, "Loading...", 30, {280, 60}, {}, Color::White());
+    UiKit::Label("Text", loading, UiKit::Tr("loading") + "...", 30, {280, 60}, {}, Color::White());
     d->loadPanel = loading->handle();
 
     const float bottom = -kPanel.y / 2 + 70;
-    d->shareButton = UiKit::MakeButton("ShareButton", panel, "Share", {200, 76}, {0, bottom}, UiKit::Palette::Green,
+    d->shareButton = UiKit::MakeButton("ShareButton", panel, UiKit::Tr("share_caption"), {200, 76}, {0, bottom}, UiKit::Palette::Green,
                                        [d] { d->OnShareClick(); })
                          ->node()
                          ->handle();
-    d->backButton = UiKit::MakeButton("BackButton", panel, "Back", {200, 76}, {0, bottom}, UiKit::Palette::Orange,
+    d->backButton = UiKit::MakeButton("BackButton", panel, UiKit::Tr("back"), {200, 76}, {0, bottom}, UiKit::Palette::Orange,
                                       [d] { d->OnHideDictionaryClick(); })
                         ->node()
                         ->handle();
@@ -132,7 +134,8 @@ DictionaryItem* MakePage(Node& container) {
     item->_title_word = eng::HandleOf(UiKit::Label("Title", page, "", 40, {500, 60}, {0, kPage.y / 2 - 45}, UiKit::Palette::Title));
     Node* scroll = UiKit::Box("Scroll", page, {500, kPage.y - 110}, {0, -40});
     scroll->AddComponent<eng::RectMask2D>();
-    auto* sr = scroll->AddComponent<eng::ScrollRect>();
+    UiKit::AddImage(scroll, "", Color(0, 0, 0, 0));  // takes the drags: the text itself takes no touch
+    auto* sr = scroll->AddComponent<ScrollRectNested>();  // a sideways swipe turns the page
     sr->horizontal = false;
     Node* body = Node::Create("Body", scroll);
     body->anchorMin = {0, 1};
@@ -140,12 +143,12 @@ DictionaryItem* MakePage(Node& container) {
     body->pivot = {0.5f, 1};
     body->sizeDelta = {0, kPage.y - 110};
     sr->content = body->handle();
-    auto* text = UiKit::Label("Content", body, "Loading...", 26, {480, 100}, {}, UiKit::Palette::Body, eng::TextAnchor::UpperLeft);
+    auto* text = UiKit::Label("Content", body, UiKit::Tr("loading") + "...", 26, {480, 100}, {}, UiKit::Palette::Body, eng::TextAnchor::UpperLeft);
     text->resizeTextForBestFit = false;
     text->verticalOverflow = eng::Text::VerticalWrap::Overflow;
     text->node()->anchorMin = text->node()->anchorMax = {0.5f, 1};
     item->_contentText = eng::HandleOf(text);
-    item->scrollRectNested = eng::HandleOf(sr);
+    item->scrollRectNested = eng::HandleOf<eng::ScrollRect>(sr);
     return item;
 }
 
@@ -160,7 +163,7 @@ Node* MakeDot(Node& block) {
 void BuildDictionary(Node& root) {
     auto* d = root.AddComponent<DictionaryDialog>();
     constexpr Vec2 size{600, 900};
-    auto shell = DialogViews::BuildShell(root, *d, size, "DICTIONARY", "");
+    auto shell = DialogViews::BuildShell(root, *d, size, UiKit::Tr("dictionary_dialog_title"), "");
     Node* panel = shell.panel;
     if (auto* m = d->message.get()) m->node()->SetActive(false);
 
@@ -177,20 +180,15 @@ void BuildDictionary(Node& root) {
     sr->content = container->handle();
     d->containerDic = container->handle();
     d->dictionaryItemFrefab = MakePage;
+    d->snapScrollRectDictionary = eng::HandleOf(pages->AddComponent<SnapScrollRectDictionary>());
 
     Node* dots = UiKit::Box("Indicators", panel, {460, 30}, {0, -size.y / 2 + 120});
     d->indicatorsBlock = dots->handle();
     d->indicatorsPreb = MakeDot;
-    // Opens on the last page with only its dot lit.
-    d->setUpPages = [h = container->handle()](const std::vector<std::string>& words, const std::vector<eng::Handle<Node>>& lit) {
-        for (size_t i = 0; i < lit.size(); ++i)
-            if (auto* n = lit[i].get()) n->SetActive(i + 1 == lit.size());
-        if (auto* c = h.get(); c && !words.empty()) c->anchoredPosition.x = -560.f * float(words.size() - 1);
-    };
 
     Node* loading = UiKit::Box("Loading", panel, {300, 80});
     UiKit::AddImage(loading, "panel_small", Color(0.1f, 0.08f, 0.15f, 0.8f));
-    UiKit::Label("Text", loading, "Loading...", 30, {280, 60}, {}, Color::White());
+    UiKit::Label("Text", loading, UiKit::Tr("loading") + "...", 30, {280, 60}, {}, Color::White());
     d->loadPanel = loading->handle();
 
     UiKit::MakeButton("CloseButton", panel, "X", {64, 64}, {size.x / 2 - 40, size.y / 2 - 40}, UiKit::Palette::Red,

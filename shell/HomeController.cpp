@@ -535,7 +535,7 @@ void HomeController::CheckVipPuzzle() {
 void HomeController::OnClickSelectLevelVipPuzzle(bool isLoadScene) {
     PlayButtonSound();
     if (LevelShown() <= 80 && Prefs::FirstSubVip()) {
-        ShowToast("Vip Puzzle unlocks at level 81!");
+        ShowToast(UiKit::Tr("vip_unlock_toast"));
         return;
     }
     if (btnVipPuzzle)
@@ -544,7 +544,7 @@ void HomeController::OnClickSelectLevelVipPuzzle(bool isLoadScene) {
     // The fader would cover the screen for good in front of a scene this build does not have.
     if (!eng::SceneManager::IsRegistered(kVipLevelSelectScene)) {
         MyLog::LogWarning("[Home] the VIP level select is not in this build");
-        ShowToast("Coming soon!");
+        ShowToast(UiKit::Tr("coming_soon"));
         return;
     }
     if (auto* store = Store()) store->SetBGLevelSelectVip();

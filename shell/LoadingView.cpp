@@ -24,12 +24,12 @@ using eng::Vec2;
 const Color kSky = Color::FromRGBA8(38, 52, 110);
 
 // One consent layout: a message and its allow and close buttons.
-Node* ConsentLayout(Node* panel, const char* name, const char* message, eng::Handle<eng::Button>& allow,
+Node* ConsentLayout(Node* panel, const char* name, const std::string& message, eng::Handle<eng::Button>& allow,
                     eng::Handle<eng::Button>& close) {
     Node* g = UiKit::Stretch(name, panel);
     UiKit::Label("Message", g, message, 28, {460, 160}, {0, 60}, UiKit::Palette::Body);
-    allow = eng::HandleOf(UiKit::MakeButton("Allow", g, "Allow", {220, 80}, {0, -80}, UiKit::Palette::Green));
-    close = eng::HandleOf(UiKit::MakeButton("Close", g, "Not now", {220, 70}, {0, -170}, UiKit::Palette::Orange));
+    allow = eng::HandleOf(UiKit::MakeButton("Allow", g, UiKit::Tr("allow_caption"), {220, 80}, {0, -80}, UiKit::Palette::Green));
+    close = eng::HandleOf(UiKit::MakeButton("Close", g, UiKit::Tr("not_now"), {220, 70}, {0, -170}, UiKit::Palette::Orange));
     return g;
 }
 }  // namespace
@@ -50,12 +50,12 @@ void LoadingView::Build() {
 
     Node* logo = UiKit::Box("LogoBlock", root, {420, 300}, {0, 80});
     UiKit::AddImage(UiKit::Box("Mark", logo, {180, 180}, {0, 50}), "star");
-    UiKit::Label("Studio", logo, "Korvana Games", 36, {420, 60}, {0, -90}, ShellViews::Soft);
+    UiKit::Label("Studio", logo, UiKit::Tr("studio_name"), 36, {420, 60}, {0, -90}, ShellViews::Soft);
     loading->logoBlock = logo->handle();
 
     Node* title = UiKit::Box("TitleGame", root, {560, 200}, {0, 220});
-    UiKit::Display(UiKit::Label("Title", title, "Word Vesko", 80, {560, 110}, {0, 20}, ShellViews::Gold));
-    UiKit::Label("Tagline", title, "Swipe letters, find words", 30, {560, 50}, {0, -60}, ShellViews::Soft);
+    UiKit::Display(UiKit::Label("Title", title, UiKit::Tr("home_title"), 80, {560, 110}, {0, 20}, ShellViews::Gold));
+    UiKit::Label("Tagline", title, UiKit::Tr("loading_tagline"), 30, {560, 50}, {0, -60}, ShellViews::Soft);
     loading->titleGame = title->handle();
 
     Node* anim = UiKit::Box("AnimLoading", root, {120, 120}, {0, -200});
@@ -79,11 +79,11 @@ void LoadingView::Build() {
     Node* panel = UiKit::Box("Panel", consent, {540, 520});
     UiKit::AddImage(panel, "panel", UiKit::Palette::Panel);
     loading->contentGroupA =
-        ConsentLayout(panel, "ContentGroupA", "Allow tracking for ads that fit you?", loading->allowBtnA, loading->closeBtnA)->handle();
+        ConsentLayout(panel, "ContentGroupA", UiKit::Tr("consent_message_a"), loading->allowBtnA, loading->closeBtnA)->handle();
     loading->contentGroupB =
-        ConsentLayout(panel, "ContentGroupB", "Keep the game free: allow tracking?", loading->allowBtnB, loading->closeBtnB)->handle();
+        ConsentLayout(panel, "ContentGroupB", UiKit::Tr("consent_message_b"), loading->allowBtnB, loading->closeBtnB)->handle();
     loading->contentGroupC =
-        ConsentLayout(panel, "ContentGroupC", "Your data stays private. Allow tracking?", loading->allowBtnC, loading->closeBtnC)->handle();
+        ConsentLayout(panel, "ContentGroupC", UiKit::Tr("consent_message_c"), loading->allowBtnC, loading->closeBtnC)->handle();
     loading->contentGroupB->SetActive(false);
     loading->contentGroupC->SetActive(false);
     consent->SetActive(false);

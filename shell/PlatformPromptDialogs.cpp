@@ -13,6 +13,7 @@
 #include "foundation/UiKit.h"
 #include "localisation/TextFormat.h"
 #include "shell/FeedbackForm.h"
+#include "foundation/Const.h"
 
 namespace {
 void SetShown(const eng::Handle<eng::Node>& n, bool on) {
@@ -39,7 +40,7 @@ void AllowTrackingDialog::Init(bool hasReward) {
     Rebind(allowButton, [this] { OpenSetting(); });
     Rebind(laterButton, [this] { Close(); });
     Rebind(claimBtn, [this] { Claim(); });
-    if (auto* m = message.get()) m->text = l10n::Format(messageFormat, REWARD);
+    if (auto* m = message.get()) m->text = l10n::Format(UiKit::Tr("allow_tracking_reward"), REWARD);
     SetShown(rewardBlock, hasReward);
     SetShown(mainBlock, !hasReward);
 }
@@ -81,11 +82,11 @@ void NotificationDialog::Init() {
     if (auto* b = closeButton.get()) b->node()->SetActive(true);
     if (auto* b = claimButton.get()) b->node()->SetActive(false);
     if (auto* m = message.get()) {
-        m->text = l10n::Format(messageFormat, AllowTrackingDialog::REWARD);
+        m->text = l10n::Format(UiKit::Tr("notification_reward"), AllowTrackingDialog::REWARD);
         m->node()->SetActive(true);
     }
     if (auto* t = numText.get()) t->text = "+" + std::to_string(AllowTrackingDialog::REWARD);
-    if (auto* t = title.get()) t->text = "NEVER MISS OUT!";
+    if (auto* t = title.get()) t->text = UiKit::Tr("never_miss_out");
     if (auto* t = message2Text.get()) t->node()->SetActive(false);
     SetShown(gift1, true);
     SetShown(gift2, false);
@@ -101,7 +102,7 @@ void FeedbackRateDialog::ShowFeedBackRate() {
 
 void FeedbackRateDoneDialog::Start() {
     Dialog::Start();
-    if (auto* m = message.get()) m->text = "Your feedback helps make Dadud of Marlix the best game possible!";
+    if (auto* m = message.get()) m->text = l10n::Format(UiKit::Tr("feedback_thanks_message"), Const::NAME_GAME);
 }
 
 namespace PlatformPromptViews {
@@ -120,13 +121,13 @@ void Coins(Node* parent, eng::Handle<Node>& pos, eng::Handle<eng::Text>& num, Ve
 void BuildTracking(Node& root) {
     auto* d = root.AddComponent<AllowTrackingDialog>();
     Vec2 size{560, 560};
-    auto shell = DialogViews::BuildShell(root, *d, size, "ALLOW TRACKING", "");
+    auto shell = DialogViews::BuildShell(root, *d, size, UiKit::Tr("allow_tracking_caps"), "");
     Node* mainBlock = UiKit::Stretch("MainBlock", shell.content);
-    d->allowButton = eng::HandleOf(UiKit::MakeButton("Allow", mainBlock, "ALLOW", {220, 80}, {-120, -190}, P::Green));
-    d->laterButton = eng::HandleOf(UiKit::MakeButton("Later", mainBlock, "LATER", {220, 80}, {120, -190}, P::Orange));
+    d->allowButton = eng::HandleOf(UiKit::MakeButton("Allow", mainBlock, UiKit::Tr("allow"), {220, 80}, {-120, -190}, P::Green));
+    d->laterButton = eng::HandleOf(UiKit::MakeButton("Later", mainBlock, UiKit::Tr("later"), {220, 80}, {120, -190}, P::Orange));
     Node* reward = UiKit::Stretch("RewardBlock", shell.content);
     Coins(reward, d->posMoveGold, d->numRewardText, {-50, -40});
-    d->claimBtn = eng::HandleOf(UiKit::MakeButton("Claim", reward, "CLAIM", {260, 80}, {0, -190}, P::Green));
+    d->claimBtn = eng::HandleOf(UiKit::MakeButton("Claim", reward, UiKit::Tr("claim"), {260, 80}, {0, -190}, P::Green));
     d->mainBlock = mainBlock->handle();
     d->rewardBlock = reward->handle();
 }
@@ -134,8 +135,8 @@ void BuildTracking(Node& root) {
 void BuildNotification(Node& root) {
     auto* d = root.AddComponent<NotificationDialog>();
     Vec2 size{560, 600};
-    auto shell = DialogViews::BuildShell(root, *d, size, "NEVER MISS OUT!", "");
-    d->message2Text = eng::HandleOf(UiKit::Label("Message2", shell.panel, "Thank you!", 32, {480, 120}, {0, 60}));
+    auto shell = DialogViews::BuildShell(root, *d, size, UiKit::Tr("never_miss_out"), "");
+    d->message2Text = eng::HandleOf(UiKit::Label("Message2", shell.panel, UiKit::Tr("thank_you_short"), 32, {480, 120}, {0, 60}));
     Node* gift1 = UiKit::Box("Gift1", shell.content, {120, 120}, {0, -60});
     UiKit::AddImage(gift1, "gift");
     Node* gift2 = UiKit::Box("Gift2", shell.content, {120, 120}, {0, -60});
@@ -143,24 +144,24 @@ void BuildNotification(Node& root) {
     d->gift1 = gift1->handle();
     d->gift2 = gift2->handle();
     Coins(shell.content, d->posMoveGold, d->numText, {-50, -150});
-    d->yesButton = eng::HandleOf(UiKit::MakeButton("Yes", shell.content, "YES", {220, 80}, {-120, -230}, P::Green));
-    d->closeButton = eng::HandleOf(UiKit::MakeButton("Close", shell.content, "LATER", {220, 80}, {120, -230}, P::Orange));
-    d->claimButton = eng::HandleOf(UiKit::MakeButton("Claim", shell.content, "CLAIM", {260, 80}, {0, -230}, P::Green));
+    d->yesButton = eng::HandleOf(UiKit::MakeButton("Yes", shell.content, UiKit::Tr("yes"), {220, 80}, {-120, -230}, P::Green));
+    d->closeButton = eng::HandleOf(UiKit::MakeButton("Close", shell.content, UiKit::Tr("later"), {220, 80}, {120, -230}, P::Orange));
+    d->claimButton = eng::HandleOf(UiKit::MakeButton("Claim", shell.content, UiKit::Tr("claim"), {260, 80}, {0, -230}, P::Green));
 }
 
 void BuildFeedback(Node& root) {
     auto* d = root.AddComponent<FeedbackRateDialog>();
     Vec2 size{560, 460};
-    auto shell = DialogViews::BuildShell(root, *d, size, "FEEDBACK", "Tell us how we can make the game better for you.");
-    UiKit::MakeButton("Send", shell.content, "WRITE TO US", {280, 80}, {-0, -150}, P::Green, [d] { d->ShowFeedBackRate(); });
+    auto shell = DialogViews::BuildShell(root, *d, size, UiKit::Tr("feedback_dialog_title"), UiKit::Tr("feedback_invite"));
+    UiKit::MakeButton("Send", shell.content, UiKit::Tr("write_to_us"), {280, 80}, {-0, -150}, P::Green, [d] { d->ShowFeedBackRate(); });
     UiKit::MakeButton("Close", shell.panel, "X", {64, 64}, {size.x / 2 - 40, size.y / 2 - 40}, P::Red, [d] { d->Close(); });
 }
 
 void BuildFeedbackDone(Node& root) {
     auto* d = root.AddComponent<FeedbackRateDoneDialog>();
     Vec2 size{560, 420};
-    auto shell = DialogViews::BuildShell(root, *d, size, "THANK YOU!", "");
-    UiKit::MakeButton("Ok", shell.content, "OK", {220, 80}, {0, -130}, P::Green, [d] { d->Close(); });
+    auto shell = DialogViews::BuildShell(root, *d, size, UiKit::Tr("thank_you_caps"), "");
+    UiKit::MakeButton("Ok", shell.content, UiKit::Tr("ok"), {220, 80}, {0, -130}, P::Green, [d] { d->Close(); });
 }
 }  // namespace
 

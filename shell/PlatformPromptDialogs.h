@@ -21,7 +21,6 @@ public:
     eng::Handle<eng::Node> mainBlock, rewardBlock, posMoveGold;
     eng::Handle<eng::Text> numRewardText;
     // The template's message, a format with one placeholder for the reward.
-    std::string messageFormat = "Allow tracking and get {0} coins as a thank-you!";
 
     void Init(bool hasReward);
     void OpenSetting();
@@ -37,7 +36,6 @@ public:
     eng::Handle<eng::Button> yesButton, claimButton, closeButton;
     eng::Handle<eng::Node> posMoveGold, gift1, gift2;
     eng::Handle<eng::Text> numText, message2Text;
-    std::string messageFormat = "Turn on notifications and never miss a gift: {0} coins are waiting for you!";
 
     void Init();
     void ShowOrOpenSetting() {}

@@ -57,7 +57,7 @@ void RateDialog::Start() {
     }
     _idStar = -1;
     UpdateStar();
-    if (auto* m = message.get()) m->text = "Spread the word by rating\nWords of Marlix";
+    if (auto* m = message.get()) m->text = UiKit::Tr("rate_spread_the_word");
 }
 
 void RateDialog::UpdateStar() {
@@ -111,7 +111,7 @@ void Build(eng::Node& root) {
     auto* d = root.AddComponent<RateDialog>();
     d->dialogType = DialogType::Rate;
     eng::Vec2 size{540, 560};
-    auto shell = DialogViews::BuildShell(root, *d, size, "Rate us", "");
+    auto shell = DialogViews::BuildShell(root, *d, size, UiKit::Tr("home_rate_us"), "");
     shell.panel->Find("Message")->anchoredPosition = {0, 90};
     shell.panel->Find("Message")->sizeDelta = {470, 110};
     for (int i = 0; i < kStars; ++i) {
@@ -120,7 +120,7 @@ void Build(eng::Node& root) {
         b->node()->GetComponent<eng::Image>()->sprite = d->starNormalSpr;
         d->starButton.push_back(eng::HandleOf(b));
     }
-    eng::Button* rate = UiKit::MakeButton("RateButton", shell.panel, "RATE", {240, 84}, {0, -180}, UiKit::Palette::Green);
+    eng::Button* rate = UiKit::MakeButton("RateButton", shell.panel, UiKit::Tr("setting_dialog_rate_button"), {240, 84}, {0, -180}, UiKit::Palette::Green);
     d->rateButton = eng::HandleOf(rate);
     d->btnRateImg = eng::HandleOf(rate->node()->GetComponent<eng::Image>());
     UiKit::MakeButton("CloseButton", shell.panel, "X", {64, 64}, {size.x / 2 - 44, size.y / 2 - 44}, UiKit::Palette::Red,

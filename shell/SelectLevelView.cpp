@@ -14,6 +14,7 @@
 #include "foundation/UiKit.h"
 #include "shell/SelectLevelController.h"
 #include "shell/ShellViews.h"
+#include "localisation/TextByLanguage.h"
 
 namespace {
 using eng::Color;
@@ -41,8 +42,9 @@ ItemBlock* MakeChapterRow(Node& content) {
                                            });
         b->node()->GetComponent<eng::Image>()->sprite = "level_node";
         block->_levelButton.push_back(eng::HandleOf(b));
-        block->_levelText.push_back(
-            eng::HandleOf(UiKit::Display(UiKit::Label("Number", b->node(), "", 34, {80, 60}, {0, 3}, Color::White()))));
+        auto* number = UiKit::Display(UiKit::Label("Number", b->node(), "", 34, {80, 60}, {0, 3}, Color::White()));
+        number->node()->AddComponent<TextByLanguage>()->type = TextByLanguage::CateFont::TextSelectLevel;  // best fit keeps its size
+        block->_levelText.push_back(eng::HandleOf(number));
     }
     return block;
 }

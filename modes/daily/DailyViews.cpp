@@ -120,7 +120,7 @@ void BuildPage(Node& root) {
 void BuildCalendar(Node& root) {
     auto* d = root.AddComponent<DailyChallengeDialog>();
     Vec2 size{640, 1080};
-    auto shell = DialogViews::BuildShell(root, *d, size, "DAILY CHALLENGE", "");
+    auto shell = DialogViews::BuildShell(root, *d, size, UiKit::Tr("daily_challenge_title"), "");
     Node* panel = shell.panel;
     if (auto* m = d->message.get()) m->node()->SetActive(false);
     Node* holder = UiKit::Box("CalendarHolder", panel, {kPageWidth, 620}, {0, 150});
@@ -131,7 +131,7 @@ void BuildCalendar(Node& root) {
         eng::HandleOf(UiKit::MakeButton("Next", panel, ">", {60, 60}, {270, 400}, Orange, [d] { d->OnNextClick(); }));
     d->dateText = Text(panel, "SelectedDay", "", 44, {100, 60}, {-200, -200});
     d->monthText = Text(panel, "SelectedMonth", "", 28, {100, 40}, {-200, -245});
-    eng::Button* play = UiKit::MakeButton("PlayButton", panel, "PLAY", {260, 90}, {60, -220}, Green);
+    eng::Button* play = UiKit::MakeButton("PlayButton", panel, UiKit::Tr("play"), {260, 90}, {60, -220}, Green);
     play->onClick.Subscribe(d->lifetime(), [d] {
         d->PlayButton();
         d->OnPlayButton();
@@ -220,10 +220,10 @@ void BuildBox(Node* row, DailyRewardDialogV2* d, int i) {
     box->textGoldShow = Text(show, "Amount", "", 26, {120, 40}, {});
     box->posMoveGold = UiKit::Box("PosFly", n, {4, 4}, {0, 40})->handle();
     eng::Handle<DayElementV2> h = eng::HandleOf(box);
-    box->btnClaim = eng::HandleOf(UiKit::MakeButton("Claim", n, "OPEN", {150, 60}, {0, -125}, Green, [h] {
+    box->btnClaim = eng::HandleOf(UiKit::MakeButton("Claim", n, UiKit::Tr("open"), {150, 60}, {0, -125}, Green, [h] {
         if (auto* b = h.get()) b->Claim();
     }));
-    eng::Button* ads = UiKit::MakeButton("Video", n, "VIDEO", {150, 60}, {0, -125}, Orange);
+    eng::Button* ads = UiKit::MakeButton("Video", n, UiKit::Tr("video_caption"), {150, 60}, {0, -125}, Orange);
     box->adsBtnGroup = eng::HandleOf(ads->node()->AddComponent<eng::CanvasGroup>());
     box->btnAds = eng::HandleOf(ads);
     // The box's index goes with the video so that the settlement opens the right box.
@@ -253,11 +253,11 @@ void BuildBox(Node* row, DailyRewardDialogV2* d, int i) {
 void BuildDailyReward(Node& root) {
     auto* d = root.AddComponent<DailyRewardDialogV2>();
     Vec2 size{620, 640};
-    auto shell = DialogViews::BuildShell(root, *d, size, "DAILY REWARD", "Open a box for a free gift!");
+    auto shell = DialogViews::BuildShell(root, *d, size, UiKit::Tr("daily_reward_dialog_title"), UiKit::Tr("daily_reward_open_box"));
     if (auto* m = d->message.get()) m->node()->anchoredPosition = {0, 200};
     Node* row = UiKit::Box("Row", shell.panel, {600, 320}, {0, -20});
     for (int i = 0; i < kBoxes; ++i) BuildBox(row, d, i);
-    eng::Button* thanks = UiKit::MakeButton("Thanks", shell.panel, "THANKS!", {260, 80}, {0, -size.y / 2 + 60}, Green,
+    eng::Button* thanks = UiKit::MakeButton("Thanks", shell.panel, UiKit::Tr("thanks_caption"), {260, 80}, {0, -size.y / 2 + 60}, Green,
                                             [d] { d->Close(); });
     thanks->node()->SetActive(false);
     d->thankButton = eng::HandleOf(thanks);
@@ -269,7 +269,7 @@ void BuildDailyReward(Node& root) {
 void BuildComeBack(Node& root) {
     auto* d = root.AddComponent<ComeBackDialog>();
     Vec2 size{580, 620};
-    auto shell = DialogViews::BuildShell(root, *d, size, "WELCOME BACK", "");
+    auto shell = DialogViews::BuildShell(root, *d, size, UiKit::Tr("comeback_dialog_title"), "");
     if (auto* m = d->message.get()) {
         m->node()->anchoredPosition = {0, 150};
         m->node()->SetSize({size.x - 70, 140});
@@ -283,10 +283,10 @@ void BuildComeBack(Node& root) {
     d->hintText = Text(shell.panel, "Hints", "1", 36, {120, 50}, {90, -40});
     d->posGold = coin->handle();
     eng::Button* claim =
-        UiKit::MakeButton("Claim", shell.panel, "CLAIM", {220, 80}, {-125, -200}, Orange, [d] { d->OnClaimClick(); });
+        UiKit::MakeButton("Claim", shell.panel, UiKit::Tr("claim"), {220, 80}, {-125, -200}, Orange, [d] { d->OnClaimClick(); });
     d->claimButton = eng::HandleOf(claim);
     d->claimButtonText = eng::HandleOf(claim->node()->GetComponentInChildren<eng::Text>(true));
-    eng::Button* x2 = UiKit::MakeButton("ClaimX2", shell.panel, "DOUBLE", {220, 80}, {125, -200}, Green);
+    eng::Button* x2 = UiKit::MakeButton("ClaimX2", shell.panel, UiKit::Tr("_double"), {220, 80}, {125, -200}, Green);
     d->claimX2Button = eng::HandleOf(x2);
     d->claimX2ButtonText = eng::HandleOf(x2->node()->GetComponentInChildren<eng::Text>(true));
     auto* rb = x2->node()->AddComponent<RewardedButton>();
@@ -298,13 +298,13 @@ void BuildComeBack(Node& root) {
 void BuildWelcomeGift(Node& root) {
     auto* d = root.AddComponent<WelcomeGiftDialog>();
     Vec2 size{560, 560};
-    auto shell = DialogViews::BuildShell(root, *d, size, "WELCOME GIFT", "Here are {0} coins to start your journey!");
+    auto shell = DialogViews::BuildShell(root, *d, size, UiKit::Tr("welcome_gift_title"), UiKit::Tr("welcome_gift_coins"));
     if (auto* m = d->message.get()) m->node()->anchoredPosition = {0, 120};
     Node* coin = UiKit::Box("Coin", shell.panel, {100, 100}, {0, -10});
     UiKit::AddImage(coin, "coin");
     d->posGold = coin->handle();
     d->textGoldEarn = Text(shell.panel, "Gold", "420", 40, {160, 50}, {0, -90});
-    d->buttonClaim = eng::HandleOf(UiKit::MakeButton("Claim", shell.panel, "CLAIM", {240, 80}, {0, -size.y / 2 + 70},
+    d->buttonClaim = eng::HandleOf(UiKit::MakeButton("Claim", shell.panel, UiKit::Tr("claim"), {240, 80}, {0, -size.y / 2 + 70},
                                                      Green, [d] { d->OnWelcomeGiftClick(); }));
     UiKit::MakeButton("Close", shell.panel, "X", {64, 64}, {size.x / 2 - 40, size.y / 2 - 40}, Red, [d] { d->Close(); });
 }
@@ -313,15 +313,15 @@ void BuildWelcomeGift(Node& root) {
 void BuildWinDaily(Node& root) {
     auto* d = root.AddComponent<WinDailyV2>();
     Vec2 size{560, 560};
-    auto shell = DialogViews::BuildShell(root, *d, size, "DAILY PUZZLE", "");
-    d->textMessager = Text(shell.panel, "Messager", "You earned {0} coins!", 30, {480, 80}, {0, 80});
+    auto shell = DialogViews::BuildShell(root, *d, size, UiKit::Tr("daily_puzzle"), "");
+    d->textMessager = Text(shell.panel, "Messager", UiKit::Tr("you_earned_coins"), 30, {480, 80}, {0, 80});
     Node* gift = UiKit::Box("Gift", shell.panel, {120, 120}, {0, -20});
     UiKit::AddImage(gift, "gift");
     gift->AddComponent<eng::Animator>()->AddState("Idle");
     d->GiftAnim = gift->handle();
     d->posStar = gift->handle();
     d->textEarnGold = Text(shell.panel, "Gold", "0", 36, {160, 50}, {0, -110});
-    d->collectButton = eng::HandleOf(UiKit::MakeButton("Collect", shell.panel, "COLLECT", {240, 80},
+    d->collectButton = eng::HandleOf(UiKit::MakeButton("Collect", shell.panel, UiKit::Tr("collect_caption"), {240, 80},
                                                        {0, -size.y / 2 + 70}, Green, [d] { d->ClaimAndClose(); }));
 }
 

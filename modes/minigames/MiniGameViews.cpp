@@ -32,7 +32,6 @@ using UiKit::Palette::Green;
 using UiKit::Palette::Orange;
 using UiKit::Palette::Red;
 
-std::string En(const char* key) { return DataMultiLanguage::Get(key, 0); }
 
 eng::Handle<eng::Text> Text(Node* parent, const char* name, const std::string& text, float size, Vec2 box, Vec2 pos) {
     return eng::HandleOf(UiKit::Label(name, parent, text, size, box, pos));
@@ -45,7 +44,7 @@ void CloseX(Node* panel, Vec2 size, std::function<void()> fn) {
 void BuildHub(Node& root) {
     auto* d = root.AddComponent<MiniGameDialog>();
     Vec2 size{640, 1040};
-    auto shell = DialogViews::BuildShell(root, *d, size, "MARLIX TRIVIA", En("minigame_dialog_message_0"));
+    auto shell = DialogViews::BuildShell(root, *d, size, UiKit::Tr("guide_minigame_dialog_title"), UiKit::Tr("minigame_dialog_message_0"));
     Node* panel = shell.panel;
     if (auto* m = d->message.get()) {
         m->node()->anchoredPosition = {0, 390};
@@ -119,7 +118,7 @@ void BuildHub(Node& root) {
     endAnim->AddState("end_minigame", eng::AnimationClip("end_minigame", 1.f));
     endAnim->AddTriggerTransition("", "end_minigame", "end_minigame");
     d->animEndMinigame = eng::HandleOf(endAnim);
-    eng::Button* play = UiKit::MakeButton("Play", panel, "PLAY", {260, 90}, {0, -400}, Green);
+    eng::Button* play = UiKit::MakeButton("Play", panel, UiKit::Tr("play"), {260, 90}, {0, -400}, Green);
     d->btnPlay = eng::HandleOf(play);
     d->textSpin = eng::HandleOf(play->node()->GetComponentInChildren<eng::Text>(true));
     d->btnBack = eng::HandleOf(UiKit::MakeButton("Back", panel, "<", {64, 64}, {-size.x / 2 + 40, size.y / 2 - 40},
@@ -136,13 +135,13 @@ void BuildProgressItem(Node& root) {
 void BuildLose(Node& root) {
     auto* d = root.AddComponent<LoseMiniGameDialog>();
     Vec2 size{580, 680};
-    auto shell = DialogViews::BuildShell(root, *d, size, En("lose_minigame_dialog_title"), "");
+    auto shell = DialogViews::BuildShell(root, *d, size, UiKit::Tr("lose_minigame_dialog_title"), "");
     if (auto* m = d->message.get()) {
         m->node()->anchoredPosition = {0, 40};
         m->node()->SetSize({520, 160});
         m->fontSize = 26;
     }
-    d->numQuestion = Text(shell.panel, "Questions", En("lose_minigame_dialog_message_1"), 26, {520, 40}, {0, 200});
+    d->numQuestion = Text(shell.panel, "Questions", UiKit::Tr("lose_minigame_dialog_message_1"), 26, {520, 40}, {0, 200});
     Node* row = UiKit::Box("Progress", shell.panel, {400, 50}, {0, 150});
     auto* layout = row->AddComponent<eng::HorizontalLayoutGroup>();
     layout->spacing = 10;
@@ -151,7 +150,7 @@ void BuildLose(Node& root) {
     eng::Button* pay = UiKit::MakeButton("Pay", shell.panel, "", {230, 90}, {-125, -220}, Orange, [d] { d->PayToContinue(); });
     UiKit::AddImage(UiKit::Box("Coin", pay->node(), {40, 40}, {-60, 0}), "coin")->raycastTarget = false;
     d->continueGoldTxt = Text(pay->node(), "Cost", "", 32, {120, 60}, {20, 0});
-    eng::Button* video = UiKit::MakeButton("Video", shell.panel, "VIDEO", {230, 90}, {125, -220}, Green);
+    eng::Button* video = UiKit::MakeButton("Video", shell.panel, UiKit::Tr("video_caption"), {230, 90}, {125, -220}, Green);
     auto* rb = video->node()->AddComponent<RewardedButton>();
     rb->videoRewardType = VideoRewardType::LOSE_MINI_GAME;
     d->rewardedButton = eng::HandleOf(rb);
@@ -163,9 +162,9 @@ void BuildLose(Node& root) {
 void BuildGuide(Node& root) {
     auto* d = root.AddComponent<GuideMiniGameDialog>();
     Vec2 size{580, 600};
-    auto shell = DialogViews::BuildShell(root, *d, size, En("guide_minigame_dialog_title"),
-                                         En("guide_minigame_dialog_message_0"));
-    UiKit::MakeButton("LetsGo", shell.panel, "LET'S GO", {260, 90}, {0, -size.y / 2 + 70}, Green, [d] { d->OnLetsGo(); });
+    auto shell = DialogViews::BuildShell(root, *d, size, UiKit::Tr("guide_minigame_dialog_title"),
+                                         UiKit::Tr("guide_minigame_dialog_message_0"));
+    UiKit::MakeButton("LetsGo", shell.panel, UiKit::Tr("let_go"), {260, 90}, {0, -size.y / 2 + 70}, Green, [d] { d->OnLetsGo(); });
     CloseX(shell.panel, size, [d] { d->Close(); });
 }
 
@@ -217,14 +216,14 @@ void BuildCard(Node& root) {
 void BuildWordSpelling(Node& root) {
     auto* d = root.AddComponent<WordSpellingHomeDialog>();
     Vec2 size{620, 820};
-    auto shell = DialogViews::BuildShell(root, *d, size, "GRAMMAR QUIZ", "");
+    auto shell = DialogViews::BuildShell(root, *d, size, UiKit::Tr("word_spelling_home_title"), "");
     if (auto* m = d->message.get()) m->node()->SetActive(false);
     d->mainHolder = UiKit::Box("Cards", shell.panel, {560, 560}, {0, -40})->handle();
     Node* guide = UiKit::Box("Guide", shell.panel, {540, 300}, {0, 0});
     guide->SetActive(false);
     d->guilde = guide->handle();
     d->guideTxt = Text(guide, "Message", "", 32, {520, 200}, {0, 40});
-    eng::Button* ok = UiKit::MakeButton("Ok", guide, "OK", {220, 80}, {0, -110}, Green, [d] { d->Close(); });
+    eng::Button* ok = UiKit::MakeButton("Ok", guide, UiKit::Tr("ok"), {220, 80}, {0, -110}, Green, [d] { d->Close(); });
     d->btnCloseText = eng::HandleOf(ok->node()->GetComponentInChildren<eng::Text>(true));
     CloseX(shell.panel, size, [d] { d->Close(); });
 }
