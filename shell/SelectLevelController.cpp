@@ -56,8 +56,8 @@ void ChapterBlock::Load() {
         if (number) number->color = end ? colorNumEndChapter : locked ? colorNumDisable : colorNumNormal;
     }
     // The path comes in from the block below and goes on to the one above, where they exist.
-    if (eng::Node* in = node()->Find("PathIn")) in->SetActive(id > 0);
-    if (eng::Node* out = node()->Find("PathOut")) out->SetActive((id + 1) * SelectLevelController::NUM_LEVELS < total);
+    if (eng::Node* in = node()->Find("Path/PathIn")) in->SetActive(id > 0);
+    if (eng::Node* out = node()->Find("Path/PathOut")) out->SetActive((id + 1) * SelectLevelController::NUM_LEVELS < total);
     SetFlipLine();
     if (auto* select = SelectLevelController::Instance) select->CheckShowAvata(this);
 }

@@ -127,11 +127,11 @@ TEST_F(BackgroundScenes, LevelSelectShowsThePictureOfTheChapterInViewAndItsPath)
         auto* block = h.get();
         ASSERT_NE(block, nullptr);
         ++blocks;
-        eng::Node* in = block->node()->Find("PathIn");
+        eng::Node* in = block->node()->Find("Path/PathIn");
         ASSERT_NE(in, nullptr);
         EXPECT_EQ(in->activeSelf(), block->id > 0) << "block " << block->id;
-        EXPECT_TRUE(block->node()->Find("PathOut")->activeSelf());
-        EXPECT_NE(block->node()->Find("Piece8"), nullptr);
+        EXPECT_TRUE(block->node()->Find("Path/PathOut")->activeSelf());
+        EXPECT_NE(block->node()->Find("Path/Piece8"), nullptr);
     }
     EXPECT_GE(blocks, 3);
 
