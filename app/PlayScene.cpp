@@ -16,6 +16,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/world/Camera.h"
+#include "engine/world/LineRenderer.h"
 #include "events/BTFEventController.h"
 #include "events/CollectEventButton.h"
 #include "events/EventViews.h"
@@ -476,6 +477,19 @@ void BuildGameplay(bool trivia) {
     Node* flying = UiKit::Box("EffectWord", play, {230, 72});
     UiKit::AddImage(flying, "panel", UiKit::Palette::Orange)->raycastTarget = false;
     UiKit::Display(UiKit::Label("Text", flying, "", 42, {220, 64}, {}, Color::White()));
+    // It draws over the board in its own canvas, a short orange trail behind it.
+    auto* flyingCanvas = flying->AddComponent<eng::Canvas>();
+    flyingCanvas->overrideSorting = true;
+    flyingCanvas->sortingLayerName = "UI";
+    flyingCanvas->sortingOrder = 12;
+    Node* trailNode = Node::Create("Trail", flying);
+    auto* trail = trailNode->AddComponent<eng::TrailRenderer>();  // the flight picks it up
+    trail->sortingLayerName = "UI";
+    trail->sortingOrder = 11;
+    trail->startWidth = 0.4f;
+    trail->endWidth = 0;
+    trail->startColor = Color(1, 0.66f, 0.2f, 0.8f);
+    trail->endColor = Color(1, 0.85f, 0.4f, 0);
     flying->SetActive(false);
     extra->effectWord = flying->handle();
     BuildExtraWordButton(play, mc, extra);

@@ -103,6 +103,10 @@ BENCHMARK(BM_ShopFrame)->Unit(benchmark::kMillisecond);
 void BM_GameplayFrame(benchmark::State& state) { Run(state, 2, false); }
 BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMillisecond);
 
+// The chapters list over its chapter's picture (the mosaic over it waits unseen).
+void BM_LevelSelectFrame(benchmark::State& state) { Run(state, 3, false, 17); }
+BENCHMARK(BM_LevelSelectFrame)->Unit(benchmark::kMillisecond);
+
 // Play in later chapters: each picture behind the board with its ambient effects (level 15: the
 // forest's clouds; 45: the city's; 53: snow over the winter cabin; 71: clouds and light rays).
 void BM_GameplayChapterFrame(benchmark::State& state) { Run(state, 2, false, int(state.range(0))); }

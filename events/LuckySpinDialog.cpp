@@ -27,6 +27,7 @@
 #include "online/FirebaseAnalyticsController.h"
 #include "shop/ProductCatalogue.h"
 #include "shop/Purchaser.h"
+#include "shell/AnimWidgets.h"
 
 namespace {
 
@@ -308,6 +309,7 @@ void LuckySpinDialog::Claim(int segment) {
     _idResult = segment;
     int v = _paidValue >= 0 ? _paidValue : GetValueBonus(segment);
     SetText(textGoldEarn, LineBreaks(l10n::Format(LabelOf(segment), v)));
+    if (auto* e = earnBonus.get()) SlotDigits::RollTo(e->node()->Find("Slot"), v);
     static constexpr int icon[SEGMENTS] = {0, 0, 4, 1, 0, 3, 0, 0};
     SetGoldShow(icon[segment]);
     eng::Handle<LuckySpinDialog> self(this);

@@ -18,6 +18,7 @@
 #include "foundation/UiKit.h"
 #include "shop/PurchaseViews.h"
 #include "shop/Purchaser.h"
+#include "shell/AnimWidgets.h"
 
 namespace SpinGardenViews {
 namespace {
@@ -131,13 +132,15 @@ void BuildLuckySpin(Node& root) {
     d->numSpinsTxt = Label(panel, "NumSpins", "", 20, {300, 30}, {0, -470});
 
     // The reward panel.
-    Node* earn = UiKit::Box("EarnBonus", panel, {400, 260}, {0, 140});
+    Node* earn = UiKit::Box("EarnBonus", panel, {400, 320}, {0, 140});
     UiKit::AddImage(earn, "panel", {0, 0, 0, 0.7f});
     d->earnBonus = eng::HandleOf(earn->AddComponent<eng::CanvasGroup>());
-    d->textGoldEarn = eng::HandleOf(UiKit::Label("TextGoldEarn", earn, "", 32, {360, 100}, {0, -60}, eng::Color::White()));
+    d->textGoldEarn = eng::HandleOf(UiKit::Label("TextGoldEarn", earn, "", 32, {360, 100}, {0, -95}, eng::Color::White()));
+    // A won amount rolls in on slot digits under the prize.
+    SlotDigits::Build(earn, 3, {0, 4}, 0.62f);
     static const char* rewardIcons[] = {"coin", "hint", "powerup", "rocket", "bee"};
     for (int i = 0; i < 5; ++i) {
-        Node* icon = UiKit::Box(std::string("GoldShow") + char('0' + i), earn, {100, 100}, {0, 50});
+        Node* icon = UiKit::Box(std::string("GoldShow") + char('0' + i), earn, {100, 100}, {0, 90});
         UiKit::AddImage(icon, rewardIcons[i]);
         d->goldShows.push_back(Handle<Node>(icon));
     }

@@ -13,8 +13,8 @@ void GoldFly::Init(int valueGold, bool endGold, bool setDownIndicator) {
 
 void GoldFly::OnMoveComplete() {
     eng::Tweens::Scale(node(), 0.f, .15f);
-    if (EndGold && ValueGold > 0)
-        CurrencyController::CreditBalance(ValueGold, virtualCurrencyFrom, virtualCurrencyValueType, "", true);
+    // The coins were credited when the flight left; the counter shows them now.
+    if (EndGold && ValueGold > 0) CurrencyController::UpdateCoinUI(ValueGold);
     if (Sound::instance) Sound::instance->Play(Sound::Others::CoinMove, 1.f);
     Invoke("Delay", .15f, [this] { Delay(); });
     Invoke("Destroy", .2f, [this] { node()->Destroy(); });

@@ -164,6 +164,14 @@ public:
     void MoveCurveBySpeed(eng::Node* trans, eng::Vec3 endPost, float speed, Callback callBack, float deta = -.4f,
                           int dir = 1);
 
+    // A flight's start point in the space of `space` (a node of the canvas the items fly in;
+    // null: the world under the main camera). Overlay dialogs hand in screen pixels, camera
+    // canvases camera units: a point the camera cannot see but the screen holds is an overlay
+    // point and is mapped across.
+    static eng::Vec3 FlightPoint(const eng::Node* space, eng::Vec3 p);
+    // The coin counter's point in that space.
+    eng::Vec3 FlightTarget(const eng::Node* space) const;
+
     // The icon template of an item kind.
     eng::Node* IconTemplate(ItemFly itemFly) const;
     // True when the end-of-level dialog of the main mode exists.

@@ -5,7 +5,10 @@
 #include "engine/anim/Animator.h"
 #include "engine/tween/NodeTweens.h"
 #include "engine/tween/Path.h"
+#include "engine/input/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectUtil.h"
+#include "engine/world/Camera.h"
 #include "engine/ui/Selectable.h"
 #include "engine/world/SpriteRenderer.h"
 #include "foundation/CUtilsGeneral.h"
@@ -40,7 +43,40 @@ eng::Node* Copy(eng::Node* tmpl, const char* fallbackName) {
     return n;
 }
 
+// The camera that shows `space` (a node of the canvas the items fly in; null: the world), or
+// null when that space is an overlay's screen pixels.
+eng::Camera* CameraOf(const eng::Node* space) {
+    if (!space) return eng::Camera::main();
+    eng::Canvas* c = eng::CanvasOf(space);
+    return c ? c->RenderCamera() : eng::Camera::main();
+}
+
 }  // namespace
+
+eng::Vec3 MonoUtils::FlightPoint(const eng::Node* space, eng::Vec3 p) {
+    eng::Camera* cam = CameraOf(space);
+    if (!cam) return p;
+    eng::Rect view = cam->WorldViewRect();
+    eng::Rect near{view.x - view.w * .5f, view.y - view.h * .5f, view.w * 2, view.h * 2};
+    const float w = float(eng::Screen::width), h = float(eng::Screen::height);
+    if (near.Contains(p.xy()) || p.x < 0 || p.y < 0 || p.x > w || p.y > h) return p;
+    eng::Vec2 screen{p.x, h - p.y};  // overlay pixels are y up, screen points y down
+    if (space) return eng::RectUtil::ScreenPointToWorldPoint(space, screen);
+    eng::Vec3 world = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+    return {world.x, world.y, p.z};
+}
+
+eng::Vec3 MonoUtils::FlightTarget(const eng::Node* space) const {
+    const eng::Node* t = posTargetGoldFly.get();
+    if (!t) return {};
+    eng::Vec2 screen = eng::RectUtil::WorldToScreenPoint(t, t->position());
+    if (space) return eng::RectUtil::ScreenPointToWorldPoint(space, screen);
+    if (eng::Camera* cam = eng::Camera::main()) {
+        eng::Vec3 world = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+        return {world.x, world.y, 0};
+    }
+    return t->position();
+}
 
 bool MonoUtils::EndLevelDialogExists() {
     auto* d = WinVeskoDialog::instance.get();
@@ -156,13 +192,12 @@ void MonoUtils::CoinBurst(CoinForm form, int coins, eng::Vec3 posBegin, int gold
                           bool setDownIndicator, VirtualCurrencyFrom from, VirtualCurrencyValueType valueType,
                           const std::string& extend, bool needMoveUp, bool animationHide) {
     if (needMoveUp) SetIndicatorGold_PlayerUp(animationHide, nullptr);
-    eng::Vec3 target = posTargetGoldFly ? posTargetGoldFly->position() : eng::Vec3();
+    // The coins are the player's before they fly: the flight only shows them, and the labels
+    // rise when the last one lands. A scene change mid-flight loses nothing.
+    if (form == CoinForm::Credit) CurrencyController::CreditBalance(goldEarn, from, valueType, extend, false);
     auto life = lifetime();
-    auto landed = [this, life, form, goldEarn, callBack, setDownIndicator, from, valueType, extend] {
-        if (form == CoinForm::Credit)
-            CurrencyController::CreditBalance(goldEarn, from, valueType, extend, true);
-        else
-            CurrencyController::UpdateCoinUI(goldEarn);
+    auto landed = [this, life, form, goldEarn, callBack, setDownIndicator] {
+        CurrencyController::UpdateCoinUI(goldEarn);
         if (life.expired()) {
             if (callBack) callBack();
             return;
@@ -178,8 +213,10 @@ void MonoUtils::CoinBurst(CoinForm form, int coins, eng::Vec3 posBegin, int gold
         landed();
         return;
     }
+    // The items fly in the burst's canvas, wherever the start and the counter are drawn.
+    const eng::Node* space = acornAnim->node();
     acornAnim->MoveGolds(
-        posBegin, target, coins,
+        FlightPoint(space, posBegin), FlightTarget(space), coins,
         [this, life] {
             if (!life.expired()) PulseShopStar();
         },
@@ -237,6 +274,10 @@ void MonoUtils::LaunchIcon(eng::Node* tmpl, const std::string& sprite, eng::Vec2
                            eng::Vec3 to, bool last, Callback callBack, bool setDownIndicator,
                            VirtualCurrencyFrom source, VirtualCurrencyValueType valueType, int valueGold) {
     callBackGoldFly = last ? callBack : nullptr;
+    from = FlightPoint(nullptr, from);
+    to = FlightPoint(nullptr, to);
+    // Credited at launch, shown on landing (GoldFly raises the labels).
+    if (last && valueGold > 0) CurrencyController::CreditBalance(valueGold, source, valueType, "", false);
     eng::Vec3 bulge = CUtils::GetMiddlePoint(from, to, -.4f, 1);
     eng::Node* icon = Copy(tmpl, "ItemFly");
     auto* g = icon->GetComponent<GoldFly>();
@@ -265,7 +306,7 @@ void MonoUtils::MoveGolds(ItemFly itemFly, eng::Vec3 posBegin, Callback callBack
                           VirtualCurrencyFrom virtualCurrencyFrom, VirtualCurrencyValueType virtualCurrencyValueType,
                           bool animationHide) {
     SetIndicatorGold_PlayerUp(animationHide, nullptr);
-    eng::Vec3 to = posTargetGoldFly ? posTargetGoldFly->position() : eng::Vec3();
+    eng::Vec3 to = FlightTarget(nullptr);
     auto tmpl = eng::Handle<eng::Node>(IconTemplate(itemFly));
     for (int i = 0; i < 3; ++i) {
         bool last = i == 2;
@@ -281,7 +322,7 @@ void MonoUtils::MoveGolds(ItemFly itemFly, eng::Vec3 posBegin, Callback callBack
 void MonoUtils::MoveGolds(const std::string& sprite, eng::Vec3 posBegin, eng::Vec2 scal, Callback callBack, int,
                           bool setDownIndicator, VirtualCurrencyFrom virtualCurrencyFrom) {
     SetIndicatorGold_PlayerUp(EndLevelDialogExists(), nullptr);
-    eng::Vec3 to = posTargetGoldFly ? posTargetGoldFly->position() : eng::Vec3();
+    eng::Vec3 to = FlightTarget(nullptr);
     auto tmpl = goldFly;
     for (int i = 0; i < 3; ++i) {
         bool last = i == 2;
@@ -380,7 +421,7 @@ eng::Routine MonoUtils::MoveArcheryByPath(eng::Node* tartgetStart, eng::Vec3 tar
 void MonoUtils::MoveOneGold(eng::Vec3 posBegin, int goldValue, Callback callBack,
                             VirtualCurrencyFrom virtualCurrencyFrom,
                             VirtualCurrencyValueType virtualCurrencyValueType) {
-    eng::Vec3 to = posTargetGoldFly ? posTargetGoldFly->position() : eng::Vec3();
+    eng::Vec3 to = FlightTarget(nullptr);
     LaunchIcon(goldFly.get(), "coin", {1, 1}, true, posBegin, to, true, std::move(callBack), false, virtualCurrencyFrom,
                virtualCurrencyValueType, goldValue);
 }
@@ -388,7 +429,7 @@ void MonoUtils::MoveOneGold(eng::Vec3 posBegin, int goldValue, Callback callBack
 void MonoUtils::MoveGold(eng::Vec3 posBegin, int goldValue, Callback callBack, VirtualCurrencyFrom virtualCurrencyFrom,
                          VirtualCurrencyValueType virtualCurrencyValueType) {
     SetIndicatorGold_PlayerUp(EndLevelDialogExists(), nullptr);
-    eng::Vec3 to = posTargetGoldFly ? posTargetGoldFly->position() : eng::Vec3();
+    eng::Vec3 to = FlightTarget(nullptr);
     LaunchIcon(goldFly.get(), "coin", {1, 1}, true, posBegin, to, true, std::move(callBack), true, virtualCurrencyFrom,
                virtualCurrencyValueType, goldValue);
 }

@@ -5,6 +5,7 @@
 
 #include "engine/tween/NodeTweens.h"
 #include "engine/ui/Text.h"
+#include "engine/world/LineRenderer.h"
 #include "events/AchievementController.h"
 #include "events/CollectEventManager.h"
 #include "foundation/CUtilsPrefs.h"
@@ -134,6 +135,7 @@ void ExtraWord::FlyWord(const std::string& word) {
         if (auto* t = copy->GetComponentInChildren<eng::Text>(true)) t->text = Upper(word);
         auto* flight = copy->GetComponent<EffectHint>();
         if (!flight) flight = copy->AddComponent<EffectHint>();
+        if (!flight->trailRenderer) flight->trailRenderer = eng::HandleOf(copy->GetComponentInChildren<eng::TrailRenderer>(true));
         flight->StartEffectExtraWord(target);  // its landing calls OnTextMoveToComplete
         return;
     }

@@ -22,6 +22,8 @@
 #include "level/WinVeskoDialog.h"
 #include "online/RewardedButton.h"
 #include "online/RewardedButtonLook.h"
+#include "shell/AnimComponents.h"
+#include "shell/AnimWidgets.h"
 
 namespace WinVeskoDialogView {
 namespace {
@@ -97,7 +99,19 @@ void BuildEffectAnimator(Node* parent, WinVeskoDialog* d, Node* medal) {
     glow->raycastTarget = false;
     auto* events = fx->AddComponent<EndLevelAnimationEventcontroller>();
     events->particleSystem = eng::HandleOf(Sparks(fx, "Burst", Gold));
+    // The clips' events go through relays: the sparks, and the chapter gift opening.
+    auto* relay = fx->AddComponent<CallBackAnim>();
+    relay->event1 = [h = eng::HandleOf(events)] {
+        if (auto* e = h.get()) e->PlayParticle();
+    };
+    auto* trigger = fx->AddComponent<AnimEventTrigger>();
+    Handle<AnimationEvents> giftEvents;
+    if (Node* gift = medal ? medal->Find("Gift") : nullptr) giftEvents = eng::HandleOf(gift->GetComponent<AnimationEvents>());
+    trigger->event1.Subscribe(trigger->lifetime(), [giftEvents] {
+        if (auto* g = giftEvents.get()) g->ActiveEffect();
+    });
     auto* anim = fx->AddComponent<eng::Animator>();
+    fx->AddComponent<ResetAnimatorToDefault>()->_animator = eng::HandleOf(anim);
     anim->keepStateOnDisable = true;
     Handle<eng::Image> gh = eng::HandleOf(glow);
     Handle<Node> fxh = fx->handle(), mh = medal ? medal->handle() : Handle<Node>();
@@ -113,17 +127,22 @@ void BuildEffectAnimator(Node* parent, WinVeskoDialog* d, Node* medal) {
     eng::AnimationClip endChapter("EndChapter_Effect", 1.2f);
     endChapter.AddFloat(alpha, {{0, 0, eng::Ease::OutQuad}, {0.4f, 0.9f}, {1.2f, 0.55f}});
     endChapter.AddFloat(scale, {{0, 0.8f, eng::Ease::OutBack}, {0.5f, 1.15f}, {1.2f, 1.f}});
-    endChapter.AddEvent(0.1f, [h = eng::HandleOf(events)] {
-        if (auto* e = h.get()) e->PlayParticle();
+    endChapter.AddEvent(0.1f, [r = eng::HandleOf(relay)] {
+        if (auto* c = r.get()) c->CallEvent1();
     });
     eng::AnimationClip openGift("Open_Gift_EndChapter", 1.0f);
     openGift.AddFloat(medalScale, {{0, 0.7f, eng::Ease::InOutQuad}, {0.25f, 0.85f}, {0.5f, 0.6f}, {1.f, 0.f}});
     openGift.AddFloat(alpha, {{0, 0.55f}, {0.5f, 1.f}, {1.f, 0.3f}});
-    openGift.AddEvent(0.5f, [h = eng::HandleOf(events)] {
-        if (auto* e = h.get()) e->PlayParticle();
+    openGift.AddEvent(0.5f, [r = eng::HandleOf(relay), t = eng::HandleOf(trigger)] {
+        if (auto* c = r.get()) c->CallEvent1();
+        if (auto* g = t.get()) g->CallEvent1();
     });
     eng::AnimationClip exits("Exits", 0.5f);
     exits.AddFloat(alpha, {{0, 0.5f}, {0.5f, 0.f}});
+    // Faded out, the effect goes back to its resting state for the next time.
+    exits.AddEvent(0.5f, [r = eng::HandleOf(fx->GetComponent<ResetAnimatorToDefault>())] {
+        if (auto* c = r.get()) c->ResetToDeafultState();
+    });
     anim->AddState("Idle");
     anim->AddState("EndChapter_Effect", std::move(endChapter));
     anim->AddState("Open_Gift_EndChapter", std::move(openGift));
@@ -195,7 +214,17 @@ void BuildDialog(Node& root) {
     auto* medalImg = UiKit::AddImage(medal, "circle", Purple);
     medalImg->raycastTarget = false;
     d->imageCenter = eng::HandleOf(medalImg);
-    UiKit::AddImage(UiKit::Box("Gift", medal, {140, 140}), "gift")->raycastTarget = false;
+    // The chapter gift breathes in its light; when it opens, a burst of turning rays takes its place.
+    Node* giftLight = UiKit::Box("GiftLight", medal, {230, 230});
+    UiKit::AddImage(giftLight, "glow", Color(1, 0.95f, 0.6f, 1))->raycastTarget = false;
+    giftLight->AddComponent<GiftLightEffect>();
+    Node* chapterGift = UiKit::Box("Gift", medal, {140, 140});
+    UiKit::AddImage(chapterGift, "gift")->raycastTarget = false;
+    Node* rays = UiKit::Box("OpenLight", medal, {340, 340});
+    UiKit::AddImage(rays, "light_rays")->raycastTarget = false;
+    rays->AddComponent<LightEffectGift>()->speed = 60;
+    rays->SetActive(false);
+    chapterGift->AddComponent<AnimationEvents>()->effectShow = rays->handle();
     d->effectStar = eng::HandleOf(Sparks(medal, "StarEffect", Color(1, 1, 0.8f, 1)));
     d->posStartMoveGold = UiKit::Box("PosStartMoveGold", medal, {10, 10})->handle();
     BuildEffectAnimator(&root, d, medal);
@@ -342,11 +371,20 @@ void BuildIntroChapter(Node& root) {
         if (auto* b = bh.get()) b->localScale = {s, s, 1};
     }, {{0, 0.6f, eng::Ease::OutBack}, {0.5f, 1}, {2.6f, 1.05f}});
     Handle<IntroChapter> ch = eng::HandleOf(card);
-    show.AddEvent(0.5f, [ch] {
+    // The card's frame events reach the card through relays.
+    auto* frame1 = root.AddComponent<AnimCallback>();
+    frame1->action1 = [ch] {
         if (auto* c = ch.get()) c->ActionFrameAnim1();
-    });
-    show.AddEvent(2.6f, [ch] {
+    };
+    auto* done = root.AddComponent<AnimationCompleteEvent>();
+    done->response = [ch] {
         if (auto* c = ch.get()) c->ActionFrameAnim2();
+    };
+    show.AddEvent(0.5f, [r = eng::HandleOf(frame1)] {
+        if (auto* c = r.get()) c->CallAction1();
+    });
+    show.AddEvent(2.6f, [r = eng::HandleOf(done)] {
+        if (auto* c = r.get()) c->OnAnimationDone();
     });
     anim->AddState("Idle");
     anim->AddState("show_intro_chapter", std::move(show));

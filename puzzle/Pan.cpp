@@ -12,6 +12,7 @@
 #include "foundation/ConfigController.h"
 #include "foundation/PluginExtension.h"
 #include "foundation/Sound.h"
+#include "level/Compliment.h"
 #include "level/MainController.h"
 #include "puzzle/LineDrawer.h"
 #include "puzzle/TextPreview.h"
@@ -300,6 +301,7 @@ void Pan::ShowCombo(int streak) {
     eng::Node* badge = eng::Templates::Instantiate(comboFx, effectComboNormal->parent());
     if (!badge) return;
     badge->SetActive(true);
+    if (auto* fx = badge->GetComponent<ComboFx>()) fx->InitCombo(c);
     comboBadge_ = badge->handle();
     eng::Tweens::DelayedCall(eng::TargetOf(badge), kComboBadgeSeconds, [h = badge->handle()] {
         if (h) h->Destroy();

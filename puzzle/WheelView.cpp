@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/world/LineRenderer.h"
 #include "foundation/UiKit.h"
+#include "level/Compliment.h"
 #include "puzzle/LineDrawer.h"
 #include "puzzle/Pan.h"
 #include "puzzle/TextPreview.h"
@@ -90,6 +91,16 @@ void BuildComboFx(eng::Node& r) {
     r.anchoredPosition = {0, -244};
     auto* label = UiKit::Display(UiKit::Label("Label", &r, UiKit::Tr("combo_caption"), 40, {220, 60}, {}, UiKit::Palette::Orange));
     label->node()->AddComponent<TextByLanguage>()->type = TextByLanguage::CateFont::setPivot;
+    // A row of stars under the word: the longer the streak, the more of them light up.
+    auto* fx = r.AddComponent<ComboFx>();
+    constexpr int kStars = 9;
+    for (int k = 0; k < kStars; ++k) {
+        eng::Node* star = UiKit::Box("Star" + std::to_string(k), &r, {22, 22}, {(float(k) - (kStars - 1) / 2.f) * 24.f, -38});
+        auto* img = UiKit::AddImage(star, "star");
+        img->raycastTarget = false;
+        fx->img.push_back(eng::HandleOf(img));
+        star->SetActive(false);
+    }
 }
 
 void BuildWheel(eng::Node& r) {

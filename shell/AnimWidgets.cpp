@@ -1,16 +1,22 @@
 #include "shell/AnimWidgets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "engine/Time.h"
 #include "engine/anim/Animator.h"
+#include "engine/tween/NodeTweens.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"
 #include "foundation/ConfigController.h"
 #include "foundation/MonoUtils.h"
 #include "foundation/Sound.h"
+#include "foundation/UiKit.h"
 
 void EffectShow::Awake() {
     if (auto* img = node()->GetComponent<eng::Image>()) startColor_ = img->color;
@@ -139,5 +145,76 @@ void SpinNumber::SetResult(int r) {
     if (auto* l = line1.get()) {
         l->SetActive(s.show1);
         if (s.show1) l->anchoredPosition = {0, s.y1};
+    }
+}
+
+// ---- slot digits ----
+
+eng::Node* SlotDigits::Build(eng::Node* parent, int digits, eng::Vec2 pos, float scale) {
+    constexpr float kWidth = 60;
+    eng::Node* row = UiKit::Box("Slot", parent, {kWidth * float(digits), kCell}, pos);
+    row->localScale = {scale, scale, 1};
+    for (int i = 0; i < digits; ++i) {
+        eng::Node* window = UiKit::Box("Digit" + std::to_string(i), row, {kWidth - 4, kCell},
+                                       {(float(i) - float(digits - 1) / 2.f) * kWidth, 0});
+        UiKit::AddImage(window, "panel_small", eng::Color{1, 1, 1, 0.92f})->raycastTarget = false;
+        window->AddComponent<eng::RectMask2D>();
+        // Strip 0 holds 0 to 4 upwards from the window, strip 1 holds 4 to 9 (the 4 for the hand-over).
+        auto strip = [&](const char* name, int from, int to, int zeroAt) {
+            eng::Node* line = eng::Node::Create(name, window);
+            line->sizeDelta = {kWidth, kCell};
+            for (int d = from; d <= to; ++d)
+                UiKit::Display(UiKit::Label(std::to_string(d), line, std::to_string(d), 64, {kWidth, kCell},
+                                            {0, kCell * float(d - zeroAt)}, UiKit::Palette::Body));
+            return line;
+        };
+        eng::Node* line0 = strip("Line0", 0, 4, 0);
+        eng::Node* line1 = strip("Line1", 4, 9, 5);
+        auto* digit = window->AddComponent<SpinNumber>();
+        digit->line0 = line0->handle();
+        digit->line1 = line1->handle();
+        digit->isNumber3 = i == digits - 1;
+        // The roll: each pass of the clip shows the next digit at the top.
+        auto* anim = window->AddComponent<eng::Animator>();
+        eng::AnimationClip roll("Roll", 0.07f, true);
+        roll.AddEvent(0.07f, [h = eng::HandleOf(digit)] {
+            SpinNumber* n = h.get();
+            if (!n) return;
+            n->CheckTop();
+            if (eng::Animator* a = n->anim.get(); a && a->enabled()) n->SetResult(n->value);
+        });
+        anim->AddState("Idle");
+        anim->AddState("Roll", std::move(roll));
+        anim->AddTransition({"Idle", "Roll", {{eng::Animator::Condition::IfTrue, "spin"}}});
+        digit->anim = eng::HandleOf(anim);
+        digit->SetResult(0);
+    }
+    return row;
+}
+
+void SlotDigits::RollTo(eng::Node* row, int value, float firstStop, float gap) {
+    if (!row) return;
+    auto digits = row->GetComponentsInChildren<SpinNumber>(true);
+    const int n = int(digits.size());
+    if (n == 0) return;
+    value = std::max(0, value);
+    int shown = int(std::to_string(value).size());
+    for (int i = 0; i < n; ++i) {
+        SpinNumber* d = digits[size_t(i)];
+        int place = n - 1 - i;  // 0: units
+        int p = 1;
+        for (int k = 0; k < place; ++k) p *= 10;
+        d->node()->SetActive(place < shown || i == n - 1);
+        d->result = (value / p) % 10;
+        d->stop = false;
+        if (auto* a = d->anim.get()) {
+            a->SetEnabled(true);
+            a->Rebind();
+        }
+        d->Spin();
+        int order = i - (n - std::min(n, shown));  // the first shown digit stops first
+        eng::Tweens::DelayedCall(eng::TargetOf(d), firstStop + gap * float(std::max(0, order)), [h = eng::HandleOf(d)] {
+            if (auto* x = h.get()) x->stop = true;
+        });
     }
 }

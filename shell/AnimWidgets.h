@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Event.h"
+#include "engine/Math.h"
 #include "engine/Node.h"
 
 namespace eng {
@@ -105,3 +106,16 @@ public:
 protected:
     void Start() override;
 };
+
+// A row of slot digits (SpinNumber on two strips each, rolled by an animator) and the roll
+// that lands them on a number, the first digit first.
+namespace SlotDigits {
+inline constexpr float kCell = 90;  // one digit's height on the strips
+// `digits` digits centred at `pos` under `parent`, one cell 60 x 90 in the row's units; the last
+// digit makes the sounds. The row is named "Slot".
+eng::Node* Build(eng::Node* parent, int digits, eng::Vec2 pos, float scale);
+// Spins every digit of the row and stops them on `value`'s digits, from the left, the first
+// after `firstStop` seconds and each next one `gap` later; digits left of the number's first
+// one are hidden.
+void RollTo(eng::Node* row, int value, float firstStop = 0.5f, float gap = 0.25f);
+}  // namespace SlotDigits

@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"
 #include "engine/world/Camera.h"
 #include "engine/world/ParticleSystem.h"
@@ -200,6 +201,17 @@ void BuildBanner(Node* parent, ChapterChangeView* view) {
         eng::HandleOf(UiKit::Label("Current", banner, "", 28, {520, 50}, {0, 40}, Color{1, 1, 1, 0.7f}));
     chapter->nextText = eng::HandleOf(UiKit::Display(UiKit::Label("Next", banner, "", 44, {560, 70}, {0, -16}, Color::White())));
     view->banner = banner->handle();
+    // The middle of the coming picture, framed at the banner's left end.
+    Node* frame = UiKit::Box("Window", banner, {112, 112}, {-258, 0});
+    UiKit::AddImage(frame, "panel_small", Color::White())->raycastTarget = false;
+    Node* window = UiKit::Box("Picture", frame, {100, 100});
+    window->AddComponent<eng::RectMask2D>();
+    auto* raw = window->AddComponent<eng::RawImage>();
+    raw->texture = AssetBundleController::DEFAULT_MAIN;
+    raw->uvRect = {0, 0.275f, 1, 0.45f};
+    raw->raycastTarget = false;
+    window->AddComponent<RawImageChangeChapter>()->rawImage = eng::HandleOf(raw);
+    view->thumbnail = eng::HandleOf(raw);
 }
 }  // namespace
 
@@ -233,6 +245,7 @@ void ChapterChangeView::OnEnable() {
     }
     eng::SpriteRenderer* next = bg ? bg->bgNextRenSpr.get() : nullptr;
     if (!next) return;
+    if (auto* thumb = thumbnail.get(); thumb && !next->sprite.empty()) thumb->texture = next->sprite;
     next->node()->SetActive(true);
     next->color.a = 0;
     eng::Tweens::KillTweensOf(next);

@@ -8,6 +8,7 @@
 #include "engine/Node.h"
 
 namespace eng {
+class RawImage;
 class SpriteRenderer;
 class Text;
 }  // namespace eng
@@ -28,6 +29,8 @@ class ChapterChangeView : public eng::Component {
 public:
     float fadeTime = 1.f;
     eng::Handle<eng::Node> banner;
+    // A round window on the banner showing the coming chapter's picture.
+    eng::Handle<eng::RawImage> thumbnail;
     std::string TypeName() const override { return "ChapterChangeView"; }
 
 protected:

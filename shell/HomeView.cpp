@@ -28,6 +28,7 @@
 #include "shell/AnimComponents.h"
 #include "shell/BackGroundController.h"
 #include "shell/HomeController.h"
+#include "shell/MoveAcornAnim.h"
 #include "shell/ShellViews.h"
 #include "shop/DailyShoppingReward.h"
 
@@ -106,7 +107,12 @@ void HomeView::Build() {
     ShrinkIcon(home->profileButton.get());
     Node* quests = UiKit::Box("AchievementInHeader", root, {300, 50}, {0, 430});
     UiKit::AddImage(quests, "panel_small", kPurple);
-    UiKit::AddImage(UiKit::Box("Icon", quests, {52, 52}, {-128, 4}), "quest")->raycastTarget = false;
+    Node* questIcon = UiKit::Box("Icon", quests, {52, 52}, {-128, 4});
+    UiKit::AddImage(questIcon, "quest")->raycastTarget = false;
+    // Now and then the scroll gives a little wiggle.
+    auto* wiggle = questIcon->AddComponent<AnimRotate>();
+    wiggle->speed = 0.09f;
+    wiggle->lstNewRotate = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -9, 9, -7, 7, -4, 4, 0};
     UiKit::Display(UiKit::Label("Caption", quests, Tx("home_quests"), 24, {120, 40}, {-50, 0}, Color::White()));
     quests->AddComponent<eng::Button>()->onClick.Subscribe([h = eng::HandleOf(home)] {
         if (h) h->OnQuestsClick();
@@ -140,7 +146,16 @@ void HomeView::Build() {
     eng::Text* coinText = UiKit::Label("Count", coins, "", 28, {96, 44}, {22, 0}, Color::White());
     coinText->node()->AddComponent<CurrencyBallance>()->imageGold = coinIcon->handle();
     // Rewards paid on home (weekday steps, quests) fly their coins to the balance.
-    Node::Create("MonoUtils")->AddComponent<MonoUtils>()->posTargetGoldFly = coinIcon->handle();
+    // They burst above the dialogs, 110 to 220 px around their source (home's own MoveAcornAnim).
+    Node* utilsNode = Node::Create("MonoUtils");
+    auto* utils = utilsNode->AddComponent<MonoUtils>();
+    utils->posTargetGoldFly = coinIcon->handle();
+    Node* burstNode = Node::Create("CoinBurst", utilsNode);
+    UiKit::MakeCanvas(*burstNode, "EffectOnDialog", 5);
+    auto* burst = burstNode->AddComponent<MoveAcornAnim>();
+    burst->innerRadius = 110;
+    burst->outerRadius = 220;
+    utils->acornAnim = eng::HandleOf(burst);
 
     // The Black Friday sale, left of the quests, while its window is open.
     eng::Button* blackFriday = UiKit::MakeButton("BlackFridaySaleButton", root, "", {150, 46}, {-235, 421},
@@ -163,6 +178,11 @@ void HomeView::Build() {
     home->quotesAuthor =
         eng::HandleOf(UiKit::Label("Author", quote, "", 20, {300, 36}, {0, -75}, ShellViews::Soft, eng::TextAnchor::MiddleRight));
     home->quotesTransform = quote->handle();
+    // Screens that keep the design's height have less room between the title and the events:
+    // the quotation sits a little higher there.
+    auto* lift = quote->AddComponent<ChangePosNotIpX>();
+    lift->pos_them = 8;
+    lift->cap_so_nhan = 1;
 
     // Left column: daily puzzle, VIP puzzle, lucky spin.
     Node* left = UiKit::Box("LeftUI", root, {150, 460}, {-235, -10});

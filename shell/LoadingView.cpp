@@ -1,16 +1,21 @@
 #include "shell/LoadingView.h"
 
+#include <string>
+#include <vector>
+
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/world/Camera.h"
 #include "foundation/UiKit.h"
 #include "online/UserManager.h"
+#include "shell/AnimComponents.h"
 #include "shell/BackGroundController.h"
 #include "shell/BackgroundView.h"
 #include "shell/Loading.h"
@@ -61,6 +66,23 @@ void LoadingView::Build() {
     Node* anim = UiKit::Box("AnimLoading", root, {120, 120}, {0, -200});
     UiKit::AddImage(anim, "ring", ShellViews::Soft);
     loading->animLoading = anim->handle();
+    // Inside the ring the game's creatures roll by, one after another, like a slot reel.
+    Node* window = UiKit::Box("Reel", anim, {96, 96});
+    window->AddComponent<eng::RectMask2D>();
+    Node* reel = UiKit::Box("Strip", window, {130, 130});
+    reel->localScale = {0.62f, 0.62f, 1};
+    const std::vector<std::string> creatures = {"bee", "butterfly", "squirrel", "cocoon"};
+    Node* first = UiKit::Box("Picture0", reel, {130, 130});
+    auto* firstImage = UiKit::AddImage(first, creatures[0]);
+    firstImage->raycastTarget = false;
+    Node* second = UiKit::Box("Picture1", reel, {130, 130}, {0, 155});
+    UiKit::AddImage(second, creatures[1])->raycastTarget = false;
+    Node* below = UiKit::Box("Below", reel, {1, 1}, {0, -155});  // where each picture rolls to
+    auto* roll = reel->AddComponent<AnimSprite>();
+    roll->img = eng::HandleOf(firstImage);
+    roll->sps = creatures;
+    roll->point = below->handle();
+    roll->speed = 1.4f;
 
     Node* bar = UiKit::Box("Slider", root, {440, 28}, {0, -330});
     UiKit::AddImage(bar, "panel_small", Color::FromRGBA8(20, 28, 64));

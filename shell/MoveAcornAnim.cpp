@@ -53,12 +53,14 @@ void MoveAcornAnim::Start() {
 }
 
 eng::Vec3 MoveAcornAnim::GetOuterTargetPosition(eng::Vec3 startPosition, float rdAngle) const {
+    // The radii are in the component's own units (a canvas's pixels), the positions in the world.
+    const float unit = std::abs(node()->lossyScale().x);
     eng::Vec3 dir{std::cos(rdAngle), std::sin(rdAngle), 0};
-    eng::Vec3 inner = startPosition + dir * innerRadius;
+    eng::Vec3 inner = startPosition + dir * (innerRadius * unit);
     eng::Vec3 away = inner - startPosition;
     float len = away.Length();
     if (len < 1e-5f) return inner;
-    return inner + away * (eng::Random::Range(0.f, std::max(0.f, outerRadius - innerRadius)) / len);
+    return inner + away * (eng::Random::Range(0.f, std::max(0.f, outerRadius - innerRadius)) * unit / len);
 }
 
 void MoveAcornAnim::GenerateRandomAcornPositions(eng::Vec3 fromPosition, std::vector<eng::Vec3>& list) const {

@@ -55,6 +55,9 @@ void ChapterBlock::Load() {
         }
         if (number) number->color = end ? colorNumEndChapter : locked ? colorNumDisable : colorNumNormal;
     }
+    // The path comes in from the block below and goes on to the one above, where they exist.
+    if (eng::Node* in = node()->Find("Path/PathIn")) in->SetActive(id > 0);
+    if (eng::Node* out = node()->Find("Path/PathOut")) out->SetActive((id + 1) * SelectLevelController::NUM_LEVELS < total);
     SetFlipLine();
     if (auto* select = SelectLevelController::Instance) select->CheckShowAvata(this);
 }
@@ -139,6 +142,7 @@ void ScrollViewLevelSelect::CheckTitleChapter() {
     int t = AssetBundleController::BgIdOfLevel(a);
     std::string title = textChapter ? textChapter(t) : "Chapter " + std::to_string(t + 1);
     if (auto* text = chapterText.get()) text->text = title;
+    if (showChapterPicture) showChapterPicture(AssetBundleController::ChapterPicture(t));
 }
 
 int ScrollViewLevelSelect::ConvertToChapter_2(int levelEndChapterNear) {

@@ -40,6 +40,8 @@ public:
 class ScrollViewLevelSelect : public ScrollViewController {
 public:
     eng::Handle<eng::Text> chapterText;
+    // Shows the picture behind the list: the chapter of the title shown.
+    std::function<void(const std::string&)> showChapterPicture;
     // The background chapters' titles by entry; unset: "Chapter " + entry.
     static inline std::function<std::string(int)> textChapter;
 

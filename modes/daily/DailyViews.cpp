@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
+#include "engine/tween/NodeTweens.h"
 #include "engine/render/SpriteRegistry.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -21,6 +22,7 @@
 #include "modes/daily/WelcomeGiftDialog.h"
 #include "modes/daily/WinDaily.h"
 #include "online/RewardedButton.h"
+#include "shell/AnimComponents.h"
 
 namespace DailyViews {
 namespace {
@@ -316,8 +318,28 @@ void BuildWinDaily(Node& root) {
     auto shell = DialogViews::BuildShell(root, *d, size, UiKit::Tr("daily_puzzle"), "");
     d->textMessager = Text(shell.panel, "Messager", UiKit::Tr("you_earned_coins"), 30, {480, 80}, {0, 80});
     Node* gift = UiKit::Box("Gift", shell.panel, {120, 120}, {0, -20});
-    UiKit::AddImage(gift, "gift");
     gift->AddComponent<eng::Animator>()->AddState("Idle");
+    // The gift opens frame by frame (closed, closed, lid off); then its coins pop out.
+    Node* picture = UiKit::Box("Picture", gift, {128, 128});
+    UiKit::AddImage(picture, "gift")->raycastTarget = false;
+    Node* coins = UiKit::Box("Coins", gift, {90, 90}, {0, 40});
+    UiKit::AddImage(coins, "coins")->raycastTarget = false;
+    coins->SetActive(false);
+    auto* opened = gift->AddComponent<AnimCallBack>();
+    opened->action1 = [h = coins->handle()] {
+        if (!h) return;
+        h->SetActive(true);
+        h->localScale = {0.2f, 0.2f, 1};
+        eng::Tweens::Scale(h.get(), 1.f, 0.3f).SetEase(eng::Ease::OutBack);
+    };
+    auto* frames = picture->AddComponent<AnimationPlayer>();
+    frames->img = eng::HandleOf(picture->GetComponent<eng::Image>());
+    frames->sprites = {"gift", "gift", "gift_box"};
+    frames->timePerFrame = 0.45f;
+    frames->stepCall = 3;
+    frames->onComplete.Subscribe(frames->lifetime(), [r = eng::HandleOf(opened)] {
+        if (auto* c = r.get()) c->CallAction1();
+    });
     d->GiftAnim = gift->handle();
     d->posStar = gift->handle();
     d->textEarnGold = Text(shell.panel, "Gold", "0", 36, {160, 50}, {0, -110});

@@ -10,6 +10,7 @@
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/input/Screen.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/world/Camera.h"
 #include "engine/world/SpriteRenderer.h"
@@ -101,6 +102,45 @@ TEST_F(BackgroundScenes, LevelSelectReadsTheTitleTheGameplayShows) {
     ASSERT_TRUE(select && select->chapterText);
     eng::Engine::Instance().StepSeconds(0.5f);
     EXPECT_EQ(select->chapterText->text, "Whispering Woods");
+}
+
+// Behind the list the picture of the chapter in view, turning over to the next one as the list
+// scrolls; the path runs through every block and on into the next, not below the first.
+TEST_F(BackgroundScenes, LevelSelectShowsThePictureOfTheChapterInViewAndItsPath) {
+    Open(3, 17);
+    auto* select = SelectLevelController::Instance;
+    ASSERT_TRUE(select && select->scrollViewLevelSelect);
+    eng::Engine::Instance().StepSeconds(0.5f);
+    eng::Node* root = select->node();
+    eng::Node* picture = root->Find("ChapterPicture");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetComponent<eng::Image>()->sprite, AssetBundleController::ChapterPicture(3));
+    eng::Node* shade = root->Find("Top/Shade");
+    ASSERT_NE(shade, nullptr);
+    EXPECT_EQ(shade->GetComponent<eng::Text>()->text, "Whispering Woods");
+    ASSERT_NE(root->Find("Mosaic"), nullptr);
+    EXPECT_EQ(root->Find("Mosaic")->childCount(), 400);
+
+    auto* list = select->scrollViewLevelSelect.get();
+    int blocks = 0;
+    for (auto& h : list->itemBlock) {
+        auto* block = h.get();
+        ASSERT_NE(block, nullptr);
+        ++blocks;
+        eng::Node* in = block->node()->Find("Path/PathIn");
+        ASSERT_NE(in, nullptr);
+        EXPECT_EQ(in->activeSelf(), block->id > 0) << "block " << block->id;
+        EXPECT_TRUE(block->node()->Find("Path/PathOut")->activeSelf());
+        EXPECT_NE(block->node()->Find("Path/Piece8"), nullptr);
+    }
+    EXPECT_GE(blocks, 3);
+
+    list->OnToCurrentBlock(4, 5);  // level 46, chapter 41-50 (background 6)
+    eng::Engine::Instance().StepSeconds(0.2f);
+    EXPECT_EQ(picture->GetComponent<eng::Image>()->sprite, AssetBundleController::ChapterPicture(3))
+        << "the old picture stays while the new one turns over it";
+    eng::Engine::Instance().StepSeconds(1.f);
+    EXPECT_EQ(picture->GetComponent<eng::Image>()->sprite, AssetBundleController::ChapterPicture(6));
 }
 
 TEST_F(BackgroundScenes, HomeShowsItsOwnPictureOverTheChapterOne) {

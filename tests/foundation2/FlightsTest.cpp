@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectUtil.h"
 #include "engine/ui/Selectable.h"
+#include "engine/world/Camera.h"
 #include "engine/world/SpriteRenderer.h"
 #include "foundation/CurrencyController.h"
 #include "foundation/DialogController.h"
@@ -68,16 +71,22 @@ protected:
     DialogController* dialogs = nullptr;
 };
 
-TEST_F(Flights, CoinBurstAlwaysFliesSixAndCreditsOnTheLastLanding) {
+TEST_F(Flights, CoinBurstCreditsAtOnceAndRaisesTheLabelsOnTheLastLanding) {
     for (int earn : {0, 5000}) {
         int before = CurrencyController::GetBalance();
+        int raised = -1;
+        auto token = CurrencyController::onBallanceIncreased.Subscribe([&](int v) { raised = v; });
         int calls = 0;
         utils->MoveGoldsNew({0, 0, 0}, earn, [&] { ++calls; }, true, VirtualCurrencyFrom::DAILY_GIFT,
                             VirtualCurrencyValueType::FREE);
+        // Stored before anything flies; the counters wait for the coins.
+        EXPECT_EQ(CurrencyController::GetBalance(), before + earn);
+        EXPECT_EQ(raised, -1);
         EXPECT_EQ(utils->acornAnim->CoinsInFlight(), 6);
         EXPECT_TRUE(Raised());
         Seconds(1.f);  // every coin has burst out, waited its turn and landed
         EXPECT_EQ(utils->acornAnim->CoinsInFlight(), 0);
+        EXPECT_EQ(raised, earn);
         EXPECT_EQ(CurrencyController::GetBalance(), before + earn);
         EXPECT_EQ(calls, 0);
         Seconds(.6f);
@@ -86,7 +95,51 @@ TEST_F(Flights, CoinBurstAlwaysFliesSixAndCreditsOnTheLastLanding) {
         EXPECT_EQ(canvas->sortingLayerName, "Default");
         EXPECT_EQ(canvas->sortingOrder, 10);
         EXPECT_EQ(star->localScale, eng::Vec3(1, 1, 1));
+        CurrencyController::onBallanceIncreased.Unsubscribe(token);
     }
+}
+
+TEST_F(Flights, LeavingTheSceneMidFlightKeepsTheCoins) {
+    int before = CurrencyController::GetBalance();
+    utils->MoveGoldsNew({0, 0, 0}, 120, nullptr, true, VirtualCurrencyFrom::QUEST, VirtualCurrencyValueType::GAME);
+    utils->MoveOneGold({0, 0, 0}, 30, nullptr, VirtualCurrencyFrom::QUEST, VirtualCurrencyValueType::GAME);
+    Seconds(.1f);
+    utilsNode->Destroy();  // the scene goes, coins and all
+    Seconds(2.f);
+    EXPECT_EQ(CurrencyController::GetBalance(), before + 150);
+}
+
+// A flight from an overlay dialog (screen pixels) to a counter on a camera canvas: both ends
+// land in the camera canvas's space where the screen shows them.
+TEST_F(Flights, StartsOnOverlayDialogsAreMappedIntoACameraCanvas) {
+    eng::Screen::SetSize(720, 1280);
+    eng::Node* camNode = eng::Node::Create("Main Camera");
+    camNode->tag = "MainCamera";
+    auto* cam = camNode->AddComponent<eng::Camera>();
+    cam->orthographicSize = 6.4f;
+    eng::Node* space = eng::Node::Create("BurstCanvas");
+    auto* c = space->AddComponent<eng::Canvas>();
+    c->renderMode = eng::RenderMode::ScreenSpaceCamera;
+    c->worldCamera = eng::HandleOf(cam);
+    Frames(1);
+    // (360, 960) in overlay pixels, y up: the middle of the screen's upper half.
+    eng::Vec3 from = MonoUtils::FlightPoint(space, {360, 960, 0});
+    eng::Vec2 onScreen = eng::RectUtil::WorldToScreenPoint(space, from);
+    EXPECT_NEAR(onScreen.x, 360, 0.5f);
+    EXPECT_NEAR(onScreen.y, 320, 0.5f);
+    // A point the camera sees is already in its space.
+    eng::Vec3 seen{1.5f, -2.f, 0};
+    EXPECT_EQ(MonoUtils::FlightPoint(space, seen), seen);
+    // The counter's point follows it onto the screen, whichever canvas it is on.
+    eng::Node* header = eng::Node::Create("Header");
+    header->AddComponent<eng::Canvas>();  // an overlay
+    Frames(1);
+    eng::Node* counter = eng::Node::Create("Counter", header);
+    counter->SetPosition({600, 1200, 0});
+    utils->posTargetGoldFly = counter->handle();
+    eng::Vec2 counterOnScreen = eng::RectUtil::WorldToScreenPoint(space, utils->FlightTarget(space));
+    EXPECT_NEAR(counterOnScreen.x, 600, 0.5f);
+    EXPECT_NEAR(counterOnScreen.y, 80, 0.5f);
 }
 
 TEST_F(Flights, RelabellingBurstsStoreNothingAndRaiseTheLabels) {
@@ -329,18 +382,23 @@ TEST_F(Flights, MissingHeaderOnlyRecordsTheSlideRequest) {
     EXPECT_FALSE(block->activeSelf());
 }
 
-TEST_F(Flights, SingleCoinCreditsItsOwnValueOnLanding) {
+TEST_F(Flights, SingleCoinStoresItsValueAtOnceAndShowsItOnLanding) {
     int before = CurrencyController::GetBalance();
+    int raised = 0;
+    auto token = CurrencyController::onBallanceIncreased.Subscribe([&](int v) { raised += v; });
     bool called = false;
     utils->MoveGold({0, 0, 0}, 15, [&] { called = true; }, VirtualCurrencyFrom::COIN_IN_CELL,
                     VirtualCurrencyValueType::GAME);
     EXPECT_TRUE(Raised());
+    EXPECT_EQ(CurrencyController::GetBalance(), before + 15);
     Seconds(.5f);
-    EXPECT_EQ(CurrencyController::GetBalance(), before);
+    EXPECT_EQ(raised, 0) << "the counter waits for the coin";
     Seconds(.3f);
+    EXPECT_EQ(raised, 15);
     EXPECT_EQ(CurrencyController::GetBalance(), before + 15);
     EXPECT_TRUE(called);
     EXPECT_FALSE(Raised());
+    CurrencyController::onBallanceIncreased.Unsubscribe(token);
 }
 
 TEST_F(Flights, CurveBySpeedArrives) {

@@ -3,6 +3,8 @@
 // hands and the mosaic.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "common/TestWorld.h"
@@ -14,7 +16,9 @@
 #include "engine/ui/UiRenderer.h"
 #include "engine/world/SpriteRenderer.h"
 #include "foundation/UiKit.h"
+#include "engine/anim/Animator.h"
 #include "shell/AnimComponents.h"
+#include "shell/AnimWidgets.h"
 
 namespace {
 
@@ -142,6 +146,48 @@ TEST_F(AnimComponents, MosaicCutsThePictureIntoFourHundredCells) {
     auto uv = last->GetComponent<eng::RawImage>()->uvRect;
     EXPECT_FLOAT_EQ(uv.x, 0.95f);
     EXPECT_FLOAT_EQ(uv.y, 0) << "the top row of the layout shows the top of the picture";
+}
+
+// A slot row lands on the number's digits, from the left, and hides the digits in front of it;
+// a second roll starts from where the first stopped.
+TEST_F(AnimComponents, SlotRowRollsAndStopsOnTheNumber) {
+    eng::Node* canvas = eng::Node::Create("Canvas");
+    UiKit::MakeCanvas(*canvas, "UI", 0);
+    eng::Node* row = SlotDigits::Build(canvas, 3, {0, 0}, 1);
+    auto digits = row->GetComponentsInChildren<SpinNumber>(true);
+    ASSERT_EQ(digits.size(), 3u);
+    // The digit at the window, read from the strips as the player sees them.
+    auto shown = [](SpinNumber* d) {
+        for (eng::Node* line : {d->line0.get(), d->line1.get()}) {
+            if (!line || !line->activeSelf()) continue;
+            for (int i = 0; i < line->childCount(); ++i) {
+                eng::Node* label = line->GetChild(i);
+                if (std::abs(line->anchoredPosition.y + label->anchoredPosition.y) < 1) return std::stoi(label->name);
+            }
+        }
+        return -1;
+    };
+    Step(0.05f);
+    struct Case {
+        int value;
+        std::vector<int> expect;  // -1: hidden
+    };
+    for (const Case& c : {Case{305, {3, 0, 5}}, Case{7, {-1, -1, 7}}, Case{40, {-1, 4, 0}}}) {
+        SCOPED_TRACE(c.value);
+        SlotDigits::RollTo(row, c.value, 0.3f, 0.2f);
+        Step(0.2f);
+        EXPECT_TRUE(digits[2]->anim->enabled()) << "still rolling";
+        Step(2.f);
+        for (size_t i = 0; i < 3; ++i) {
+            if (c.expect[i] < 0) {
+                EXPECT_FALSE(digits[i]->node()->activeSelf()) << i;
+                continue;
+            }
+            EXPECT_TRUE(digits[i]->node()->activeSelf()) << i;
+            EXPECT_FALSE(digits[i]->anim->enabled()) << i;
+            EXPECT_EQ(shown(digits[i]), c.expect[i]) << i;
+        }
+    }
 }
 
 }  // namespace

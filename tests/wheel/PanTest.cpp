@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "foundation/CPlayerPrefs.h"
 #include "foundation/PluginExtension.h"
+#include "level/Compliment.h"
 
 namespace {
 std::vector<int> SeededOrder(int n, int seed) {
@@ -183,6 +184,16 @@ TEST_F(WheelTest, ComboRingsGrowWithTheStreak) {
         }
     }
     ASSERT_NE(pan->ComboBadge(), nullptr);
+    // The badge's stars: the lower half of the level lights up (level 9: five of nine), tinted.
+    auto* fx = pan->ComboBadge()->GetComponent<ComboFx>();
+    ASSERT_NE(fx, nullptr);
+    int lit = 0;
+    for (auto& i : fx->img)
+        if (i && i->node()->activeSelf()) {
+            ++lit;
+            EXPECT_EQ(i->color, pan->colorCombo[9]);
+        }
+    EXPECT_EQ(lit, 5);
     auto badge = pan->ComboBadge()->handle();
     Seconds(0.3f);
     EXPECT_FLOAT_EQ(rings[0]->GetComponent<eng::CanvasGroup>()->alpha, 1.f);
