@@ -17,6 +17,8 @@
 #include "events/BTFEventController.h"
 #include "events/CollectEventButton.h"
 #include "events/EventViews.h"
+#include "events/ButterflyGardenViews.h"
+#include "events/IconEvent.h"
 #include "engine/world/SpriteRenderer.h"
 #include "events/EventsBoardServices.h"
 #include "events/PiggyBankDialog.h"
@@ -415,6 +417,11 @@ void BuildGameplay(bool trivia) {
     piggy->node()->anchoredPosition = {215, 410};
     piggy->node()->SetActive(false);
     mc->iconPiggyBank = eng::HandleOf(piggy);
+    // The garden's cocoons taken in the level slide in from the left edge.
+    IconEvent* cocoons = ButterflyGardenViews::BuildCocoonIcon(header);
+    cocoons->node()->anchoredPosition = {-250, -10};  // beside the word preview, clear of grid and wheel
+    mc->iconEventLeftButterGarden = eng::HandleOf(cocoons);
+    EventViews::BuildWeekdayFlights(*utils, utilsNode);
     // The coins fly in the space of the counter they land on (the header's canvas).
     if (auto* hc = header->GetComponent<eng::Canvas>()) {
         burstCanvas->renderMode = hc->renderMode;
