@@ -107,8 +107,16 @@ T* LifetimeCard(Node* list, const char* name, const std::string& title, float y,
     Node* tick = UiKit::Box("Tick", n, {64, 64}, {190, 0});
     UiKit::AddImage(tick, "tick");
     c->tick = tick->handle();
-    UiKit::AddImage(UiKit::Box("Coin", n, {34, 34}, {-160, -30}), "coin")->raycastTarget = false;
+    // Until a row sets its own look it offers only its do button (the points row never does).
+    c->claimButton->node()->SetActive(false);
+    tick->SetActive(false);
+    Node* coin = UiKit::Box("Coin", n, {34, 34}, {-160, -30});
+    UiKit::AddImage(coin, "coin")->raycastTarget = false;
     c->rewardText = eng::HandleOf(UiKit::Label("Reward", n, "x" + std::to_string(coins), 24, {120, 40}, {-80, -30}));
+    if (coins <= 0) {  // a row without a coin reward shows none
+        coin->SetActive(false);
+        c->rewardText->node()->SetActive(false);
+    }
     c->postStartGoldFly = c->claimButton->node()->handle();
     auto* anim = n->AddComponent<eng::Animator>();
     anim->AddState("show");
