@@ -20,6 +20,8 @@
 #include "events/BTFEventController.h"
 #include "events/CollectEventButton.h"
 #include "events/EventViews.h"
+#include "events/ButterflyGardenViews.h"
+#include "events/IconEvent.h"
 #include "engine/world/SpriteRenderer.h"
 #include "events/EventsBoardServices.h"
 #include "events/PiggyBankDialog.h"
@@ -554,6 +556,11 @@ void BuildGameplay(bool trivia) {
     auto* headerAnim = header->AddComponent<eng::Animator>();
     HeaderClips(*headerAnim, {mc->levelNameText2->node(), back->node(), coins, spin->node()});
     mc->headerBlock = eng::HandleOf(headerAnim);
+    // The garden's cocoons taken in the level slide in from the left edge.
+    IconEvent* cocoons = ButterflyGardenViews::BuildCocoonIcon(header);
+    cocoons->node()->anchoredPosition = {-250, -10};  // beside the word preview, clear of grid and wheel
+    mc->iconEventLeftButterGarden = eng::HandleOf(cocoons);
+    EventViews::BuildWeekdayFlights(*utils, utilsNode);
     // The coins fly in the space of the counter they land on (the header's canvas).
     if (auto* hc = header->GetComponent<eng::Canvas>()) {
         burstCanvas->renderMode = hc->renderMode;

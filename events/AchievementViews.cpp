@@ -96,19 +96,27 @@ ItemAchievementDaily* BuildCard(Node* pool, Q q) {
 }
 
 template <class T>
-T* LifetimeCard(Node* list, const char* name, const char* title, float y, int coins) {
+T* LifetimeCard(Node* list, const char* name, const std::string& title, float y, int coins) {
     Node* n = UiKit::Box(name, list, {560, 130}, {0, y});
     UiKit::AddImage(n, "panel_small", eng::Color(1, 1, 1, 0.95f));
     UiKit::AddImage(UiKit::Box("Badge", n, {92, 92}, {-220, 0}), "badge")->raycastTarget = false;
     UiKit::Label("Title", n, title, 28, {260, 50}, {-60, 20}, UiKit::Palette::Body, eng::TextAnchor::MiddleLeft);
     auto* c = n->AddComponent<T>();
-    c->doButton = eng::HandleOf(UiKit::MakeButton("Do", n, "GO", {140, 64}, {190, 0}, UiKit::Palette::Orange));
-    c->claimButton = eng::HandleOf(UiKit::MakeButton("Claim", n, "CLAIM", {140, 64}, {190, 0}, UiKit::Palette::Green));
+    c->doButton = eng::HandleOf(UiKit::MakeButton("Do", n, Tr("go"), {140, 64}, {190, 0}, UiKit::Palette::Orange));
+    c->claimButton = eng::HandleOf(UiKit::MakeButton("Claim", n, Tr("claim"), {140, 64}, {190, 0}, UiKit::Palette::Green));
     Node* tick = UiKit::Box("Tick", n, {64, 64}, {190, 0});
     UiKit::AddImage(tick, "tick");
     c->tick = tick->handle();
-    UiKit::AddImage(UiKit::Box("Coin", n, {34, 34}, {-160, -30}), "coin")->raycastTarget = false;
+    // Until a row sets its own look it offers only its do button (the points row never does).
+    c->claimButton->node()->SetActive(false);
+    tick->SetActive(false);
+    Node* coin = UiKit::Box("Coin", n, {34, 34}, {-160, -30});
+    UiKit::AddImage(coin, "coin")->raycastTarget = false;
     c->rewardText = eng::HandleOf(UiKit::Label("Reward", n, "x" + std::to_string(coins), 24, {120, 40}, {-80, -30}));
+    if (coins <= 0) {  // a row without a coin reward shows none
+        coin->SetActive(false);
+        c->rewardText->node()->SetActive(false);
+    }
     c->postStartGoldFly = c->claimButton->node()->handle();
     auto* anim = n->AddComponent<eng::Animator>();
     anim->AddState("show");
@@ -116,7 +124,7 @@ T* LifetimeCard(Node* list, const char* name, const char* title, float y, int co
     return c;
 }
 
-Node* Overlay(Node& root, const char* name, const std::string& text, const char* button, std::function<void()> close) {
+Node* Overlay(Node& root, const char* name, const std::string& text, const std::string& button, std::function<void()> close) {
     Node* o = UiKit::Stretch(name, &root);
     UiKit::AddImage(o, "", eng::Color(0, 0, 0, 0));
     Node* box = UiKit::Box("Box", o, {520, 360}, {});
@@ -174,20 +182,20 @@ void BuildDialog(Node& root) {
     d->lifeTimeScrollview = eng::HandleOf(scroll);
     Node* list = UiKit::Box("List", lifetime, {kSize.x, kSize.y - 220});
     scroll->content = list->handle();
-    d->itemsLifetime.push_back(eng::HandleOf(LifetimeCard<ItemPoints>(list, "Points", "Daily Quest points", 250, 0)
+    d->itemsLifetime.push_back(eng::HandleOf(LifetimeCard<ItemPoints>(list, "Points", Tr("achievement_daily_quest_points"), 250, 0)
                                                   ->node()->GetComponent<eng::Animator>()));
-    d->itemsLifetime.push_back(eng::HandleOf(LifetimeCard<ItemFeedback>(list, "Feedback", "Give us feedback", 100, 50)
+    d->itemsLifetime.push_back(eng::HandleOf(LifetimeCard<ItemFeedback>(list, "Feedback", Tr("achievement_give_feedback"), 100, 50)
                                                   ->node()->GetComponent<eng::Animator>()));
     d->itemsLifetime.push_back(
-        eng::HandleOf(LifetimeCard<ItemPurchaseAchievement>(list, "Purchase", "Make a purchase", -50, 100)
+        eng::HandleOf(LifetimeCard<ItemPurchaseAchievement>(list, "Purchase", Tr("achievement_purchase"), -50, 100)
                           ->node()->GetComponent<eng::Animator>()));
 
-    d->doneDialog = Overlay(root, "DonePanel", Tr("achievement_dialog_reward"), "OK", [d] { d->ShowDoneDialog(false); })
+    d->doneDialog = Overlay(root, "DonePanel", Tr("achievement_dialog_reward"), Tr("ok"), [d] { d->ShowDoneDialog(false); })
                         ->handle();
     Node* confetti = UiKit::Box("Confetti", d->doneDialog.get(), {10, 10}, {0, 200});
     confetti->SetActive(false);
     d->sfxDoneDailyQuest = confetti->handle();
-    d->guideQuest = Overlay(root, "GuideQuest", Tr("achievement_dialog_guide_lifetime_quest"), "OK",
+    d->guideQuest = Overlay(root, "GuideQuest", Tr("achievement_dialog_guide_lifetime_quest"), Tr("ok"),
                             [d] { d->ShowGuideQuest(false); })
                         ->handle();
     Node* first = UiKit::Stretch("FirstGuide", &root);
@@ -196,7 +204,7 @@ void BuildDialog(Node& root) {
     Node* guideBox = UiKit::Box("Content", first, {520, 380}, {});
     UiKit::AddImage(guideBox, "panel", UiKit::Palette::Panel);
     UiKit::Label("Text", guideBox, Tr("achievement_dialog_guide_daily_quest"), 26, {460, 240}, {0, 50});
-    UiKit::MakeButton("Ok", guideBox, "OK", {220, 80}, {0, -130}, UiKit::Palette::Green,
+    UiKit::MakeButton("Ok", guideBox, Tr("ok"), {220, 80}, {0, -130}, UiKit::Palette::Green,
                       [d] { d->ShowFirstGuideOpen(false); });
     d->contentGuide = guideBox->handle();
     first->SetActive(false);

@@ -15,6 +15,7 @@
 #include "foundation/Toast.h"
 #include "localisation/DataMultiLanguage.h"
 #include "localisation/LanguageControl.h"
+#include "foundation/UiKit.h"
 #include "localisation/TextFormat.h"
 #include "online/FirebaseAnalyticsController.h"
 #include "shop/Purchaser.h"
@@ -86,6 +87,11 @@ bool BlackFridaySaleDialog::IsSaleOpen(const eng::DateTime& now, int levelMaxRea
     return now >= Const::TIME_START_BLACKFRIDAY_SALE && now <= Const::TIME_END_BLACKFRIDAY_SALE &&
            levelMaxReached + 1 > Const::LEVEL_UNLOCK_BLACKFRIDAY_SALE - 1;
 }
+
+namespace {
+// The discount badge's number, set smaller than the word under it.
+std::string SizedPercent(int percent) { return "<size=16>" + std::to_string(percent) + "%</size>"; }
+}  // namespace
 
 void BlackFridaySaleDialog::Start() {
     Dialog::Start();
@@ -164,7 +170,7 @@ void BlackFridaySaleDialog::BuildDiscountCards() {
             if (icon) icon->node()->SetActive(false);
         card.shownIcon = card.icons[size_t(IconOf(card.kind))].get();
         if (card.shownIcon) card.shownIcon->node()->SetActive(true);
-        SetText(card.percentText, l10n::Format("<size=16>{0}%</size>\nOFF", row.DiscountPercent()));
+        SetText(card.percentText, SizedPercent(row.DiscountPercent()) + "\n" + UiKit::Tr("discount_off"));
         SetText(card.amountText, "X" + std::to_string(card.quantity));
         SetText(card.amountShadow, "X" + std::to_string(card.quantity));
         SetText(card.priceText, std::to_string(card.price));

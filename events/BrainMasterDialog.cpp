@@ -21,6 +21,7 @@
 #include "foundation/Timer.h"
 #include "localisation/DataMultiLanguage.h"
 #include "localisation/LanguageControl.h"
+#include "foundation/UiKit.h"
 #include "localisation/TextFormat.h"
 
 namespace {
@@ -160,7 +161,7 @@ void BrainMasterDialog::InitCurrentState() {
     }
     int remaining = 0;
     AchievementController::GetNumBrainMasterCanClaim(remaining);
-    SetText(message, l10n::Format("<color=#ffff00>{0}</color> more Words\nneed to be found to earn the next reward", remaining));
+    SetText(message, l10n::Format(UiKit::Tr("brainMasterMessage"), remaining));
     if (share <= 0) SetCloseInteractable(true);
 }
 

@@ -71,6 +71,10 @@ std::string ButterfliesGardenController::GetCocoonFlyPrefab(int id) const { retu
 std::string ButterfliesGardenController::GetButterEndlevelSprite(int id) const { return SpriteAt(lstButterEndlevelSprite, id); }
 
 void ButterfliesGardenController::Init() {
+    // Without per-butterfly pictures every butterfly uses the game's cocoon and butterfly (the
+    // garden tints them by species); an empty name would draw a blank box in the grid.
+    if (lstCocoonFlySprite.empty()) lstCocoonFlySprite.assign(size_t(Const::NUM_BUTTERFLIES_GARDEN), "cocoon");
+    if (lstButterEndlevelSprite.empty()) lstButterEndlevelSprite.assign(size_t(Const::NUM_BUTTERFLIES_GARDEN), "butterfly");
     LstButterfliesGarden = CUtils::GetLstButterfliesGarden();
     LstCocoon = CUtils::GetLstCocoon();
 }

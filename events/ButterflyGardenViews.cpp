@@ -14,6 +14,9 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "events/ButterflyGardenController.h"
+#include "events/EventViews.h"
+#include "events/IconEvent.h"
+#include "level/MainController.h"
 #include "foundation/CUtilsScene.h"
 #include "foundation/ConfigController.h"
 #include "foundation/Const.h"
@@ -798,4 +801,29 @@ ButtonButterGarden* BuildButton(Node* parent) {
     b->animButterGarden = eng::HandleOf(a);
     return b;
 }
+void TakeCocoon() {
+    auto* garden = ButterfliesGardenController::instance;
+    // Past the ninth butterfly the lists have no entry to count into.
+    if (!garden || Prefs::CurrentButterflyGarden() >= Const::NUM_BUTTERFLIES_GARDEN) return;
+    int n = Prefs::NumTakeCocoonInLevel() + 1;
+    Prefs::NumTakeCocoonInLevel(n);
+    garden->AddLstButterfliesGarden();
+    MyLog::Log("Cocoon taken: " + std::to_string(n) + " in this level");
+    IconEvent* icon = MainController::instance ? MainController::instance->iconEventLeftButterGarden.get() : nullptr;
+    if (!icon) return;
+    if (auto* img = icon->icon ? icon->icon->GetComponent<eng::Image>() : nullptr) img->sprite = garden->GetCocoonFlyPrefab();
+    icon->SetValue(n);
+    icon->Show();
+}
+
+IconEvent* BuildCocoonIcon(eng::Node* parent) {
+    IconEvent* icon = EventViews::BuildIconEvent(parent, /*left*/ true);
+    icon->node()->name = "IconEventButterGarden";
+    icon->SetIconEventType(IconEventType::BUTTER_GARDEN);
+    icon->timeShow = 2.f;
+    icon->Init();
+    icon->node()->SetActive(false);  // comes in with the first cocoon taken
+    return icon;
+}
+
 }  // namespace ButterflyGardenViews

@@ -195,10 +195,17 @@ private:
     bool claimed_ = false;
 };
 
+class IconEvent;
+
 namespace ButterflyGardenViews {
 // Registers the three dialogs, the butterflies, the hatch effect and the flying star.
 void RegisterTemplates();
 void AssignSlots(DialogController& dialogs);
 // The home screen's garden button.
 ButtonButterGarden* BuildButton(eng::Node* parent);
+// A cocoon revealed on a main level: counted for the garden and for the level, the level's count
+// shown on the gameplay side icon.
+void TakeCocoon();
+// The gameplay side icon of the garden's cocoons (hidden until a cocoon is taken).
+IconEvent* BuildCocoonIcon(eng::Node* parent);
 }  // namespace ButterflyGardenViews

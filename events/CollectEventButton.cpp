@@ -1,5 +1,8 @@
 #include "events/CollectEventButton.h"
 
+#include "foundation/UiKit.h"
+#include "localisation/TextFormat.h"
+
 #include "engine/Random.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/CanvasGroup.h"
@@ -223,7 +226,7 @@ void CollectEventDialog::ShowTimeBlock() {
 }
 
 void CollectEventDialog::OnCountTime(int time) {
-    Write(timeText, "Open in: " + FomatTime(time));
+    Write(timeText, l10n::Format(UiKit::Tr("chest_open_in"), FomatTime(time)));
     if (auto* hub = CollectEventManager::Instance) coinToOpen = hub->GetCoinToOpenReward();
 }
 
@@ -270,13 +273,13 @@ void CollectEventDialog::SetupReward() {
                                             : Const::REWARD_COLLECT_EVENT_BRONZE;
             reward = table[size_t(eng::Random::Range(0, int(table.size())))];
             _coinReward = reward.second;
-            const char* word = "";
+            std::string word;
             switch (reward.first) {
                 case VirtualCurrencyNameType::ROCKET:
-                    Active(rocketImage, true), Active(rocketImageSmall, true), word = "rockets";
+                    Active(rocketImage, true), Active(rocketImageSmall, true), word = UiKit::Tr("rocket");
                     break;
-                case VirtualCurrencyNameType::BEE: Active(beeImage, true), Active(beeImageSmall, true), word = "fire flies"; break;
-                case VirtualCurrencyNameType::COIN: Active(coinImage, true), Active(coinImageSmall, true), word = "coins"; break;
+                case VirtualCurrencyNameType::BEE: Active(beeImage, true), Active(beeImageSmall, true), word = UiKit::Tr("reward_fire_flies"); break;
+                case VirtualCurrencyNameType::COIN: Active(coinImage, true), Active(coinImageSmall, true), word = UiKit::Tr("reward_coins_word"); break;
                 default: break;
             }
             Active(zoomlendImage, false);

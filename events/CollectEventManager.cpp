@@ -18,6 +18,8 @@
 #include "foundation/MonoUtils.h"
 #include "foundation/MyLog.h"
 #include "foundation/Timer.h"
+#include "foundation/UiKit.h"
+#include "localisation/TextFormat.h"
 #include "foundation/Prefs.h"
 #include "level/WinVeskoDialog.h"
 #include "online/FirebaseAnalyticsController.h"
@@ -564,11 +566,24 @@ eng::DateTime CollectEventManager::ConvertStringToDateTime(const std::string& te
 }
 
 std::string CollectEventManager::FomatTime_2(eng::TimeSpan span) {
-    auto plural = [](int n, const char* one, const char* many) { return std::to_string(n) + (n == 1 ? one : many); };
-    if (span.Days() > 0) return plural(span.Days(), " day", " days");
-    if (span.Hours() > 0) return plural(span.Hours(), " hour", " hours");
-    if (span.Minutes() > 0) return plural(span.Minutes(), " min", " mins");
-    return "1 min";
+    auto plural = [](int n, const char* one, const char* many) {
+        return l10n::Format(UiKit::Tr(n == 1 ? one : many), n);
+    };
+    if (span.Days() > 0) return plural(span.Days(), "time_left_day", "time_left_days");
+    if (span.Hours() > 0) return plural(span.Hours(), "time_left_hour", "time_left_hours");
+    if (span.Minutes() > 0) return plural(span.Minutes(), "time_left_min", "time_left_mins");
+    return plural(1, "time_left_min", "time_left_mins");
+}
+
+bool CollectEventManager::CheckStartHintSaleOnLastHint() {
+    if (Prefs::numHint() > 0 || Prefs::AcornNumHintEarn() > 0 || IsSaleHint()) return false;
+    eng::DateTime now = eng::Clock::Now();
+    if (auto end = TryParseMoment(CUtils::GetDateTimeSaleHint());
+        end && end->AddMinutes(-_timeSaleHint).Date() == now.Date())
+        return false;
+    MyLog::Log("Hint sale starts: the last hint was spent");
+    StartTimeHintSale();
+    return true;
 }
 
 void CollectEventManager::StartTimeHintSale() {

@@ -108,6 +108,9 @@ public:
     int _timeSaleHint = 30;
 
     void StartTimeHintSale();
+    // The game's own trigger: the player has just spent the last hint they owned. At most one
+    // sale a calendar day (the day the last stored sale started); true when a sale started.
+    bool CheckStartHintSaleOnLastHint();
     bool IsSaleHint() const;
     bool CheckTimeSaleHint(eng::Text* label) const;
     int GetCostHint() const { return IsSaleHint() ? 50 : 100; }

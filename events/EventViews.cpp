@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "events/BTFEventController.h"
 #include "events/BrainMasterDialog.h"
+#include "events/CheckNumItemclaimInAchievement.h"
 #include "events/CollectEventButton.h"
 #include "events/EventButton.h"
 #include "events/IconEvent.h"
@@ -17,11 +18,35 @@
 #include "events/WeekdayEvent.h"
 #include "foundation/DialogController.h"
 #include "foundation/DialogViews.h"
+#include "foundation/MonoUtils.h"
+#include "engine/tween/NodeTweens.h"
 #include "foundation/UiKit.h"
 #include "shop/PurchaseViews.h"
 #include "shop/Purchaser.h"
 #include "localisation/DataMultiLanguage.h"
 #include "localisation/LanguageControl.h"
+
+namespace {
+// A collected weekday item rises from where it was found and fades; its owner destroys it.
+class EventItemRise : public eng::Cloneable<EventItemRise> {
+public:
+    std::string TypeName() const override { return "EventItemRise"; }
+
+protected:
+    void Start() override {
+        eng::Node* n = node();
+        n->localScale = n->localScale * 0.6f;
+        eng::Tweens::Scale(n, n->localScale * (1 / 0.6f), 0.25f).SetEase(eng::Ease::OutBack);
+        eng::Tweens::AnchorPosY(n, n->anchoredPosition.y + 120, 1.4f).SetEase(eng::Ease::OutQuad);
+        if (auto* group = n->GetComponent<eng::CanvasGroup>()) {
+            eng::Handle<eng::CanvasGroup> g = eng::HandleOf(group);
+            eng::Tweens::Alpha(eng::TargetOf(group), [g] { return g ? g->alpha : 0.f; },
+                               [g](float a) { if (g) g->alpha = a; }, 0.f, 0.6f)
+                .SetDelay(0.9f);
+        }
+    }
+};
+}  // namespace
 
 namespace EventViews {
 namespace {
@@ -368,18 +393,47 @@ BrainMasterButton* BuildBrainMasterButton(Node* parent, std::function<void()> on
 }
 
 IconEvent* BuildIconEvent(Node* parent, bool left) {
-    Node* root = UiKit::Box("IconEvent", parent, {260, 90});
+    Node* root = UiKit::Box("IconEvent", parent, {180, 90});
     auto* icon = root->AddComponent<IconEvent>();
     icon->iconPosition = left ? IconPosition::LEFT : IconPosition::RIGHT;
     for (bool isLeft : {true, false}) {
-        Node* block = UiKit::Box(isLeft ? "LeftBlock" : "RightBlock", root, {240, 80});
-        UiKit::AddImage(block, "panel", UiKit::Palette::Panel);
-        auto* t = UiKit::Label("Value", block, "0", 32, {120, 60}, {40, 0});
+        Node* block = UiKit::Box(isLeft ? "LeftBlock" : "RightBlock", root, {180, 80});
+        UiKit::AddImage(block, "panel", UiKit::Palette::Panel)->raycastTarget = false;  // shows, takes no taps
+        auto* t = UiKit::Label("Value", block, "0", 34, {80, 60}, {isLeft ? 40.f : -40.f, 0}, UiKit::Palette::Body);
         (isLeft ? icon->leftBlock : icon->rightBlock) = H(block);
         (isLeft ? icon->valueLeftText : icon->valueRightText) = eng::HandleOf(t);
+        // The picture rides on the badge of the icon's edge, so it slides in and out with it.
+        if (isLeft == left) icon->icon = Icon(block, "Icon", "cocoon", {60, 60}, {left ? -30.f : 30.f, 0}, true);
     }
-    icon->icon = Icon(root, "Icon", "cocoon", {60, 60}, {left ? -80.f : 80.f, 0}, true);
     return icon;
+}
+
+void BuildWeekdayFlights(MonoUtils& utils, Node* holder) {
+    auto make = [holder](const char* name, const char* sprite, eng::Color tint, bool withText) {
+        Node* root = UiKit::Box(name, holder, {90, 90});
+        root->AddComponent<eng::CanvasGroup>();
+        root->AddComponent<EventItemRise>();
+        auto* img = UiKit::AddImage(root, sprite, tint);
+        img->raycastTarget = false;
+        if (withText) UiKit::Display(UiKit::Label("Text", root, "+1", 40, {90, 90}, {}, eng::Color::White()));
+        root->SetActive(false);
+        return H(root);
+    };
+    utils.wordFly = make("WordFly", "circle", Orange, true);
+    utils.letterFly = make("LetterFly", "circle", Green, true);
+    utils.fourLeafFly = make("FourLeafFly", "leaf", eng::Color::White(), false);
+}
+
+CheckNumItemclaimInAchievement* BuildClaimBadge(Node* button, Vec2 pos) {
+    // The holder stays active (it listens for the count); only the circle hides.
+    Node* holder = UiKit::Box("ClaimBadge", button, {0, 0}, pos);
+    auto* badge = holder->AddComponent<CheckNumItemclaimInAchievement>();
+    Node* circle = UiKit::Box("Badge", holder, {36, 36});
+    UiKit::AddImage(circle, "circle", Red)->raycastTarget = false;
+    badge->textNumBerItemHasClaim = eng::HandleOf(UiKit::Label("Count", circle, "0", 22, {36, 36}, {}, eng::Color::White()));
+    badge->parrent = H(circle);
+    circle->SetActive(false);
+    return badge;
 }
 
 }  // namespace EventViews

@@ -8,10 +8,12 @@
 
 class DialogController;
 class BrainMasterButton;
+class CheckNumItemclaimInAchievement;
 class CollectEventButton;
 class EventButton;
 class IconEvent;
 class IconPiggyBank;
+class MonoUtils;
 
 namespace EventViews {
 
@@ -25,6 +27,12 @@ CollectEventButton* BuildCollectEventButton(eng::Node* parent);
 EventButton* BuildEventButton(eng::Node* parent, TypeEvent type);
 IconEvent* BuildIconEvent(eng::Node* parent, bool left);
 IconPiggyBank* BuildIconPiggyBank(eng::Node* parent);
+// The weekday items that rise where they were collected (word "+1", letter "+1", four-leaf
+// clover), as hidden templates under `holder`, handed to the coin-flight service.
+void BuildWeekdayFlights(MonoUtils& utils, eng::Node* holder);
+// The red badge with the number of quest steps and achievements waiting to be claimed, at `pos`
+// on a quests button; hidden while nothing waits.
+CheckNumItemclaimInAchievement* BuildClaimBadge(eng::Node* button, eng::Vec2 pos);
 // The brain-master ring button; `onClick` opens the ladder.
 BrainMasterButton* BuildBrainMasterButton(eng::Node* parent, std::function<void()> onClick);
 

@@ -2,6 +2,8 @@
 
 #include "events/AchievementController.h"
 #include "events/BTFEventController.h"
+#include "events/ButterflyGardenController.h"
+#include "events/ButterflyGardenViews.h"
 #include "events/CollectEventManager.h"
 #include "level/MainController.h"
 
@@ -25,6 +27,17 @@ void EventsBoardServices::AddItemCollectLetter() {
 bool EventsBoardServices::CanClaimKeyItem() { return Hub() && Hub()->CanClaimItemWeekdayEvent(TypeEvent::COLLECT_KEY); }
 void EventsBoardServices::AddKey() { if (Hub()) Hub()->AddKey(); }
 int EventsBoardServices::GetCostHint() { return Hub() ? Hub()->GetCostHint() : 100; }
+void EventsBoardServices::SpendHintEvent() {
+    BoardServices::SpendHintEvent();
+    if (Hub()) Hub()->CheckStartHintSaleOnLastHint();
+}
+bool EventsBoardServices::IsShowEventButterGarden() { return ButterfliesGardenController::IsShowEventButterGarden(); }
+bool EventsBoardServices::IsCanBuildCocoon() { return ButterfliesGardenController::IsCanBuildCocoon(); }
+std::string EventsBoardServices::GetCocoonFlyPrefab() {
+    auto* g = ButterfliesGardenController::instance;
+    return g ? g->GetCocoonFlyPrefab() : BoardServices::GetCocoonFlyPrefab();
+}
+void EventsBoardServices::CollectCocoon(Cell*) { ButterflyGardenViews::TakeCocoon(); }
 bool EventsBoardServices::HasBtf(int level) { return Key() && Key()->HasBtf(level); }
 void EventsBoardServices::SetHasBtfInLevel(bool on) {
     BoardServices::SetHasBtfInLevel(on);

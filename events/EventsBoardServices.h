@@ -16,6 +16,11 @@ public:
     bool CanClaimKeyItem() override;
     void AddKey() override;
     int GetCostHint() override;
+    void SpendHintEvent() override;
+    bool IsShowEventButterGarden() override;
+    bool IsCanBuildCocoon() override;
+    std::string GetCocoonFlyPrefab() override;
+    void CollectCocoon(Cell* cell) override;
     bool HasBtf(int level) override;
     void SetHasBtfInLevel(bool on) override;
     void ShowKey(int level, const std::vector<Cell*>& cells) override;

@@ -24,6 +24,7 @@ namespace SpinGardenViews {
 namespace {
 
 using eng::Handle;
+using UiKit::Tr;
 using eng::Node;
 using eng::Vec2;
 using UiKit::Palette::Green;
@@ -38,7 +39,7 @@ Handle<eng::Button> ButtonOf(eng::Button* b) { return eng::HandleOf(b); }
 void BuildLuckySpin(Node& root) {
     auto* d = root.AddComponent<LuckySpinDialog>();
     Vec2 size{600, 1000};
-    auto shell = DialogViews::BuildShell(root, *d, size, "LUCKY SPINS", "Come back everyday to get free spin!");
+    auto shell = DialogViews::BuildShell(root, *d, size, Tr("lucky_spin_title"), Tr("lucky_spin_dialog_message_0"));
     Node* panel = shell.panel;
     d->titleText = d->title;
     if (auto* m = d->message.get()) {
@@ -87,15 +88,15 @@ void BuildLuckySpin(Node& root) {
     Node* block = UiKit::Box("BlockSpin", panel, {560, 260}, {0, -230});
     d->blockSpin = Handle<Node>(block);
     d->spinBlockAnimator = eng::HandleOf(block->AddComponent<eng::Animator>());
-    eng::Button* spin = UiKit::MakeButton("ButtonSpin", block, "SPIN", {260, 100}, {-120, 20}, Green,
+    eng::Button* spin = UiKit::MakeButton("ButtonSpin", block, Tr("spin"), {260, 100}, {-120, 20}, Green,
                                           [d] { d->ClickSpinLucky(false); });
     d->buttonSpin = ButtonOf(spin);
     d->buttonSpinText = Label(spin->node(), "NumSpin", "", 26, {60, 40}, {100, 30});
     d->textSpin = Label(block, "TextSpin", "", 26, {400, 40}, {0, 100});
-    eng::Button* ads = UiKit::MakeButton("ButtonAdsSpin", block, "SPIN", {200, 100}, {150, 20}, Orange);
+    eng::Button* ads = UiKit::MakeButton("ButtonAdsSpin", block, Tr("spin"), {200, 100}, {150, 20}, Orange);
     d->buttonAdsSpin = ButtonOf(ads);
     d->spinAdsText = eng::HandleOf(ads->node()->GetComponentInChildren<eng::Text>(true));
-    eng::Button* buyIn = UiKit::MakeButton("ButtonBuyInBlockSpin", block, "10 SPIN FOR", {300, 80}, {0, -80}, Green,
+    eng::Button* buyIn = UiKit::MakeButton("ButtonBuyInBlockSpin", block, Tr("buyspin"), {300, 80}, {0, -80}, Green,
                                            [d] { d->ClickBuyProduct(false); });
     d->buttonBuyInBlockSpin = Handle<Node>(buyIn->node());
     d->buttonBuySpinText.push_back(eng::HandleOf(buyIn->node()->GetComponentInChildren<eng::Text>(true)));
@@ -104,20 +105,20 @@ void BuildLuckySpin(Node& root) {
     Node* buyBlock = UiKit::Box("BlockBuySpin", panel, {560, 260}, {0, -230});
     buyBlock->AddComponent<eng::Animator>();
     d->blockBuySpin = Handle<Node>(buyBlock);
-    d->textBuySpin = Label(buyBlock, "TextBuySpin", "10 SPINS FOR", 26, {400, 40}, {0, 100});
-    eng::Button* buy = UiKit::MakeButton("ButtonBuySpinNoSale", buyBlock, "10 SPIN FOR", {300, 80}, {-110, 20}, Green,
+    d->textBuySpin = Label(buyBlock, "TextBuySpin", Tr("buyspin"), 26, {400, 40}, {0, 100});
+    eng::Button* buy = UiKit::MakeButton("ButtonBuySpinNoSale", buyBlock, Tr("buyspin"), {300, 80}, {-110, 20}, Green,
                                          [d] { d->ClickBuyProduct(false); });
     d->buttonBuySpinNoSale = Handle<Node>(buy->node());
     d->buttonBuySpinText.push_back(eng::HandleOf(buy->node()->GetComponentInChildren<eng::Text>(true)));
     PurchaseViews::PriceUnderCaption(buy->node(), Purchaser::GetProductId(PlacementIAP::SPIN));
-    eng::Button* vip = UiKit::MakeButton("SpinVipButton", buyBlock, "Time Free", {180, 80}, {170, 20}, Orange,
+    eng::Button* vip = UiKit::MakeButton("SpinVipButton", buyBlock, Tr("time_free"), {180, 80}, {170, 20}, Orange,
                                          [d] { d->SpinVip(); });
     d->spinVipButton = ButtonOf(vip);
     d->spinVipText = eng::HandleOf(vip->node()->GetComponentInChildren<eng::Text>(true));
     d->numSpinVipText = Label(vip->node(), "NumSpinVip", "", 24, {40, 40}, {70, 30});
     Node* vipOff = UiKit::Box("SpinVipButtonOff", buyBlock, {180, 80}, {170, 20});
     d->spinVipButtonOff = Handle<Node>(vipOff);
-    d->countdownSpinVip = Label(vipOff, "CountdownSpinVip", "Reset in", 20, {180, 30}, {0, 20});
+    d->countdownSpinVip = Label(vipOff, "CountdownSpinVip", Tr("countdown_spin_vip"), 20, {180, 30}, {0, 20});
     d->timerSpinVip = Label(vipOff, "TimerSpinVip", "", 24, {180, 30}, {0, -15});
 
     // The bought-spins bonus.
@@ -125,7 +126,7 @@ void BuildLuckySpin(Node& root) {
     d->blockBonus = Handle<Node>(bonus);
     d->guideRewardBuySpinText.push_back(Label(bonus, "GuideRewardBuySpin", "", 20, {340, 60}, {-100, 0}));
     d->numSpinSaleText = Label(bonus, "NumSpinSale", "x10", 26, {60, 40}, {100, 0});
-    eng::Button* claim = UiKit::MakeButton("BtnClaimFree", bonus, "CLAIM", {140, 70}, {200, 0}, Green);
+    eng::Button* claim = UiKit::MakeButton("BtnClaimFree", bonus, Tr("claim"), {140, 70}, {200, 0}, Green);
     claim->onClick.Subscribe([d] { d->OnClaimBonusSpinFree(); });
     d->btnClaimFree = ButtonOf(claim);
     d->claimText = eng::HandleOf(claim->node()->GetComponentInChildren<eng::Text>(true));
@@ -157,7 +158,7 @@ void BuildLuckySpin(Node& root) {
 void BuildBrainMaster(Node& root) {
     auto* d = root.AddComponent<BrainMasterDialog>();
     Vec2 size{600, 1000};
-    auto shell = DialogViews::BuildShell(root, *d, size, "BRAIN MASTER", "");
+    auto shell = DialogViews::BuildShell(root, *d, size, Tr("brainMasterTitle"), "");
     Node* panel = shell.panel;
     if (auto* m = d->message.get()) {
         m->node()->SetSize({size.x - 70, 90});
@@ -203,7 +204,7 @@ void BuildBrainMaster(Node& root) {
     d->guideTitle = Label(guide, "GuideTitle", "", 40, {500, 60}, {0, 380});
     for (int i = 0; i < 4; ++i)
         d->guideTexts[size_t(i)] = Label(guide, "Guide", "", 26, {520, 120}, {0, 240 - 150.f * float(i)});
-    eng::Button* tap = UiKit::MakeButton("TapToContinue", guide, "TAP TO CONTINUE", {520, 80}, {0, -420}, Orange,
+    eng::Button* tap = UiKit::MakeButton("TapToContinue", guide, Tr("tap_to_continue"), {520, 80}, {0, -420}, Orange,
                                          [d] { d->ShowGuide(false); });
     d->tapToContinueText = eng::HandleOf(tap->node()->GetComponentInChildren<eng::Text>(true));
     guide->SetActive(false);
@@ -216,7 +217,7 @@ eng::Handle<eng::Image> Icon(Node* parent, const char* name, const char* sprite,
 void BuildBlackFriday(Node& root) {
     auto* d = root.AddComponent<BlackFridaySaleDialog>();
     Vec2 size{620, 1000};
-    auto shell = DialogViews::BuildShell(root, *d, size, "BLACK FRIDAY", "");
+    auto shell = DialogViews::BuildShell(root, *d, size, Tr("black_friday_button"), "");
     Node* panel = shell.panel;
     if (auto* m = d->message.get()) m->node()->SetActive(false);
     eng::Button* close = UiKit::MakeButton("Close", panel, "X", {64, 64}, {size.x / 2 - 40, size.y / 2 - 40},
@@ -232,10 +233,10 @@ void BuildBlackFriday(Node& root) {
     d->rocketIcon = Icon(free, "Rocket", "rocket", {0, 40});
     d->freeAmountShadow = Label(free, "AmountShadow", "", 30, {160, 40}, {2, -22});
     d->freeAmountText = Label(free, "Amount", "", 30, {160, 40}, {0, -20});
-    d->freeText = Label(free, "Free", "FREE", 24, {160, 30}, {0, 110});
-    eng::Button* claim = UiKit::MakeButton("ClaimButton", free, "CLAIM", {150, 60}, {0, -95}, Green);
+    d->freeText = Label(free, "Free", Tr("free"), 24, {160, 30}, {0, 110});
+    eng::Button* claim = UiKit::MakeButton("ClaimButton", free, Tr("claim"), {150, 60}, {0, -95}, Green);
     d->claimButton = eng::HandleOf(claim);
-    d->freeSoldOutText = Label(free, "SoldOut", "SOLD OUT", 24, {150, 40}, {0, -95});
+    d->freeSoldOutText = Label(free, "SoldOut", Tr("sold_out"), 24, {150, 40}, {0, -95});
 
     // Two discount cards.
     static const char* kinds[] = {"hint", "pickup", "flash", "bee", "rocket"};
@@ -253,15 +254,15 @@ void BuildBlackFriday(Node& root) {
         eng::Button* buy = UiKit::MakeButton("BuyButton", card, "0", {150, 60}, {0, -95}, Green);
         c.buyButton = eng::HandleOf(buy);
         c.priceText = eng::HandleOf(buy->node()->GetComponentInChildren<eng::Text>(true));
-        c.soldOutText = Label(card, "SoldOut", "SOLD OUT", 24, {150, 40}, {0, -95});
+        c.soldOutText = Label(card, "SoldOut", Tr("sold_out"), 24, {150, 40}, {0, -95});
     }
     // The bundle cards (the shop's cards are placed here by the shop).
     for (int n = 0; n < 2; ++n) {
         PlacementIAP placement = n == 0 ? PlacementIAP::BLACKFRIDAY_BUNDLE_1 : PlacementIAP::BLACKFRIDAY_BUNDLE_2;
         Node* bundle = UiKit::Box("Bundle" + std::to_string(n), panel, {560, 180}, {0, -60 - 200.f * float(n)});
         UiKit::AddImage(bundle, "panel", {1, 0.9f, 0.6f, 1});
-        Label(bundle, "Title", n == 0 ? "BUNDLE" : "MEGA BUNDLE", 30, {300, 40}, {-100, 50});
-        auto* buyBundle = UiKit::MakeButton("BuyButton", bundle, "BUY", {160, 70}, {180, -40}, Green,
+        Label(bundle, "Title", Tr(n == 0 ? "bf_bundle" : "bf_mega_bundle"), 30, {300, 40}, {-100, 50});
+        auto* buyBundle = UiKit::MakeButton("BuyButton", bundle, Tr("buy"), {160, 70}, {180, -40}, Green,
                                             [d, placement] { d->ClickBuyProduct(placement, false); });
         PurchaseViews::PriceOn(buyBundle->node(), Purchaser::GetProductId(placement), "Text");
         d->itemSales.push_back(Handle<Node>(bundle));

@@ -1,5 +1,8 @@
 #include "events/WeekdayEvent.h"
 
+#include "foundation/UiKit.h"
+#include "localisation/TextFormat.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -102,31 +105,24 @@ std::string WeekdayEvent::FormatTime(eng::TimeSpan span) {
 }
 
 std::string WeekdayEvent::NeedMessage(TypeEvent type, int current, int target) {
-    std::string n = std::to_string(target - current);
-    bool some = current > 0;
+    const char* need = nullptr;
+    const char* start = nullptr;
     switch (type) {
-        case TypeEvent::COLLECT_WORD:
-            return some ? "Collect " + n + " more Sun Flowers         to earn\nbeautiful gifts!"
-                        : "Collect Sun Flowers       all day long and\nearn beautiful gifts!";
-        case TypeEvent::COLLECT_LETTER:
-            return some ? "Collect " + n + " more Lucky Bamboo       to earn\nmystery gift!"
-                        : "Collect Lucky Bamboo       all day long and\nearn mystery gifts!";
-        case TypeEvent::COLLECT_KEY:
-            return some ? "Collect " + n + " more Keys        to earn\nwonderful gifts!"
-                        : "Collect Keys      all day long and earn\nWonderful gifts!";
-        case TypeEvent::COLLECT_LEAF:
-            return some ? "Collect " + n + " more Four-leaf Clovers       to earn\nlucky gifts!"
-                        : "Collect Four-leaf Clovers      all day long and\nearn lucky gifts!";
+        case TypeEvent::COLLECT_WORD: need = "weekday_need_word", start = "weekday_start_word"; break;
+        case TypeEvent::COLLECT_LETTER: need = "weekday_need_letter", start = "weekday_start_letter"; break;
+        case TypeEvent::COLLECT_KEY: need = "weekday_need_key", start = "weekday_start_key"; break;
+        case TypeEvent::COLLECT_LEAF: need = "weekday_need_leaf", start = "weekday_start_leaf"; break;
         default: return "";
     }
+    return current > 0 ? l10n::Format(UiKit::Tr(need), target - current) : UiKit::Tr(start);
 }
 
 std::string WeekdayEvent::CompletionMessage(TypeEvent type) {
     switch (type) {
-        case TypeEvent::COLLECT_WORD: return "Congratulations! You've completed Beautiful Thursday";
-        case TypeEvent::COLLECT_LETTER: return "Congratulations! You've completed Mystery Wednesday!";
-        case TypeEvent::COLLECT_KEY: return "Congratulations! You've completed Wonderful Tuesday!";
-        case TypeEvent::COLLECT_LEAF: return "Congratulations! You've completed Lucky Monday!";
+        case TypeEvent::COLLECT_WORD: return UiKit::Tr("weekday_complete_word");
+        case TypeEvent::COLLECT_LETTER: return UiKit::Tr("weekday_complete_letter");
+        case TypeEvent::COLLECT_KEY: return UiKit::Tr("weekday_complete_key");
+        case TypeEvent::COLLECT_LEAF: return UiKit::Tr("weekday_complete_leaf");
         default: return "";
     }
 }
@@ -271,9 +267,7 @@ void WeekdayEvent::InitStateClaimByEvent(bool isStart) {
     if (current >= target) {
         ActiveObjectEarnGold();
         Active(letGoButton, false);
-        SetMessage(isStart ? "You completed the quest, keep going for more rewards!"
-                           : "You completed the quest, keep going for more reward!",
-                   !isStart);
+        SetMessage(UiKit::Tr(isStart ? "event_wednesday_dialog_complete_1" : "weekday_step_done"), !isStart);
         if (!Mono()) return;
         SetSlider(0, 0);
         SetSlider(1, 1.5f);

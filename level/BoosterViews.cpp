@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/ObjectFly.h"
 #include "foundation/UiKit.h"
+#include "events/AcornMasterController.h"
 #include "level/Bee.h"
 #include "level/BeeDialogs.h"
 #include "level/BoosterWidgets.h"
@@ -92,6 +93,19 @@ void SlideClips(eng::Animator& a, eng::Node* block, const std::string& side, flo
     eng::AnimationClip hide("Hide" + side + "Button", 0.35f);
     hide.AddVec2(set, {{0, home, eng::Ease::InCubic}, {0.35f, away}});
     a.AddState(hide.name, hide);
+}
+
+// The timer label an item button carries (the hint sale's time left, or timed items'), on the
+// price badge's spot: the price hides whenever the label has something to show.
+void TimerLabel(eng::Node* button, AcornItemEarn kind, MainController* mc) {
+    eng::Node* plate = UiKit::Box("TimeLabel", button, {96, 30}, {0, -46});
+    UiKit::AddImage(plate, "panel_small", eng::Color{0.16f, 0.16f, 0.22f, 0.9f})->raycastTarget = false;
+    auto* text = UiKit::Label("Time", plate, "", 20, {92, 28}, {}, eng::Color::White());
+    auto* label = plate->AddComponent<AcornMasterItemShowTime>();
+    label->acornItemEarn = kind;
+    label->textTime = eng::HandleOf(text);
+    plate->SetActive(false);
+    if (mc) mc->acornMasterItemShowTimes.push_back(eng::HandleOf(label));
 }
 
 }  // namespace
@@ -188,6 +202,7 @@ void BoosterViews::Build(eng::Node* canvas, Boosters* b) {
     b->textFreePickUp = N(pu.freeLabel);
     b->canvaspickUp = H(pu.canvas);
     if (mc) mc->buttonPickUp = N(pu.root);
+    TimerLabel(pu.root, AcornItemEarn::PICKUP, mc);
     eng::Button* close = UiKit::MakeButton("CloseTargetButton", left, "X", kButtonSize, {}, UiKit::Palette::Red, [] {
         if (Boosters::instance) Boosters::instance->OnCloseTargetPanelClick();
     });
@@ -208,6 +223,7 @@ void BoosterViews::Build(eng::Node* canvas, Boosters* b) {
     b->textFreePowup = N(pw.freeLabel);
     b->canvaspowup = H(pw.canvas);
     if (mc) mc->buttonPowUp = N(pw.root);
+    TimerLabel(pw.root, AcornItemEarn::POWUP, mc);
     if (mc && !mc->pointBeginPowup) mc->pointBeginPowup = N(UiKit::Box("PointBeginPowup", right, {0, 0}));
 
     ButtonParts hint = BoosterButton("HintButton", right, {10, -320}, "hint", 100, [] {
@@ -222,6 +238,7 @@ void BoosterViews::Build(eng::Node* canvas, Boosters* b) {
     UiKit::AddImage(sale, "panel_small", kBadge);
     UiKit::Display(UiKit::Label("Sale", sale, UiKit::Tr("badge_sale"), 18, {48, 28}, {}, eng::Color::White()));
     b->imageHintSale = N(sale);
+    TimerLabel(hint.root, AcornItemEarn::HINT, mc);
     if (mc && !mc->hintButton) mc->hintButton = N(hint.root);
     // The lamp nudges a player who has not touched the screen for a while.
     hint.root->AddComponent<LampHint>()->hint = N(hint.root);

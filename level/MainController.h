@@ -26,6 +26,7 @@ class Text;
 }  // namespace eng
 class Cell;
 class CollectEventButton;
+class IconEvent;
 class IconPiggyBank;
 class MiniGameController;
 class WinVeskoDialog;
@@ -107,6 +108,7 @@ public:
     std::vector<eng::Handle<AcornMasterItemShowTime>> acornMasterItemShowTimes;
     eng::Handle<eng::Button> removeAdsButton;
     eng::Handle<IconPiggyBank> iconPiggyBank;
+    eng::Handle<IconEvent> iconEventLeftButterGarden;  // the garden's cocoons taken in the level
     eng::Handle<CollectEventButton> collectEventButton;  // the countdown chest's button
     eng::Handle<eng::Node> toastObj, buttonPickUp, buttonPowUp, buttonLockPickUp, buttonLockPowUp, beeButton;
     float changeChapterClip = 1.f;  // length of the chapter-change clip of bgBlock

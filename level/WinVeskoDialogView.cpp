@@ -313,6 +313,7 @@ void BuildDialog(Node& root) {
     d->textQuestCountDown = eng::HandleOf(Text(quest, "CountDown", "", 22, {150, 30}, {0, -62}));
     quest->SetActive(false);
     d->questButton = quest->handle();
+    EventViews::BuildClaimBadge(quest, {34, 34});
     Node* guide = UiKit::Box("GuideQuest", quest, {240, 90}, {170, 0});
     UiKit::AddImage(guide, "panel_small", Color(1, 1, 1, 0.95f));
     Text(guide, "Text", UiKit::Tr("home_guide_quests"), 24, {220, 70}, {}, Purple);

@@ -109,6 +109,8 @@ public:
     virtual bool IsShowEventButterGarden() { return false; }
     virtual bool IsCanBuildCocoon() { return false; }
     virtual std::string GetCocoonFlyPrefab() { return "circle"; }
+    // A cocoon cell was revealed on a main level (once per cell).
+    virtual void CollectCocoon(Cell* /*cell*/) {}
 
     // Ads and the rewarded-letter offer.
     virtual bool IsInterstitialsReady() { return false; }

@@ -76,7 +76,10 @@ void Cell::InitState(TypeCell kind) {
         case TypeCell::BUTTER_GARDEN:
             Show(starBlock, false);
             Show(gift, false);
-            if (cocoon) cocoon->SetActive(true);
+            if (cocoon) {
+                cocoon->SetActive(true);
+                cocoon->localScale = {1, 1, 1};
+            }
             break;
         case TypeCell::NONE:
         case TypeCell::SQUIRREL:
@@ -123,6 +126,13 @@ void Cell::SetCocconImage(const std::string& sprite) {
     if (!cocoonImage) return;
     cocoonImage->sprite = sprite;
     cocoonImage->SetNativeSize();
+    // A picture larger than the cell is fitted into it, keeping its shape.
+    eng::Node* pic = cocoonImage->node();
+    eng::Vec2 room = node()->sizeDelta * 0.8f, size = pic->sizeDelta;
+    if (room.x > 0 && room.y > 0 && size.x > 0 && size.y > 0) {
+        float k = std::min({1.f, room.x / size.x, room.y / size.y});
+        pic->sizeDelta = size * k;
+    }
 }
 
 void Cell::ShowText() {
@@ -311,6 +321,7 @@ void Cell::ReactByKind() {
             break;
         case TypeCell::GIFT: AnimGift(); break;
         case TypeCell::BTF: AnimBTF(); break;
+        case TypeCell::BUTTER_GARDEN: AnimCocoon(); break;
         default: break;
     }
 }
@@ -353,6 +364,18 @@ void Cell::AnimBTF() {
     auto& s = BoardServices::Get();
     s.CollectKey(this);
     if (s.CanClaimKeyItem()) s.AddKey();
+}
+
+// The cocoon leaves the revealed cell and is counted for the garden.
+void Cell::AnimCocoon() {
+    _typeCell = TypeCell::NONE;
+    if (eng::Node* cocoon = cocoonImage ? cocoonImage->node() : nullptr) {
+        eng::Handle<eng::Node> h = cocoon->handle();
+        eng::Tweens::Scale(cocoon, 0.f, 0.25f).OnComplete([h] {
+            if (h) h->SetActive(false);
+        });
+    }
+    BoardServices::Get().CollectCocoon(this);
 }
 
 void Cell::CreateEffectStar() {

@@ -104,6 +104,7 @@ private:
     void AnimateStar();
     void AnimGift();
     void AnimBTF();
+    void AnimCocoon();
     eng::Routine ScaleLetter(eng::Vec3 remembered, float timeUp, float timeDown);
     eng::Routine Bounce(float factor, float half, std::function<void()> done, bool endWord);
     eng::Routine ShrinkStarBlock();

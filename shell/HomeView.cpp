@@ -131,6 +131,7 @@ void HomeView::Build() {
     clock->kim_gio = hand("HourHand", {4, 8}, UiKit::Palette::Body);
     clock->kim_phut = hand("MinuteHand", {3, 12}, kPurple);
     home->achievementInHearder = quests->handle();
+    EventViews::BuildClaimBadge(quests, {146, 20});
     Node* guideQuest = UiKit::Box("GuideQuest", quests, {300, 60}, {0, -60});
     UiKit::AddImage(guideQuest, "panel_small", ShellViews::Gold);
     UiKit::Label("Text", guideQuest, UiKit::Tr("home_guide_quests"), 22, {290, 50}, {}, UiKit::Palette::Body);

@@ -58,4 +58,32 @@ TEST_F(HintSaleTest, TimeLeftText) {
     EXPECT_EQ(label->text, "29 mins");
 }
 
+// The game opens the sale when the last owned hint is spent, once a calendar day (the day the
+// stored sale started), and never over a running sale or while hints are left.
+TEST_F(HintSaleTest, SpendingTheLastHintOpensOneSaleADay) {
+    struct Case {
+        const char* what;
+        int hints, acorn;
+        const char* stored;  // the last sale's end
+        bool starts;
+    };
+    const Case cases[] = {
+        {"never a sale", 0, 0, "", true},
+        {"hints left", 2, 0, "", false},
+        {"timed hints left", 0, 1, "", false},
+        {"a sale running", 0, 0, "2026|3|10|12|10|0", false},
+        {"a sale over, started today", 0, 0, "2026|3|10|9|30|0", false},
+        {"the last sale was yesterday", 0, 0, "2026|3|9|18|0|0", true},
+        {"yesterday's sale ran past midnight", 0, 0, "2026|3|10|0|10|0", true},
+        {"an unreadable end", 0, 0, "timeShow", true},
+    };
+    for (const auto& c : cases) {
+        Prefs::numHint(c.hints);
+        Prefs::AcornNumHintEarn(c.acorn);
+        CUtils::SetDateTimeSaleHint(c.stored);
+        EXPECT_EQ(hub->CheckStartHintSaleOnLastHint(), c.starts) << c.what;
+        EXPECT_EQ(CUtils::GetDateTimeSaleHint(), c.starts ? std::string("2026|3|10|12|30|0") : std::string(c.stored)) << c.what;
+    }
+}
+
 }  // namespace

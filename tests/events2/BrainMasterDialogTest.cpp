@@ -23,7 +23,7 @@ TEST_F(BrainMasterLadder, EmptyBalanceAsksForTwoWordsAndUnlocksClose) {
     auto* d = Open();
     ASSERT_NE(d, nullptr);
     Seconds(3);
-    EXPECT_NE(d->message->text.find("<color=#ffff00>2</color> more Words"), std::string::npos) << d->message->text;
+    EXPECT_NE(d->message->text.find("<color=#ffff00>2</color> more words"), std::string::npos) << d->message->text;
     EXPECT_FLOAT_EQ(d->progressBoxes[0]->fillAmount, 0);
     EXPECT_TRUE(d->closeButton->interactable);
     EXPECT_EQ(Prefs::CurrentStepBrainMaster(), 0);

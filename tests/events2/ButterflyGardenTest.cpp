@@ -1,6 +1,13 @@
 #include "tests/events2/SpinFixture.h"
 
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "events/ButterflyGardenController.h"
+#include "events/ButterflyGardenViews.h"
+#include "events/EventsBoardServices.h"
+#include "events/IconEvent.h"
+#include "level/MainController.h"
+#include "puzzle/Cell.h"
 #include "foundation/CUtilsPrefsEvents.h"
 
 namespace {
@@ -90,6 +97,45 @@ TEST_F(Garden, CountingMovesOnAtTwentyAndStopsAfterTheNinth) {
     EXPECT_TRUE(ButterfliesGardenController::IsCollectFullButter());
     EXPECT_EQ(Prefs::NumMakeCocoon(), 0);
     EXPECT_EQ(CUtils::GetLstButterfliesGarden()[8], 0);
+}
+
+// A cocoon cell revealed by a hint and then by its word is one cocoon, for the garden and for the
+// level; the level's count slides in on the gameplay side icon. A plain cell counts nothing.
+TEST_F(Garden, ARevealedCocoonCountsOnceAndShowsOnTheSideIcon) {
+    InWindow(20);
+    BoardServices::Install(std::make_unique<EventsBoardServices>());
+    auto* mc = eng::Node::Create("MainController")->AddComponent<MainController>();
+    IconEvent* icon = ButterflyGardenViews::BuildCocoonIcon(eng::Node::Create("Header"));
+    mc->iconEventLeftButterGarden = eng::HandleOf(icon);
+    auto makeCell = [](TypeCell kind) {
+        eng::Node* n = eng::Node::Create("Cell");
+        auto* cell = n->AddComponent<Cell>();
+        eng::Node* cocoon = eng::Node::Create("Cocoon", n);
+        cell->cocoonImage = eng::HandleOf(cocoon->AddComponent<eng::Image>());
+        cell->InitState(kind);
+        return cell;
+    };
+    Cell* first = makeCell(TypeCell::BUTTER_GARDEN);
+    Cell* plain = makeCell(TypeCell::NONE);
+    Cell* second = makeCell(TypeCell::BUTTER_GARDEN);
+    Frames(1);
+    EXPECT_FALSE(icon->node()->activeSelf());
+    first->ExcuteHint(false);
+    first->ShowAnswer(false);
+    plain->ShowAnswer(false);
+    Seconds(0.5f);
+    EXPECT_EQ(Prefs::NumTakeCocoonInLevel(), 1);
+    EXPECT_EQ(CUtils::GetLstButterfliesGarden()[0], 1);
+    EXPECT_TRUE(icon->node()->activeSelf());
+    EXPECT_EQ(icon->valueLeftText->text, "1");
+    EXPECT_FALSE(first->cocoonImage->node()->activeSelf()) << "the cocoon left its cell";
+    second->ShowAnswer(false);
+    EXPECT_EQ(Prefs::NumTakeCocoonInLevel(), 2);
+    EXPECT_EQ(CUtils::GetLstButterfliesGarden()[0], 2);
+    EXPECT_EQ(icon->valueLeftText->text, "2");
+    Seconds(3.f);
+    EXPECT_FALSE(icon->node()->activeSelf()) << "the badge slid out again";
+    BoardServices::Install(nullptr);
 }
 
 }  // namespace
