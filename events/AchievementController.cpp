@@ -95,8 +95,6 @@ void AchievementController::Awake() {
     KVSocial::achievements.isDialogOpen = [] {
         return DialogController::instance && DialogController::instance->GetAchievementDialog() != nullptr;
     };
-    Purchaser::hooks.questPurchase = [] { UpdateProgressQuestDaily(QuestEventDaily::Purchase); };
-    Purchaser::hooks.updateNumAchievement = KVSocial::achievements.updateNumAchievement;
     KVSocial::achievements.openDialog = [] {
         if (DialogController::instance)
             DialogController::instance->ShowDialog(DialogType::AchivementDialog, DialogShow::REPLACE_CURRENT);
@@ -116,8 +114,6 @@ void AchievementController::OnDestroy() {
     RealtimeDBController::sources.achievementString = nullptr;
     SaveYourProgressDialog::services.setAchievement = nullptr;
     KVSocial::achievements = {};
-    Purchaser::hooks.questPurchase = nullptr;
-    Purchaser::hooks.updateNumAchievement = nullptr;
 }
 
 // ------------------------------------------------------------------ targets

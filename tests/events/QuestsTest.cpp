@@ -232,10 +232,6 @@ TEST_F(QuestsTest, CloudSaveAndSharingReachTheController) {
     EXPECT_EQ(RealtimeDBController::sources.achievementString(), "purchase_tracking") << "a restore merges its claims";
     ASSERT_TRUE(KVSocial::achievements.isDialogOpen);
     EXPECT_FALSE(KVSocial::achievements.isDialogOpen());
-    Activate({Q::Purchase, Q::PassLevel, Q::SpendTime});
-    ASSERT_TRUE(Purchaser::hooks.questPurchase);
-    Purchaser::hooks.questPurchase();
-    EXPECT_TRUE(ctrl->CheckDoneTaskDaily(Q::Purchase));
     node->DestroyImmediate();
     node = nullptr;
     EXPECT_FALSE(RealtimeDBController::sources.achievementString) << "gone with the controller";
