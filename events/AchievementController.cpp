@@ -85,12 +85,6 @@ void AchievementController::Awake() {
     Instance = this;
     _questTarget = NormalTargets();
     _questTargetTestMode = TestTargets();
-    // The cloud save carries and restores the lifetime claims; a share or a purchase refreshes the badge, a
-    // purchase counts for its quest, and a share may open the quests.
-    Purchaser::hooks.questPurchase = [] { UpdateProgressQuestDaily(QuestEventDaily::Purchase); };
-    Purchaser::hooks.updateNumAchievement = [] {
-        if (Instance) Instance->UpdateNumAchievement();
-    };
 }
 
 void AchievementController::Start() {
@@ -103,8 +97,6 @@ void AchievementController::OnDestroy() {
     if (_duplicate || Instance != this) return;
     StopCountTime();
     Instance = nullptr;
-    Purchaser::hooks.questPurchase = nullptr;
-    Purchaser::hooks.updateNumAchievement = nullptr;
 }
 
 bool AchievementController::HasInstall(GameID id) {

@@ -27,7 +27,6 @@ void RegisterViews(DialogController* dialogs) {
         EventViews::AssignSlots(*dialogs);
         ButterflyGardenViews::AssignSlots(*dialogs);
     }
-    PiggyBank::Install();
     BrainMasterDialog::timeRefreshQuest = [] {
         return AchievementController::Instance ? AchievementController::Instance->TimeRefreshQuest : std::string("00:00:00");
     };

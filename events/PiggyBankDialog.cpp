@@ -134,8 +134,6 @@ void EndEventPiggyBank() {
     Prefs::IsDonePiggy(true);
 }
 
-void Install() { Purchaser::hooks.endPiggyBank = [] { EndEventPiggyBank(); }; }
-
 }  // namespace PiggyBank
 
 // ------------------------------------------------------------------ icon

@@ -31,8 +31,6 @@ void EndEventPiggyBank();
 // The end-of-level share of a newly won level: coins below the cap grow by the row's step.
 void AddCoinByWinLevel();
 bool IsFull();
-// Lets the purchase flow end the event once the bank is bought.
-void Install();
 }  // namespace PiggyBank
 
 class IconPiggyBank : public eng::Cloneable<IconPiggyBank> {

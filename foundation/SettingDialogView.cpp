@@ -100,6 +100,7 @@ void Build(Node& root) {
     UiKit::AddImage(d->newChangeBackground.get(), "count_badge")->raycastTarget = false;
     entry(content, "Privacy", Tr("setting_dialog_privacy"), wide, &SettingDialog::OnPrivacyPolicyClick);
     entry(content, "Contact", Tr("setting_dialog_contact_us"), wide, &SettingDialog::OnContactUsClick);
+    entry(content, "MoreGames", Tr("setting_dialog_more_games"), wide, &SettingDialog::ShowDialogPromotion);
     d->objSaveProgress = entry(content, "SaveProgress", Tr("save_progress_button_save_progress"), wide,
                                &SettingDialog::OnShowDialogSaveProgress);
     d->restoreIOS = entry(content, "Restore", Tr("setting_dialog_restore_purchase_button"), wide, &SettingDialog::RestorePurchases);

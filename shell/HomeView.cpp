@@ -31,6 +31,7 @@
 #include "shell/MoveAcornAnim.h"
 #include "shell/ShellViews.h"
 #include "shop/DailyShoppingReward.h"
+#include "shop/ShopViews.h"
 
 namespace {
 using eng::Color;
@@ -169,6 +170,25 @@ void HomeView::Build() {
     home->blackFridaySaleButton = blackFriday->node()->handle();
     blackFriday->node()->SetActive(false);
 
+    // The starter kit and the special sale, under the header's ends while they run (their own
+    // checks show them and bind their taps).
+    auto saleEntry = [&](const char* name, const char* captionKey, Vec2 pos) {
+        eng::Button* b = UiKit::MakeButton(name, root, "", {150, 46}, pos, Color::FromRGBA8(200, 40, 60), {});
+        UiKit::Label("Caption", b->node(), Tx(captionKey), 18, {144, 22}, {0, 11}, Color::White());
+        b->node()->SetActive(false);
+        return b->node();
+    };
+    Node* starter = saleEntry("StarterSaleButton", "home_starter_sale", {-235, 367});
+    home->starterSaleButton = starter->handle();
+    home->timeStarterSale = eng::HandleOf(UiKit::Label("Time", starter, "", 18, {144, 22}, {0, -11}, ShellViews::Gold));
+    Node* special = saleEntry("SpecialSaleButton", "home_special_sale", {235, 376});
+    home->specialSaleButton = special->handle();
+    home->titleSpecialSale = eng::HandleOf(special->Find("Caption")->GetComponent<eng::Text>());
+    home->timeSpecialSale = eng::HandleOf(UiKit::Label("Time", special, "", 18, {144, 22}, {0, -11}, ShellViews::Gold));
+    auto* specialIcon = UiKit::AddImage(UiKit::Box("Icon", special, {40, 40}, {-90, 0}), "");
+    specialIcon->raycastTarget = false;
+    home->iconSpecialSale = eng::HandleOf(specialIcon);
+
     // Middle: the date, the quotation.
     Node* middle = UiKit::Box("MiddleUI", root, {640, 420}, {0, 140});
     home->middleUI = eng::HandleOf(middle->AddComponent<eng::CanvasGroup>());
@@ -241,7 +261,8 @@ void HomeView::Build() {
     // Right column: shop, chapters, word spelling, contact.
     Node* right = UiKit::Box("RightUI", root, {150, 460}, {235, -10});
     home->rightUI = right->handle();
-    Tile(right, "ShopButton", "shop", "shop_title", {0, 160}, home, &HomeController::OnShopClick);
+    Node* shopTile = Tile(right, "ShopButton", "shop", "shop_title", {0, 160}, home, &HomeController::OnShopClick);
+    ShopViews::MakeSaleEntry(shopTile);
     Tile(right, "LevelSelectButton", "chapters", "home_chapters", {0, 15}, home, &HomeController::OnOpenLevelSelectClick);
     Node* spelling = Tile(right, "SpellingButton", "spelling", "home_spelling", {0, -130}, home, &HomeController::ShowMiniGame);
     home->numQuizText = eng::HandleOf(Badge(spelling, "5"));
@@ -339,7 +360,7 @@ void HomeView::Build() {
         n->anchorMin.y = n->anchorMax.y = anchorY;
         n->anchoredPosition.y += shift;
     };
-    for (Node* n : {header, quests, coins, blackFriday->node()}) pin(n, 1, -half);
+    for (Node* n : {header, quests, coins, blackFriday->node(), starter, special}) pin(n, 1, -half);
     pin(bottom, 0, half);
 
     eng::Engine::Instance().AddRoot(std::move(scene.holder));

@@ -90,13 +90,13 @@ void AnimEndless::Claim() {
         eng::Node* gift = slot >= 0 && size_t(slot) < lstGifts.size() ? lstGifts[size_t(slot)].get() : nullptr;
         eng::Vec3 from = gift ? gift->position() : node()->position();
         if (typeRewards[k] == TypeReward::GOLD) {
+            // Paid at the tap; the flight only shows the coins arriving.
+            CurrencyController::CreditBalance(amount, VirtualCurrencyFrom::AD_FOR_BONUS_GIFT,
+                                              VirtualCurrencyValueType::REWARDED_AD, "", !utils);
             if (utils) {
                 utils->SetIndicatorGold_PlayerUp(false, nullptr);
-                utils->MoveGolds(from, amount, nullptr, true, VirtualCurrencyFrom::AD_FOR_BONUS_GIFT,
-                                 VirtualCurrencyValueType::REWARDED_AD, "", true, false);
-            } else {
-                CurrencyController::CreditBalance(amount, VirtualCurrencyFrom::AD_FOR_BONUS_GIFT,
-                                                  VirtualCurrencyValueType::REWARDED_AD);
+                utils->MoveGoldAndUpdateUI(from, amount, nullptr, true, VirtualCurrencyFrom::AD_FOR_BONUS_GIFT,
+                                           VirtualCurrencyValueType::REWARDED_AD, "", true, false);
             }
             continue;
         }

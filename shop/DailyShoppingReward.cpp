@@ -143,14 +143,15 @@ void DailyShoppingReward::PayPrize() {
         }
     };
     eng::Vec3 from = rtGoldEarnFree ? rtGoldEarnFree->position() : eng::Vec3();
-    if (MonoUtils::instance) {
-        MonoUtils::instance->MoveGolds(from, goldEarn, landed, false, VirtualCurrencyFrom::SHOP_SCRATCH_PRIZE,
-                                       VirtualCurrencyValueType::FREE, "", true, false);
-    } else {
-        // No header to fly to: the prize is still paid.
-        CurrencyController::CreditBalance(goldEarn, VirtualCurrencyFrom::SHOP_SCRATCH_PRIZE, VirtualCurrencyValueType::FREE);
+    // Paid before the coins fly (the flight only shows them), so a quit mid-flight loses nothing.
+    bool fly = MonoUtils::instance != nullptr;
+    CurrencyController::CreditBalance(goldEarn, VirtualCurrencyFrom::SHOP_SCRATCH_PRIZE, VirtualCurrencyValueType::FREE, "",
+                                      !fly);
+    if (fly)
+        MonoUtils::instance->MoveGoldAndUpdateUI(from, goldEarn, landed, false, VirtualCurrencyFrom::SHOP_SCRATCH_PRIZE,
+                                                 VirtualCurrencyValueType::FREE, "", true, false);
+    else
         landed();
-    }
 }
 
 void DailyShoppingReward::CountDownTimer() {

@@ -13,6 +13,7 @@
 #include "foundation/Prefs.h"
 #include "foundation/Sound.h"
 #include "foundation/Toast.h"
+#include "events/BlackFridaySaleDialog.h"
 #include "shell/AssetBundleController.h"
 #include "shell/BannerSaleConfig.h"
 #include "shell/DialogControllerNew.h"
@@ -223,7 +224,8 @@ void ItemShop::InitSpecialSale() {
     for (auto& o : optionSpecial)
         if (o) o->SetActive(false);
     SetShown(node(), true);
-    if (auto* bg = bgSpecialSale.get(); bg && ShopScreens::bannerSaleInShop) bg->sprite = ShopScreens::bannerSaleInShop();
+    if (auto* bg = bgSpecialSale.get())
+        if (AssetBundleController* banners = AssetBundleController::Instance()) bg->sprite = banners->GetBannerSaleInShop();
     const auto& config = AssetBundleController::BannerSaleConfigHeld();
     if (config && MemoryManager::Instance && MemoryManager::Instance->IsDeviceLevelLow())
         SetText(title, Upper(config->eventName));
@@ -284,8 +286,8 @@ void ItemShop::OnClick() {
         shop->ClickBuyProduct(placementIAP, isSale, isRemoveAds);
     else if (auto* sale = dialogs->GetCurrentAs<SaleDialog>())
         sale->ClickBuyProduct(placementIAP, isRemoveAds);
-    else if (ShopScreens::blackFridayBuy)
-        ShopScreens::blackFridayBuy(placementIAP, isRemoveAds);
+    else if (auto* blackFriday = dialogs->GetCurrentAs<BlackFridaySaleDialog>())
+        blackFriday->ClickBuyProduct(placementIAP, isRemoveAds);
 }
 
 void ItemShop::ShowToast() {

@@ -193,6 +193,32 @@ void PurchasePendingDialog::Start() {
     }
 }
 
+namespace {
+// The card's own flight origin for the coins its claim pays; a shop card's pending labels may
+// hide it, so it is shown again first.
+void ReadyToClaim(ItemShop& card) {
+    card.node()->SetActive(true);
+    card.InitPostMoveGold();
+}
+void ReadyToClaim(BeeItemShop& card) { card.InitGoldMoveCoin(); }
+
+// Shows the first card that sells `id` (while none has shown yet) and hides the others.
+template <class Card, class Arm>
+void ShowCardOf(std::vector<eng::Handle<Card>>& cards, const std::string& id, bool& shown, const Arm& arm) {
+    for (auto& h : cards) {
+        Card* card = h.get();
+        if (!card) continue;
+        bool match = !shown && Purchaser::GetProductId(card->placementIAP) == id;
+        card->node()->SetActive(match);
+        if (!match) continue;
+        shown = true;
+        card->InitLabelPending();
+        ReadyToClaim(*card);
+        arm();
+    }
+}
+}  // namespace
+
 void PurchasePendingDialog::Init(const plat::StoreProduct& product) {
     if (MonoUtils::instance && MonoUtils::instance->closeButton) {
         closeBtnActive = MonoUtils::instance->closeButton->node()->activeSelf();
@@ -205,29 +231,8 @@ void PurchasePendingDialog::Init(const plat::StoreProduct& product) {
         claimClickAction = [this] { Claim(); };
     };
     bool shown = false;
-    for (auto& h : listItems) {
-        ItemShop* card = h.get();
-        if (!card) continue;
-        bool match = !shown && Purchaser::GetProductId(card->placementIAP) == id;
-        card->node()->SetActive(match);
-        if (!match) continue;
-        shown = true;
-        card->InitLabelPending();
-        card->node()->SetActive(true);
-        card->InitPostMoveGold();
-        arm();
-    }
-    for (auto& h : listItemsBee) {
-        BeeItemShop* card = h.get();
-        if (!card) continue;
-        bool match = !shown && Purchaser::GetProductId(card->placementIAP) == id;
-        card->node()->SetActive(match);
-        if (!match) continue;
-        shown = true;
-        card->InitLabelPending();
-        card->InitGoldMoveCoin();
-        arm();
-    }
+    ShowCardOf(listItems, id, shown, arm);
+    ShowCardOf(listItemsBee, id, shown, arm);
     // A product no card sells (a daily deal, a bundle) is shown by its goods, so it can be claimed.
     if (ItemShop* other = otherItem.get()) {
         other->node()->SetActive(!shown);

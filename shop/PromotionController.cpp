@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "engine/Files.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Strings.h"
 #include "engine/render/SpriteRegistry.h"
@@ -18,6 +19,7 @@
 #include "foundation/MyLog.h"
 #include "online/AdsController.h"
 #include "online/FirebaseAnalyticsController.h"
+#include "shell/ExternalLinks.h"
 
 std::array<std::string, 9> PromotionController::storeLinks = {
     "market://details?id=com.korvana.qab", "market://details?id=com.korvana.qej", "market://details?id=com.korvana.qlo",
@@ -50,10 +52,12 @@ void PromotionController::OnDestroy() {
 void PromotionController::OpenLink(GameID gameId) {
     int id = int(gameId);
     std::string url = id >= 0 && id < int(storeLinks.size()) ? storeLinks[size_t(id)] : "";
+    // The store page of the app, through the shell's own page opener unless a test watches.
+    eng::Log::Info("[PROMOTION] open " + (url.empty() ? std::string("<empty>") : url));
     if (openURL)
         openURL(url);
     else
-        MyLog::Log("[PROMOTION] open " + url);
+        ExternalLinks::Open(url);
 }
 
 bool PromotionController::HasInstall(GameID id) const {

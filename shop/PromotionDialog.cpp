@@ -21,6 +21,7 @@
 #include "foundation/Toast.h"
 #include "online/AdsController.h"
 #include "shop/PromotionController.h"
+#include "shop/ShopAnalytics.h"
 
 namespace {
 const char* CodeOf(GameID id) {
@@ -266,9 +267,10 @@ void PromotionDialog::Start() {
 
     scrollRectNested.clear();
     eng::Node* view = scroller ? scroller->node() : nullptr;
-    float width = Toast::instance ? Toast::instance->node()->size().x : 0.f;
-    if (width <= 0) width = view ? view->size().x : 640.f;
-    if (view) view->SetSize({width, view->size().y});
+    // A page fills the paged area (our toast layer is wider than the dialog, so its width would
+    // leave each page hanging out of the view); the toast layer only when the area has no size.
+    float width = view ? view->size().x : 0.f;
+    if (width <= 0) width = Toast::instance ? Toast::instance->node()->size().x : 640.f;
     float height = footer ? footer->size().y : 600.f;
     for (int i = 0; i < count; ++i) {
         GameID id = Const::GAME_PROMOTION[size_t(i)];
@@ -286,10 +288,11 @@ void PromotionDialog::Start() {
         page->SetSize({width, height});
         page->anchoredPosition = {width * (float(i) + 0.5f), 0};
         item->Init(id, "Promotion/PromotionSprite/" + code);
+        if (auto* t = item->txt.get(); t && size_t(i) < Const::GAME_TITLE.size()) t->text = Const::GAME_TITLE[size_t(i)];
         scrollRectNested.push_back(eng::HandleOf(item));
     }
     if (auto* c = contentDic.get()) c->SetSize({width * float(count), height});
-    if (auto* t = title.get()) t->text = "Dadud of Marlix";
+    if (auto* t = title.get()) t->text = kTitle;
 }
 
 void PromotionDialog::InitLink() {

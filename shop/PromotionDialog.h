@@ -95,6 +95,8 @@ private:
 
 class PromotionDialog : public Dialog {
 public:
+    // The maker's name heads the dialog in every language.
+    static constexpr const char* kTitle = "Dadud of Marlix";
     eng::Handle<SnapScrollRectPromotion> snapScrollRectPromotion;
     eng::Handle<eng::Node> indicatorsPreb, indicatorsBlock, contentDic, footer;
     eng::Handle<PromotionItem> game_link;

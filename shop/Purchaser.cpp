@@ -1,14 +1,18 @@
 #include "shop/Purchaser.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Clock.h"
 #include "engine/Log.h"
+#include "events/AchievementController.h"
 #include "events/LuckySpinDialog.h"
 #include "events/PiggyBankDialog.h"
+#include "events/SpinButtonHome.h"
 #include "foundation/CPlayerPrefs.h"
+#include "foundation/ConfigController.h"
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CUtilsPrefsEvents.h"
 #include "foundation/CUtilsTime.h"
@@ -21,10 +25,19 @@
 #include "foundation/Timer.h"
 #include "foundation/Toast.h"
 #include "localisation/DataMultiLanguageController.h"
+#include "level/LevelFigures.h"
+#include "level/MainController.h"
 #include "localisation/LanguageControl.h"
+#include "modes/MainVipPuzzleController.h"
+#include "modes/ModesSeam.h"
+#include "online/AdsController.h"
 #include "online/BIManager.h"
 #include "online/FirebaseAnalyticsController.h"
+#include "online/FirstShowInterDialog.h"
+#include "online/LocalFunnel.h"
+#include "shell/AssetBundleController.h"
 #include "shell/DialogControllerNew.h"
+#include "shell/HomeController.h"
 #include "shop/ProductAnalytics.h"
 #include "shop/RemoveAdsDialog.h"
 #include "shop/SaleIAPDialog.h"
@@ -125,8 +138,56 @@ ItemFly FlyOf(VirtualCurrencyNameType type) {
     }
 }
 
+// --- the screens around a purchase, each told only while it exists
+
 void RefreshRemoveAdsButton() {
-    if (Purchaser::hooks.refreshRemoveAdsButton) Purchaser::hooks.refreshRemoveAdsButton();
+    if (MainController::instance)
+        MainController::instance->CheckShowBtnRemoveAds(false);
+    else if (MainVipPuzzleController::instance)
+        MainVipPuzzleController::instance->CheckShowBtnRemoveAds();
+}
+
+// The first-interstitial offer sells remove-ads too: it goes once ads are gone.
+void CloseFirstInterOffer() {
+    if (DialogController* dc = DialogController::instance)
+        if (auto* offer = dc->GetCurrentAs<FirstShowInterDialog>()) offer->Close();
+}
+
+// The spin label of an open wheel, then the first play screen (or home) that shows spins.
+void SpinsChanged() {
+    if (DialogController* dc = DialogController::instance)
+        if (LuckySpinDialog* wheel = dc->GetLuckySpinDialog()) wheel->UpLabelSpin(false);
+    if (MainController* play = MainController::instance) {
+        play->ShowNumberSpins();
+        play->LoadAnimSpin();
+    } else if (MainVipPuzzleController* vip = MainVipPuzzleController::instance) {
+        vip->ShowNumberSpins();
+        vip->LoadAnimSpin();
+    } else if (HomeController* home = HomeController::instance) {
+        if (eng::Node* spin = home->spinHome.get())
+            if (auto* button = spin->GetComponent<SpinButtonHome>()) button->UpdateNumHint();
+        home->LoadAnimSpin();
+    }
+}
+
+void BeeCountChanged() {
+    if (MainController::instance && LevelFigures::instance) LevelFigures::instance->SetNumBee(true, false);
+}
+
+void RefreshAllItems() {
+    if (MainController::instance) MainController::instance->RefreshNumberAllItem();
+    if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->RefreshNumberAllItem();
+}
+
+// The held sale-banner record's option (a number in its text) and kind.
+std::optional<Purchaser::SaleConfig> HeldSaleConfig() {
+    const auto& held = AssetBundleController::BannerSaleConfigHeld();
+    if (!held) return std::nullopt;
+    Purchaser::SaleConfig config;
+    config.typeEvent = held->typeEvent;
+    auto [end, ec] = std::from_chars(held->option.data(), held->option.data() + held->option.size(), config.option);
+    if (ec != std::errc() || end != held->option.data() + held->option.size()) config.option = -1;
+    return config;
 }
 
 }  // namespace
@@ -289,7 +350,6 @@ void Purchaser::ProductPurchased(const Product& product, bool ignorePushEvenntIn
             if (DialogController::instance)
                 if (ShopDialog* shop = DialogController::instance->GetShopDialog()) {
                     shop->UpdateUI();
-                    if (hooks.refreshShop) hooks.refreshShop();
                 }
         }
         CallSendBuyIAPSuccessfulEvent(product, ignorePushEvenntInAppPurchase);
@@ -348,7 +408,7 @@ void Purchaser::CallSendBuyIAPSuccessfulEvent(const Product& product, bool ignor
 
     if (row && !row->purchaseEvent.empty()) {
         if (!removeAds || onRemoveAdsPurchasedClick) PurchaseAnalytics::SendEvent(std::string(row->purchaseEvent));
-        if (!removeAds && hooks.postLevelFunnelIAP) hooks.postLevelFunnelIAP();
+        if (!removeAds) LocalFunnel::CallPostLevelFunnelIAP();
     } else {
         MyLog::LogError("ERROR!!!!");
     }
@@ -357,11 +417,12 @@ void Purchaser::CallSendBuyIAPSuccessfulEvent(const Product& product, bool ignor
         CUtils::SetStateBuyIAPToday(count < 1 ? 1 : 2);
         PurchaseUserValue::SetTotalRevIAP(PurchaseUserValue::TotalRevIAP() + price * 0.7f);
         PurchaseUserValue::SetNumberOfInAppPurchases(count + 1);
-        if (hooks.questPurchase) hooks.questPurchase();
+        if (AchievementController::Instance) AchievementController::UpdateProgressQuestDaily(QuestEventDaily::Purchase);
         if (!ignore) PushEventInAppPurchase(product);
         Prefs::NumPurchaseAchievement(1);
-        if (hooks.updateNumAchievement) hooks.updateNumAchievement();
-        if (hooks.fetchBannerSale) hooks.fetchBannerSale();
+        if (AchievementController::Instance) AchievementController::Instance->UpdateNumAchievement();
+        if (AssetBundleController* banners = AssetBundleController::Instance(); banners && DialogControllerNew::instance)
+            banners->FetchBannerSale();
         Prefs::OnCheckOutIAP(false);
     }
     BIManager::PostLevelMaxProfileToDB();
@@ -401,7 +462,7 @@ void Purchaser::BuyProductFinished(bool isGoldPurchaser) {
     _isClickBuyProduct = false;
     onRemoveAdsPurchasedClick = false;
     if (ScreenFader::instance) ScreenFader::instance->HideLoading();
-    if (hooks.refreshAllItems) hooks.refreshAllItems();
+    RefreshAllItems();
     if (DialogController* dc = DialogController::instance) {
         if (SaleIAPDialog* sale = dc->GetSaleIAPDialog()) {
             if (isGoldPurchaser) {
@@ -415,7 +476,6 @@ void Purchaser::BuyProductFinished(bool isGoldPurchaser) {
         }
         if (ShopDialog* shop = dc->GetShopDialog()) {
             shop->UpdateUI();
-            if (hooks.refreshShop) hooks.refreshShop();
         }
     }
 }
@@ -424,7 +484,7 @@ void Purchaser::SetRemoveAds() {
     MyLog::LogWarning("#################### IAPBUTTON : SaveRemoveAdsStatus");
     if (!CUtils::IsAdsRemoved()) ToastSceneText(&DataMultiLanguageController::iap_removeAds_success);
     CUtils::SetRemoveAds(true);
-    if (hooks.hideBanner) hooks.hideBanner();
+    if (AdsController::instance) AdsController::instance->HideBanner();
 }
 
 void Purchaser::AddIapBill(const std::string& dateTime, const std::string& idIap) {
@@ -497,7 +557,7 @@ std::optional<bool> Purchaser::Grant(const Product& product) {
             if (row->kind == GrantKind::BIGEST_SALE) Prefs::IsBuyBigestSale(true);
             PayCoins(row->coins, nullptr, setDownIndicator);
             for (const auto& [type, amount] : items) AddItem(type, amount, false);
-            if (row->kind == GrantKind::BIGEST_SALE && hooks.beeCountChanged) hooks.beeCountChanged();
+            if (row->kind == GrantKind::BIGEST_SALE) BeeCountChanged();
             break;
         case GrantKind::PACK1: {
             std::string saleEvent = "start_pack";
@@ -523,11 +583,8 @@ std::optional<bool> Purchaser::Grant(const Product& product) {
             SetRemoveAds();
             RefreshRemoveAdsButton();
             if (DialogController* dc = DialogController::instance) {
-                if (RemoveAdsDialog* offer = dc->GetRemoveAdsDialog()) {
-                    offer->TurnOffButtonRemoveAds();
-                    if (hooks.turnOffRemoveAdsButton) hooks.turnOffRemoveAdsButton();
-                }
-                if (hooks.closeFirstInterOffer) hooks.closeFirstInterOffer();
+                if (RemoveAdsDialog* offer = dc->GetRemoveAdsDialog()) offer->TurnOffButtonRemoveAds();
+                CloseFirstInterOffer();
             }
             break;
         case GrantKind::SPIN:
@@ -535,7 +592,7 @@ std::optional<bool> Purchaser::Grant(const Product& product) {
                     false);
             Prefs::NumBuyedSpin(Prefs::NumBuyedSpin() + 1);
             Prefs::isBuySpin(true);
-            if (hooks.spinsChanged) hooks.spinsChanged();
+            SpinsChanged();
             break;
         case GrantKind::PIGGY_BANK:
             PayCoins(Prefs::NumberCointPiggyBankEvent(), nullptr, setDownIndicator);
@@ -543,7 +600,8 @@ std::optional<bool> Purchaser::Grant(const Product& product) {
             Timer::Schedule(this, 2.f, [] {
                 if (!DialogController::instance || !DialogControllerNew::instance) return;
                 if (auto* piggy = DialogController::instance->GetPiggyBankDialog()) piggy->Close();
-                if (hooks.endPiggyBank) hooks.endPiggyBank();
+                PiggyBank::EndEventPiggyBank();
+                if (MainController::instance) MainController::instance->CheckShowIconPiggyBankAndRemoveAds();
             });
             break;
         case GrantKind::SUPER_SALE:
@@ -552,11 +610,11 @@ std::optional<bool> Purchaser::Grant(const Product& product) {
             break;
         case GrantKind::BEE_PACK:
             for (const auto& [type, amount] : items) AddItem(type, amount, false);
-            if (hooks.beeCountChanged) hooks.beeCountChanged();
+            BeeCountChanged();
             CUtils::SetLevelVideoRewardBee(-1);
             break;
         case GrantKind::SPECIAL_SALE: {
-            std::optional<SaleConfig> config = hooks.heldSaleConfig ? hooks.heldSaleConfig() : std::nullopt;
+            std::optional<SaleConfig> config = HeldSaleConfig();
             const auto& options = Const::OptionSpecial;
             // Without a held sale, or with an option outside the table, only the coins are paid.
             if (config && config->option >= 0 && size_t(config->option) < options.size()) {
@@ -592,7 +650,7 @@ std::optional<bool> Purchaser::Grant(const Product& product) {
             PayCoins(row->coins, nullptr, false);
             for (const auto& [type, amount] : mega ? Const::IAP_BLACK_FRIDAY_MEGA_BUNDLE : Const::IAP_BLACK_FRIDAY_BUNDLE)
                 AddItem(type, amount, true);
-            if (mega && hooks.beeCountChanged) hooks.beeCountChanged();
+            if (mega) BeeCountChanged();
             break;
         }
     }
@@ -646,7 +704,7 @@ void Purchaser::SweepStoreProducts() {
             _productPurchasedNotCollectReward.push_back(product);
         } else if (product.hasReceipt && ProductCatalogue::IsNonConsumable(product.definition.id)) {
             if (!onRemoveAdsPurchasedClick && !CUtils::IsAdsRemoved()) {
-                if (hooks.isNewUser && hooks.isNewUser()) {
+                if (ConfigController::instance && ConfigController::instance->IsNewUser) {
                     PurchaseAnalytics::RestorePurchase();
                 } else {
                     _productPending = product;
@@ -663,7 +721,7 @@ void Purchaser::SweepStoreProducts() {
     auto granted = GrantedIds();
     std::erase_if(granted, [&](const std::string& id) { return std::find(held.begin(), held.end(), id) == held.end(); });
     if (granted.size() != GrantedIds().size()) StoreGrantedIds(granted);
-    if (hooks.vipPuzzleDayCheck) hooks.vipPuzzleDayCheck();
+    if (ModesSeam::vipCheckForNewDayByStartOrPause) ModesSeam::vipCheckForNewDayByStartOrPause();
     if (firstSweep && Prefs::OnCheckOutIAP() && !foundNewPending)
         PurchaseAnalytics::PurchaseFail(Prefs::ItemNameCheckOutIAP(), Prefs::SalePlacementIAP(),
                                         Prefs::PromotionCheckOutIAP(), "AppExit");

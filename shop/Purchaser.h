@@ -106,28 +106,6 @@ public:
         int option = 0;
         std::string typeEvent;
     };
-    // What the purchase flow tells screens that are not this subsystem's; each is skipped while unset.
-    struct Hooks {
-        std::function<void()> refreshRemoveAdsButton;  // the play screen's remove-ads button
-        std::function<void()> closeFirstInterOffer;    // the first-interstitial offer, when current
-        std::function<void()> turnOffRemoveAdsButton;  // the remove-ads dialog's buy button, when open
-        std::function<void()> spinsChanged;            // wheel label, spin buttons and their animation
-        std::function<void()> beeCountChanged;         // the gameplay screen's bee count
-        std::function<void()> endPiggyBank;            // the piggy-bank event ends (2 s after its purchase)
-        std::function<void()> refreshAllItems;         // gameplay item counters
-        std::function<void()> refreshShop;             // an open shop dialog
-        std::function<void()> hideBanner;
-        std::function<void()> postLevelFunnelIAP;
-        std::function<void()> questPurchase;           // daily quest "Purchase"
-        std::function<void()> updateNumAchievement;
-        std::function<void()> fetchBannerSale;
-        std::function<void()> refreshHomeVip;
-        std::function<void()> offerVipReward;          // the day cycle's "VIP reward due" flag
-        std::function<std::optional<SaleConfig>()> heldSaleConfig;
-        std::function<bool()> isNewUser;
-        std::function<void()> vipPuzzleDayCheck;
-    };
-    static inline Hooks hooks;
     // The simulated store starts with the purchaser unless someone else initialises it.
     static inline bool initializeStoreOnStart = true;
 

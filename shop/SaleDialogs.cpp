@@ -38,6 +38,11 @@
 using ShopCards::SetText;
 
 namespace {
+constexpr const char* kSpecialX3 = "<size=51>X3</size>\n";
+constexpr const char* kSpecialX2 = "<size=51>X2</size>\n";
+}  // namespace
+
+namespace {
 constexpr const char* kCountDown = "CountDown";
 
 bool MiniGameRuns() {
@@ -224,7 +229,8 @@ void SaleIAPDialog::FillTexts() {
         case DialogType::SaleSpecial: {
             for (auto& o : options)
                 if (o) o->SetActive(false);
-            std::string banner = ShopScreens::bannerSaleInDialog ? ShopScreens::bannerSaleInDialog() : "";
+            AssetBundleController* banners = AssetBundleController::Instance();
+            std::string banner = banners ? banners->GetBannerSaleInDialog() : "";
             const auto& config = AssetBundleController::BannerSaleConfigHeld();
             if (banner.empty() || !config) {
                 MyLog::Log("[SALE] special sale without its banner or configuration");
@@ -240,7 +246,9 @@ void SaleIAPDialog::FillTexts() {
             SetText(rewardText2, std::to_string(row[0].second));
             SetText(rewardText3, std::to_string(row[1].second));
             bool x3 = DialogControllerNew::instance && DialogControllerNew::instance->IsSpecialX3();
-            SetText(labelSale, x3 ? "<size=51>X3</size>\nVALUE" : "<size=51>X2</size>\nVALUE");
+            // The multiplier stands out above the word.
+            const std::string markup = x3 ? kSpecialX3 : kSpecialX2;
+            SetText(labelSale, markup + ShopText::Get("sale_special_value"));
             SetText(rewardText1, x3 ? "4000" : "2500");
             break;
         }
@@ -251,14 +259,14 @@ void SaleIAPDialog::FillTexts() {
             break;
         case DialogType::SaleBigest: {
             bool x2 = Prefs::IsX2BigestSale();
-            SetText(priceText, x2 ? "400$ VALUE FOR ONLY" : "200$ VALUE FOR ONLY");
+            SetText(priceText, ShopText::Get(x2 ? "sale_biggest_value_400" : "sale_biggest_value_200"));
             SetShown(bg_200, !x2);
             SetShown(bg_400, x2);
             break;
         }
         default:
             setTitle("SUPER SALE");
-            SetText(labelSaleTxt, "$10 VALUE");
+            SetText(labelSaleTxt, ShopText::Get("sale_super_value"));
             SetText(valueGoldText, "x3000");
             break;
     }
@@ -278,7 +286,7 @@ void SaleIAPDialog::CountDown() {
     switch (dialogType) {
         case DialogType::SaleStarterKit: text = sales->TextTimeStaterSale; break;
         case DialogType::SaleDoubleGold:
-            text = "End in : " + FormatTimeEndEndLess(CUtils::ConvertStringToDateTime(CUtils::GetTimeOffDoubleGoldSale()) -
+            text = ShopText::Get("sale_end_in") + FormatTimeEndEndLess(CUtils::ConvertStringToDateTime(CUtils::GetTimeOffDoubleGoldSale()) -
                                                       eng::Clock::Now());
             break;
         case DialogType::SaleSpecial:
@@ -312,7 +320,7 @@ void SaleIAPDialog::Close() {
     Dialog::Close();
     if (!wasShowing) return;
     if (MonoUtils::instance) MonoUtils::instance->SetIndicatorGold_PlayerDown();
-    if (ShopScreens::clearBannerSaleInDialog) ShopScreens::clearBannerSaleInDialog();
+    if (AssetBundleController* banners = AssetBundleController::Instance()) banners->ClearMemoryBannerSaleInDialog();
     if (MiniGameRuns()) ShopScreens::PauseMiniGame(false);
 }
 

@@ -27,6 +27,7 @@
 #include "modes/MainVipPuzzleController.h"
 #include "online/AdsController.h"
 #include "online/UserDetectController.h"
+#include "shell/AssetBundleController.h"
 #include "shop/DailyShoppingReward.h"
 #include "shop/ItemShop.h"
 #include "shop/ProductAnalytics.h"
@@ -40,6 +41,11 @@ bool InMiniGame() {
            MainController::instance;
 }
 bool InVipPlay() { return MainVipPuzzleController::instance != nullptr; }
+// The VIP play screen's settings button sits under the shop's header: hidden while it is open.
+void VipSettingsButton(bool shown) {
+    if (auto* vip = MainVipPuzzleController::instance)
+        if (auto* b = vip->btnSetting.get()) b->SetActive(shown);
+}
 
 void ShowNumber(const eng::Handle<eng::Text>& label, int value) {
     if (auto* t = label.get()) t->text = std::to_string(value);
@@ -89,7 +95,7 @@ void ShopDialog::Start() {
     if (auto* list = itemShopSize.get())
         if (auto* layout = list->GetComponent<eng::LayoutGroup>()) layout->padding.top = tall ? 225.f : 155.f;
     if (InMiniGame()) ShopScreens::PauseMiniGame(true);
-    if (InVipPlay() && ShopScreens::vipSettingsButton) ShopScreens::vipSettingsButton(false);
+    VipSettingsButton(false);
     if (auto* t = title.get()) t->text = ShopText::Get("shopDialog_text_title");
     if (auto* user = UserDetectController::Instance(); user && user->IsHintClickShowShop())
         user->timeStartShowShop = eng::Clock::Now();
@@ -232,10 +238,10 @@ void ShopDialog::Close() {
         if (!closeDialog) MonoUtils::instance->SetIndicatorGold_PlayerDown();
     }
     if (InMiniGame()) ShopScreens::PauseMiniGame(false);
-    if (InVipPlay() && ShopScreens::vipSettingsButton) ShopScreens::vipSettingsButton(true);
+    VipSettingsButton(true);
     FadeHeader(headerCanvasGroup ? headerCanvasGroup->alpha : 1.f, 0.f, 0.8f * hidingAnimation);
     Dialog::Close();
-    if (ShopScreens::clearBannerSaleInShop) ShopScreens::clearBannerSaleInShop();
+    if (AssetBundleController* banners = AssetBundleController::Instance()) banners->ClearMemoryBannerSaleInShop();
     if (AdsController::instance) AdsController::instance->ShowBanner();
 }
 

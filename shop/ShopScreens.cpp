@@ -1,5 +1,7 @@
 #include "shop/ShopScreens.h"
 
+#include "level/MainController.h"
+#include "modes/MainVipPuzzleController.h"
 #include "modes/minigames/MiniGameController.h"
 #include "puzzle/WordRegion.h"
 
@@ -19,6 +21,18 @@ void LoseMiniGame() {
     }
     if (auto* game = MiniGameController::instance) game->IsCanRun(false);
     if (auto* board = WordRegion::instance) board->AnimLoseMiniGame();
+}
+
+void RefreshPlayCounters() {
+    if (refreshPlayCounters) {
+        refreshPlayCounters();
+    } else if (auto* play = MainController::instance) {
+        play->RefreshNumberAllItem();
+        play->ShowNumberSpins();
+    } else if (auto* vip = MainVipPuzzleController::instance) {
+        vip->RefreshNumberAllItem();
+        vip->ShowNumberSpins();
+    }
 }
 
 }  // namespace ShopScreens

@@ -148,6 +148,16 @@ void DiscountFor(Node* control, PlacementIAP placement, const std::string& label
         if (d.placement == placement) PurchaseViews::DiscountOn(control, d.priceOriginal, d.discountPrice, label);
 }
 
+// A sale card's time left, under its buy button; it hides itself once the sale has ended.
+void SaleTimer(ItemShop* card, DialogType type) {
+    Node* n = card->node();
+    float y = -n->sizeDelta.y / 2 + 17;
+    eng::Text* text = UiKit::Label("TimeLeft", n, "", 20, {150, 26}, {210, y}, P::Red);
+    auto* timer = text->node()->AddComponent<TextTimeEndSale>();
+    timer->dialogType = type;
+    timer->textTime = eng::HandleOf(text);
+}
+
 void PriceAndDiscount(ItemShop* card) {
     PurchaseViews::PriceOn(card->node(), Purchaser::GetProductId(card->placementIAP));
     DiscountFor(card->node(), card->placementIAP, "Price");
@@ -338,13 +348,19 @@ void BuildShop(Node& root) {
         shop->itemShops.push_back(eng::HandleOf(card));
         PriceAndDiscount(card);
     };
-    add(SpecialCard(items));
-    add(ProductCard(items, PlacementIAP::PACK1, "Pack1", 170, PackSaleIAP::START_PACK));
-    add(ProductCard(items, PlacementIAP::SALE_BIGEST_IN_SHOP, "BigestSale", 170, PackSaleIAP::BIGEST_SALE_EVER));
-    add(ProductCard(items, PlacementIAP::SALE_DOUBLE_IN_SHOP, "DoubleGold", 130, PackSaleIAP::DOUBLE_COIN));
+    auto addSale = [&](ItemShop* card, DialogType type) {
+        add(card);
+        SaleTimer(card, type);
+    };
+    addSale(SpecialCard(items), DialogType::SaleSpecial);
+    addSale(ProductCard(items, PlacementIAP::PACK1, "Pack1", 170, PackSaleIAP::START_PACK), DialogType::SaleStarterKit);
+    addSale(ProductCard(items, PlacementIAP::SALE_BIGEST_IN_SHOP, "BigestSale", 170, PackSaleIAP::BIGEST_SALE_EVER),
+            DialogType::SaleBigest);
+    addSale(ProductCard(items, PlacementIAP::SALE_DOUBLE_IN_SHOP, "DoubleGold", 130, PackSaleIAP::DOUBLE_COIN),
+            DialogType::SaleDoubleGold);
     ItemShop* saleRemoveAds = ProductCard(items, PlacementIAP::SALE_REMOVE_ADS_IN_SHOP, "SaleRemoveAds", 130);
     saleRemoveAds->title->text = ShopText::Get("shop_title_remove_ads_sale");
-    add(saleRemoveAds);
+    addSale(saleRemoveAds, DialogType::SaleRemoveAds);
     // The coin packs come first after the running sales, where a new shop opens.
     for (PlacementIAP p : {PlacementIAP::LV1, PlacementIAP::LV2, PlacementIAP::LV3, PlacementIAP::LV4, PlacementIAP::LV5})
         add(ProductCard(items, p, "Coins" + std::to_string(int(p) + 1), 110));
@@ -374,6 +390,12 @@ void BuildShop(Node& root) {
     UiKit::AddImage(coin, "coin")->raycastTarget = false;
     auto* coins = UiKit::Label("Coins", balance, "", 32, {150, 48}, {22, 0}, P::Body);
     coins->node()->AddComponent<CurrencyBallance>()->imageGold = coin->handle();
+    // While the store is still connecting, a strip says so over the list.
+    Node* loading = UiKit::Box("StoreLoading", shell.panel, {560, 60}, {0, size.y / 2 - 250});
+    UiKit::AddImage(loading, "panel_small", Color(0.15f, 0.12f, 0.25f, 0.9f))->raycastTarget = false;
+    UiKit::Label("Text", loading, UiKit::Tr("shop_store_loading"), 26, {540, 50}, {}, Color::White());
+    loading->SetActive(false);
+    shell.panel->AddComponent<CheckToastIAP>()->toast = loading->handle();
     // The shop's own close control: closes it on every screen, with or without a header of flights.
     UiKit::MakeButton("Close", shell.panel, "X", {64, 64}, {size.x / 2 - 40, size.y / 2 - 40}, P::Red,
                       [shop] { shop->CloseShopDialog(); });
@@ -384,7 +406,7 @@ void BuildShop(Node& root) {
 void BuildSaleDialog(Node& root) {
     auto* dialog = root.AddComponent<SaleDialog>();
     Vec2 size{600, SaleDialog::maxHeight};
-    auto shell = DialogViews::BuildShell(root, *dialog, size, "SPECIAL OFFER", "");
+    auto shell = DialogViews::BuildShell(root, *dialog, size, UiKit::Tr("sale_dialog_title"), "");
     shell.panel->Find("Message")->SetActive(false);
     dialog->backgroundRect = shell.panel->handle();
     dialog->background = eng::HandleOf(root.GetComponent<eng::CanvasGroup>());
@@ -447,7 +469,7 @@ void BuildSaleIAP(Node& root, const SaleLook& look) {
     d->labelSaleTxt = H(UiKit::Label("LabelSaleTxt", p, "", 28, {180, 80}, {180, 60}, P::Red));
     d->valueGoldText = H(UiKit::Label("Gold", p, "", 40, {240, 56}, {-120, 60}));
     d->valueGoldSaleText = H(UiKit::Label("GoldSale", p, "", 40, {200, 56}, {80, 60}, kGold));
-    d->goldRemoveAdsText = H(UiKit::Label("GoldRemoveAds", p, "+{0} coins", 32, {300, 50}, {0, 10}));
+    d->goldRemoveAdsText = H(UiKit::Label("GoldRemoveAds", p, UiKit::Tr("sale_remove_ads_coins"), 32, {300, 50}, {0, 10}));
     d->priceText = H(UiKit::Label("PriceLabel", p, "", 30, {460, 50}, {0, 0}));
     float row = -60;
     d->hintText = H(UiKit::Label("Hint", p, "", 28, {100, 40}, {-180, row}));
@@ -465,7 +487,7 @@ void BuildSaleIAP(Node& root, const SaleLook& look) {
     Node* timeBlock = UiKit::Box("TimeBlock", p, {360, 50}, {0, -200});
     d->timeBlock = timeBlock->handle();
     d->textTime = H(UiKit::Label("Time", timeBlock, "", 28, {360, 50}));
-    auto* buy = UiKit::MakeButton("Buy", p, "BUY", {260, 90}, {0, -size.y / 2 + 90}, P::Green, [d] { d->ClickBuyProduct(); });
+    auto* buy = UiKit::MakeButton("Buy", p, UiKit::Tr("buy"), {260, 90}, {0, -size.y / 2 + 90}, P::Green, [d] { d->ClickBuyProduct(); });
     PurchaseViews::PriceOn(buy->node(), Purchaser::GetProductId(look.placement), "Text");
     DiscountFor(buy->node(), look.placement, "Text");
     d->posMoveGold = buy->node()->handle();
@@ -532,8 +554,8 @@ void BuildPurchasePending(Node& root) {
 void BuildRemoveAds(Node& root) {
     auto* d = root.AddComponent<RemoveAdsDialog>();
     Vec2 size{540, 520};
-    auto shell = DialogViews::BuildShell(root, *d, size, "REMOVE ADS", "Play without ads, forever.");
-    auto* buy = UiKit::MakeButton("BuyRemoveAds", shell.panel, "BUY", {260, 90}, {0, -size.y / 2 + 90}, P::Green,
+    auto shell = DialogViews::BuildShell(root, *d, size, UiKit::Tr("remove_ads"), UiKit::Tr("remove_ads_message"));
+    auto* buy = UiKit::MakeButton("BuyRemoveAds", shell.panel, UiKit::Tr("buy"), {260, 90}, {0, -size.y / 2 + 90}, P::Green,
                                   [d] { d->ClickBuyProduct(); });
     PurchaseViews::PriceOn(buy->node(), Purchaser::GetProductId(PlacementIAP::REMOVE_ADS_IN_DIALOG), "Text");
     d->_btnBuyRemoveAds = buy->node()->handle();
@@ -546,9 +568,9 @@ template <class T>
 void BuildVipReward(Node& root, const std::string& titleText) {
     auto* d = root.AddComponent<T>();
     Vec2 size{540, 560};
-    auto shell = DialogViews::BuildShell(root, *d, size, titleText, "Your VIP gift today: {0} coins!");
+    auto shell = DialogViews::BuildShell(root, *d, size, titleText, UiKit::Tr("vip_reward_message"));
     d->goldText = H(UiKit::Label("Gold", shell.panel, "", 44, {240, 60}, {0, -40}, kGold));
-    auto* claim = UiKit::MakeButton("Claim", shell.panel, "CLAIM", {240, 90}, {0, -size.y / 2 + 90}, P::Green);
+    auto* claim = UiKit::MakeButton("Claim", shell.panel, UiKit::Tr("claim"), {240, 90}, {0, -size.y / 2 + 90}, P::Green);
     d->claimButton = eng::HandleOf(claim);
     d->posMoveGold = d->goldText->node()->handle();
 }
@@ -556,21 +578,21 @@ void BuildVipReward(Node& root, const std::string& titleText) {
 void BuildVipBenefit(Node& root) {
     auto* d = root.AddComponent<VipBenefit>();
     Vec2 size{560, 640};
-    auto shell = DialogViews::BuildShell(root, *d, size, "VIP BENEFITS", "");
+    auto shell = DialogViews::BuildShell(root, *d, size, UiKit::Tr("vip_benefits_title"), "");
     Node* member = UiKit::Box("VipMember", shell.panel, {500, 380}, {0, -20});
     member->SetActive(false);
     d->vipMember = member->handle();
-    d->goldText = H(UiKit::Label("Gold", member, "{0} coins every day", 30, {480, 50}, {0, 120}));
-    d->spinText = H(UiKit::Label("Spin", member, "{0} extra lucky spins every day", 30, {480, 50}, {0, 50}));
-    UiKit::Label("Puzzle", member, "The VIP puzzle track", 30, {480, 50}, {0, -20});
-    UiKit::Label("Music", member, "Your choice of music", 30, {480, 50}, {0, -90});
+    d->goldText = H(UiKit::Label("Gold", member, UiKit::Tr("vip_benefit_coins_daily"), 30, {480, 50}, {0, 120}));
+    d->spinText = H(UiKit::Label("Spin", member, UiKit::Tr("vip_benefit_spins_daily"), 30, {480, 50}, {0, 50}));
+    UiKit::Label("Puzzle", member, UiKit::Tr("vip_benefit_puzzle_track"), 30, {480, 50}, {0, -20});
+    UiKit::Label("Music", member, UiKit::Tr("vip_benefit_music_choice"), 30, {480, 50}, {0, -90});
     UiKit::MakeButton("Close", shell.panel, "X", {64, 64}, {size.x / 2 - 40, size.y / 2 - 40}, P::Red, [d] { d->Close(); });
 }
 
 void BuildVipMusic(Node& root) {
     auto* d = root.AddComponent<VipMusicDialog>();
     Vec2 size{560, 820};
-    auto shell = DialogViews::BuildShell(root, *d, size, "VIP MUSIC", "");
+    auto shell = DialogViews::BuildShell(root, *d, size, UiKit::Tr("vip_music_title"), "");
     shell.panel->Find("Message")->SetActive(false);
     d->groupMusic = eng::HandleOf(shell.panel->AddComponent<eng::ToggleGroup>());
     Node* list = UiKit::Box("List", shell.panel, {500, 620}, {0, -40});
@@ -600,19 +622,22 @@ void BuildVipMusic(Node& root) {
 }
 // --- Promotion ---
 
+// A page is the app's card: its name on its colour (the app's artwork replaces the picture
+// when it ships).
 void BuildPromotionPage(Node& root) {
     auto* item = root.AddComponent<PromotionItem>();
-    UiKit::AddImage(&root, "panel_small", Color(0.93f, 0.90f, 1.f, 1));
+    UiKit::AddImage(&root, "", Color(1, 1, 1, 0));
     item->btn = eng::HandleOf(root.AddComponent<eng::Button>());
-    Node* img = UiKit::Box("Image", &root, {400, 400});
-    item->img = eng::HandleOf(UiKit::AddImage(img, "gift"));
+    Node* img = UiKit::Box("Image", &root, {520, 520});
+    item->img = eng::HandleOf(UiKit::AddImage(img, "panel", Color(0.42f, 0.30f, 0.78f, 1)));
     item->img->raycastTarget = false;
+    item->txt = H(UiKit::Display(UiKit::Label("Title", &root, "", 56, {480, 160}, {}, Color::White())));
 }
 
 void BuildPromotion(Node& root) {
     auto* d = root.AddComponent<PromotionDialog>();
     Vec2 size{620, 1040};
-    auto shell = DialogViews::BuildShell(root, *d, size, "Dadud of Marlix", "");
+    auto shell = DialogViews::BuildShell(root, *d, size, PromotionDialog::kTitle, "");
     Node* p = shell.panel;
     p->Find("Message")->SetActive(false);
     Node* header = UiKit::Box("Header", p, {size.x, 160}, {0, size.y / 2 - 80});
@@ -633,7 +658,8 @@ void BuildPromotion(Node& root) {
     auto* linkItem = link->AddComponent<PromotionItem>();
     linkItem->btn = eng::HandleOf(link->AddComponent<eng::Button>());
     Node* linkImage = UiKit::Box("Image", link, {90, 90}, {0, 20});
-    linkItem->img = eng::HandleOf(UiKit::AddImage(linkImage, "gift"));
+    linkItem->img = eng::HandleOf(UiKit::AddImage(linkImage, "circle", Color(0.42f, 0.30f, 0.78f, 1)));
+    UiKit::AddImage(UiKit::Box("Play", linkImage, {44, 44}), "star")->raycastTarget = false;
     linkItem->txt = H(UiKit::Label("Title", link, "", 20, {105, 36}, {0, -50}));
     link->SetActive(false);
     d->game_link = eng::HandleOf(linkItem);
@@ -668,13 +694,28 @@ void BuildPromotion(Node& root) {
 }
 }  // namespace
 
+void MakeSaleEntry(Node* shopButton) {
+    auto* entry = shopButton->AddComponent<SaleButton>();
+    entry->contentButton = eng::HandleOf(shopButton->GetComponent<eng::Button>());
+    auto* icon = shopButton->AddComponent<IconSaleButton>();
+    auto badge = [&](const char* name, const std::string& text, Color color) {
+        Node* b = UiKit::Box(name, shopButton, {84, 32}, {-30, 56});
+        UiKit::AddImage(b, "panel_small", color)->raycastTarget = false;
+        UiKit::Display(UiKit::Label("Text", b, text, 20, {80, 28}, {}, Color::White()));
+        b->SetActive(false);
+        return b->handle();
+    };
+    icon->sale = badge("Sale", UiKit::Tr("sale_badge"), P::Red);
+    icon->scratchLabel = badge("Scratch", UiKit::Tr("free"), P::Green);
+}
+
 void RegisterTemplates() {
     eng::Templates::Register("Dialog/PromotionDialog", BuildPromotion);
     for (const char* code : {"QAB", "QEJ", "QLO", "QUN", "QAY", "QOB", "QEK", "QYA", "QNU"})
         eng::Templates::Register(std::string("Promotion/") + code + "_promotion_item", BuildPromotionPage);
-    eng::Templates::Register("Dialog/VipRewardDialog", [](Node& r) { BuildVipReward<VipRewardDialog>(r, "VIP REWARD"); });
+    eng::Templates::Register("Dialog/VipRewardDialog", [](Node& r) { BuildVipReward<VipRewardDialog>(r, UiKit::Tr("vip_reward_dialog_title")); });
     eng::Templates::Register("Dialog/VipRewardReClaimDialog",
-                             [](Node& r) { BuildVipReward<VipRewardReClaimDialog>(r, "VIP REWARD"); });
+                             [](Node& r) { BuildVipReward<VipRewardReClaimDialog>(r, UiKit::Tr("vip_reward_dialog_title")); });
     eng::Templates::Register("Dialog/VipBenefit", BuildVipBenefit);
     eng::Templates::Register("Dialog/VipMusicDialog", BuildVipMusic);
     eng::Templates::Register("Dialog/ShopDialog", BuildShop);
@@ -703,7 +744,7 @@ Node* BuildAnimEndless(Node* parent) {
     UiKit::AddImage(root, "", Color(0, 0, 0, 0.6f));
     Node* content = UiKit::Box("Content", root, {560, 620});
     UiKit::AddImage(content, "panel", P::Panel);
-    UiKit::Display(UiKit::Label("Title", content, "YOUR REWARDS", 40, {480, 60}, {0, 250}, P::Title));
+    UiKit::Display(UiKit::Label("Title", content, UiKit::Tr("endless_rewards_title"), 40, {480, 60}, {0, 250}, P::Title));
     // By slot: hint, coins, pick-up, power-up, bee, spin.
     static const char* kIcons[AnimEndless::SLOTS] = {"hint", "coin", "pickup", "powerup", "bee", "spin"};
     for (int k = 0; k < 3; ++k) {
@@ -720,7 +761,7 @@ Node* BuildAnimEndless(Node* parent) {
         UiKit::Label("Amount", gift, "", 30, {120, 40}, {0, -60});
         gift->SetActive(false);
     }
-    UiKit::MakeButton("Claim", content, "CLAIM", {240, 90}, {0, -250}, P::Green);
+    UiKit::MakeButton("Claim", content, UiKit::Tr("claim"), {240, 90}, {0, -250}, P::Green);
     content->SetActive(false);
     root->SetActive(false);
     return root;

@@ -15,6 +15,8 @@ void AssignSlots(DialogController& dialogs);
 // The endless-reward overlay's template: an inactive node under `parent` that the flight
 // service keeps as MonoUtils::animEndless and the session keeper clones.
 eng::Node* BuildAnimEndless(eng::Node* parent);
-// What the session keeper asks of the shop and sales: the open shop's scroll to pack 3, the
-// repeating sale question and the VIP reward record.
+// Makes a screen's shop button the sale entry: a tap opens the running special or double-coin
+// sale, else the shop; a "SALE" badge while a sale runs, a "FREE" one while today's scratch card
+// waits.
+void MakeSaleEntry(eng::Node* shopButton);
 }  // namespace ShopViews

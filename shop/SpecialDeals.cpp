@@ -224,11 +224,12 @@ void SpecialDealItem::InitAdsReward() {
 void SpecialDealItem::OnClickAdsReward(int numItem, bool isAds) {
     if (!isAds) {
         if (auto* b = button.get()) b->interactable = false;
-        if (MonoUtils::instance)
-            MonoUtils::instance->MoveGolds(node()->position(), numItem, nullptr, false, VirtualCurrencyFrom::SHOP_COIN,
-                                           VirtualCurrencyValueType::GAME, "", true, false);
-        else
-            CurrencyController::CreditBalance(numItem, VirtualCurrencyFrom::SHOP_COIN, VirtualCurrencyValueType::GAME);
+        // Paid before the coins fly; the flight only shows them.
+        bool fly = MonoUtils::instance != nullptr;
+        CurrencyController::CreditBalance(numItem, VirtualCurrencyFrom::SHOP_COIN, VirtualCurrencyValueType::GAME, "", !fly);
+        if (fly)
+            MonoUtils::instance->MoveGoldAndUpdateUI(node()->position(), numItem, nullptr, false, VirtualCurrencyFrom::SHOP_COIN,
+                                                     VirtualCurrencyValueType::GAME, "", true, false);
         // Counted at the tap: the free payment cannot be taken twice, even if the shop closes
         // while the coins fly.
         CUtils::NumCollectAdsDeal(CUtils::NumCollectAdsDeal() + 1);

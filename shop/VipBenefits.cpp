@@ -14,6 +14,7 @@
 #include "foundation/Sound.h"
 #include "online/AdsController.h"
 #include "shell/DialogControllerNew.h"
+#include "modes/SelectLevelVipPuzzleController.h"
 #include "shop/Purchaser.h"
 #include "shop/ShopScreens.h"
 #include "shop/VipMusicDialog.h"
@@ -28,9 +29,12 @@ std::string Format(const std::string& templ, int value) {
 void FormatText(const eng::Handle<eng::Text>& text, int value) {
     if (auto* t = text.get()) t->text = Format(t->text, value);
 }
-bool OnVipSelect() { return ShopScreens::isVipSelectScreen && ShopScreens::isVipSelectScreen(); }
+// On the VIP level-select screen its back button gives way to the dialog (its shop button the opposite).
 void VipSelectBack(bool shown) {
-    if (OnVipSelect() && ShopScreens::vipSelectBackButton) ShopScreens::vipSelectBackButton(shown);
+    auto* select = SelectLevelVipPuzzleController::Instance();
+    if (!select) return;
+    if (auto* back = select->backBtn.get()) back->SetActive(shown);
+    if (auto* shop = select->shopBtn.get()) shop->SetActive(!shown);
 }
 }  // namespace
 
@@ -50,13 +54,14 @@ void VipRewardDialogBase::PayCoins(std::function<void()> landed) {
     if (Purchaser::instance) Purchaser::instance->SubscriptionCollectDone();
     ShopScreens::RefreshPlayCounters();
     eng::Vec3 from = posMoveGold ? posMoveGold->position() : node()->position();
-    if (MonoUtils::instance) {
-        MonoUtils::instance->MoveGolds(from, VIP_DAILY_COINS, std::move(landed), true, VirtualCurrencyFrom::PURCHASE,
-                                       VirtualCurrencyValueType::IAP, "", true, false);
-    } else {
-        CurrencyController::CreditBalance(VIP_DAILY_COINS, VirtualCurrencyFrom::PURCHASE, VirtualCurrencyValueType::IAP);
+    // Stored with the collected day, before the coins fly (the flight only shows them).
+    bool fly = MonoUtils::instance != nullptr;
+    CurrencyController::CreditBalance(VIP_DAILY_COINS, VirtualCurrencyFrom::PURCHASE, VirtualCurrencyValueType::IAP, "", !fly);
+    if (fly)
+        MonoUtils::instance->MoveGoldAndUpdateUI(from, VIP_DAILY_COINS, std::move(landed), true, VirtualCurrencyFrom::PURCHASE,
+                                                 VirtualCurrencyValueType::IAP, "", true, false);
+    else
         landed();
-    }
 }
 
 void VipRewardDialog::Start() {

@@ -6,6 +6,8 @@
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CUtilsTime.h"
 #include "foundation/MyLog.h"
+#include "shell/DialogControllerNew.h"
+#include "shell/HomeController.h"
 #include "shop/Purchaser.h"
 
 std::string IAPSubscriptionData::ToJson() const { return nlohmann::json{{"dateCollectDone", dateCollectDone}}.dump(); }
@@ -35,7 +37,7 @@ void Purchaser::InitSubscription() {
         if (!text.empty()) MyLog::Log("[IAP] InitSubscription error: not a record: " + text);
         NewIAPSubscription();
     }
-    if (HasColectVipReward() && hooks.offerVipReward) hooks.offerVipReward();
+    if (HasColectVipReward() && DialogControllerNew::instance) DialogControllerNew::instance->HasColectVipReward(true);
     _initSubscription = true;
 }
 
@@ -49,7 +51,7 @@ void Purchaser::SaveIAPSubscription() {
     std::string text = _iapSubscriptionData->ToJson();
     CUtils::SetDataIAPSubcription(text);
     MyLog::Log("[IAP] SaveIAPSubscription: " + text);
-    if (hooks.refreshHomeVip) hooks.refreshHomeVip();
+    if (HomeController::instance) HomeController::instance->CheckShowVipBlock();
 }
 
 void Purchaser::SubscriptionCollectDone() {

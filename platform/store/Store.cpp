@@ -87,6 +87,8 @@ void Store::ConfigureFromEnvironment() {
             eng::Log::Warning(std::string("[Store] WV_STORE_OUTCOME: unknown outcome \"") + v +
                               "\" (succeed, fail, cancel, pending, open, crash-after-pay); payments succeed");
     }
+    // A store that never connects (no account, no network): the game must say so and wait.
+    if (const char* v = std::getenv("WV_STORE_UNAVAILABLE"); v && std::string(v) == "1") initializeFails = true;
     ReadSeconds("WV_STORE_PAYMENT_SECONDS", paymentSeconds);
     ReadSeconds("WV_STORE_PENDING_SECONDS", pendingSeconds);
 }

@@ -93,9 +93,7 @@ TEST_F(PiggyBankTest, PurchaseEndsTheEventForGood) {
     auto* b = Icon();
     ASSERT_TRUE(a->CheckShow());
     ASSERT_TRUE(b->CheckShow());
-    PiggyBank::Install();
-    ASSERT_TRUE(Purchaser::hooks.endPiggyBank);
-    Purchaser::hooks.endPiggyBank();
+    PiggyBank::EndEventPiggyBank();
     EXPECT_FALSE(a->node()->activeSelf());
     EXPECT_FALSE(b->node()->activeSelf());
     EXPECT_TRUE(Prefs::IsDonePiggy());
@@ -103,7 +101,6 @@ TEST_F(PiggyBankTest, PurchaseEndsTheEventForGood) {
     PiggyBank::CheckOpenFirstPiggyBank();
     EXPECT_FALSE(CUtils::GetOpenEventPiggyBank());
     EXPECT_FALSE(a->CheckShow());
-    Purchaser::hooks = {};
 }
 
 TEST_F(PiggyBankTest, OnlyTheNewestLevelShowsTheIcon) {

@@ -222,13 +222,6 @@ TEST_F(QuestsTest, BadgeFollowsTheClaimableCount) {
     EXPECT_EQ(badge->textNumBerItemHasClaim->text, "2");
 }
 
-TEST_F(QuestsTest, APurchaseCountsForItsQuest) {
-    Activate({Q::Purchase, Q::PassLevel, Q::SpendTime});
-    ASSERT_TRUE(Purchaser::hooks.questPurchase);
-    Purchaser::hooks.questPurchase();
-    EXPECT_TRUE(ctrl->CheckDoneTaskDaily(Q::Purchase));
-}
-
 TEST_F(QuestsTest, SecondControllerRemovesItself) {
     eng::Node* other = eng::Node::Create("Other");
     other->AddComponent<AchievementController>();

@@ -8,6 +8,7 @@
 #include "shop/ProductCatalogue.h"
 #include "shop/Purchaser.h"
 #include "ShopFixture.h"
+#include "tests/common/BannerSaleKit.h"
 
 namespace {
 
@@ -201,9 +202,10 @@ TEST_F(GrantTest, SpecialSaleUsesTheHeldOption) {
     };
     for (const auto& [option, type, expected] : cases) {
         SCOPED_TRACE(option);
-        Purchaser::hooks.heldSaleConfig = [option = option, type = type] {
-            return std::optional<Purchaser::SaleConfig>({option, type});
-        };
+        BannerSaleConfig config;
+        config.option = std::to_string(option);
+        config.typeEvent = type;
+        testkit::HoldBanner(config, false);
         Counts before = Now();
         purchaser->ProductPurchased(ProductFor("specialsale"), false);
         EXPECT_EQ(Delta(before, Now()), expected);
@@ -222,23 +224,22 @@ TEST_F(GrantTest, DailyDealRaisesItsEventOnceAndSetsTheFlag) {
 
 TEST_F(GrantTest, PiggyBankPaysItsCoinsAndEndsLater) {
     Prefs::NumberCointPiggyBankEvent(5100);
-    int ended = 0;
-    Purchaser::hooks.endPiggyBank = [&] { ++ended; };
+    auto ended = [] { return Prefs::IsDonePiggy() ? 1 : 0; };  // the event's end marks it done
     int before = CurrencyController::GetBalance();
     purchaser->ProductPurchased(ProductFor("piggybank"), false);
     EXPECT_EQ(CurrencyController::GetBalance() - before, 5100);
     EXPECT_TRUE(CUtils::GetIsBuyedPiggyBankEvent());
     StepSeconds(1.f);
-    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(ended(), 0);
     StepSeconds(1.2f);
-    EXPECT_EQ(ended, 0);  // without the dialog manager the delayed end does not run
+    EXPECT_EQ(ended(), 0);  // without the dialog manager the delayed end does not run
 
     game->AddComponent<DialogController>();
     purchaser->ProductPurchased(ProductFor("piggybank"), false);
     StepSeconds(1.8f);
-    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(ended(), 0);
     StepSeconds(0.4f);
-    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(ended(), 1);
 }
 
 TEST_F(GrantTest, BeePackWithdrawsTheBeeVideoOffer) {

@@ -37,6 +37,7 @@ TEST_F(EndlessRewardTest, RewardsFillRowsTwoAtATimeAndAreAllPaidByOneClaim) {
     overlay->Claim();  // a second tap
     EXPECT_EQ(Prefs::numHint(), hints + 2) << "an acorn hint is paid as a plain hint";
     EXPECT_EQ(CurrencyController::GetBee(), bees + 3);
+    EXPECT_EQ(CurrencyController::GetBalance(), coins + 40) << "paid before the coins fly";
     StepSeconds(2.f);
     EXPECT_EQ(CurrencyController::GetBalance(), coins + 40);
     EXPECT_EQ(closed, 1);

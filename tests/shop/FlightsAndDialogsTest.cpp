@@ -89,16 +89,4 @@ TEST_F(ShopScene, AnOpenSaleDialogClosesLaterOnlyForGoldPurchasers) {
     EXPECT_TRUE(closed(sale));
 }
 
-TEST_F(ShopScene, AnOpenShopIsRefreshed) {
-    auto* dialogs = game->AddComponent<DialogController>();
-    int refreshed = 0;
-    Purchaser::hooks.refreshShop = [&] { ++refreshed; };
-    purchaser->ProductPurchased(ProductFor("lv1"), false);
-    EXPECT_EQ(refreshed, 0);
-    auto* shop = eng::Node::Create("ShopDialog")->AddComponent<ShopDialog>();
-    dialogs->current = eng::Handle<Dialog>(static_cast<Dialog*>(shop));
-    purchaser->ProductPurchased(ProductFor("lv1"), false);
-    EXPECT_GE(refreshed, 1);
-}
-
 }  // namespace

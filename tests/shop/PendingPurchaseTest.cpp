@@ -141,7 +141,7 @@ TEST_F(PendingPurchases, OwnedRemoveAdsIsRestoredBySweep) {
 
     CUtils::SetRemoveAds(false);
     Restart();
-    Purchaser::hooks.isNewUser = [] { return true; };
+    ConfigController::instance->IsNewUser = true;
     Step();
     EXPECT_TRUE(CUtils::IsAdsRemoved());
     EXPECT_EQ(Count("purchase_success"), successes + 1);

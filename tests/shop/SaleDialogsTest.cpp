@@ -78,9 +78,8 @@ TEST_F(SaleDialogsTest, SpecialOfferWithoutItsBannerClosesAtOnce) {
     auto* dialog = dynamic_cast<SaleIAPDialog*>(Open(DialogType::SaleSpecial));
     EXPECT_TRUE(dialog == nullptr || !dialog->IsShowing());
 
-    ShopScreens::bannerSaleInDialog = [] { return std::string("banner_sale"); };
     config.color = "#FF8000";
-    testkit::HoldBanner(config, false);
+    testkit::WriteBannerPictures(testkit::HoldBanner(config, true));
     CUtils::SetTimeOffSpecialSale(Moment(5));
     dialog = dynamic_cast<SaleIAPDialog*>(Open(DialogType::SaleSpecial));
     ASSERT_NE(dialog, nullptr);

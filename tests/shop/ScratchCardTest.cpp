@@ -76,6 +76,8 @@ TEST_F(ScratchCardTest, PrizeIsDrawnOnceAndPaidOnceByTheScratch) {
     EXPECT_FALSE(Prefs::IsCanEarnStarShopNewDay());
     EXPECT_FALSE(card->scratch->enabled());
     EXPECT_TRUE(card->mask->enabled());
+    StepSeconds(0.2f);
+    EXPECT_EQ(CurrencyController::GetBalance(), before + prize) << "paid before the coins land";
     StepSeconds(3.f);
     EXPECT_EQ(CurrencyController::GetBalance(), before + prize);
     EXPECT_TRUE(card->scratchNoText->node()->activeSelf());

@@ -37,7 +37,6 @@ protected:
         PrefsSettings::ReloadForTests();
         ConfigController::ResetCursorCache();
         eng::Clock::Set(eng::DateTime(2026, 3, 10, 12, 0, 0));
-        Purchaser::hooks = {};
         Purchaser::initializeStoreOnStart = false;
         Purchaser::OnDailyDealPurchase.Clear();
         PurchaseUserValue::ResetForTests();
@@ -51,7 +50,6 @@ protected:
         plat::Store::ResetForTests();
         eng::PrefStore::ResetForTests();
         eng::Clock::Reset();
-        Purchaser::hooks = {};
         Purchaser::initializeStoreOnStart = true;
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);

@@ -38,6 +38,7 @@ TEST_F(SpecialDealsTest, FreeCoinsTilePaysOnceFreeThenThreeVideosThenIsDone) {
     EXPECT_EQ(Text(tile->amount), "x25");
     int before = CurrencyController::GetBalance();
     Tap(tile);
+    EXPECT_EQ(CurrencyController::GetBalance(), before + 25) << "paid before the coins fly";
     StepSeconds(3.f);
     EXPECT_EQ(CurrencyController::GetBalance(), before + 25);
     EXPECT_EQ(CUtils::NumCollectAdsDeal(), 1);

@@ -29,6 +29,7 @@ TEST_F(VipBenefitsTest, DailyRewardPaysFiveHundredOnceAndIsNotOfferedAgainToday)
     int before = CurrencyController::GetBalance();
     reward->claimButton->onClick.Raise();
     reward->ClaimClick();  // a second tap
+    EXPECT_EQ(CurrencyController::GetBalance(), before + 500) << "paid before the coins fly";
     StepSeconds(3.f);
     EXPECT_EQ(CurrencyController::GetBalance(), before + 500);
     EXPECT_EQ(refreshed, 1);

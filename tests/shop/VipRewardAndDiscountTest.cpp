@@ -2,6 +2,7 @@
 
 #include "engine/ui/Text.h"
 #include "foundation/CUtilsPrefs.h"
+#include "shell/DialogControllerNew.h"
 #include "shop/DiscountPriceText.h"
 #include "ShopFixture.h"
 
@@ -17,24 +18,20 @@ protected:
 };
 
 TEST_F(VipDailyReward, FirstRunSavesAnEmptyRecordAndTheRewardIsDue) {
-    int offered = 0;
-    Purchaser::hooks.offerVipReward = [&] { ++offered; };
     Restart();
     Step();
     EXPECT_EQ(CUtils::GetDataIAPSubcription(), R"({"dateCollectDone":[]})");
     EXPECT_TRUE(purchaser->HasColectVipReward());
-    EXPECT_EQ(offered, 1);
+    EXPECT_TRUE(DialogControllerNew::instance->HasColectVipReward()) << "the day cycle offers it";
 }
 
 TEST_F(VipDailyReward, APlayerWithoutASubscriptionIsNeverOfferedTheVipCoins) {
     CUtils::SetNoAds(false);
     CUtils::SetRemoveAds(true);  // bought remove-ads: no VIP member for that
-    int offered = 0;
-    Purchaser::hooks.offerVipReward = [&] { ++offered; };
     Restart();
     Step();
     EXPECT_FALSE(purchaser->HasColectVipReward());
-    EXPECT_EQ(offered, 0);
+    EXPECT_FALSE(DialogControllerNew::instance->HasColectVipReward());
     eng::Clock::Move(eng::TimeSpan(1, 0, 0, 0));
     EXPECT_FALSE(purchaser->HasColectVipReward());
 }
