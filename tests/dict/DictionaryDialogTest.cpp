@@ -2,6 +2,10 @@
 // shows, offline, and answers after closing.
 #include "tests/dict/DialogsFixture.h"
 
+#include "engine/ui/Image.h"
+#include "puzzle/Cell.h"
+#include "puzzle/WordRegion.h"
+
 namespace {
 
 class DictionaryDialogTest : public DictionaryDialogsFixture {
@@ -27,15 +31,28 @@ protected:
 TEST_F(DictionaryDialogTest, ACellsWordsComeFirstThenTheLevelsPassedWords) {
     std::vector<std::string> level = {"ant", "cat", "dog"};
     DictionaryDialog::sources.gameplayWordPass = [&] { return &level; };
-    int redraws = 0;
-    DictionaryDialog::sources.redrawBoardCells = [&] { ++redraws; };
+    // A board with "cat" solved and "dog" left: its cells redraw when the dialog opens.
+    auto* board = eng::Node::Create("WordRegion")->AddComponent<WordRegion>();
+    board->answer = {"cat", "dog"};
+    std::vector<Cell*> cells;
+    for (int line : {0, 1}) {
+        auto* cell = eng::Node::Create("Cell", board->node())->AddComponent<Cell>();
+        cell->indexLineWord = {line};
+        cell->isShown = line == 0;
+        cell->image = eng::HandleOf(cell->node()->AddComponent<eng::Image>());
+        board->listCell.push_back(eng::HandleOf(cell));
+        board->cellMap[line] = {cell};
+        cells.push_back(cell);
+    }
+    board->buildCellDone = true;
 
     config->IsShowDicByClickCell = true;
     config->ListWordPass = {"cat", "dog"};
     auto* d = Open<DictionaryDialog>(DialogType::dictionary);
     ASSERT_TRUE(d);
     EXPECT_EQ(Titles(d), (std::vector<std::string>{"CAT", "DOG"}));
-    EXPECT_EQ(redraws, 1);
+    EXPECT_EQ(cells[0]->image->sprite, cells[0]->cellShow);
+    EXPECT_EQ(cells[1]->image->sprite, cells[1]->cellEndWordShow) << "one answer left";
     // The last page, with only its dot lit.
     EXPECT_FLOAT_EQ(d->containerDic->anchoredPosition.x, -560.f);
     ASSERT_EQ(d->indicatorsBlock->childCount(), 2);
