@@ -10,6 +10,7 @@
 #include "puzzle/WordDefinitions.h"
 #include "puzzle/WordListDialog.h"
 #include "foundation/SnapScrollRectDictionary.h"
+#include "puzzle/WordRegion.h"
 
 std::vector<std::string> DictionaryDialog::WordsToShow() {
     if (auto* config = ConfigController::instance; config && config->IsShowDicByClickCell) return config->ListWordPass;
@@ -64,7 +65,12 @@ void DictionaryDialog::Start() {
         snap->Init();
         snap->MoveToPage(snap->screens - 1);
     }
-    if (sources.redrawBoardCells) sources.redrawBoardCells();
+    // In the main mode every board cell redraws: shown, the end-word look with one answer left, or hidden.
+    auto* config = ConfigController::instance;
+    if (auto* board = WordRegion::instance; board && (!config || config->playMode == PlayMode::MAIN)) {
+        bool endWord = board->NumLineWordNotShow() == 1;
+        for (Cell* c : board->LevelCells()) c->ChangingImageGuide(endWord);
+    }
     onDialogCompleteShowing.Subscribe(lifetime(), [this] {
         for (auto& s : _scrollRectNested)
             if (auto* r = s.get()) r->SetEnabled(true);

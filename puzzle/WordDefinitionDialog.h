@@ -24,8 +24,6 @@ public:
         // The gameplay controller's and the VIP controller's passed words (null: no controller).
         std::function<const std::vector<std::string>*()> gameplayWordPass;
         std::function<const std::vector<std::string>*()> vipWordPass;
-        // In the main mode with a board: every cell redraws as shown, end-word or hidden.
-        std::function<void()> redrawBoardCells;
     };
     static inline Sources sources;
 

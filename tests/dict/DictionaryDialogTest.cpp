@@ -6,6 +6,10 @@
 #include "foundation/SnapScrollRectDictionary.h"
 #include "foundation/UiKit.h"
 
+#include "engine/ui/Image.h"
+#include "puzzle/Cell.h"
+#include "puzzle/WordRegion.h"
+
 namespace {
 
 class DictionaryDialogTest : public DictionaryDialogsFixture {
@@ -31,15 +35,28 @@ protected:
 TEST_F(DictionaryDialogTest, ACellsWordsComeFirstThenTheLevelsPassedWords) {
     std::vector<std::string> level = {"ant", "cat", "dog"};
     DictionaryDialog::sources.gameplayWordPass = [&] { return &level; };
-    int redraws = 0;
-    DictionaryDialog::sources.redrawBoardCells = [&] { ++redraws; };
+    // A board with "cat" solved and "dog" left: its cells redraw when the dialog opens.
+    auto* board = eng::Node::Create("WordRegion")->AddComponent<WordRegion>();
+    board->answer = {"cat", "dog"};
+    std::vector<Cell*> cells;
+    for (int line : {0, 1}) {
+        auto* cell = eng::Node::Create("Cell", board->node())->AddComponent<Cell>();
+        cell->indexLineWord = {line};
+        cell->isShown = line == 0;
+        cell->image = eng::HandleOf(cell->node()->AddComponent<eng::Image>());
+        board->listCell.push_back(eng::HandleOf(cell));
+        board->cellMap[line] = {cell};
+        cells.push_back(cell);
+    }
+    board->buildCellDone = true;
 
     config->IsShowDicByClickCell = true;
     config->ListWordPass = {"cat", "dog"};
     auto* d = Open<DictionaryDialog>(DialogType::dictionary);
     ASSERT_TRUE(d);
     EXPECT_EQ(Titles(d), (std::vector<std::string>{"CAT", "DOG"}));
-    EXPECT_EQ(redraws, 1);
+    EXPECT_EQ(cells[0]->image->sprite, cells[0]->cellShow);
+    EXPECT_EQ(cells[1]->image->sprite, cells[1]->cellEndWordShow) << "one answer left";
     // The pager heads for the last page, with only its dot lit.
     ASSERT_TRUE(d->snapScrollRectDictionary);
     EXPECT_EQ(d->snapScrollRectDictionary->index, 1);
