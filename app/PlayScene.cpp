@@ -74,6 +74,18 @@ public:
     bool IsInterstitialsReady() override { return AdsController::instance && AdsController::instance->IsInterstitialsReady(); }
     bool IsIntertitialsLoaded() override { return AdsController::instance && AdsController::instance->IsIntertitialsLoaded(); }
     bool ShowInterstitialAd(const std::string& placement) override { return CUtils::ShowInterstitialAd(placement); }
+    // Today's rewarded videos are not used up: the rewarded letter in a cell may be offered.
+    bool CheckCappingDailyBonusComeback() override {
+        return AdsController::instance && AdsController::instance->CheckCappingDailyBonusComeback();
+    }
+    // A hint tapped without hints or coins: the out-of-hints offer.
+    void ShowSaleHint() override {
+        if (auto* keeper = DialogControllerNew::instance) keeper->CheckShowSaleHint();
+    }
+    void RefreshItemCounters() override {
+        if (MainController::instance) MainController::instance->RefreshNumberAllItem();
+    }
+    void Haptic() override { iOSHapticFeedback::Instance()->UseHaptic(); }
     bool IsBGWhiteNow() override {
         auto* bg = BackGroundController::Instance;
         auto* store = bg ? bg->assetBundleController.get() : nullptr;
