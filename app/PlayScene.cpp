@@ -7,6 +7,7 @@
 #include "localisation/TextFormat.h"
 #include "app/AppObjects.h"
 #include "engine/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Canvas.h"
@@ -399,7 +400,20 @@ Node* BuildVideoRewardButton(Node* layer, MainController* mc) {
     return n;
 }
 
-// The claim panel of the in-level video: 40 coins fly from it to the header when claimed.
+// The back key on a panel with one way out presses that way.
+class EscapePresses : public eng::Component {
+public:
+    eng::Handle<eng::Button> button;
+    std::string TypeName() const override { return "EscapePresses"; }
+
+protected:
+    void Update() override {
+        if (button && eng::Input::GetKeyDown("escape")) button->onClick.Raise();
+    }
+};
+
+// The claim panel of the in-level video: 40 coins fly from it to the header when claimed (also
+// by the back key: the reward is the player's).
 void BuildClaimAdsRewardPanel(Node* over) {
     Node* panel = Blocker("ClaimAdsRewardPanel", over, Color(0, 0, 0, 0.6f));
     Node* card = UiKit::Box("Card", panel, {440, 300});
@@ -407,12 +421,13 @@ void BuildClaimAdsRewardPanel(Node* over) {
     Node* coin = UiKit::Box("Coin", card, {80, 80}, {-50, 50});
     UiKit::AddImage(coin, "coin")->raycastTarget = false;
     UiKit::Display(UiKit::Label("Amount", card, "x40", 44, {140, 70}, {50, 50}, UiKit::Palette::Title));
-    UiKit::MakeButton("ClaimButton", card, Tx("claim"), {220, 70}, {0, -80}, UiKit::Palette::Green, [c = coin->handle()] {
+    auto* claim = UiKit::MakeButton("ClaimButton", card, Tx("claim"), {220, 70}, {0, -80}, UiKit::Palette::Green, [c = coin->handle()] {
         auto* keeper = DialogControllerNew::instance;
         if (!keeper || !keeper->claimAdsRewardDialogActive) return;
         if (c) keeper->posMoveGold = c->position();
         keeper->ClaimAdsReward();
     });
+    panel->AddComponent<EscapePresses>()->button = eng::HandleOf(claim);
     panel->SetActive(false);
     if (auto* keeper = DialogControllerNew::instance) {
         keeper->claimAdsRewardDialog = panel->handle();
