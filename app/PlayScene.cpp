@@ -7,6 +7,7 @@
 #include "localisation/TextFormat.h"
 #include "app/AppObjects.h"
 #include "engine/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Canvas.h"
@@ -77,6 +78,18 @@ public:
     bool IsInterstitialsReady() override { return AdsController::instance && AdsController::instance->IsInterstitialsReady(); }
     bool IsIntertitialsLoaded() override { return AdsController::instance && AdsController::instance->IsIntertitialsLoaded(); }
     bool ShowInterstitialAd(const std::string& placement) override { return CUtils::ShowInterstitialAd(placement); }
+    // Today's rewarded videos are not used up: the rewarded letter in a cell may be offered.
+    bool CheckCappingDailyBonusComeback() override {
+        return AdsController::instance && AdsController::instance->CheckCappingDailyBonusComeback();
+    }
+    // A hint tapped without hints or coins: the out-of-hints offer.
+    void ShowSaleHint() override {
+        if (auto* keeper = DialogControllerNew::instance) keeper->CheckShowSaleHint();
+    }
+    void RefreshItemCounters() override {
+        if (MainController::instance) MainController::instance->RefreshNumberAllItem();
+    }
+    void Haptic() override { iOSHapticFeedback::Instance()->UseHaptic(); }
     bool IsBGWhiteNow() override {
         auto* bg = BackGroundController::Instance;
         auto* store = bg ? bg->assetBundleController.get() : nullptr;
@@ -390,7 +403,20 @@ Node* BuildVideoRewardButton(Node* layer, MainController* mc) {
     return n;
 }
 
-// The claim panel of the in-level video: 40 coins fly from it to the header when claimed.
+// The back key on a panel with one way out presses that way.
+class EscapePresses : public eng::Component {
+public:
+    eng::Handle<eng::Button> button;
+    std::string TypeName() const override { return "EscapePresses"; }
+
+protected:
+    void Update() override {
+        if (button && eng::Input::GetKeyDown("escape")) button->onClick.Raise();
+    }
+};
+
+// The claim panel of the in-level video: 40 coins fly from it to the header when claimed (also
+// by the back key: the reward is the player's).
 void BuildClaimAdsRewardPanel(Node* over) {
     Node* panel = Blocker("ClaimAdsRewardPanel", over, Color(0, 0, 0, 0.6f));
     Node* card = UiKit::Box("Card", panel, {440, 300});
@@ -398,12 +424,13 @@ void BuildClaimAdsRewardPanel(Node* over) {
     Node* coin = UiKit::Box("Coin", card, {80, 80}, {-50, 50});
     UiKit::AddImage(coin, "coin")->raycastTarget = false;
     UiKit::Display(UiKit::Label("Amount", card, "x40", 44, {140, 70}, {50, 50}, UiKit::Palette::Title));
-    UiKit::MakeButton("ClaimButton", card, Tx("claim"), {220, 70}, {0, -80}, UiKit::Palette::Green, [c = coin->handle()] {
+    auto* claim = UiKit::MakeButton("ClaimButton", card, Tx("claim"), {220, 70}, {0, -80}, UiKit::Palette::Green, [c = coin->handle()] {
         auto* keeper = DialogControllerNew::instance;
         if (!keeper || !keeper->claimAdsRewardDialogActive) return;
         if (c) keeper->posMoveGold = c->position();
         keeper->ClaimAdsReward();
     });
+    panel->AddComponent<EscapePresses>()->button = eng::HandleOf(claim);
     panel->SetActive(false);
     if (auto* keeper = DialogControllerNew::instance) {
         keeper->claimAdsRewardDialog = panel->handle();

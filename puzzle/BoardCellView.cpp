@@ -11,6 +11,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/UiKit.h"
+#include "online/RewardedButton.h"
 #include "puzzle/Cell.h"
 #include "puzzle/WordRegion.h"
 #include "localisation/TextByLanguage.h"
@@ -113,7 +114,14 @@ void BuildCell(eng::Node& root) {
     });
     ads->SetActive(false);
     cell->buttonShowDialogAdsIncell = ads->handle();
+    // The direct ad button, once the player chose to skip the dialog: the video of the letter.
     eng::Node* ready = Child("AdsReady", &root, {48, 48}, {34, -34}, "play", eng::Color::FromRGBA8(0xf3, 0x9c, 0x12));
+    ready->GetComponent<eng::Image>()->raycastTarget = true;
+    auto* readyVideo = ready->AddComponent<RewardedButton>();
+    readyVideo->videoRewardType = VideoRewardType::CELL_HINT_REWARD;
+    ready->AddComponent<eng::Button>()->onClick.Subscribe([v = eng::HandleOf(readyVideo)] {
+        if (v) v->OnClick();
+    });
     ready->SetActive(false);
     cell->buttonShowAdsReady = ready->handle();
 }

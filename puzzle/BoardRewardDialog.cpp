@@ -11,6 +11,7 @@
 #include "level/MainController.h"
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/Prefs.h"
+#include "online/RewardedButton.h"
 
 void ReawardInCellDialog::Start() {
     Dialog::Start();
@@ -29,8 +30,7 @@ namespace {
 void Build(eng::Node& root) {
     auto* d = root.AddComponent<ReawardInCellDialog>();
     eng::Vec2 size{560, 520};
-    auto shell = DialogViews::BuildShell(root, *d, size, UiKit::Tr("free_letter_title"),
-                                         UiKit::Tr("free_letter_message"));
+    auto shell = DialogViews::BuildShell(root, *d, size, UiKit::Tr("rw_in_cell_title"), UiKit::Tr("rw_in_cell_message"));
     eng::Node* row = UiKit::Box("DontShow", shell.panel, {420, 60}, {0, -90});
     eng::Node* box = UiKit::Box("Box", row, {48, 48}, {-180, 0});
     UiKit::AddImage(box, "panel_small", eng::Color::White());
@@ -39,11 +39,17 @@ void Build(eng::Node& root) {
     check->raycastTarget = false;
     auto* toggle = box->AddComponent<eng::Toggle>();
     toggle->graphic = eng::HandleOf<eng::Graphic>(check);
-    UiKit::Label("Label", row, UiKit::Tr("dont_show_again"), 30, {340, 50}, {30, 0}, UiKit::Palette::Body, eng::TextAnchor::MiddleLeft);
+    UiKit::Label("Label", row, UiKit::Tr("rw_in_cell_hide"), 30, {340, 50}, {30, 0}, UiKit::Palette::Body, eng::TextAnchor::MiddleLeft);
     d->toggleIsOn = eng::HandleOf(toggle);
     auto self = eng::HandleOf(d);
-    UiKit::MakeButton("OkButton", shell.panel, UiKit::Tr("ok"), {220, 84}, {0, -size.y / 2 + 70}, UiKit::Palette::Green, [self] {
+    // Watch: the dialog closes (keeping the player's choice) and the video of the letter starts.
+    auto* watch = UiKit::MakeButton("WatchButton", shell.panel, UiKit::Tr("rw_in_cell_watch"), {220, 84},
+                                    {0, -size.y / 2 + 70}, UiKit::Palette::Green);
+    auto* video = watch->node()->AddComponent<RewardedButton>();
+    video->videoRewardType = VideoRewardType::CELL_HINT_REWARD;
+    watch->onClick.Subscribe([self, v = eng::HandleOf(video)] {
         if (self) self->Close();
+        if (v) v->OnClick();
     });
 }
 }  // namespace
