@@ -15,6 +15,7 @@
 #include "puzzle/WordListDialog.h"
 #include "foundation/ScrollRectNested.h"
 #include "foundation/SnapScrollRectDictionary.h"
+#include "engine/ui/Layout.h"
 
 using eng::Color;
 using eng::Node;
@@ -183,6 +184,10 @@ void BuildDictionary(Node& root) {
     d->snapScrollRectDictionary = eng::HandleOf(pages->AddComponent<SnapScrollRectDictionary>());
 
     Node* dots = UiKit::Box("Indicators", panel, {460, 30}, {0, -size.y / 2 + 120});
+    auto* row = dots->AddComponent<eng::HorizontalLayoutGroup>();  // the dots centred under the pages, whatever their number
+    row->childAlignment = eng::TextAnchor::MiddleCenter;
+    row->childForceExpandWidth = row->childForceExpandHeight = false;
+    row->spacing = 6;
     d->indicatorsBlock = dots->handle();
     d->indicatorsPreb = MakeDot;
 
