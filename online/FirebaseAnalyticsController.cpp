@@ -13,6 +13,7 @@
 #include "online/GAController.h"
 #include "online/GameAnalyticsController.h"
 #include "online/RealtimeDBController.h"
+#include "shell/MemoryManager.h"
 #include "platform/analytics/AnalyticsSdk.h"
 
 namespace {
@@ -58,7 +59,7 @@ void FirebaseAnalyticsController::Init() {
             if (auto* m = self.get()) m->InitRemoteConfig();
         });
         if (Call(services.realtimeDBExists) && services.initRealtimeDB) services.initRealtimeDB();
-        if (services.fetchDeviceCrash) services.fetchDeviceCrash();
+        if (auto* memory = MemoryManager::Instance) memory->FetchDeviceCrash();
         Timer::Schedule(me, 2.f, [self] {
             if (auto* m = self.get()) m->StartDone();
         });

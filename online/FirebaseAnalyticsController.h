@@ -45,7 +45,6 @@ public:
         std::function<void()> initAds;
         std::function<bool()> realtimeDBExists;
         std::function<void()> initRealtimeDB;
-        std::function<void()> fetchDeviceCrash;
         // MemoryManager.ActiveRemoteDeviceCrash() && MemoryManager.IsDeviceCash; unset: the ads
         // layer's device guards.
         std::function<bool()> isRemoteCrashDevice;

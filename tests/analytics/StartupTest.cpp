@@ -3,6 +3,7 @@
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/Prefs.h"
 #include "online/RealtimeDBController.h"
+#include "shell/MemoryManager.h"
 #include "tests/analytics/AnalyticsFixture.h"
 
 namespace {
@@ -60,6 +61,18 @@ TEST_F(AnalyticsFixture, ReadySdkStartsRemoteConfigAfterOneSecondAndDeclaresDone
     StepUntil([&] { return analytics->OnTaskInit(); });
     EXPECT_TRUE(analytics->OnTaskInit());
     EXPECT_EQ(adsStarts, 1);
+}
+
+TEST_F(AnalyticsFixture, TheStartHasTheMemoryManagerFetchTheDeviceCrashList) {
+    StartOnline();
+    eng::Node::Create("Memory")->AddComponent<MemoryManager>()->Init();
+    bool logging = MyLog::EnableLog();
+    MyLog::EnableLog(true);
+    eng::LogCapture log;
+    gameAnalytics->Init();
+    StepUntil([&] { return analytics->firebaseInitialized; });
+    MyLog::EnableLog(logging);
+    EXPECT_TRUE(log.Contains("FetchDeviceCrash null")) << "asked; no database here, so no list";
 }
 
 TEST_F(AnalyticsFixture, FailedDependencyCheckLeavesAnalyticsOffButStillDeclaresTheStart) {
