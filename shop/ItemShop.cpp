@@ -28,7 +28,11 @@
 namespace ShopCards {
 std::string Amount(int n) { return "x" + std::to_string(n); }
 void SetText(const eng::Handle<eng::Text>& text, const std::string& value) {
-    if (auto* t = text.get()) t->text = value;
+    auto* t = text.get();
+    if (!t) return;
+    t->text = value;
+    // A booster count's picture shows only beside a count (a coin pack has none).
+    if (eng::Node* icon = t->node()->Find("Icon")) icon->SetActive(!value.empty());
 }
 void Toast(const std::string& message) {
     if (Toast::instance) Toast::instance->ShowMessage(message, 1.5f);

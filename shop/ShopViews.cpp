@@ -79,15 +79,21 @@ ItemShop* ProductCard(Node* parent, PlacementIAP placement, const std::string& n
                    placement == PlacementIAP::SALE_REMOVE_ADS_IN_SHOP || placement == PlacementIAP::SALE_SPECIAL_IN_SHOP;
     float top = height / 2 - 28;
     card->title = H(UiKit::Display(UiKit::Label("Title", n, "", 28, {300, 40}, {-110, top}, P::Title)));
-    UiKit::AddImage(UiKit::Box("Coins", n, {58, 58}, {-232, top - 46}), "coins")->raycastTarget = false;
     card->goldText = H(UiKit::Display(UiKit::Label("Gold", n, "", 34, {170, 50}, {-110, top - 46}, P::Body)));
+    // The coin picture is the amount's: it shows with the coins a card pays.
+    Node* coins = UiKit::Box("Icon", card->goldText->node(), {58, 58}, {-122, 0});
+    UiKit::AddImage(coins, "coins")->raycastTarget = false;
+    coins->SetActive(false);
     card->goldSaleText = H(UiKit::Label("GoldSale", n, "", 30, {160, 44}, {10, top - 46}, kGold));
     card->moreText = H(UiKit::Label("More", n, "", 24, {130, 60}, {200, top - 10}, P::Red));
     float row = -height / 2 + 30;
-    // Each booster count beside its picture.
+    // Each booster count beside its picture (the count's child: it shows only with a count).
     auto count = [&](const char* name, const char* picture, float x) {
-        UiKit::AddImage(UiKit::Box(std::string(name) + "Icon", n, {34, 34}, {x - 30, row}), picture)->raycastTarget = false;
-        return H(UiKit::Label(name, n, "", 24, {60, 34}, {x + 8, row}));
+        eng::Text* label = UiKit::Label(name, n, "", 24, {60, 34}, {x + 8, row});
+        Node* icon = UiKit::Box("Icon", label->node(), {34, 34}, {-38, 0});
+        UiKit::AddImage(icon, picture)->raycastTarget = false;
+        icon->SetActive(false);
+        return H(label);
     };
     card->hintText = count("Hint", "hint", -200);
     card->pickupText = count("PickUp", "pickup", -110);
@@ -472,10 +478,20 @@ void BuildSaleIAP(Node& root, const SaleLook& look) {
     d->goldRemoveAdsText = H(UiKit::Label("GoldRemoveAds", p, UiKit::Tr("sale_remove_ads_coins"), 32, {300, 50}, {0, 10}));
     d->priceText = H(UiKit::Label("PriceLabel", p, "", 30, {460, 50}, {0, 0}));
     float row = -60;
-    d->hintText = H(UiKit::Label("Hint", p, "", 28, {100, 40}, {-180, row}));
-    d->pickUpText = H(UiKit::Label("PickUp", p, "", 28, {100, 40}, {-60, row}));
-    d->flashText = H(UiKit::Label("Flash", p, "", 28, {100, 40}, {60, row}));
-    d->beeText = H(UiKit::Label("Bee", p, "", 28, {100, 40}, {180, row}));
+    // Each good's picture above its count (children of the count, so they show with it).
+    auto good = [&](const char* name, const char* picture, float x) {
+        eng::Text* count = UiKit::Label(name, p, "", 28, {100, 40}, {x, row});
+        UiKit::AddImage(UiKit::Box("Icon", count->node(), {64, 64}, {0, 56}), picture)->raycastTarget = false;
+        return H(count);
+    };
+    d->hintText = good("Hint", "hint", -180);
+    d->pickUpText = good("PickUp", "pickup", -60);
+    d->flashText = good("Flash", "powerup", 60);
+    d->beeText = good("Bee", "bee", 180);
+    bool coins = look.type == DialogType::SaleStarterKit || look.type == DialogType::SaleDoubleGold ||
+                 look.type == DialogType::SaleSuper;
+    if (coins)
+        UiKit::AddImage(UiKit::Box("Coins", p, {110, 110}, {0, 190}), "coins")->raycastTarget = false;
     d->rewardText1 = H(UiKit::Label("Reward1", p, "", 32, {160, 44}, {-150, -110}));
     d->rewardText2 = H(UiKit::Label("Reward2", p, "", 28, {120, 44}, {0, -110}));
     d->rewardText3 = H(UiKit::Label("Reward3", p, "", 28, {120, 44}, {130, -110}));
