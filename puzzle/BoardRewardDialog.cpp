@@ -31,6 +31,8 @@ void Build(eng::Node& root) {
     auto* d = root.AddComponent<ReawardInCellDialog>();
     eng::Vec2 size{560, 520};
     auto shell = DialogViews::BuildShell(root, *d, size, UiKit::Tr("rw_in_cell_title"), UiKit::Tr("rw_in_cell_message"));
+    // A player who does not want the video leaves without it.
+    DialogViews::CloseButton(shell.panel, size, d);
     eng::Node* row = UiKit::Box("DontShow", shell.panel, {420, 60}, {0, -90});
     eng::Node* box = UiKit::Box("Box", row, {48, 48}, {-180, 0});
     UiKit::AddImage(box, "panel_small", eng::Color::White());
