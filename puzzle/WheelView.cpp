@@ -87,11 +87,11 @@ void BuildComboFx(eng::Node& r) {
     r.sizeDelta = {220, 60};
     r.anchoredPosition = {0, -244};
     UiKit::Display(UiKit::Label("Label", &r, "COMBO", 40, {220, 60}, {}, UiKit::Palette::Orange));
-    // A row of stars under the word: the longer the streak, the more of them light up.
+    // A row of stars over the word, on the dish's rim: the longer the streak, the more light up.
     auto* fx = r.AddComponent<ComboFx>();
     constexpr int kStars = 9;
     for (int k = 0; k < kStars; ++k) {
-        eng::Node* star = UiKit::Box("Star" + std::to_string(k), &r, {22, 22}, {(float(k) - (kStars - 1) / 2.f) * 24.f, -38});
+        eng::Node* star = UiKit::Box("Star" + std::to_string(k), &r, {22, 22}, {(float(k) - (kStars - 1) / 2.f) * 24.f, 36});
         auto* img = UiKit::AddImage(star, "star");
         img->raycastTarget = false;
         fx->img.push_back(eng::HandleOf(img));
