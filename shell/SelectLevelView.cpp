@@ -103,6 +103,7 @@ public:
         next_ = sprite;
         t_ = 0;
         running_ = true;
+        mosaic->SetActive(true);
         ForCells([&](eng::RawImage& raw, float) {
             raw.texture = sprite;
             raw.color.a = 0;
@@ -112,8 +113,9 @@ public:
 protected:
     void Update() override {
         if (!primed_ && Cells()) {
-            primed_ = true;  // the cells wait unseen until a picture turns over
+            primed_ = true;  // the cells wait, switched off, until a picture turns over
             ForCells([this](eng::RawImage& raw, float) { raw.color = shade.WithAlpha(0); });
+            if (!running_) mosaic->SetActive(false);
         }
         if (!running_) return;
         t_ += eng::Time::deltaTime;
@@ -125,6 +127,7 @@ protected:
         running_ = false;
         if (eng::Image* pic = picture.get()) pic->sprite = next_;
         ForCells([](eng::RawImage& raw, float) { raw.color.a = 0; });
+        if (eng::Node* m = mosaic.get()) m->SetActive(false);
     }
 
 private:
@@ -173,7 +176,7 @@ void SelectLevelView::Build() {
 
     // The picture of the chapter in view, behind the path (it follows the title as the list
     // scrolls), a little darker so that the buttons stand out.
-    if (scene.background) scene.background->color = Color(0, 0, 0, 1);
+    if (scene.background) scene.background->SetEnabled(false);  // the picture covers the screen
     Node* picture = UiKit::Box("ChapterPicture", root, {640, 1422});
     const Color kShade{0.8f, 0.82f, 0.9f, 1};
     auto* pictureImage = UiKit::AddImage(picture, AssetBundleController::ChapterPicture(0), kShade);
