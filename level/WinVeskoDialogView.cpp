@@ -220,7 +220,8 @@ void BuildDialog(Node& root) {
     giftLight->AddComponent<GiftLightEffect>();
     Node* chapterGift = UiKit::Box("Gift", medal, {140, 140});
     UiKit::AddImage(chapterGift, "gift")->raycastTarget = false;
-    Node* rays = UiKit::Box("OpenLight", medal, {340, 340});
+    // (Beside the medallion, not in it: the medallion shrinks away as the gift opens.)
+    Node* rays = UiKit::Box("OpenLight", &root, {380, 380}, medal->anchoredPosition);
     UiKit::AddImage(rays, "light_rays")->raycastTarget = false;
     rays->AddComponent<LightEffectGift>()->speed = 60;
     rays->SetActive(false);

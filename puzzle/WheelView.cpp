@@ -91,11 +91,11 @@ void BuildComboFx(eng::Node& r) {
     r.anchoredPosition = {0, -244};
     auto* label = UiKit::Display(UiKit::Label("Label", &r, UiKit::Tr("combo_caption"), 40, {220, 60}, {}, UiKit::Palette::Orange));
     label->node()->AddComponent<TextByLanguage>()->type = TextByLanguage::CateFont::setPivot;
-    // A row of stars under the word: the longer the streak, the more of them light up.
+    // A row of stars over the word, on the dish's rim: the longer the streak, the more light up.
     auto* fx = r.AddComponent<ComboFx>();
     constexpr int kStars = 9;
     for (int k = 0; k < kStars; ++k) {
-        eng::Node* star = UiKit::Box("Star" + std::to_string(k), &r, {22, 22}, {(float(k) - (kStars - 1) / 2.f) * 24.f, -38});
+        eng::Node* star = UiKit::Box("Star" + std::to_string(k), &r, {22, 22}, {(float(k) - (kStars - 1) / 2.f) * 24.f, 36});
         auto* img = UiKit::AddImage(star, "star");
         img->raycastTarget = false;
         fx->img.push_back(eng::HandleOf(img));

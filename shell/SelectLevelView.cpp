@@ -36,15 +36,14 @@ Vec2 LevelSpot(int k) {
     return {x, y};
 }
 
-// One stretch of the path between two points: a pale band under a lighter centre line.
+// One stretch of the path between two points: a pale band (one picture: the list draws many).
 void PathPiece(Node* parent, const std::string& name, Vec2 a, Vec2 b) {
     Vec2 d = b - a;
     float len = d.Length();
     if (len < 1) return;
-    Node* band = UiKit::Box(name, parent, {len + 20, 26}, (a + b) * 0.5f);
+    Node* band = UiKit::Box(name, parent, {len, 22}, (a + b) * 0.5f);
     band->localRotation = std::atan2(d.y, d.x) * 180.f / 3.14159265f;
-    UiKit::AddImage(band, "panel_small", Color{1, 0.96f, 0.86f, 0.55f})->raycastTarget = false;
-    UiKit::AddImage(UiKit::Box("Line", band, {len, 8}), "white", Color{1, 1, 1, 0.5f})->raycastTarget = false;
+    UiKit::AddImage(band, "white", Color{1, 0.96f, 0.86f, 0.6f})->raycastTarget = false;
 }
 
 ItemBlock* MakeChapterRow(Node& content) {
@@ -91,6 +90,7 @@ public:
     static constexpr float kTime = 0.7f;
     eng::Handle<eng::Image> picture;
     eng::Handle<eng::Node> mosaic;
+    eng::Color shade = Color::White();  // the picture's tint, which the cells share
     std::string TypeName() const override { return "MosaicReveal"; }
 
     void Show(const std::string& sprite) {
@@ -105,6 +105,7 @@ public:
         next_ = sprite;
         t_ = 0;
         running_ = true;
+        mosaic->SetActive(true);
         ForCells([&](eng::RawImage& raw, float) {
             raw.texture = sprite;
             raw.color.a = 0;
@@ -114,8 +115,9 @@ public:
 protected:
     void Update() override {
         if (!primed_ && Cells()) {
-            primed_ = true;  // the cells wait unseen until a picture turns over
-            ForCells([](eng::RawImage& raw, float) { raw.color.a = 0; });
+            primed_ = true;  // the cells wait, switched off, until a picture turns over
+            ForCells([this](eng::RawImage& raw, float) { raw.color = shade.WithAlpha(0); });
+            if (!running_) mosaic->SetActive(false);
         }
         if (!running_) return;
         t_ += eng::Time::deltaTime;
@@ -127,6 +129,7 @@ protected:
         running_ = false;
         if (eng::Image* pic = picture.get()) pic->sprite = next_;
         ForCells([](eng::RawImage& raw, float) { raw.color.a = 0; });
+        if (eng::Node* m = mosaic.get()) m->SetActive(false);
     }
 
 private:
@@ -174,17 +177,18 @@ void SelectLevelView::Build() {
     select->sceneName = "LevelSelect";
 
     // The picture of the chapter in view, behind the path (it follows the title as the list
-    // scrolls), dimmed a little so that the buttons stand out.
-    if (scene.background) scene.background->color = Color(0, 0, 0, 1);
+    // scrolls), a little darker so that the buttons stand out.
+    if (scene.background) scene.background->SetEnabled(false);  // the picture covers the screen
     Node* picture = UiKit::Box("ChapterPicture", root, {640, 1422});
-    auto* pictureImage = UiKit::AddImage(picture, AssetBundleController::ChapterPicture(0));
+    const Color kShade{0.8f, 0.82f, 0.9f, 1};
+    auto* pictureImage = UiKit::AddImage(picture, AssetBundleController::ChapterPicture(0), kShade);
     pictureImage->raycastTarget = false;
     Node* mosaic = UiKit::Box("Mosaic", root, {640, 1422});
     mosaic->AddComponent<RenImg>()->texture2D = pictureImage->sprite;
     auto* reveal = root->AddComponent<MosaicReveal>();
     reveal->picture = eng::HandleOf(pictureImage);
     reveal->mosaic = mosaic->handle();
-    UiKit::AddImage(UiKit::Stretch("Dim", root), "white", Color{0.05f, 0.08f, 0.2f, 0.25f})->raycastTarget = false;
+    reveal->shade = kShade;
 
     Node* view = UiKit::Stretch("ScrollView", root);
     // Everything under the top bar, whatever the screen's height.
@@ -218,9 +222,10 @@ void SelectLevelView::Build() {
         if (h) h->OnBackClick();
     });
     top->AddComponent<EscapeGoesBack>()->select = h;
-    eng::Text* title = UiKit::Display(UiKit::Label("ChapterText", top, "", 34, {300, 60}, {0, 0}, ShellViews::Gold));
+    // The title between the back control and "My level".
+    eng::Text* title = UiKit::Display(UiKit::Label("ChapterText", top, "", 32, {330, 60}, {-38, 0}, ShellViews::Gold));
     // A soft shadow under the title, copying whatever the title reads.
-    eng::Text* shade = UiKit::Display(UiKit::Label("Shade", top, "", 34, {300, 60}, {2, -3}, Color{0, 0, 0, 0.45f}));
+    eng::Text* shade = UiKit::Display(UiKit::Label("Shade", top, "", 32, {330, 60}, {-36, -3}, Color{0, 0, 0, 0.45f}));
     shade->raycastTarget = false;
     shade->node()->SetSiblingIndex(title->node()->GetSiblingIndex());
     shade->node()->AddComponent<TextFollow>()->textToFollow = eng::HandleOf(title);
