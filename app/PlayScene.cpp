@@ -530,6 +530,11 @@ void BuildGameplay(bool trivia) {
     Node* rightSide = mc->rightBlock ? mc->rightBlock->node() : play;
     Node* video = BuildVideoRewardButton(rightSide, mc);
     BuildQuestsButton(leftSide, mc);
+    // The extra words join the left column, so they too leave at a win (same place on screen).
+    if (Node* extraButton = mc->extraWordButton.get(); extraButton && leftSide != play) {
+        extraButton->SetParent(leftSide, false);
+        extraButton->anchoredPosition = {-7, -190};
+    }
     BuildRemoveAdsButton(rightSide, mc);
     // The swipe tutorial's finger and line share the wheel's canvas.
     GuideViews::BuildGuide(canvas);

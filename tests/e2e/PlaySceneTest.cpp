@@ -49,9 +49,9 @@ TEST(PlayScene, ADictionaryWordThatIsNoAnswerIsCollectedAndItsGuideOpens) {
     const nlohmann::json* extra = FindNode(tree, "PlayUI");
     ASSERT_NE(extra, nullptr);
     EXPECT_EQ(extra->value("collected", -1), 1);
-    const nlohmann::json* button = FindNode(tree, "PlayUI/ExtraWordButton");
+    const nlohmann::json* button = FindNode(tree, "GameCanvas/SideBlocks/LeftBlock/ExtraWordButton");
     ASSERT_NE(button, nullptr) << "the button appears with the first extra word";
-    const nlohmann::json* ring = FindNode(tree, "PlayUI/ExtraWordButton/Ring");
+    const nlohmann::json* ring = FindNode(tree, "GameCanvas/SideBlocks/LeftBlock/ExtraWordButton/Ring");
     ASSERT_NE(ring, nullptr);
     EXPECT_NEAR(ring->value("fillAmount", -1.f), 0.1f, 1e-3f);
     EXPECT_NE(FindNode(tree, "Overlay/ExtrawordDialogSuggest"), nullptr) << "the one-time guide";
