@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include <SDL_thread.h>
+
 #include "engine/Log.h"
 
 namespace eng::MainThread {
@@ -58,6 +60,9 @@ void RunTask(std::function<void()> work, std::function<void()> done) {
     std::thread([work = std::move(work), done = std::move(done)]() mutable {
         if (work) RunGuarded(work, "task");
         work = nullptr;  // what it holds is let go before anyone waiting hears it finished
+        // SDL keeps per-thread state (its error text) for threads it did not start and frees it
+        // only when told; a task that decoded a broken clip would otherwise leave it behind.
+        SDL_TLSCleanup();
         if (done) Post(std::move(done));
         std::lock_guard lock(g_taskMutex);
         --g_running;

@@ -10,6 +10,11 @@
 #include "engine/Log.h"
 
 namespace eng {
+namespace {
+// The graphics driver SDL loads here (Mesa's) keeps some of its own memory and is unloaded
+// before a leak check could name it; this frame is the name the sanitizer run's suppression uses.
+SDL_Renderer* CreateGpuRenderer(SDL_Window* win, Uint32 flags) { return SDL_CreateRenderer(win, -1, flags); }
+}  // namespace
 
 std::unique_ptr<Window> Window::Open(const Options& o) {
     // Touch reaches us as finger events; the mouse events SDL synthesises from it would double them.
@@ -25,7 +30,7 @@ std::unique_ptr<Window> Window::Open(const Options& o) {
         return nullptr;
     }
     Uint32 rflags = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    SDL_Renderer* r = SDL_CreateRenderer(win, -1, rflags);
+    SDL_Renderer* r = CreateGpuRenderer(win, rflags);
     if (!r) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
     if (!r) {
         Log::Error(std::string("[Window] cannot make a renderer: ") + SDL_GetError());
