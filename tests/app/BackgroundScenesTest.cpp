@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/Scenes.h"
+#include "common/AppScenes.h"
 #include "common/TestWorld.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
@@ -25,25 +26,12 @@
 
 namespace {
 
-class BackgroundScenes : public ::testing::Test {
+class BackgroundScenes : public testkit::AppScenes<::testing::Test> {
 protected:
     void SetUp() override {
-        testkit::ResetWorld();
-        dir = testkit::FreshDataDir("wv_bgscenes");
-        eng::Screen::SetSize(720, 1280);
-        eng::Clock::Set(eng::DateTime(2026, 3, 10, 12, 0, 0));
-        LateBindings::ResetForTests();
-        LevelPacks::Register();
-        wv::RegisterScenes();
+        StartApp("wv_bgscenes");
         // The persistent objects start as in the game, where the loading scene comes first.
-        eng::SceneManager::LoadSceneNow(3);
-        eng::Engine::Instance().StepSeconds(0.1f);
-    }
-    void TearDown() override {
-        eng::Engine::Reset();
-        eng::Clock::Reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
+        LoadScene(3, 0.1f);
     }
     // Opens `scene` on main level index `index` (also the highest reached).
     static void Open(int scene, int index) {
@@ -59,7 +47,6 @@ protected:
     static AssetBundleController* Store() {
         return BackGroundController::Instance ? BackGroundController::Instance->assetBundleController.get() : nullptr;
     }
-    std::filesystem::path dir;
 };
 
 TEST_F(BackgroundScenes, EachChapterShowsItsPictureColoursAndLetterColours) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/Scenes.h"
+#include "common/AppScenes.h"
 #include "common/TestWorld.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
@@ -43,25 +44,12 @@ bool IgnoresBackKey(const std::string& type) { return type == "WinDailyV2" || ty
 // Registered, but no screen of the game opens it: its claim is the rewarded-video settlement's.
 bool NeverOpenedByPlay(const std::string& type) { return type == "VipRewardReClaimDialog"; }
 
-class DialogClose : public ::testing::Test {
+class DialogClose : public testkit::AppScenes<::testing::Test> {
 protected:
     void SetUp() override {
-        testkit::ResetWorld();
-        dir = testkit::FreshDataDir("wv_dialogclose");
-        eng::Screen::SetSize(720, 1280);
-        eng::Clock::Set(eng::DateTime(2026, 3, 10, 12, 0, 0));
-        LateBindings::ResetForTests();
-        LevelPacks::Register();
-        wv::RegisterScenes();
-        eng::SceneManager::LoadSceneNow(1);
-        eng::Engine::Instance().StepSeconds(2.f);
+        StartApp("wv_dialogclose");
+        LoadScene(1, 2.f);
         CloseAll();
-    }
-    void TearDown() override {
-        eng::Engine::Reset();
-        eng::Clock::Reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
     static void CloseAll() {
         auto* dc = DialogController::instance;
@@ -79,7 +67,6 @@ protected:
         return d && d->dialogType == type ? d : nullptr;
     }
     static bool Gone(const eng::Handle<Dialog>& d) { return !d || !d->IsShowing() || !d->node()->activeInHierarchy(); }
-    std::filesystem::path dir;
 };
 
 TEST_F(DialogClose, EveryRegisteredDialogClosesByTouchAndByEscape) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Scenes.h"
+#include "common/AppScenes.h"
 #include "common/TestWorld.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
@@ -31,21 +32,10 @@ std::string Name(const LayoutCase& c) {
     return "Level" + std::to_string(c.level) + "At" + std::to_string(c.width) + "x" + std::to_string(c.height);
 }
 
-class GameplayLayout : public ::testing::TestWithParam<LayoutCase> {
+class GameplayLayout : public testkit::AppScenes<::testing::TestWithParam<LayoutCase>> {
 protected:
     void SetUp() override {
-        testkit::ResetWorld();
-        dir = testkit::FreshDataDir("wv_layout");
-        eng::Clock::Set(eng::DateTime(2026, 3, 10, 12, 0, 0));
-        LateBindings::ResetForTests();
-        LevelPacks::Register();
-        wv::RegisterScenes();
-    }
-    void TearDown() override {
-        eng::Engine::Reset();
-        eng::Clock::Reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
+        StartApp("wv_layout", 0);
     }
     // The player stands on `level`, the newest one, as a returning player would.
     static void PrepareCursor(int level) {
@@ -60,7 +50,6 @@ protected:
         CPlayerPrefs::SetInt("first_play", 1);
         ConfigController::ResetCursorCache();
     }
-    std::filesystem::path dir;
 };
 
 std::vector<std::string> Names(const std::vector<eng::LayoutCheck::Control>& controls) {

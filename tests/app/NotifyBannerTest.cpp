@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/Scenes.h"
+#include "common/AppScenes.h"
 #include "common/TestWorld.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
@@ -24,26 +25,12 @@ struct Size {
     int w, h;
 };
 
-class NotifyBanner : public ::testing::TestWithParam<Size> {
+class NotifyBanner : public testkit::AppScenes<::testing::TestWithParam<Size>> {
 protected:
     void SetUp() override {
-        testkit::ResetWorld();
-        dir = testkit::FreshDataDir("wv_notifybanner");
-        eng::Screen::SetSize(GetParam().w, GetParam().h);
-        eng::Clock::Set(eng::DateTime(2026, 3, 10, 12, 0, 0));
-        LateBindings::ResetForTests();
-        LevelPacks::Register();
-        wv::RegisterScenes();
-        eng::SceneManager::LoadSceneNow(1);
-        eng::Engine::Instance().StepSeconds(1.f);
+        StartApp("wv_notifybanner", GetParam().w, GetParam().h);
+        LoadScene(1, 1.f);
     }
-    void TearDown() override {
-        eng::Engine::Reset();
-        eng::Clock::Reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    std::filesystem::path dir;
 };
 
 TEST_P(NotifyBanner, SlidesDownInsideTheTopOfTheScreenAndLeaves) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Scenes.h"
+#include "common/AppScenes.h"
 #include "common/TestWorld.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
@@ -23,29 +24,13 @@
 
 namespace {
 
-class RewardFlights : public ::testing::Test {
+class RewardFlights : public testkit::AppScenes<::testing::Test> {
 protected:
     void SetUp() override {
-        testkit::ResetWorld();
-        dir = testkit::FreshDataDir("wv_flights");
-        eng::Screen::SetSize(720, 1280);
-        eng::Clock::Set(eng::DateTime(2026, 3, 10, 12, 0, 0));
-        LateBindings::ResetForTests();
-        LevelPacks::Register();
-        wv::RegisterScenes();
-        eng::SceneManager::LoadSceneNow(0);
-        eng::Engine::Instance().StepSeconds(0.1f);
+        StartApp("wv_flights");
+        LoadScene(0, 0.1f);
     }
-    void TearDown() override {
-        eng::Engine::Reset();
-        eng::Clock::Reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    static void Open(int scene) {
-        eng::SceneManager::LoadSceneNow(scene);
-        eng::Engine::Instance().StepSeconds(0.5f);
-    }
+    static void Open(int scene) { LoadScene(scene, 0.5f); }
     // Where the coin items are on the screen, one point per item in flight.
     static std::vector<eng::Vec2> ItemsOnScreen(MoveAcornAnim* anim) {
         std::vector<eng::Vec2> out;
@@ -55,7 +40,6 @@ protected:
         }
         return out;
     }
-    std::filesystem::path dir;
 };
 
 TEST_F(RewardFlights, HomeAndPlayFlyTheirCoinsToTheCountersOnScreen) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/Scenes.h"
+#include "common/AppScenes.h"
 #include "common/TestWorld.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
@@ -32,24 +33,11 @@ struct SceneCase {
     std::function<bool()> controllerUp;
 };
 
-class SceneBuilders : public ::testing::TestWithParam<SceneCase> {
+class SceneBuilders : public testkit::AppScenes<::testing::TestWithParam<SceneCase>> {
 protected:
     void SetUp() override {
-        testkit::ResetWorld();
-        dir = testkit::FreshDataDir("wv_scenebuild");
-        eng::Screen::SetSize(720, 1280);
-        eng::Clock::Set(eng::DateTime(2026, 3, 10, 12, 0, 0));
-        LateBindings::ResetForTests();
-        LevelPacks::Register();
-        wv::RegisterScenes();
+        StartApp("wv_scenebuild");
     }
-    void TearDown() override {
-        eng::Engine::Reset();
-        eng::Clock::Reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    std::filesystem::path dir;
 };
 
 TEST_P(SceneBuilders, BuildsWithItsControllerAndNoUnboundCall) {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/Scenes.h"
+#include "common/AppScenes.h"
 #include "common/TestWorld.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
@@ -48,30 +49,17 @@ void CollectWorld(std::map<std::string, std::string>& out) {
     for (const auto& r : eng::Engine::Instance().roots()) CollectNames(*r, "", out);
 }
 
-class SpriteCoverage : public ::testing::Test {
+class SpriteCoverage : public testkit::AppScenes<::testing::Test> {
 protected:
     void SetUp() override {
-        testkit::ResetWorld();
-        dir = testkit::FreshDataDir("wv_spritecover");
-        eng::Screen::SetSize(720, 1280);
-        eng::Clock::Set(eng::DateTime(2026, 3, 10, 12, 0, 0));
-        LateBindings::ResetForTests();
-        LevelPacks::Register();
-        wv::RegisterScenes();
+        StartApp("wv_spritecover");
         eng::SpriteRegistry::Default().ClearMissing();
-    }
-    void TearDown() override {
-        eng::Engine::Reset();
-        eng::Clock::Reset();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
     // Draws the frame headless: what a player would see asks the registry for its pictures.
     static void DrawFrame() {
         eng::DrawList list;
         eng::UiRenderer::BuildFrame(list);
     }
-    fs::path dir;
 };
 
 TEST_F(SpriteCoverage, EverySceneAndTemplateShowsRealPictures) {

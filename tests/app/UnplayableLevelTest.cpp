@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Scenes.h"
+#include "common/AppScenes.h"
 #include "common/TestWorld.h"
 #include "engine/Clock.h"
 #include "engine/Resources.h"
@@ -26,29 +27,19 @@ std::string HugeLevel() {
     return R"({"isV2":false,"word":"ab","answers":"ab","dataGrid":[)" + grid + "]}";
 }
 
-class UnplayableLevel : public ::testing::Test {
+class UnplayableLevel : public testkit::AppScenes<::testing::Test> {
 protected:
     void SetUp() override {
-        testkit::ResetWorld();
-        dir = testkit::FreshDataDir("wv_unplayable");
-        eng::Screen::SetSize(720, 1280);
-        eng::Clock::Set(eng::DateTime(2026, 3, 10, 12, 0, 0));
-        LateBindings::ResetForTests();
-        LevelPacks::Register();
-        wv::RegisterScenes();
+        StartApp("wv_unplayable");
         // A returning player on level 4 (index 3).
         for (const char* key : {"current_level", "unlocked_level"}) CPlayerPrefs::SetInt(key, 3);
         CPlayerPrefs::SetBool("first_play", true);
     }
     void TearDown() override {
-        eng::Engine::Reset();
-        eng::Clock::Reset();
+        AppScenes::TearDown();
         eng::Resources::ClearProviders();
         LevelPacks::Register();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
-    std::filesystem::path dir;
 };
 
 }  // namespace
