@@ -277,6 +277,7 @@ void HomeController::ShowDailyButton() {
                 if (auto* c = btnDaily->GetComponent<eng::Canvas>()) c->sortingLayerName = "UI2";
             SetActive(guideDaily, true);
             SetActive(arrowGuideDaily, true);
+            SetActive(quotesTransform, false);  // the guide's bubble takes the quotation's place
             Prefs::isShowGuideDaily(true);
         } else if (!backFromMiniGame) {
             if (PriorityDialogOpen()) {
@@ -677,6 +678,7 @@ void HomeController::CloseGuideDaily() {
         if (auto* c = btnDaily->GetComponent<eng::Canvas>()) c->sortingLayerName = "UI";
     SetActive(arrowGuideDaily, false);
     SetActive(guideDaily, false);
+    SetActive(quotesTransform, true);
 }
 
 void HomeController::OnSettingClick() {

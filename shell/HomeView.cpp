@@ -208,10 +208,11 @@ void HomeView::Build() {
     // Left column: daily puzzle, VIP puzzle, lucky spin.
     Node* left = UiKit::Box("LeftUI", root, {150, 460}, {-235, -10});
     home->leftUI = left->handle();
-    Node* daily = Tile(left, "DailyButton", "calendar", "daily", {0, 160}, home, &HomeController::OnDailyPuzzleClick);
+    // The date is written on a blank calendar page: the month on its red band, the day below.
+    Node* daily = Tile(left, "DailyButton", "calendar_page", "daily", {0, 160}, home, &HomeController::OnDailyPuzzleClick);
     daily->AddComponent<eng::Canvas>();
-    home->monthText = eng::HandleOf(UiKit::Label("Month", daily, "", 20, {100, 26}, {0, 46}, ShellViews::Gold));
-    home->dayText = eng::HandleOf(UiKit::Label("Day", daily, "", 26, {60, 30}, {0, 16}, Color::White()));
+    home->monthText = eng::HandleOf(UiKit::Display(UiKit::Label("Month", daily, "", 15, {70, 18}, {0, 35}, Color::White())));
+    home->dayText = eng::HandleOf(UiKit::Display(UiKit::Label("Day", daily, "", 28, {60, 34}, {0, 5}, UiKit::Palette::Body)));
     home->btnDaily = daily->handle();
     Node* guide = UiKit::Box("GuideDaily", left, {220, 60}, {150, 210});
     UiKit::AddImage(guide, "panel_small", ShellViews::Gold);
