@@ -44,13 +44,8 @@ std::optional<std::vector<eng::Vec2>> VipPathOf(const std::string& word, std::st
         why = "no letter wheel on screen";
         return std::nullopt;
     }
-    std::vector<eng::Text*> tiles;
     std::string shown;
-    for (auto& h : pan->letterTexts)
-        if (auto* t = h.get(); t && !t->node()->destroyed()) {
-            tiles.push_back(t);
-            shown += (shown.empty() ? "" : " ") + Upper(t->text);
-        }
+    std::vector<eng::Text*> tiles = AutoPlayController::LiveLetters(pan->letterTexts, shown);
     const std::string w = Upper(word);
     std::vector<bool> used(tiles.size(), false);
     std::vector<size_t> chosen;
@@ -84,15 +79,12 @@ std::optional<eng::Vec2> WheelCentre() {
     else if (PanVipPuzzle::instance)
         texts = &PanVipPuzzle::instance->letterTexts;
     if (!texts) return std::nullopt;
+    std::string shown;
+    const std::vector<eng::Text*> letters = AutoPlayController::LiveLetters(*texts, shown);
+    if (letters.empty()) return std::nullopt;
     eng::Vec2 sum;
-    int n = 0;
-    for (auto& h : *texts)
-        if (auto* t = h.get(); t && !t->node()->destroyed()) {
-            sum = sum + eng::UiQuery::ScreenCentre(t->node());
-            ++n;
-        }
-    if (n == 0) return std::nullopt;
-    return eng::Vec2{sum.x / float(n), sum.y / float(n)};
+    for (eng::Text* t : letters) sum = sum + eng::UiQuery::ScreenCentre(t->node());
+    return eng::Vec2{sum.x / float(letters.size()), sum.y / float(letters.size())};
 }
 
 // From letter to letter through the wheel's centre: a straight chord can pass close enough to a

@@ -300,13 +300,8 @@ std::optional<std::vector<eng::Vec2>> AutoPlayController::ScreenPathOf(const std
         why = "the wheel takes no input: " + lock;
         return std::nullopt;
     }
-    std::vector<eng::Text*> letters;
     std::string shown;
-    for (auto& h : pan->letterTexts)
-        if (auto* t = h.get(); t && !t->node()->destroyed()) {
-            letters.push_back(t);
-            shown += (shown.empty() ? "" : " ") + Upper(t->text);
-        }
+    std::vector<eng::Text*> letters = LiveLetters(pan->letterTexts, shown);
     if (letters.empty()) {
         why = "the wheel has no letters yet";
         return std::nullopt;
@@ -328,4 +323,16 @@ std::optional<std::vector<eng::Vec2>> AutoPlayController::ScreenPathOf(const std
         order.push_back(i);
     }
     return ByTheMiddle(path, order, wheel);
+}
+
+std::vector<eng::Text*> AutoPlayController::LiveLetters(const std::vector<eng::Handle<eng::Text>>& texts,
+                                                        std::string& shown) {
+    std::vector<eng::Text*> out;
+    shown.clear();
+    for (auto& h : texts)
+        if (auto* t = h.get(); t && !t->node()->destroyed()) {
+            out.push_back(t);
+            shown += (shown.empty() ? "" : " ") + Upper(t->text);
+        }
+    return out;
 }

@@ -12,6 +12,10 @@
 #include "engine/Math.h"
 #include "engine/Node.h"
 
+namespace eng {
+class Text;
+}
+
 class AutoPlayController : public eng::Component {
 public:
     static inline AutoPlayController* instance = nullptr;
@@ -55,6 +59,8 @@ public:
     // Screen points over the letters of the wheel on screen that spell `word` (for scripts);
     // nothing, with the reason, while no wheel takes input or the word cannot be spelled.
     static std::optional<std::vector<eng::Vec2>> ScreenPathOf(const std::string& word, std::string& why);
+    // The wheel letters still on screen, and how they read ("A B C", for a stroke's error text).
+    static std::vector<eng::Text*> LiveLetters(const std::vector<eng::Handle<eng::Text>>& texts, std::string& shown);
 
     std::string TypeName() const override { return "AutoPlayController"; }
 
