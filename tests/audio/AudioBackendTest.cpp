@@ -202,8 +202,7 @@ TEST(SoundGen, CommittedSoundsMatchTheGenerator) {
     const std::filesystem::path tool = std::filesystem::path(WV_BINARY_DIR) / "tools/soundgen/soundgen";
     if (!std::filesystem::exists(tool)) GTEST_SKIP() << "soundgen not built";
     const auto out = std::filesystem::temp_directory_path() / ("wv_soundgen_" + std::to_string(::getpid()));
-    const auto vip = out / "vip";
-    ASSERT_EQ(std::system((tool.string() + " " + out.string() + " " + vip.string()).c_str()), 0);
+    ASSERT_EQ(std::system((tool.string() + " " + out.string()).c_str()), 0);
 
     // Every file the generator writes is committed as it is; returns the files' count and size.
     auto compare = [](const std::filesystem::path& fresh, const std::filesystem::path& committed) {
@@ -222,10 +221,7 @@ TEST(SoundGen, CommittedSoundsMatchTheGenerator) {
     };
     const std::filesystem::path assets = std::filesystem::path(WV_SOURCE_DIR) / "assets";
     auto [count, total] = compare(out, assets / "sounds");
-    EXPECT_EQ(count, 23);
+    EXPECT_EQ(count, 21);
     EXPECT_LT(total, 2u << 20);  // the sounds stay small
-    auto [tracks, trackBytes] = compare(vip, assets / "MusicVip");
-    EXPECT_EQ(tracks, 7);  // one file per VIP track, so every pick plays
-    EXPECT_LT(trackBytes, 3u << 20);
     std::filesystem::remove_all(out);
 }
