@@ -76,10 +76,11 @@ eng::Text* Badge(Node* tile, const char* text) {
     return UiKit::Display(UiKit::Label("Text", b, text, 24, {40, 40}, {}, Color::White()));
 }
 
-// A lock cover over a tile.
+// A lock cover over a tile: the same raised plate as the tiles, in slate, so a locked tile reads
+// as a tile not open yet.
 Node* Lock(Node* parent, const char* name, Vec2 pos) {
     Node* n = UiKit::Box(name, parent, {130, 130}, pos);
-    UiKit::AddImage(n, "panel_small", Color::FromRGBA8(60, 64, 90));
+    UiKit::AddImage(n, "button", Color::FromRGBA8(104, 110, 146));
     UiKit::AddImage(UiKit::Box("Icon", n, {64, 64}, {0, 18}), "lock")->raycastTarget = false;
     return n;
 }

@@ -225,3 +225,52 @@ TEST(SoundGen, CommittedSoundsMatchTheGenerator) {
     EXPECT_LT(total, 2u << 20);  // the sounds stay small
     std::filesystem::remove_all(out);
 }
+
+// The cues are mixed to one loudness: the RMS of each one's loudest 50 ms lies within 1.5 dB of
+// the others' (a cue held back by its peak is quieter, never louder), and the letter steps climb.
+TEST(SoundGen, CuesShareOneLoudnessAndTheLettersClimb) {
+    const std::filesystem::path dir = std::filesystem::path(WV_SOURCE_DIR) / "assets/sounds";
+    auto samples = [](const std::filesystem::path& file) {
+        std::vector<double> out;
+        auto bytes = Files::ReadFile(file);
+        if (!bytes || bytes->size() < 44) return out;
+        const auto* b = reinterpret_cast<const unsigned char*>(bytes->data());
+        EXPECT_EQ(b[24] | b[25] << 8 | b[26] << 16, 44100) << file.filename();
+        for (size_t i = 44; i + 1 < bytes->size(); i += 2) out.push_back(int16_t(b[i] | b[i + 1] << 8) / 32768.0);
+        return out;
+    };
+    auto loudest = [](const std::vector<double>& s) {
+        const size_t window = 44100 / 20;
+        double sum = 0, best = 0;
+        for (size_t i = 0; i < s.size(); ++i) {
+            sum += s[i] * s[i];
+            if (i >= window) sum -= s[i - window] * s[i - window];
+            best = std::max(best, sum);
+        }
+        return 20 * std::log10(std::sqrt(best / double(std::min(window, s.size()))));
+    };
+    double top = -100;
+    std::vector<std::pair<std::string, double>> levels;
+    for (auto& e : std::filesystem::directory_iterator(dir)) {
+        if (e.path().extension() != ".wav") continue;
+        auto s = samples(e.path());
+        ASSERT_FALSE(s.empty()) << e.path().filename();
+        double peak = 0;
+        for (double v : s) peak = std::max(peak, std::abs(v));
+        double db = loudest(s);
+        if (peak < 0.88) levels.push_back({e.path().filename().string(), db});  // not held back by its peak
+        top = std::max(top, db);
+    }
+    ASSERT_GE(levels.size(), 10u);
+    for (auto& [name, db] : levels) EXPECT_NEAR(db, top, 1.5) << name;
+
+    // Zero crossings a second: each letter step is higher than the one before.
+    double last = 0;
+    for (int i = 1; i <= 6; ++i) {
+        auto s = samples(dir / ("letter_" + std::to_string(i) + ".wav"));
+        int crossings = 0;
+        for (size_t k = 1; k < s.size() / 2; ++k) crossings += (s[k - 1] < 0) != (s[k] < 0);
+        EXPECT_GT(crossings, last) << "letter_" << i;
+        last = crossings;
+    }
+}
