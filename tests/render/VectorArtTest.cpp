@@ -197,9 +197,9 @@ TEST(Fonts, TitlesAndBodyTextsShareOneRoundedFamilyInItsWeights) {
     EXPECT_LT(fonts.Width("Wörter", 32, false), fonts.Width("Wörter", 32, true));
     // The narrow no-break space French writes before "!" has no glyph: it measures as a no-break space.
     EXPECT_EQ(fonts.Width("Prêt\u202f!", 32, false), fonts.Width("Prêt\u00a0!", 32, false));
-    std::string s = "a\u202fb\u2009c";
-    EXPECT_TRUE(UseDrawableSpaces(s));
-    EXPECT_EQ(s, "a\u00a0b c");
+    std::string spaced = "a\u202fb\u2009c";
+    EXPECT_TRUE(UseDrawableSpaces(spaced));
+    EXPECT_EQ(spaced, "a\u00a0b c");
 
     // Without the display file the body face stands in, with one log line.
     FontSettings s;
