@@ -50,10 +50,12 @@ eng::SpriteImage Tile(eng::Color border, float borderWidth) {
 eng::SpriteImage Slot(eng::Color border, float borderWidth) {
     eng::SpriteCanvas c(110, 110);
     eng::Vec2 mid{55, 55};
-    c.Fill([&](eng::Vec2 p) { return RoundBox(p, mid, 52, 22); }, eng::Color(1, 1, 1, 0.34f));
+    c.Fill([&](eng::Vec2 p) { return RoundBox(p, mid, 52, 22); }, eng::Color(1, 1, 1, 0.46f));
     c.Fill([&](eng::Vec2 p) { return std::max(RoundBox(p, mid, 52, 22), -(RoundBox(p - eng::Vec2{0, 5}, mid, 50, 20))); },
            eng::Color(1, 1, 1, 0.3f));
-    c.Fill([&](eng::Vec2 p) { return std::abs(RoundBox(p, mid, 51.5f, 21.5f)) - 1; }, eng::Color(1, 1, 1, 0.45f));
+    c.Fill([&](eng::Vec2 p) { return std::abs(RoundBox(p, mid, 51, 21)) - 1.5f; }, eng::Color(1, 1, 1, 0.7f));
+    // A hairline of shade round it, so the slot reads on bright grounds too.
+    c.Fill([&](eng::Vec2 p) { return std::abs(RoundBox(p, mid, 53.2f, 23)) - 0.8f; }, eng::Color(0, 0, 0, 0.16f));
     if (borderWidth > 0)
         c.Fill([&](eng::Vec2 p) { return std::abs(RoundBox(p, mid, 52 - borderWidth * .5f, 22)) - borderWidth * .5f; }, border);
     return c.Take();
