@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -107,7 +109,7 @@ TEST(AudioBackend, MixerPlaysThroughTheDummyDevice) {
 
     auto clip = Audio::LoadClip("sounds/music_home");
     ASSERT_TRUE(clip);
-    EXPECT_NEAR(clip->Length(), 8.f, 1e-3);
+    EXPECT_GE(clip->Length(), 60.f);
     AudioSource music("music");
     music.SetClip(clip);
     music.SetLoop(true);
@@ -273,4 +275,36 @@ TEST(SoundGen, CuesShareOneLoudnessAndTheLettersClimb) {
         EXPECT_GT(crossings, last) << "letter_" << i;
         last = crossings;
     }
+}
+
+// Every music track joins its end to its start without a click: decoded as the game plays it,
+// the step from the last sample to the first is no larger than the steps the music makes anyway.
+TEST(AudioBackend, MusicLoopsWithoutAClick) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    if (!Audio::Init(AudioMode::Sound)) GTEST_SKIP() << "SDL could not open even its dummy audio driver";
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_TRUE(Mix_QuerySpec(&rate, &format, &channels));
+    ASSERT_EQ(format, AUDIO_S16SYS);
+    for (const char* track : {"sounds/music_home", "sounds/music_game", "MusicVip/Blue Gold", "MusicVip/Garden Rain",
+                              "MusicVip/Mountain Lake", "MusicVip/Mystic Fountain", "MusicVip/Thunderstorm",
+                              "MusicVip/Wind-in-the-Pines", "MusicVip/Rain On Leaves"}) {
+        auto file = Resources::FindFile(std::string(track) + ".ogg");
+        ASSERT_TRUE(file) << track;
+        Mix_Chunk* chunk = Mix_LoadWAV(file->c_str());
+        ASSERT_NE(chunk, nullptr) << track << ": " << Mix_GetError();
+        const auto* s = reinterpret_cast<const int16_t*>(chunk->abuf);
+        const size_t frames = chunk->alen / (2 * size_t(channels));
+        ASSERT_GT(frames, size_t(60 * rate)) << track;
+        for (int c = 0; c < channels; ++c) {
+            std::vector<int> steps;
+            for (size_t i = 1; i < frames; i += 7) steps.push_back(std::abs(s[i * channels + c] - s[(i - 1) * channels + c]));
+            std::sort(steps.begin(), steps.end());
+            const int usual = steps[steps.size() * 99 / 100];
+            const int seam = std::abs(s[c] - s[(frames - 1) * channels + c]);
+            EXPECT_LE(seam, usual) << track << " channel " << c;
+        }
+        Mix_FreeChunk(chunk);
+    }
+    Audio::Shutdown();
 }

@@ -126,10 +126,12 @@ TEST_F(AudioTest, PlayRunsForTheClipLengthThenStops) {
 
 TEST_F(AudioTest, LoopKeepsPlayingAndWrapsItsTime) {
     AudioSource src;
-    src.SetClip(Audio::LoadClip("sounds/music_home"));
+    auto clip = Audio::LoadClip("sounds/music_home");
+    ASSERT_TRUE(clip);
+    src.SetClip(clip);
     src.SetLoop(true);
     src.Play();
-    now += 8.0 * 2 + 3.0;
+    now += double(clip->Length()) * 2 + 3.0;
     EXPECT_TRUE(src.IsPlaying());
     EXPECT_NEAR(src.Time(), 3.f, 1e-3);
     src.Stop();
