@@ -100,3 +100,20 @@ TEST(Backend, NoDisplayFailsWithOneLineThatSuggestsHeadless) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
 }
+
+// In a window wider than a phone the screen keeps its portrait shape in the middle; the dialog's
+// dim darkens the whole window and the settings panel stays on the portrait screen.
+TEST(FirstScreens, AWideWindowIsDimmedEdgeToEdgeBehindADialog) {
+    auto dir = ReturningPlayer("wide");
+    e2e::WriteText(dir + "/script.txt", std::string(kPastHome) + "tap-node SettingButton\nwait 1\n");
+    GameRun r = RunGame("--headless --size 1280x720 --dump-tree --script " + dir + "/script.txt --data-dir " + dir);
+    ASSERT_EQ(r.exitCode, 0);
+    nlohmann::json tree = nlohmann::json::parse(r.out, nullptr, false);
+    const nlohmann::json* dim = FindNode(tree, "AppLayer/DialogOverlay/Dim");
+    const nlohmann::json* panel = FindNode(tree, "SettingDialog/Panel");
+    ASSERT_TRUE(dim && panel);
+    EXPECT_EQ((*dim)["rect"], nlohmann::json::array({0, 0, 1280, 720}));
+    auto p = (*panel)["rect"];
+    EXPECT_GT(p[0].get<float>(), 300);  // in the middle strip, not stretched
+    EXPECT_LT(p[0].get<float>() + p[2].get<float>(), 980);
+}
