@@ -177,6 +177,7 @@ int RunApp(const AppOptions& o, const std::function<void()>& registerScenes, con
         t.move = b.move;
         t.release = b.release;
         t.key = b.key;
+        t.resize = b.resize;
         if (shots) {
             // What the player looks at when deciding: the frame before each touch and named key
             // (typed letters are not decisions of their own).
