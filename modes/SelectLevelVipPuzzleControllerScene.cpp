@@ -110,7 +110,7 @@ void BuildVipSelectScene() {
     eng::Node* header = UiKit::Box("Header", canvas, {720, kHeaderH});
     header->anchorMin = header->anchorMax = {0.5f, 1};
     header->anchoredPosition = {0, -kHeaderH / 2};
-    UiKit::AddImage(header, "white", eng::Color(0.08f, 0.06f, 0.18f, 0.95f));
+    UiKit::AddImage(header, "vip_header");
     auto* back = UiKit::MakeButton("Back", header, "<", {76, 76}, {-280, 60}, UiKit::Palette::Orange,
                                    [] { CUtils::LoadScene(1, true); });
     ctrl->backBtn = back->node()->handle();

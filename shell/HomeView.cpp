@@ -205,7 +205,8 @@ void HomeView::Build() {
     middleSize->normalSize = {640, 420};
     middleSize->ipXSize = middleSize->otherSize = {640, 480};
     Node* quote = UiKit::Box("Quotes", middle, {320, 210}, {0, 10});
-    UiKit::AddImage(quote, "panel", Color{1, 1, 1, .12f});
+    // A night plate under the white quotation, so it reads over the bright sky and the rainbow.
+    UiKit::AddImage(quote, "panel", Color{0.16f, 0.12f, 0.36f, 0.42f});
     home->quotesText = eng::HandleOf(UiKit::Label("Text", quote, "", 24, {300, 140}, {0, 20}, Color::White()));
     home->quotesAuthor =
         eng::HandleOf(UiKit::Label("Author", quote, "", 20, {300, 36}, {0, -75}, ShellViews::Soft, eng::TextAnchor::MiddleRight));
