@@ -3,10 +3,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <set>
@@ -92,7 +92,7 @@ constexpr Stage STAGES[] = {
     {1 << 30, {0, 0, 0, 0, 0, 0, 8, 11}, 0.4, 1.0},
 };
 constexpr int LATE_LEVEL = 600;
-// The first worlds of the main track never repeat a wheel (nor so an answer set).
+// The first worlds of the main track never repeat a wheel, so none repeats an answer set either.
 constexpr int UNIQUE_LEVELS = 20 * LEVELS_PER_PACK;
 constexpr int SQUIRREL_LEVEL = 68;  // from this main level on the squirrel needs two lines of its own
 constexpr Stage DAILY_STAGE = {0, {0, 0, 0, 0, 0, 4, 6, 0}, 0.2, 0.7};
