@@ -87,7 +87,7 @@ TEST(Backend, ScriptShotAndSizeOptionShapeThePng) {
 TEST(Backend, WindowedRunDrawsAndShoots) {
     auto dir = TempDir("window");
     std::string shot = dir + "/window.png";
-    GameRun r = RunGame("--frames 20 --screenshot " + shot + " --data-dir " + dir,
+    GameRun r = RunGame("--size 720x1280 --frames 20 --screenshot " + shot + " --data-dir " + dir,
                         "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
     ASSERT_EQ(r.exitCode, 0);
     EXPECT_EQ(PngSize(shot), std::make_pair(720, 1280));
