@@ -1,9 +1,16 @@
 #include "server/Service.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <stdexcept>
 
 #include "server/Crypto.h"
 #include "server/Records.h"
@@ -32,6 +39,41 @@ std::string Bearer(const std::string& header) {
     return header.rfind(prefix, 0) == 0 ? header.substr(prefix.size()) : std::string();
 }
 
+bool PepperText(const std::string& s) {
+    return s.size() == 64 && std::all_of(s.begin(), s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+}
+
+bool WriteSecretFile(const std::string& path, const std::string& text) {
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool ok = write(fd, text.data(), text.size()) == ssize_t(text.size()) && fsync(fd) == 0;
+    return close(fd) == 0 && ok;
+}
+
+// The pepper beside a SQLite file. Several processes may share the file and start at once: the
+// first link wins and the others read its pepper.
+std::string PepperBeside(const std::string& database) {
+    std::string file = database + ".pepper";
+    for (int round = 0; round < 3; ++round) {
+        std::ifstream in(file);
+        std::string kept;
+        bool exists = bool(in);
+        if (exists) in >> kept;
+        if (exists && PepperText(kept)) return kept;
+        std::string fresh = Crypto::RandomHex(32), temp = file + "." + Crypto::RandomHex(4) + ".tmp";
+        if (!WriteSecretFile(temp, fresh + "\n")) break;
+        // A damaged file is replaced (the codes out now stop working; they live minutes).
+        bool placed = exists ? std::rename(temp.c_str(), file.c_str()) == 0 : link(temp.c_str(), file.c_str()) == 0;
+        unlink(temp.c_str());
+        if (placed) {
+            std::fprintf(stderr, "wordvesko-cloud: %s code pepper in %s\n", exists ? "replaced the unreadable" : "made a",
+                         file.c_str());
+            return fresh;
+        }
+    }
+    throw std::runtime_error("cannot keep the code pepper in " + file);
+}
+
 std::string CodeHash(const std::string& pepper, const std::string& salt, const std::string& email, int code) {
     return Crypto::HmacSha256Hex(pepper, salt + "\n" + email + "\n" + std::to_string(code));
 }
@@ -45,6 +87,10 @@ Service::Service(Settings settings, std::unique_ptr<Store> store, std::unique_pt
                                std::chrono::system_clock::now().time_since_epoch())
                                .count());
         };
+    if (settings_.codePepper.empty())
+        settings_.codePepper = store_->dialect() == Dialect::Postgres
+                                   ? store_->KeptSecret("code_pepper", Crypto::RandomHex(32))
+                                   : PepperBeside(settings_.database);
 }
 
 std::unique_ptr<Service> Service::FromSettings(const Settings& settings) {
@@ -104,16 +150,19 @@ Reply Service::RequestCode(const Request& r) {
     std::string email = NormaliseEmail(Field(*body, "email"));
     if (email.empty()) return Error(400, "invalid_email");
     const Limits& l = settings_.limits;
+    // Narrowest first: a client over its own share takes nothing from the address's.
     if (!Allowed("code-client:" + r.client, l.codesPerClientPerHour) ||
+        !Allowed("code-address-client:" + email + " " + r.client, l.codesPerAddressPerClientPerHour) ||
         !Allowed("code-address:" + email, l.codesPerAddressPerHour))
         return Error(429, "rate_limited");
     int code = Crypto::RandomCode();
-    std::string salt = Crypto::RandomHex(16);
+    std::string request = Crypto::RandomHex(16), salt = Crypto::RandomHex(16);
     int64_t now = Now();
-    // The new code is in force before the mail leaves: an older mail's code no longer works.
-    store_->PutCode(email, salt, CodeHash(settings_.codePepper, salt, email, code), now + l.codeLifetimeMs, now);
+    // The new code is in force before the mail leaves: this client's older mail no longer works.
+    store_->PutCode(Crypto::Sha256Hex(request), email, r.client, salt,
+                    CodeHash(settings_.codePepper, salt, email, code), now + l.codeLifetimeMs, now);
     if (!mailer_->SendVerificationCode(email, code)) return Error(502, "mail_failed");
-    return Json(202, {{"sent", true}});
+    return Json(202, {{"sent", true}, {"request", request}});
 }
 
 Reply Service::Verify(const Request& r) {
@@ -121,28 +170,47 @@ Reply Service::Verify(const Request& r) {
     if (!body) return Error(400, "bad_request");
     std::string email = NormaliseEmail(Field(*body, "email"));
     if (email.empty()) return Error(400, "invalid_email");
-    if (!Allowed("verify-client:" + r.client, settings_.limits.verifiesPerClientPerHour))
+    const Limits& l = settings_.limits;
+    if (!Allowed("verify-client:" + r.client, l.verifiesPerClientPerHour)) return Error(429, "rate_limited");
+    std::string request = Field(*body, "request");
+    if (request.size() > 64) return Error(400, "bad_request");
+    auto found = store_->FindCode(email, request.empty() ? std::string() : Crypto::Sha256Hex(request), r.client);
+    if (!found) return Error(401, "no_code");
+    // Every try is held against the client's and the address's allowance of wrong codes until
+    // it proves right; a right one, or one that was never checked, is given back.
+    int64_t win = Now() / kHour;
+    std::string mine = "wrong-address-client:" + email + " " + r.client, all = "wrong-address:" + email;
+    if (!store_->Hit(mine, win, l.wrongCodesPerAddressPerClientPerHour)) return Error(429, "rate_limited");
+    if (!store_->Hit(all, win, l.wrongCodesPerAddressPerHour)) {
+        store_->Unhit(mine, win);
         return Error(429, "rate_limited");
-    auto code = store_->TakeAttempt(email, settings_.limits.codeAttempts);
-    if (!code) return Error(401, store_->HasCode(email) ? "attempts_exhausted" : "no_code");
+    }
+    auto giveBack = [&] {
+        store_->Unhit(mine, win);
+        store_->Unhit(all, win);
+    };
+    auto code = store_->TakeAttempt(found->request, l.codeAttempts);
+    if (!code) {
+        giveBack();
+        return Error(401, "attempts_exhausted");
+    }
     int64_t now = Now();
     if (now >= code->expiresAt) {
-        store_->DeleteCode(email);
+        giveBack();
+        store_->DeleteCode(code->request);
         return Error(401, "expired");
     }
     std::string typed = Field(*body, "code");
     static const std::regex sixDigits("^[1-9][0-9]{5}$");
     bool match = std::regex_match(typed, sixDigits) &&
                  Crypto::SameSecret(CodeHash(settings_.codePepper, code->salt, email, std::stoi(typed)), code->hash);
-    if (!match) {
-        int left = settings_.limits.codeAttempts - code->attempts;
-        return Json(401, {{"error", "wrong_code"}, {"attempts_left", left}});
-    }
+    if (!match) return Json(401, {{"error", "wrong_code"}, {"attempts_left", l.codeAttempts - code->attempts}});
+    giveBack();
     // Only one request can consume the code; a replay finds it gone.
-    if (!store_->ConsumeCode(email, code->hash)) return Error(401, "no_code");
+    if (!store_->ConsumeCode(code->request, code->hash)) return Error(401, "no_code");
     std::string account = store_->AccountFor(email, Crypto::RandomHex(16), now);
     std::string token = Crypto::RandomHex(32);
-    store_->PutSession(Crypto::Sha256Hex(token), account, now + settings_.limits.sessionLifetimeMs);
+    store_->PutSession(Crypto::Sha256Hex(token), account, now + l.sessionLifetimeMs);
     return Json(200, {{"token", token}, {"account", account}, {"email", email}});
 }
 
