@@ -109,12 +109,9 @@ Reply ErrorReply(int status) {
 
 // Whole requests, handed to the workers one client at a time in turn: a client with many
 // requests under way waits for its own, not everyone else.
+template <class Job>
 class FairQueue {
 public:
-    struct Job {
-        uint64_t connection = 0;
-        Request request;
-    };
     void Push(const std::string& client, Job job) {
         {
             std::lock_guard lock(m_);
@@ -434,38 +431,59 @@ private:
             if (!forwarded.empty()) r.client = ClientKey(forwarded);
         }
         c.keepAlive = in.keepAlive;
-        c.phase = Phase::Handling;
-        queue_.Push(r.client, FairQueue::Job{c.id, std::move(r)});
+        c.phase = Phase::Handling;  // the worker's until it hands the connection back
+        std::string client = r.client;
+        queue_.Push(client, Job{&c, std::move(r)});
     }
 
+    // A worker answers straight onto the socket (the loop leaves a connection alone while it is
+    // handled) and hands the connection back for whatever the socket did not take at once.
     void Work() {
-        FairQueue::Job job;
+        Job job;
         while (queue_.Pop(job)) {
+            Conn& c = *job.conn;
             Reply reply;
             try {
                 reply = handler_(job.request);
             } catch (...) {
                 reply = Reply{500, "{\"error\":\"internal\"}"};
             }
+            c.out += Serialise(reply, !c.keepAlive);
+            ssize_t n = 0;
+            while (c.outAt < c.out.size() && (n = Send(c, c.out.data() + c.outAt, c.out.size() - c.outAt)) > 0)
+                c.outAt += size_t(n);
+            bool wake;
             {
                 std::lock_guard lock(doneMutex_);
-                done_.emplace_back(job.connection, std::move(reply));
+                wake = done_.empty();
+                done_.push_back(Handed{c.id, n == -2});
             }
             uint64_t one = 1;
-            (void)!write(wake_, &one, sizeof one);
+            if (wake) (void)!write(wake_, &one, sizeof one);
         }
     }
 
     void Completions() {
         uint64_t count;
         (void)!read(wake_, &count, sizeof count);
-        std::vector<std::pair<uint64_t, Reply>> done;
+        std::vector<Handed> done;
         {
             std::lock_guard lock(doneMutex_);
             done.swap(done_);
         }
-        for (auto& [id, reply] : done)
-            if (auto it = conns_.find(id); it != conns_.end()) Answer(*it->second, reply, !it->second->keepAlive);
+        for (const Handed& h : done) {
+            auto it = conns_.find(h.connection);
+            if (it == conns_.end()) continue;
+            Conn& c = *it->second;
+            if (h.broken) {
+                Close(c);
+                continue;
+            }
+            c.phase = Phase::Writing;
+            c.closeAfterWrite = !c.keepAlive;
+            c.since = now_;
+            Flush(c);
+        }
     }
 
     void Answer(Conn& c, const Reply& reply, bool close) {
@@ -568,9 +586,17 @@ private:
     std::atomic<bool> stop_{false}, stopped_{false};
     std::thread loop_;
     std::vector<std::thread> workers_;
-    FairQueue queue_;
+    struct Job {
+        Conn* conn = nullptr;
+        Request request;
+    };
+    struct Handed {
+        uint64_t connection;
+        bool broken;
+    };
+    FairQueue<Job> queue_;
     std::mutex doneMutex_;
-    std::vector<std::pair<uint64_t, Reply>> done_;
+    std::vector<Handed> done_;
     // Below: the loop thread's own.
     std::unordered_map<uint64_t, std::unique_ptr<Conn>> conns_;
     std::unordered_map<std::string, std::vector<uint64_t>> byClient_;

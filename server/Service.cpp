@@ -23,6 +23,14 @@ constexpr int64_t kHour = 3600 * 1000;
 Reply Json(int status, const json& body) { return Reply{status, body.dump()}; }
 Reply Error(int status, const std::string& error) { return Json(status, {{"error", error}}); }
 
+// The stored record is JSON we wrote ourselves: it goes out as it is, not parsed and written again.
+Reply SaveAnswer(int status, int64_t version, const std::string& record, const char* error = nullptr) {
+    std::string body = "{";
+    if (error) body += std::string("\"error\":\"") + error + "\",";
+    body += "\"version\":" + std::to_string(version) + ",\"record\":" + (record.empty() ? "null" : record) + "}";
+    return Reply{status, std::move(body)};
+}
+
 std::optional<json> Body(const Request& r) {
     auto j = json::parse(r.body.empty() ? std::string("{}") : r.body, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return std::nullopt;
@@ -113,19 +121,22 @@ std::string Service::NormaliseEmail(const std::string& raw) {
 Reply Service::Handle(const Request& r) {
     try {
         MaybeSweep(Now());
-        static const std::regex setPath("^/v1/(release|debug)/(save|profile|device-crash)$");
-        std::smatch m;
         if (r.path == "/v1/health" && r.method == "GET") return Json(200, {{"ok", true}});
         if (r.path == "/v1/codes" && r.method == "POST") return RequestCode(r);
         if (r.path == "/v1/sessions" && r.method == "POST") return Verify(r);
         if (r.path == "/v1/sessions" && r.method == "DELETE") return SignOut(r);
         if (r.path == "/v1/installs" && r.method == "POST") return NewInstall(r);
-        if (std::regex_match(r.path, m, setPath)) {
-            std::string set = m[1], what = m[2];
-            if (what == "save" && r.method == "GET") return GetSave(r, set);
-            if (what == "save" && r.method == "PUT") return PutSave(r, set);
-            if (what == "profile" && r.method == "PUT") return PutProfile(r, set);
-            if (what == "device-crash" && r.method == "GET") return DeviceCrash(set);
+        // /v1/SET/WHAT
+        std::string_view rest = r.path, set, what;
+        if (rest.substr(0, 4) == "/v1/" && rest.find('/', 4) != std::string_view::npos) {
+            set = rest.substr(4, rest.find('/', 4) - 4);
+            what = rest.substr(rest.find('/', 4) + 1);
+        }
+        if ((set == "release" || set == "debug") && (what == "save" || what == "profile" || what == "device-crash")) {
+            if (what == "save" && r.method == "GET") return GetSave(r, std::string(set));
+            if (what == "save" && r.method == "PUT") return PutSave(r, std::string(set));
+            if (what == "profile" && r.method == "PUT") return PutProfile(r, std::string(set));
+            if (what == "device-crash" && r.method == "GET") return DeviceCrash(std::string(set));
             return Error(405, "method_not_allowed");
         }
         return Error(404, "not_found");
@@ -216,22 +227,26 @@ Reply Service::Verify(const Request& r) {
 
 Reply Service::SignOut(const Request& r) {
     if (!Session(r)) return Error(401, "unauthorized");
-    store_->DeleteSession(Crypto::Sha256Hex(Bearer(r.authorization)));
+    store_->DeleteSession(TokenHash(r));
     return Json(200, {{"ok", true}});
 }
 
 std::optional<Store::Account> Service::Session(const Request& r) {
+    std::string hash = TokenHash(r);
+    if (hash.empty()) return std::nullopt;
+    return store_->SessionAccount(hash, Now());
+}
+
+std::string Service::TokenHash(const Request& r) {
     std::string token = Bearer(r.authorization);
-    if (token.empty() || token.size() > 128) return std::nullopt;
-    return store_->SessionAccount(Crypto::Sha256Hex(token), Now());
+    return token.empty() || token.size() > 128 ? std::string() : Crypto::Sha256Hex(token);
 }
 
 Reply Service::GetSave(const Request& r, const std::string& set) {
-    auto account = Session(r);
-    if (!account) return Error(401, "unauthorized");
-    auto save = store_->GetSave(account->id, set);
-    if (!save) return Json(200, {{"version", 0}, {"record", nullptr}});
-    return Json(200, {{"version", save->version}, {"record", json::parse(save->record)}});
+    std::string hash = TokenHash(r);
+    auto save = hash.empty() ? std::nullopt : store_->SessionSave(hash, set, Now());
+    if (!save) return Error(401, "unauthorized");
+    return SaveAnswer(200, save->version, save->record);
 }
 
 Reply Service::PutSave(const Request& r, const std::string& set) {
@@ -246,12 +261,8 @@ Reply Service::PutSave(const Request& r, const std::string& set) {
     if (auto version = store_->PutSave(account->id, set, expected, *checked.json, Now()))
         return Json(200, {{"version", *version}});
     // Stale: another device wrote first. The caller merges with what is there now.
-    json answer = {{"error", "stale"}, {"version", 0}, {"record", nullptr}};
-    if (auto save = store_->GetSave(account->id, set)) {
-        answer["version"] = save->version;
-        answer["record"] = json::parse(save->record);
-    }
-    return Json(409, answer);
+    auto save = store_->GetSave(account->id, set).value_or(Store::Save{});
+    return SaveAnswer(409, save.version, save.record, "stale");
 }
 
 Reply Service::NewInstall(const Request& r) {

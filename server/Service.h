@@ -67,6 +67,8 @@ private:
     Reply PutProfile(const Request& r, const std::string& set);
     Reply DeviceCrash(const std::string& set);
     std::optional<Store::Account> Session(const Request& r);
+    // The stored form of the request's bearer token; empty when it carries none.
+    static std::string TokenHash(const Request& r);
     bool Allowed(const std::string& bucket, int perHour);
     void MaybeSweep(int64_t now);
     int64_t Now() const { return clock_(); }

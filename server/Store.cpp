@@ -146,6 +146,15 @@ std::optional<Store::Save> Store::GetSave(const std::string& accountId, const st
     return Save{rows[0].Int(0), rows[0].Text(1)};
 }
 
+std::optional<Store::Save> Store::SessionSave(const std::string& tokenHash, const std::string& dataset, int64_t now) {
+    auto rows = db_->Acquire()->Query(
+        "SELECT s.version, s.record FROM sessions x LEFT JOIN saves s ON s.account_id = x.account_id AND s.dataset = ? "
+        "WHERE x.token_hash = ? AND x.expires_at > ?",
+        {dataset, tokenHash, now});
+    if (rows.empty()) return std::nullopt;
+    return Save{rows[0].Int(0), rows[0].Text(1)};
+}
+
 std::optional<int64_t> Store::PutSave(const std::string& accountId, const std::string& dataset, int64_t expected,
                                       const std::string& record, int64_t now) {
     auto c = db_->Acquire();

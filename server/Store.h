@@ -61,6 +61,9 @@ public:
         std::string record;
     };
     std::optional<Save> GetSave(const std::string& accountId, const std::string& dataset);
+    // A live session's save in one look: none when the session is not live; a version of 0
+    // and no record when its account has no save yet.
+    std::optional<Save> SessionSave(const std::string& tokenHash, const std::string& dataset, int64_t now);
     // Writes when the stored version is `expected` (0: no save yet); the new version, or none
     // when another write came first.
     std::optional<int64_t> PutSave(const std::string& accountId, const std::string& dataset, int64_t expected,
