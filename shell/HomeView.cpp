@@ -1,5 +1,7 @@
 #include "shell/HomeView.h"
 
+#include <functional>
+
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
 #include "engine/input/Screen.h"
@@ -77,10 +79,14 @@ eng::Text* Badge(Node* tile, const char* text) {
 }
 
 // A lock cover over a tile.
-Node* Lock(Node* parent, const char* name, Vec2 pos) {
+// A lock over a tile takes its taps: they go to the tile's own handler, which tells the player
+// when the tile opens.
+Node* Lock(Node* parent, const char* name, Vec2 pos, std::function<void()> onTap) {
     Node* n = UiKit::Box(name, parent, {130, 130}, pos);
     UiKit::AddImage(n, "panel_small", Color::FromRGBA8(60, 64, 90));
     UiKit::AddImage(UiKit::Box("Icon", n, {64, 64}, {0, 18}), "lock")->raycastTarget = false;
+    auto* b = n->AddComponent<eng::Button>();
+    b->onClick.Subscribe(std::move(onTap));
     return n;
 }
 }  // namespace
@@ -226,7 +232,9 @@ void HomeView::Build() {
     UiKit::AddImage(arrow, "arrow", ShellViews::Gold)->raycastTarget = false;
     arrow->SetActive(false);
     home->arrowGuideDaily = arrow->handle();
-    Node* dailyLock = Lock(left, "DailyLock", {0, 160});
+    Node* dailyLock = Lock(left, "DailyLock", {0, 160}, [h = eng::HandleOf(home)] {
+        if (h) h->OnDailyPuzzleClick();
+    });
     home->lockMonthText = eng::HandleOf(UiKit::Label("Month", dailyLock, "", 20, {120, 26}, {0, -24}, ShellViews::Soft));
     home->lockDayText = eng::HandleOf(UiKit::Label("Day", dailyLock, "", 22, {120, 26}, {0, -48}, ShellViews::Soft));
     home->dailyLock = dailyLock->handle();
@@ -239,7 +247,9 @@ void HomeView::Build() {
     UiKit::Display(UiKit::Label("Caption", vip->node(), UiKit::Tr("home_vip"), 22, {126, 34}, {0, -42}, Color::White()));
     vip->node()->AddComponent<eng::Canvas>();
     home->btnVipPuzzle = vip->node()->handle();
-    home->vipLock = Lock(left, "VipLock", {0, 15})->handle();
+    home->vipLock = Lock(left, "VipLock", {0, 15}, [h] {
+        if (h) h->OnClickSelectLevelVipPuzzle(true);
+    })->handle();
     Node* spin = Tile(left, "SpinHome", "spin", "spin", {0, -130}, home, &HomeController::ShowLuckySpinDialog);
     home->spinHome = spin->handle();
     // The badge of spins held, and a greyed wheel while offline (the press then explains).
