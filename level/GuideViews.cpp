@@ -88,7 +88,7 @@ protected:
 
 // A dim layer over the whole screen that takes every tap; `onTap` for one that ends a guide.
 Node* Dimming(const std::string& name, Node* canvas, std::function<void()> onTap = {}) {
-    Node* dim = UiKit::Stretch(name, canvas);
+    Node* dim = UiKit::FullScreen(name, canvas);
     UiKit::AddImage(dim, "", Color(0, 0, 0, 0.6f));
     auto* b = dim->AddComponent<eng::Button>();
     b->transition = eng::Selectable::Transition::None;
@@ -143,7 +143,7 @@ void BuildLevelStartOverlays(LevelStartChain& chain, Node* canvas) {
     chain.textGuide = eng::HandleOf(UiKit::Label("Text", panel, "", 30, {540, 56}, {}, Purple));
     panel->SetActive(false);
 
-    Node* overlay = UiKit::Stretch("GuideHintDialog", canvas);
+    Node* overlay = UiKit::FullScreen("GuideHintDialog", canvas);
     chain.guideHintImage = eng::HandleOf(UiKit::AddImage(overlay, "", Color(0, 0, 0, 0)));
     chain.contenGuideHintText = eng::HandleOf(UiKit::Label("Text", overlay, "", 36, {560, 120}, {0, -5}, Color::White()));
     // Round the hint button, at the wheel's lower right.

@@ -144,7 +144,7 @@ void BuildVipSelectScene() {
     ctrl->memberBanner = banner->handle();
 
     // The first visit's guide over the list.
-    eng::Node* guide = UiKit::Stretch("GuideSelectLevelVip", canvas);
+    eng::Node* guide = UiKit::FullScreen("GuideSelectLevelVip", canvas);
     UiKit::AddImage(guide, "white", eng::Color(0, 0, 0, 0.6f));
     eng::Node* card = UiKit::Box("Card", guide, {520, 300}, {0, 40});
     UiKit::AddImage(card, "panel", UiKit::Palette::Panel);
@@ -155,7 +155,7 @@ void BuildVipSelectScene() {
     guide->SetActive(false);
     ctrl->guideSelectLevel = guide->handle();
 
-    eng::Node* lock = UiKit::Stretch("LockUI", canvas);
+    eng::Node* lock = UiKit::FullScreen("LockUI", canvas);
     UiKit::AddImage(lock, "white", eng::Color(0, 0, 0, 0))->raycastTarget = true;
     ctrl->lockUI = lock->handle();
 }

@@ -91,7 +91,7 @@ FeedbackForm* Build(Node* layer) {
     holder->tag = "Feedback";
     auto* f = holder->AddComponent<FeedbackForm>();
     // Over the dialogs: it is opened from them (settings, rate) as they close.
-    Node* form = UiKit::Stretch("Form", holder);
+    Node* form = UiKit::FullScreen("Form", holder);
     auto* canvas = form->AddComponent<eng::Canvas>();
     canvas->overrideSorting = true;
     canvas->sortingLayerName = "Dialog";
