@@ -460,7 +460,11 @@ void SelectLevelVipPuzzleController::CloseGuideSelectLevel() {
 
 void SelectLevelVipPuzzleController::OnSubscribeClick() {
     if (Sound::instance) Sound::instance->PlayButton();
-    if (auto* dc = DialogController::instance) dc->ShowDialog(DialogType::VipDialog, DialogShow::REPLACE_CURRENT);
+    auto* dc = DialogController::instance;
+    if (!dc) return;
+    // The subscription offer, or the shop that sells the subscription where the offer is not built.
+    bool offer = !dc->baseDialogs[size_t(DialogType::VipDialog)].empty();
+    dc->ShowDialog(offer ? DialogType::VipDialog : DialogType::Shop, DialogShow::REPLACE_CURRENT);
 }
 
 void SelectLevelVipPuzzleController::OnClickGotItLimit50lv() {

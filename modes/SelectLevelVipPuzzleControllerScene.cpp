@@ -143,7 +143,11 @@ void BuildVipSelectScene() {
     banner->SetActive(false);
     ctrl->memberBanner = banner->handle();
 
-    // The first visit's guide over the list.
+    eng::Node* lock = UiKit::FullScreen("LockUI", canvas);
+    UiKit::AddImage(lock, "white", eng::Color(0, 0, 0, 0))->raycastTarget = true;
+    ctrl->lockUI = lock->handle();
+
+    // The first visit's guide, over the list and its entry animation's lock.
     eng::Node* guide = UiKit::FullScreen("GuideSelectLevelVip", canvas);
     UiKit::AddImage(guide, "white", eng::Color(0, 0, 0, 0.6f));
     eng::Node* card = UiKit::Box("Card", guide, {520, 300}, {0, 40});
@@ -154,8 +158,4 @@ void BuildVipSelectScene() {
     });
     guide->SetActive(false);
     ctrl->guideSelectLevel = guide->handle();
-
-    eng::Node* lock = UiKit::FullScreen("LockUI", canvas);
-    UiKit::AddImage(lock, "white", eng::Color(0, 0, 0, 0))->raycastTarget = true;
-    ctrl->lockUI = lock->handle();
 }

@@ -25,6 +25,7 @@
 #include "foundation/MonoUtils.h"
 #include "foundation/ResolutionFixed3D.h"
 #include "foundation/ScreenRatio.h"
+#include "foundation/MyButton.h"
 #include "foundation/UiKit.h"
 #include "localisation/DataMultiLanguage.h"
 #include "localisation/LanguageControl.h"
@@ -54,9 +55,11 @@ std::string Tx(const char* key) { return DataMultiLanguage::Get(key, LanguageCon
 Node* Tile(Node* parent, const char* name, const char* icon, const char* captionKey, Vec2 pos, HomeController* home,
            Action action, Color color = kTile) {
     eng::Handle<HomeController> h = eng::HandleOf(home);
-    eng::Button* b = UiKit::MakeButton(name, parent, "", {130, 130}, pos, color, [h, action] {
-        if (auto* c = h.get()) (c->*action)();
-    });
+    eng::Button* b = UiKit::MakeButton(name, parent, "", {130, 130}, pos, color);
+    if (action)
+        b->onClick.Subscribe([h, action] {
+            if (auto* c = h.get()) (c->*action)();
+        });
     Node* n = b->node();
     UiKit::AddImage(UiKit::Box("Icon", n, {76, 76}, {0, 18}), icon)->raycastTarget = false;
     UiKit::Display(UiKit::Label("Caption", n, UiKit::Tr(captionKey), 22, {126, 34}, {0, -42}, Color::White()));
@@ -104,7 +107,8 @@ void HomeView::Build() {
 
     // Header.
     Node* header = UiKit::Box("Header", root, {640, 110}, {0, 505});
-    Node* setting = Tile(header, "SettingButton", "settings", "setting_dialog_title", {-245, 0}, home, &HomeController::OnSettingClick);
+    Node* setting = Tile(header, "SettingButton", "settings", "setting_dialog_title", {-245, 0}, home, nullptr);
+    setting->AddComponent<ButtonSetting>();
     setting->sizeDelta = {100, 100};
     ShrinkIcon(setting);
     home->newSetting = UiKit::Box("New", setting, {24, 24}, {40, 40})->handle();
