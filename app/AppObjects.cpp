@@ -47,6 +47,7 @@
 #include "puzzle/WordListController.h"
 #include "puzzle/WordListViews.h"
 #include "shell/DialogControllerNew.h"
+#include "shell/FeedbackForm.h"
 #include "shell/SomethingWrongView.h"
 #include "shell/Loading.h"
 #include "shell/BackGroundController.h"
@@ -185,6 +186,7 @@ void EnsureAppObjects(bool startedByLoading) {
     EventsSetup::RegisterViews(DialogController::instance);
     if (!startedByLoading) ads->InitAds();
     NotifyView::Build(layer);
+    FeedbackFormView::Build(layer);
     ShellViews::BuildFpsCounter();
     SomethingWrongView::Build(*keeper);
 }

@@ -684,11 +684,6 @@ void HomeController::CloseGuideDaily() {
     SetActive(quotesTransform, true);
 }
 
-void HomeController::OnSettingClick() {
-    PlayButtonSound();
-    Open(DialogType::Setting);
-}
-
 void HomeController::OnShopClick() {
     PlayButtonSound();
     Open(DialogType::Shop);

@@ -710,6 +710,9 @@ void BuildPromotion(Node& root) {
     dot->SetActive(false);
     d->indicatorsPreb = dot->handle();
     UiKit::MakeButton("Close", p, "X", {64, 64}, {size.x / 2 - 40, size.y / 2 - 40}, P::Red, [d] { d->Close(); });
+    // All of the developer's apps on the store.
+    UiKit::MakeButton("MoreGames", p, UiKit::Tr("setting_dialog_more_games"), {260, 60}, {0, -size.y / 2 + 42}, P::Title)
+        ->node()->AddComponent<ButtonMoreGames>();
 }
 }  // namespace
 
