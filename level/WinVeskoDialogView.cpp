@@ -159,7 +159,7 @@ void BuildDialog(Node& root) {
     auto* d = root.AddComponent<WinVeskoDialog>();
     d->canvasGroup = eng::HandleOf(group);
 
-    Node* dim = UiKit::Stretch("Dim", &root);
+    Node* dim = UiKit::FullScreen("Dim", &root);
     d->overlayBackground = eng::HandleOf(UiKit::AddImage(dim, "", Color(0, 0, 0, 0.75f)));
 
     // Title and score.
@@ -170,7 +170,10 @@ void BuildDialog(Node& root) {
     UiKit::Display(Text(title, "Text", UiKit::Tr("win_level_complete"), 46, {400, 70}, {0, 12}, Gold));
     d->titleImage = title->handle();
     Node* score = UiKit::Box("Score", &root, {360, 70}, {0, 330});
-    UiKit::AddImage(UiKit::Box("Star", score, {64, 64}, {-110, 0}), "star")->raycastTarget = false;
+    auto* star = UiKit::AddImage(UiKit::Box("Star", score, {64, 64}, {-110, 0}), "star");
+    star->raycastTarget = false;
+    star->pixelsPerUnitMultiplier = 2;
+    star->node()->AddComponent<ImgByScreen>()->spNormal = "star";
     // The shade sits under the score (drawn first) and follows it as it counts up.
     auto* shade = Text(score, "Shade", "0", 50, {240, 70}, {32, -3}, Color(0.2f, 0.1f, 0.3f, 1));
     auto* scoreText = Text(score, "TextScores", "0", 50, {240, 70}, {30, 0});
@@ -363,7 +366,7 @@ void BuildIntroChapter(Node& root) {
     auto* group = root.AddComponent<eng::CanvasGroup>();
     group->alpha = 0;
     auto* card = root.AddComponent<IntroChapter>();
-    Node* bg = UiKit::Stretch("Background", &root);
+    Node* bg = UiKit::FullScreen("Background", &root);
     UiKit::AddImage(bg, "", Color(0.10f, 0.06f, 0.18f, 0.92f));
     Node* banner = UiKit::Box("Banner", &root, {560, 260}, {0, 40});
     UiKit::AddImage(banner, "panel", Purple)->raycastTarget = false;
