@@ -570,7 +570,7 @@ void BuildGameplay(bool trivia) {
         if (auto* chain = LevelStartChain::instance) chain->ShowLuckySpinDialog();
     });
     TopAnchored(spin->node());
-    Node* spinBadge = UiKit::Box("NumSpin", spin->node(), {30, 30}, {30, 24});
+    Node* spinBadge = UiKit::Box("NumSpin", spin->node(), {30, 30}, {40, 33});  // on the corner, off the caption
     UiKit::AddImage(spinBadge, "circle", UiKit::Palette::Red)->raycastTarget = false;
     mc->textNumSpin = eng::HandleOf(UiKit::Label("Count", spinBadge, "", 20, {30, 30}, {}, Color::White()));
     spin->node()->SetActive(false);

@@ -66,7 +66,7 @@ struct Drawn {
     Node* node = nullptr;
     const Graphic* graphic = nullptr;
     const Text* text = nullptr;
-    const Canvas* root = nullptr;
+    const Canvas* canvas = nullptr;  // the canvas that draws it (a nested canvas sorts as a layer of its own)
     int layer = 0, order = 0;
     size_t sequence = 0;
     float alpha = 1;
@@ -118,7 +118,7 @@ std::vector<Drawn> DrawnThings() {
             Drawn d;
             d.node = n;
             d.graphic = g;
-            d.root = v.canvas->rootCanvas();
+            d.canvas = v.canvas;
             d.layer = v.layer;
             d.order = v.order;
             d.sequence = out.size();
@@ -270,9 +270,11 @@ std::vector<Issue> CheckTexts(const Options& options) {
             if (!d.text && all.w >= W - 1 && all.h >= H - 1) hidden = true;  // a full-screen layer
             // A layer over the screen (another canvas) hides the text whole; on its own canvas a
             // picture hides it only when it covers the text's whole box, as a lock on a button.
-            else if (!d.text && Inside(letters, all, 0) && (d.root != t.root || Inside(t.box, all, 0)) && ShowsOver(d, letters))
+            else if (!d.text && Inside(letters, all, 0) && (d.canvas != t.canvas || Inside(t.box, all, 0)) && ShowsOver(d, letters))
                 hidden = true;
-            if (hidden || cover || MeantToCover(d, t, letters)) continue;
+            // Effects of another layer that take no taps (a compliment, a flight) pass over.
+            bool passing = d.canvas != t.canvas && !d.graphic->raycastTarget;
+            if (hidden || cover || passing || MeantToCover(d, t, letters)) continue;
             for (auto& a : t.ink) {
                 for (auto& b : d.ink) {
                     Rect both = Intersect(a, b);

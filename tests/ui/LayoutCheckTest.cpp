@@ -269,6 +269,18 @@ INSTANTIATE_TEST_SUITE_P(
             eng::Node* front = s.layer("Dialog", 10);
             s.image(front, "Panel", {0, 0}, {400, 300});
         }, {}},
+        // A compliment flying over the wheel on a layer of its own is gone in a moment; a button
+        // of another layer over the words stays.
+        TextCase{"AnEffectOfAnotherLayerPassingOver", [](TextScreen& s) {
+            Caption(s.canvas, "Letter", "WORD", {0, 0}, {200, 60});
+            eng::Node* effects = s.layer("Effects", 5);
+            s.image(effects, "Compliment", {60, 0}, {200, 60})->GetComponent<eng::Image>()->raycastTarget = false;
+        }, {}},
+        TextCase{"AButtonOfAnotherLayerOverIt", [](TextScreen& s) {
+            Caption(s.canvas, "Question", "Which mountain range is seen as a border", {0, 0}, {560, 60});
+            eng::Node* header = s.layer("Header", 5);
+            s.image(header, "Piggy", {250, 0}, {120, 120})->AddComponent<eng::Button>();
+        }, {"covered Question Piggy"}},
         TextCase{"ALockOverItsButton", [](TextScreen& s) {
             eng::Node* c = s.canvas;
             eng::Node* b = s.image(c, "Vip", {0, 0}, {140, 140});
