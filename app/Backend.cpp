@@ -171,6 +171,7 @@ eng::RunnerBackend MakeBackend(const eng::AppOptions&) {
     b.press = [](float x, float y) { eng::Input::InjectPointerDown(x, y); };
     b.move = [](float x, float y) { eng::Input::InjectPointerMove(x, y); };
     b.release = [] { eng::Input::InjectPointerUp(); };
+    b.wheel = [](float notches) { eng::Input::InjectScroll(0, notches); };
     b.key = [](const std::string& name) { eng::Input::InjectKey(name); };
     b.text = [](const std::string& typed) { eng::Input::InjectText(typed); };
     b.drop = [](const std::string& path) { eng::Input::InjectDroppedFile(path); };

@@ -19,6 +19,7 @@ struct RunnerBackend {
     std::function<void(const std::string&)> screenshot;
     std::function<void(float, float)> press, move;
     std::function<void()> release;
+    std::function<void(float)> wheel;
     std::function<void(const std::string&)> key;
     std::function<void(const std::string&)> text;  // typed text
     std::function<void(const std::string&)> drop;  // a file dropped on the window
