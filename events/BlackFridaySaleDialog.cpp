@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "events/AchievementController.h"
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CurrencyController.h"
 #include "foundation/MonoUtils.h"
@@ -83,11 +84,6 @@ void CardState(bool done, eng::Button* button, eng::Image* icon, eng::Image* bad
 
 }  // namespace
 
-bool BlackFridaySaleDialog::IsSaleOpen(const eng::DateTime& now, int levelMaxReached) {
-    return now >= Const::TIME_START_BLACKFRIDAY_SALE && now <= Const::TIME_END_BLACKFRIDAY_SALE &&
-           levelMaxReached + 1 > Const::LEVEL_UNLOCK_BLACKFRIDAY_SALE - 1;
-}
-
 namespace {
 // The discount badge's number, set smaller than the word under it.
 std::string SizedPercent(int percent) { return "<size=16>" + std::to_string(percent) + "%</size>"; }
@@ -115,7 +111,8 @@ void BlackFridaySaleDialog::Update() {
 }
 
 void BlackFridaySaleDialog::UpdateTimeText() {
-    if (timeRefreshQuest) SetText(timerText, timeRefreshQuest());
+    // The daily offers turn over with the quests.
+    if (auto* quests = AchievementController::Instance) SetText(timerText, quests->TimeRefreshQuest);
 }
 
 void BlackFridaySaleDialog::BuildFreeReward() {

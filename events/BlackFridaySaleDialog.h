@@ -2,7 +2,6 @@
 // two store bundles. The rows drawn for a day are stored, so reopening shows the same offers.
 #pragma once
 #include <array>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,9 +42,6 @@ public:
     eng::Handle<eng::Button> closeButton;
     eng::Color quantityShadowEnabled{0.55f, 0.25f, 0.05f, 1}, quantityShadowDisabled{0.4f, 0.4f, 0.4f, 1};
 
-    // Countdown text to the daily turnover (the quest controller's); wired by the app.
-    static inline std::function<std::string()> timeRefreshQuest;
-
     BlackFridaySaleDialog() { dialogType = DialogType::BlackFridaySale; }
 
     void ClaimFreeRw();
@@ -54,8 +50,6 @@ public:
     void ClickBuyProduct(PlacementIAP placementIAP, bool isRemoveAds);
     void UpdateTimeText();
     static std::string GetEventName() { return "black_friday"; }
-    // The event window and level gate of the day cycle.
-    static bool IsSaleOpen(const eng::DateTime& now, int levelMaxReached);
 
     VirtualCurrencyNameType FreeKind() const { return freeKind_; }
     int FreeAmount() const { return freeAmount_; }
