@@ -24,6 +24,7 @@
 #include "level/GuideControllerKV.h"
 #include "level/MainController.h"
 #include "localisation/LanguageControl.h"
+#include "modes/daily/WelcomeGiftDialog.h"
 #include "online/AdsController.h"
 #include "puzzle/LineDrawer.h"
 #include "puzzle/Pan.h"
@@ -365,10 +366,7 @@ bool LevelStartChain::IsValidToShowRemoveAds() {
     return true;
 }
 
-bool LevelStartChain::CheckShowRefillCoin() const {
-    return MaxReached() + 1 <= 40 && Mode() == PlayMode::MAIN && CurrencyController::GetBalance() < 100 &&
-           !CUtils::GetIsShowWelcomeGiftDialog();
-}
+bool LevelStartChain::CheckShowRefillCoin() const { return WelcomeGiftDialog::ShouldOffer(); }
 
 bool LevelStartChain::CheckShowPiggyBankIntro() {
     if (!G().PiggyIntroDue() || CUtils::GetFirstFullPiggyBank() || CUtils::GetFirstIntroPiggyBank()) return false;
