@@ -212,11 +212,6 @@ void BTFEventController::MoveBTFToButton() {
     if (!hub->IsOnEvent()) Prefs::TypeBTFOpenGift(int(currentType_BTF));
     else SpawnBreakEffect();
     eng::Handle<BtfKey> keyH = BTF_CUSTOM;
-    // The chest starts whatever becomes of the flight: a level won within its two seconds
-    // takes the key off the board before it lands (a second start of the chest adds nothing).
-    Timer::Schedule(hub, 2.25f, [] {
-        if (CollectEventManager::Instance) CollectEventManager::Instance->AddEvent(RewardEventType::BUTTERFLY);
-    });
     key->SetAnimFly(hub->CollectEventBtnTransform(), 1.f, [this, keyH] {
         auto* hub = CollectEventManager::Instance;
         eng::Node* target = hub ? hub->CollectEventBtnTransform() : nullptr;
