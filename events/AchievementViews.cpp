@@ -23,6 +23,7 @@
 #include "foundation/UiKit.h"
 #include "localisation/DataMultiLanguage.h"
 #include "localisation/LanguageControl.h"
+#include "localisation/TextFormat.h"
 
 namespace AchievementViews {
 namespace {
@@ -181,7 +182,7 @@ void BuildDialog(Node& root) {
     lifetime->SetActive(false);
     d->lifetimePanel = lifetime->handle();
     // The lifetime cards scroll (the dialog lets them once it has shown).
-    Node* view = UiKit::Box("View", lifetime, {kSize.x, kSize.y - 300}, {0, -40});
+    Node* view = UiKit::Box("View", lifetime, {kSize.x, kSize.y - 200}, {0, 10});
     view->AddComponent<eng::RectMask2D>();
     UiKit::AddImage(view, "", eng::Color(1, 1, 1, 0.01f));
     auto* scroll = view->AddComponent<eng::ScrollRect>();
@@ -214,10 +215,9 @@ void BuildDialog(Node& root) {
         auto it = std::find(Const::GAME_PROMOTION.begin(), Const::GAME_PROMOTION.end(), id);
         size_t at = size_t(it - Const::GAME_PROMOTION.begin());
         if (it != Const::GAME_PROMOTION.end() && at < Const::GAME_TITLE.size()) {
-            card->titleAND = Tr("achievement_install") + " " + Const::GAME_TITLE[at];
+            card->titleAND = l10n::Format(Tr("achievement_install_app"), Const::GAME_TITLE[at]);
             card->iconAND = "badge";
         }
-        if (auto* label = card->doButton->node()->GetComponentInChildren<eng::Text>()) label->text = Tr("achievement_install");
         add(card);
     }
 

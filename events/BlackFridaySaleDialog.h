@@ -2,6 +2,7 @@
 // two store bundles. The rows drawn for a day are stored, so reopening shows the same offers.
 #pragma once
 #include <array>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -64,9 +65,11 @@ private:
     void BuildFreeReward();
     void BuildDiscountCards();
     void ApplyCardStates();
+    eng::Color OwnColour(eng::Image* img);
     void BuyDiscount(int n);
     VirtualCurrencyNameType freeKind_ = VirtualCurrencyNameType::COIN;
     int freeAmount_ = 0;
     eng::Image* freeIcon_ = nullptr;
     float tick_ = 0;
+    std::vector<std::pair<eng::Handle<eng::Image>, eng::Color>> ownColours_;  // what greying restores
 };

@@ -300,8 +300,8 @@ void BuildDialog(Node& root) {
     d->rightWinDialogBlock = right->handle();
     Node* brain = EventViews::BuildBrainMasterButton(right, [d] { d->ShowDialogBrainMaster(); })->node();
     brain->name = "BrainMaster";
-    brain->anchoredPosition = {0, 80};
-    brain->localScale = {0.75f, 0.75f, 1};
+    brain->anchoredPosition = {-14, 80};
+    brain->localScale = {0.7f, 0.7f, 1};
     brain->SetActive(false);
     d->brainMasterButton = brain->handle();
     Node* piggy = EventViews::BuildIconPiggyBank(right)->node();
