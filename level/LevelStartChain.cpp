@@ -25,6 +25,7 @@
 #include "level/LevelFigures.h"
 #include "level/MainController.h"
 #include "localisation/LanguageControl.h"
+#include "modes/daily/WelcomeGiftDialog.h"
 #include "online/AdsController.h"
 #include "puzzle/LineDrawer.h"
 #include "puzzle/Pan.h"
@@ -366,10 +367,7 @@ bool LevelStartChain::IsValidToShowRemoveAds() {
     return true;
 }
 
-bool LevelStartChain::CheckShowRefillCoin() const {
-    return MaxReached() + 1 <= 40 && Mode() == PlayMode::MAIN && CurrencyController::GetBalance() < 100 &&
-           !CUtils::GetIsShowWelcomeGiftDialog();
-}
+bool LevelStartChain::CheckShowRefillCoin() const { return WelcomeGiftDialog::ShouldOffer(); }
 
 bool LevelStartChain::CheckShowPiggyBankIntro() {
     if (!G().PiggyIntroDue() || CUtils::GetFirstFullPiggyBank() || CUtils::GetFirstIntroPiggyBank()) return false;
