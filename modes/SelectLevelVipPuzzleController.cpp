@@ -312,7 +312,8 @@ void SelectLevelVipPuzzleController::Start() {
     // The guide shows on the first visit; a player who has unlocked a VIP level knows the way.
     if (GetLevelUnlock() > 0) Prefs::IsShowIntrolVipPuzzleInSelectLevel(true);
     if (guideSelectLevel) guideSelectLevel->SetActive(!Prefs::IsShowIntrolVipPuzzleInSelectLevel());
-    if (memberBanner) memberBanner->SetActive(!Purchaser::HasActiveSubscription());
+    // The offer of membership until a VIP subscription is on record.
+    if (memberBanner) memberBanner->SetActive(Prefs::FirstSubVip());
 }
 
 void SelectLevelVipPuzzleController::FollowAvatar() {
