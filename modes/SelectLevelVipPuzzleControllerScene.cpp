@@ -121,7 +121,7 @@ void BuildVipSelectScene() {
     toCurrent->node()->anchorMin = toCurrent->node()->anchorMax = {0.5f, 0};
     ctrl->levelCurrentButton = eng::HandleOf(toCurrent);
 
-    eng::Node* lock = UiKit::Stretch("LockUI", canvas);
+    eng::Node* lock = UiKit::FullScreen("LockUI", canvas);
     UiKit::AddImage(lock, "white", eng::Color(0, 0, 0, 0))->raycastTarget = true;
     ctrl->lockUI = lock->handle();
 }

@@ -22,6 +22,7 @@
 #include "foundation/DialogController.h"
 #include "foundation/MonoUtils.h"
 #include "foundation/ResolutionFixed3D.h"
+#include "foundation/ScreenRatio.h"
 #include "foundation/UiKit.h"
 #include "localisation/DataMultiLanguage.h"
 #include "localisation/LanguageControl.h"
@@ -80,7 +81,10 @@ eng::Text* Badge(Node* tile, const char* text) {
 Node* Lock(Node* parent, const char* name, Vec2 pos) {
     Node* n = UiKit::Box(name, parent, {130, 130}, pos);
     UiKit::AddImage(n, "panel_small", Color::FromRGBA8(60, 64, 90));
-    UiKit::AddImage(UiKit::Box("Icon", n, {64, 64}, {0, 18}), "lock")->raycastTarget = false;
+    auto* lock = UiKit::AddImage(UiKit::Box("Icon", n, {64, 64}, {0, 18}), "lock");
+    lock->raycastTarget = false;
+    lock->pixelsPerUnitMultiplier = 2;  // the padlock at half its drawn size
+    lock->node()->AddComponent<NativeSizeImage>();
     return n;
 }
 }  // namespace
@@ -192,7 +196,13 @@ void HomeView::Build() {
     // Middle: the date, the quotation.
     Node* middle = UiKit::Box("MiddleUI", root, {640, 420}, {0, 140});
     home->middleUI = eng::HandleOf(middle->AddComponent<eng::CanvasGroup>());
-    UiKit::Display(UiKit::Label("Title", middle, UiKit::Tr("home_title"), 68, {440, 90}, {0, 170}, ShellViews::Gold));
+    auto* homeTitle = UiKit::Display(UiKit::Label("Title", middle, UiKit::Tr("home_title"), 68, {440, 90}, {0, 170}, ShellViews::Gold));
+    auto* titleAt = homeTitle->node()->AddComponent<PosBySCreen>();
+    titleAt->normalPos = {0, 170};
+    titleAt->ipXPos = titleAt->otherPos = {0, 200};
+    auto* middleSize = middle->AddComponent<SizeByScreen>();
+    middleSize->normalSize = {640, 420};
+    middleSize->ipXSize = middleSize->otherSize = {640, 480};
     Node* quote = UiKit::Box("Quotes", middle, {320, 210}, {0, 10});
     UiKit::AddImage(quote, "panel", Color{1, 1, 1, .12f});
     home->quotesText = eng::HandleOf(UiKit::Label("Text", quote, "", 24, {300, 140}, {0, 20}, Color::White()));

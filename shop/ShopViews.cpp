@@ -526,7 +526,7 @@ void BuildSaleIAP(Node& root, const SaleLook& look) {
 void BuildPurchasePending(Node& root) {
     UiKit::MakeCanvas(root, "EffectOnDialog", 90);
     auto* d = root.AddComponent<PurchasePendingDialog>();
-    Node* overlay = UiKit::Stretch("Overlay", &root);
+    Node* overlay = UiKit::FullScreen("Overlay", &root);
     UiKit::AddImage(overlay, "", Color(0, 0, 0, 0));
     d->overlay = overlay->handle();
     Vec2 size{600, 700};
@@ -755,7 +755,7 @@ void AssignSlots(DialogController& dialogs) {
 }
 
 Node* BuildAnimEndless(Node* parent) {
-    Node* root = UiKit::Stretch("AnimEndless", parent);
+    Node* root = UiKit::FullScreen("AnimEndless", parent);
     root->AddComponent<AnimEndless>();
     UiKit::AddImage(root, "", Color(0, 0, 0, 0.6f));
     Node* content = UiKit::Box("Content", root, {560, 620});

@@ -25,7 +25,7 @@ struct OptionHelp {
 };
 constexpr OptionHelp kOptions[] = {
     {"--data-dir DIR", "stored preferences, downloads and records (default ~/.local/share/wordvesko)"},
-    {"--size WxH", "window size, default 720x1280"},
+    {"--size WxH", "window size (headless: 720x1280); a window otherwise fits the screen, as last left"},
     {"--headless", "no window and no sound device; fixed 1/60 s frames, as fast as the machine goes"},
     {"--frames N", "stop after N frames of game time"},
     {"--seconds S", "stop after S seconds of game time"},
@@ -57,7 +57,7 @@ const char* UsageText() {
     return "usage: wordvesko [--headless] [--data-dir DIR] [--size WxH] [--frames N | --seconds S]\n"
            "                 [--clock \"YYYY-MM-DD HH:MM:SS\"] [--script FILE] [--screenshot FILE.png]\n"
            "                 [--dump-tree] [--autoplay N] [--help] [--version]\n"
-           "script commands: wait frames press move release tap key shot tap-node tap-text drag-word\n"
+           "script commands: wait frames press move release tap key shot resize tap-node tap-text drag-word\n"
            "                 wait-node wait-gone expect-node expect-gone expect-text expect-layout type type-from";
 }
 
@@ -113,6 +113,7 @@ bool ParseOptions(const std::vector<std::string>& args, AppOptions& o, std::stri
             }
             o.width = int(w);
             o.height = int(h);
+            o.sizeGiven = true;
         } else if (a == "--frames") {
             if (!value(v)) return false;
             if (!ToLong(v, o.frames) || o.frames < 0) {

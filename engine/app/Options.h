@@ -11,6 +11,7 @@ struct AppOptions {
     std::string dataDir;  // empty: the user's data directory
     int width = 720;
     int height = 1280;
+    bool sizeGiven = false;  // --size: that window, not the one fitted to the screen
     bool headless = false;
     long long frames = -1;  // stop after N frames (-1: no limit)
     double seconds = -1;    // stop after S seconds of game time (-1: no limit)

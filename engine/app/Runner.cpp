@@ -151,6 +151,7 @@ int RunApp(const AppOptions& o, const std::function<void()>& registerScenes, con
         t.move = b.move;
         t.release = b.release;
         t.key = b.key;
+        t.resize = b.resize;
         t.text = b.text;
         t.drop = b.drop;
         t.shot = b.screenshot;
