@@ -139,6 +139,14 @@ struct PrefStore::Impl {
         std::string mode = Pragma("PRAGMA journal_mode=WAL");
         if (mode != "wal" && mode != "delete") return fail("journal mode " + mode + ": " + sqlite3_errmsg(db));
         if (!Exec("PRAGMA synchronous=FULL", err)) return fail(err);
+        // Whether a save can be written at all here (a read-only log index lets the store open but
+        // refuses every write); another process's lock is no such refusal: saves wait for it.
+        if (!Exec("BEGIN IMMEDIATE", err)) {
+            const int code = sqlite3_extended_errcode(db) & 0xff;
+            if (code != SQLITE_BUSY && code != SQLITE_LOCKED) return fail(err);
+        } else if (!Exec("COMMIT", err)) {
+            return fail(err);
+        }
 
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &st, nullptr) != SQLITE_OK)

@@ -238,22 +238,14 @@ bool Damaged(const std::filesystem::path& database, std::string* why) {
 
 bool IsDamage(int rc) {
     switch (rc & 0xff) {
-        case SQLITE_OK:
-        case SQLITE_ROW:
-        case SQLITE_DONE:
-        // The file may be good: the disk is full, it cannot be read or written here, another
-        // process holds it, or the machine ran short.
-        case SQLITE_FULL:
-        case SQLITE_IOERR:
-        case SQLITE_CANTOPEN:
-        case SQLITE_READONLY:
-        case SQLITE_PERM:
-        case SQLITE_AUTH:
-        case SQLITE_NOMEM:
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_INTERRUPT: return false;
-        default: return true;  // not a database, corrupt pages, a schema that is not ours
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_FORMAT:
+        case SQLITE_MISMATCH:
+        case SQLITE_ERROR: return true;  // not a database, corrupt pages, a schema that is not ours
+        // Anything else may leave a good file: the disk is full, it cannot be read or written
+        // here (its log index included), another process holds it, the machine ran short.
+        default: return false;
     }
 }
 

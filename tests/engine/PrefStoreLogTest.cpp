@@ -191,6 +191,7 @@ TEST(SqliteFiles, OnlyDamageCountsAsDamage) {
     } cases[] = {
         {SQLITE_OK, false},      {SQLITE_FULL, false},    {SQLITE_IOERR_WRITE, false}, {SQLITE_CANTOPEN, false},
         {SQLITE_READONLY, false}, {SQLITE_BUSY, false},   {SQLITE_LOCKED, false},      {SQLITE_PERM, false},
+        {SQLITE_PROTOCOL, false}, {SQLITE_READONLY_RECOVERY, false}, {SQLITE_BUSY_RECOVERY, false},
         {SQLITE_CORRUPT, true},  {SQLITE_NOTADB, true},   {SQLITE_ERROR, true},        {SQLITE_FORMAT, true},
     };
     for (auto& c : cases) EXPECT_EQ(eng::SqliteFiles::IsDamage(c.code), c.damage) << sqlite3_errstr(c.code);
