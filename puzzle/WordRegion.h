@@ -168,6 +168,11 @@ private:
     int LevelIndex() const;
     std::vector<std::string> DefaultBadWords() const;
 
+    // In easy mode, when every answer line has its word recorded, shows each line's cells (a
+    // kill can store the record ahead of the last cells); whether it did.
+    bool ShowRecordedLines();
+
     bool _cocoonWanted = false;
     bool _restoredSquirrel = false;
+    bool _fullAtLoad = false;  // the stored board came back full: won once it is up
 };
