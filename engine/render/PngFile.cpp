@@ -1,6 +1,6 @@
 #include "engine/render/PngFile.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -21,7 +21,7 @@ void Chunk(std::vector<uint8_t>& out, const char type[4], const uint8_t* data, s
     const size_t at = out.size();
     out.insert(out.end(), type, type + 4);
     if (size) out.insert(out.end(), data, data + size);
-    Put32(out, static_cast<uint32_t>(crc32(0, out.data() + at, static_cast<uInt>(size + 4))));
+    Put32(out, libdeflate_crc32(0, out.data() + at, size + 4));
 }
 
 }  // namespace
@@ -31,31 +31,24 @@ bool WritePng(const std::string& path, int width, int height, const uint8_t* rgb
         error = "no pixels";
         return false;
     }
-    // Rows with filter type 0 (none), deflated at the fastest level: on screenshots of the game
-    // that is as small as the general encoder's default and half its work.
+    // Rows with filter type 0 (none), deflated at the fastest level: on the game's screens that
+    // is as small as a general encoder's default at a fraction of its work.
     const size_t row = static_cast<size_t>(width) * 4;
-    z_stream z{};
-    if (deflateInit(&z, Z_BEST_SPEED) != Z_OK) {
+    std::vector<uint8_t> raw((row + 1) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        uint8_t* to = &raw[(row + 1) * static_cast<size_t>(y)];
+        to[0] = 0;
+        std::memcpy(to + 1, rgba + pitch * static_cast<size_t>(y), row);
+    }
+    std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> packer(libdeflate_alloc_compressor(1),
+                                                                                  libdeflate_free_compressor);
+    if (!packer) {
         error = "no memory for the encoder";
         return false;
     }
-    std::vector<uint8_t> packed(deflateBound(&z, static_cast<uLong>((row + 1) * height)));
-    z.next_out = packed.data();
-    z.avail_out = static_cast<uInt>(packed.size());
-    const uint8_t none = 0;
-    int status = Z_OK;
-    for (int y = 0; y < height && status == Z_OK; ++y) {
-        z.next_in = const_cast<Bytef*>(&none);
-        z.avail_in = 1;
-        status = deflate(&z, Z_NO_FLUSH);
-        if (status != Z_OK) break;
-        z.next_in = const_cast<Bytef*>(rgba + pitch * static_cast<size_t>(y));
-        z.avail_in = static_cast<uInt>(row);
-        status = deflate(&z, y + 1 == height ? Z_FINISH : Z_NO_FLUSH);
-    }
-    const size_t packedSize = z.total_out;
-    deflateEnd(&z);
-    if (status != Z_STREAM_END) {
+    std::vector<uint8_t> packed(libdeflate_zlib_compress_bound(packer.get(), raw.size()));
+    const size_t packedSize = libdeflate_zlib_compress(packer.get(), raw.data(), raw.size(), packed.data(), packed.size());
+    if (packedSize == 0) {
         error = "cannot compress the pixels";
         return false;
     }
