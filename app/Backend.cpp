@@ -15,6 +15,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "engine/render/WindowPlacement.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiSystem.h"
 #include "platform/browser/Browser.h"
@@ -44,10 +45,7 @@ public:
             // The window logs why it failed; the player gets that as one line, not several.
             eng::LogCapture capture;
             eng::Log::SetEcho(false);
-            eng::Window::Options wo;
-            wo.width = o.width;
-            wo.height = o.height;
-            window_ = eng::Window::Open(wo);
+            if (eng::Window::StartVideo()) window_ = eng::Window::Open(WindowFor(o));
             eng::Log::SetEcho(!o.dumpTree);
             for (auto& e : capture.Entries())
                 if (e.level >= eng::LogLevel::Error) reason = WithoutTag(e.message);
@@ -72,6 +70,7 @@ public:
         if (!window_) return true;
         eng::InputEvents events;
         window_->PollEvents(events);
+        std::erase_if(events.keys, [this](const std::string& k) { return WindowKey(k); });
         if (events.resized) FollowWindowSize();
         for (auto change : events.windowChanges) Follow(change);
         eng::WindowInput::Feed(events);
@@ -109,7 +108,25 @@ public:
         return std::clamp(dt, 0.0, kLongestFrame);
     }
 
+    // A key the window answers itself (full screen) goes no further; any other reaches the game.
+    void Key(const std::string& name) {
+        if (!WindowKey(name)) eng::Input::InjectKey(name);
+    }
+
+    // As a player drags the window's corner; headless, the screen itself takes the size.
+    void Resize(int width, int height) {
+        if (headless_) {
+            eng::Screen::SetSize(width, height);
+            renderer_.reset();  // the next screenshot draws on a surface of the new size
+            window_.reset();
+            return;
+        }
+        if (window_) window_->SetSize(width, height);
+    }
+
     void Close() {
+        // Where the player left the window is where it opens next time.
+        if (window_ && !window_->IsOffscreen()) eng::Placement::Save(eng::Placement::DefaultFile(), window_->Placement());
         renderer_.reset();
         window_.reset();
         SDL_Quit();
@@ -146,6 +163,35 @@ private:
         }
     }
 
+    // With no --size: the place the player left the window at while it still fits a display,
+    // else the largest portrait window the main display's free area takes.
+    static eng::Window::Options WindowFor(const eng::AppOptions& o) {
+        eng::Window::Options wo;
+        wo.minWidth = eng::Placement::kMinWidth;
+        wo.minHeight = eng::Placement::kMinHeight;
+        wo.width = o.width;
+        wo.height = o.height;
+        if (o.sizeGiven) return wo;
+        if (auto stored = eng::Placement::Load(eng::Placement::DefaultFile())) {
+            if (auto p = eng::Placement::Usable(*stored, eng::Window::DisplayAreas())) {
+                wo.place = p->rect;
+                wo.fullscreen = p->fullscreen;
+                return wo;
+            }
+            eng::Log::Info("[Window] the stored window place fits no display now; fitting the window to the screen");
+        }
+        auto usable = eng::Window::UsableAreas();
+        if (!usable.empty()) wo.place = eng::Placement::FirstWindow(usable.front());
+        return wo;
+    }
+
+    // F11 and Alt+Enter switch full screen, as desktop games do.
+    bool WindowKey(const std::string& name) {
+        if (name != "f11" && name != "alt+return" && name != "alt+keypad_enter") return false;
+        if (window_ && !window_->IsOffscreen()) window_->SetFullscreen(!window_->IsFullscreen());
+        return true;
+    }
+
     void FollowWindowSize() {
         eng::Vec2 s = window_->Size();
         eng::Screen::SetSize(int(s.x), int(s.y));
@@ -171,7 +217,8 @@ eng::RunnerBackend MakeBackend(const eng::AppOptions&) {
     b.press = [](float x, float y) { eng::Input::InjectPointerDown(x, y); };
     b.move = [](float x, float y) { eng::Input::InjectPointerMove(x, y); };
     b.release = [] { eng::Input::InjectPointerUp(); };
-    b.key = [](const std::string& name) { eng::Input::InjectKey(name); };
+    b.key = [sdl](const std::string& name) { sdl->Key(name); };
+    b.resize = [sdl](int w, int h) { sdl->Resize(w, h); };
     b.text = [](const std::string& typed) { eng::Input::InjectText(typed); };
     b.drop = [](const std::string& path) { eng::Input::InjectDroppedFile(path); };
     b.frameSeconds = [sdl] { return sdl->FrameSeconds(); };

@@ -33,6 +33,7 @@
 #include "foundation/MonoUtils.h"
 #include "foundation/ResolutionFixed3D.h"
 #include "foundation/MyButton.h"
+#include "foundation/ScreenRatio.h"
 #include "foundation/UiKit.h"
 #include "level/BoosterViews.h"
 #include "level/ExtraWord.h"
@@ -161,7 +162,7 @@ eng::Node* Layer(const std::string& name, const std::string& sortingLayer, int o
 
 // A full-screen image that catches every tap while it is active.
 Node* Blocker(const std::string& name, Node* parent, Color color) {
-    Node* n = UiKit::Stretch(name, parent);
+    Node* n = UiKit::FullScreen(name, parent);
     UiKit::AddImage(n, "", color);
     return n;
 }
@@ -361,7 +362,7 @@ Node* BuildQuestsButton(Node* layer, MainController* mc) {
 // plain offer, both paid through the purchase flow.
 Node* BuildRemoveAdsButton(Node* layer, MainController* mc) {
     auto* b = UiKit::MakeButton("RemoveAdsButton", layer, "", {80, 80}, {7, -102}, UiKit::Palette::Red);
-    auto* label = UiKit::Display(UiKit::Label("Caption", b->node(), Tx("remove_ads"), 17, {74, 60}, {}, Color::White()));
+    UiKit::Display(UiKit::Label("Caption", b->node(), Tx("remove_ads"), 17, {74, 60}, {}, Color::White()));
     b->node()->SetActive(false);
     mc->removeAdsButton = eng::HandleOf(b);
     return b->node();
@@ -480,8 +481,8 @@ void BuildGameplay(bool trivia) {
     c->worldCamera = eng::HandleOf(camera);
     c->sortingLayerName = "UI";
     auto* scaler = canvas->AddComponent<eng::CanvasScaler>();
-    scaler->matchWidthOrHeight = ResolutionFixed3D::CurrentCanvasMatch();  // a tall phone keeps the board's width
     scaler->maxAspect = ResolutionFixed3D::MAX_CANVAS_ASPECT;
+    canvas->AddComponent<ScreenControl>();  // the match by screen class: a tall phone keeps the board's width
     c->UpdateRootTransform();
     WheelView::Parts parts = WheelView::Build(canvas);
     Node* board = Node::Create("WordRegion", canvas);

@@ -125,7 +125,7 @@ T* LifetimeCard(Node* list, const char* name, const std::string& title, float y,
 }
 
 Node* Overlay(Node& root, const char* name, const std::string& text, const std::string& button, std::function<void()> close) {
-    Node* o = UiKit::Stretch(name, &root);
+    Node* o = UiKit::FullScreen(name, &root);
     UiKit::AddImage(o, "", eng::Color(0, 0, 0, 0));
     Node* box = UiKit::Box("Box", o, {520, 360}, {});
     UiKit::AddImage(box, "panel", UiKit::Palette::Panel);
@@ -198,7 +198,7 @@ void BuildDialog(Node& root) {
     d->guideQuest = Overlay(root, "GuideQuest", Tr("achievement_dialog_guide_lifetime_quest"), Tr("ok"),
                             [d] { d->ShowGuideQuest(false); })
                         ->handle();
-    Node* first = UiKit::Stretch("FirstGuide", &root);
+    Node* first = UiKit::FullScreen("FirstGuide", &root);
     UiKit::AddImage(first, "", eng::Color(0, 0, 0, 0.6667f));
     d->firstGuideOpen = eng::HandleOf(first->AddComponent<eng::CanvasGroup>());
     Node* guideBox = UiKit::Box("Content", first, {520, 380}, {});

@@ -672,7 +672,7 @@ void BuildGarden(Node& root) {
     UiKit::MakeButton("Play", p, Tx("play"), {280, 86}, {0, -size.y / 2 + 70}, Green, [d] { d->NextLevel(); });
 
     // The habitat note, shown when no upgrade is open yet.
-    Node* habitat = UiKit::Stretch("Habitat", &root);
+    Node* habitat = UiKit::FullScreen("Habitat", &root);
     UiKit::AddImage(habitat, "", Color(0, 0, 0, 0.6f));
     habitat->AddComponent<eng::Button>()->onClick.Subscribe([d] { d->CloseHabitatDialog(); });
     Node* habitatPanel = UiKit::Box("Panel", habitat, {520, 300}, {});
@@ -686,7 +686,7 @@ void BuildGarden(Node& root) {
     d->objHabitatScale = H(habitatPanel);
 
     // The hatch panel over the garden.
-    Node* hatchRoot = UiKit::Stretch("HatchDialog", &root);
+    Node* hatchRoot = UiKit::FullScreen("HatchDialog", &root);
     UiKit::AddImage(hatchRoot, "", Color(0, 0, 0, 0.7f));
     auto* hatch = hatchRoot->AddComponent<HatchDialog>();
     Node* content = UiKit::Box("Content", hatchRoot, {520, 560}, {0, 40});

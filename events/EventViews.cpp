@@ -176,7 +176,7 @@ void BuildWeekday(Node& root, const WeekdayLook& look) {
     d->numGoldEarnText = eng::HandleOf(UiKit::Label("Amount", earn, "", 30, {110, 50}, {40, 0}));
     d->posGoldFly = H(UiKit::Box("PosGoldFly", earn, {10, 10}, {-50, 0}));
 
-    Node* claim = UiKit::Stretch("ClaimPanel", &root);
+    Node* claim = UiKit::FullScreen("ClaimPanel", &root);
     UiKit::AddImage(claim, "", eng::Color(0, 0, 0, 195.f / 255.f));
     claim->SetActive(false);
     d->claimPanel = H(claim);

@@ -135,7 +135,7 @@ void BuildToast(Node& root) {
 
 void BuildFader(Node& root) {
     UiKit::MakeCanvas(root, "EffectOnDialog", 100);
-    Node* cover = UiKit::Stretch("Cover", &root);
+    Node* cover = UiKit::FullScreen("Cover", &root);
     auto* coverImg = UiKit::AddImage(cover, "", Color(0.22f, 0.14f, 0.36f, 0));
     coverImg->SetEnabled(false);
     auto* fader = root.AddComponent<ScreenFader>();
@@ -147,7 +147,7 @@ void BuildFader(Node& root) {
     fader->loadingTextTransition =
         eng::HandleOf(UiKit::Label("LoadingText", cover, "", 36, {300, 60}, {0, -60}, Color(1, 1, 1, 0)));
 
-    Node* overlay = UiKit::Stretch("LoadingOverlay", &root);
+    Node* overlay = UiKit::FullScreen("LoadingOverlay", &root);
     UiKit::AddImage(overlay, "", Color(0, 0, 0, 0.55f));
     fader->loadingText = eng::HandleOf(UiKit::Label("Text", overlay, UiKit::Tr("loading") + ".", 40, {400, 70}, {}, Color::White()));
     fader->loadingOverlay = overlay->handle();
@@ -199,7 +199,7 @@ Node* EnsureDialogLayer() {
     auto* screen = root->AddComponent<ResolutionFixed3D>();
     screen->canvas = overlay->handle();
     overlay->AddComponent<DDOLCameraUI>();
-    Node* dim = UiKit::Stretch("Dim", overlay);
+    Node* dim = UiKit::FullScreen("Dim", overlay);
     auto* img = UiKit::AddImage(dim, "", Color(0, 0, 0, 0));
     img->SetEnabled(false);
     dim->AddComponent<DialogOverlay>();

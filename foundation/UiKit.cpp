@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScreenCover.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/ResolutionFixed3D.h"
@@ -31,6 +32,13 @@ eng::Node* Stretch(const std::string& name, eng::Node* parent) {
     n->anchorMax = {1, 1};
     n->sizeDelta = {0, 0};
     return n;
+}
+
+eng::Node* FullScreen(const std::string& name, eng::Node* parent) { return CoverScreen(Stretch(name, parent)); }
+
+eng::Node* CoverScreen(eng::Node* layer) {
+    if (layer && !layer->GetComponent<eng::ScreenCover>()) layer->AddComponent<eng::ScreenCover>();
+    return layer;
 }
 
 eng::Node* Box(const std::string& name, eng::Node* parent, eng::Vec2 size, eng::Vec2 pos) {

@@ -36,6 +36,11 @@ const std::string& Tr(const char* key);
 eng::Canvas* MakeCanvas(eng::Node& root, const std::string& sortingLayer, int order, float match = -1.f);
 // A child that fills its parent.
 eng::Node* Stretch(const std::string& name, eng::Node* parent);
+// A stretched layer that covers the whole window, also beside a portrait canvas in a wide one
+// (dims, faders, full-screen pictures and blockers).
+eng::Node* FullScreen(const std::string& name, eng::Node* parent);
+// Makes an existing layer cover the whole window.
+eng::Node* CoverScreen(eng::Node* layer);
 // A child of a fixed size at a position relative to the parent's centre.
 eng::Node* Box(const std::string& name, eng::Node* parent, eng::Vec2 size, eng::Vec2 pos = {});
 eng::Image* AddImage(eng::Node* n, const std::string& sprite, eng::Color color = eng::Color::White());

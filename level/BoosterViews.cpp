@@ -152,7 +152,7 @@ void BoosterViews::Build(eng::Node* canvas, Boosters* b) {
     if (!mc) mc = MainController::instance;
 
     // The pick-up panel lies under the buttons so that its close button stays reachable.
-    eng::Node* panel = UiKit::Stretch("TargetPanel", canvas);
+    eng::Node* panel = UiKit::FullScreen("TargetPanel", canvas);
     UiKit::AddImage(panel, "", eng::Color{0, 0, 0, 0.6f});
     panel->AddComponent<eng::Button>()->transition = eng::Selectable::Transition::None;
     panel->SetActive(false);
@@ -250,7 +250,7 @@ void BoosterViews::Build(eng::Node* canvas, Boosters* b) {
     comet->SetActive(false);
 
     // Tutorial marks: the dimming overlay, two hands and the shared message bubble.
-    eng::Node* dim = UiKit::Stretch("ImageWhenShowRocketUnlock", canvas);
+    eng::Node* dim = UiKit::FullScreen("ImageWhenShowRocketUnlock", canvas);
     auto* dimImg = UiKit::AddImage(dim, "", eng::Color{0, 0, 0, 0});
     dim->SetActive(false);
     b->imageWhenShowRocketUnlock = H(dimImg);
@@ -285,7 +285,7 @@ void BoosterViews::BuildRockets(eng::Node* canvas, Rockets* r) {
 
 void BoosterViews::BuildRewardInCell(eng::Node* canvas, RewardInCell* reward) {
     if (!canvas || !reward) return;
-    eng::Node* overlay = UiKit::Stretch("GuideRewardInCell", canvas);
+    eng::Node* overlay = UiKit::FullScreen("GuideRewardInCell", canvas);
     UiKit::AddImage(overlay, "", eng::Color{0, 0, 0, 0.6f});
     overlay->AddComponent<eng::Button>()->transition = eng::Selectable::Transition::None;
     overlay->SetActive(false);
@@ -307,7 +307,7 @@ void BoosterViews::BuildFigures(eng::Node* canvas, LevelFigures* f) {
     f->iconBee = beeIcon->handle();
     f->numbeeText = eng::HandleOf(UiKit::Label("NumBee", bee->node(), "0", 28, {40, 40}, {30, -30}, eng::Color::White()));
     bee->node()->SetActive(false);
-    eng::Node* overlay = UiKit::Stretch("GuideSquirrel", canvas);
+    eng::Node* overlay = UiKit::FullScreen("GuideSquirrel", canvas);
     UiKit::AddImage(overlay, "", eng::Color{0, 0, 0, 0.6f});
     // Tapping anywhere ends the first step of the guide.
     overlay->AddComponent<eng::Button>()->onClick.Subscribe(f->lifetime(), [f] { f->HideGuildeSquirrel(); });

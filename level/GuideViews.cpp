@@ -108,7 +108,7 @@ void BuildLevelStartOverlays(LevelStartChain& chain, Node* canvas) {
     chain.textGuide = eng::HandleOf(UiKit::Label("Text", panel, "", 30, {540, 56}, {}, Purple));
     panel->SetActive(false);
 
-    Node* overlay = UiKit::Stretch("GuideHintDialog", canvas);
+    Node* overlay = UiKit::FullScreen("GuideHintDialog", canvas);
     chain.guideHintImage = eng::HandleOf(UiKit::AddImage(overlay, "", Color(0, 0, 0, 0)));
     chain.contenGuideHintText = eng::HandleOf(UiKit::Label("Text", overlay, "", 36, {560, 120}, {0, -5}, Color::White()));
     // Round the hint button, at the wheel's lower right.

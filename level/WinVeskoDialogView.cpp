@@ -15,6 +15,7 @@
 #include "events/EventViews.h"
 #include "events/PiggyBankDialog.h"
 #include "foundation/DialogController.h"
+#include "foundation/ScreenRatio.h"
 #include "foundation/UiKit.h"
 #include "level/EndLevelAnimationEventcontroller.h"
 #include "level/GoldEndChapterText.h"
@@ -158,7 +159,7 @@ void BuildDialog(Node& root) {
     auto* d = root.AddComponent<WinVeskoDialog>();
     d->canvasGroup = eng::HandleOf(group);
 
-    Node* dim = UiKit::Stretch("Dim", &root);
+    Node* dim = UiKit::FullScreen("Dim", &root);
     d->overlayBackground = eng::HandleOf(UiKit::AddImage(dim, "", Color(0, 0, 0, 0.75f)));
 
     // Title and score.
@@ -169,7 +170,10 @@ void BuildDialog(Node& root) {
     UiKit::Display(Text(title, "Text", UiKit::Tr("win_level_complete"), 46, {400, 70}, {0, 12}, Gold));
     d->titleImage = title->handle();
     Node* score = UiKit::Box("Score", &root, {360, 70}, {0, 330});
-    UiKit::AddImage(UiKit::Box("Star", score, {64, 64}, {-110, 0}), "star")->raycastTarget = false;
+    auto* star = UiKit::AddImage(UiKit::Box("Star", score, {64, 64}, {-110, 0}), "star");
+    star->raycastTarget = false;
+    star->pixelsPerUnitMultiplier = 2;
+    star->node()->AddComponent<ImgByScreen>()->spNormal = "star";
     auto* scoreText = Text(score, "TextScores", "0", 50, {240, 70}, {30, 0});
     Text(scoreText->node(), "Shade", "0", 50, {240, 70}, {2, -3}, Color(0.2f, 0.1f, 0.3f, 1))->node()->SetAsFirstSibling();
     d->textScores = eng::HandleOf(scoreText);
@@ -356,7 +360,7 @@ void BuildIntroChapter(Node& root) {
     auto* group = root.AddComponent<eng::CanvasGroup>();
     group->alpha = 0;
     auto* card = root.AddComponent<IntroChapter>();
-    Node* bg = UiKit::Stretch("Background", &root);
+    Node* bg = UiKit::FullScreen("Background", &root);
     UiKit::AddImage(bg, "", Color(0.10f, 0.06f, 0.18f, 0.92f));
     Node* banner = UiKit::Box("Banner", &root, {560, 260}, {0, 40});
     UiKit::AddImage(banner, "panel", Purple)->raycastTarget = false;

@@ -64,7 +64,7 @@ void Build(Node& root) {
         d->imagesChoose.push_back(eng::HandleOf(mark));
     }
 
-    Node* popup = UiKit::Stretch("Confirm", &root);
+    Node* popup = UiKit::FullScreen("Confirm", &root);
     UiKit::AddImage(popup, "", eng::Color(0, 0, 0, 0.55f));  // blocks the flags beneath
     Node* box = UiKit::Box("Panel", popup, {520, 380});
     UiKit::AddImage(box, "panel", UiKit::Palette::Panel);

@@ -40,7 +40,7 @@ eng::Image* Panel(eng::Node* n, eng::Color c) {
 
 // A full-screen image: blocks what lies under it when `blocks` is set.
 eng::Image* Cover(const std::string& name, eng::Node* parent, eng::Color color, bool blocks) {
-    eng::Node* n = UiKit::Stretch(name, parent);
+    eng::Node* n = UiKit::FullScreen(name, parent);
     auto* img = UiKit::AddImage(n, "white", color);
     img->raycastTarget = blocks;
     return img;
@@ -298,7 +298,7 @@ void BuildVipPlayScene() {
     mc->starPosition = star->handle();
 
     // Win dialog (an object of the scene, not of the dialog stack).
-    eng::Node* win = UiKit::Stretch("WinVipPuzzleDialog", canvas);
+    eng::Node* win = UiKit::FullScreen("WinVipPuzzleDialog", canvas);
     Layer(win, "Dialog", 5);
     UiKit::AddImage(win, "white", eng::Color(0, 0, 0, 0.6f))->raycastTarget = true;
     win->AddComponent<eng::CanvasGroup>();

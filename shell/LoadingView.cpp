@@ -96,7 +96,7 @@ void LoadingView::Build() {
     loading->userIdText = eng::HandleOf(UiKit::Label("UserId", root, "", 20, {600, 30}, {0, -520}, ShellViews::Soft));
     loading->versionText = eng::HandleOf(UiKit::Label("Version", root, "", 20, {600, 30}, {0, -548}, ShellViews::Soft));
 
-    Node* consent = UiKit::Stretch("AllowTrackingDialog", root);
+    Node* consent = UiKit::FullScreen("AllowTrackingDialog", root);
     UiKit::AddImage(consent, "white", Color{0, 0, 0, .6f});
     Node* panel = UiKit::Box("Panel", consent, {540, 520});
     UiKit::AddImage(panel, "panel", UiKit::Palette::Panel);

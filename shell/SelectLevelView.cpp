@@ -75,6 +75,7 @@ ItemBlock* MakeChapterRow(Node& content) {
                                                if (h) h->OnLevelClick(h->id, k);
                                            });
         b->node()->GetComponent<eng::Image>()->sprite = "level_node";
+        b->node()->AddComponent<IgnoreTransparent>();  // a tap beside the disc is the neighbour's or nobody's
         block->_levelButton.push_back(eng::HandleOf(b));
         auto* number = UiKit::Display(UiKit::Label("Number", b->node(), "", 34, {80, 60}, {0, 3}, Color::White()));
         number->node()->AddComponent<TextByLanguage>()->type = TextByLanguage::CateFont::TextSelectLevel;  // best fit keeps its size

@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "shell/AnimWidgets.h"
 #include "engine/world/Camera.h"
+#include "foundation/ScreenRatio.h"
 #include "foundation/UiKit.h"
 
 void ShellViews::BuildFpsCounter() {
@@ -30,6 +31,7 @@ ShellViews::SceneRoot ShellViews::BeginScene(const std::string& rootName, eng::C
     s.holder = eng::Node::CreateDetached(rootName);
     s.root = s.holder.get();
     UiKit::MakeCanvas(*s.root, "UI", 0);
-    s.background = UiKit::AddImage(UiKit::Stretch("Background", s.root), "white", background);
+    s.root->AddComponent<CanvasInit>();  // the match by screen class, the background's camera
+    s.background = UiKit::AddImage(UiKit::FullScreen("Background", s.root), "white", background);
     return s;
 }

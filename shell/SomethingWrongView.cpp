@@ -34,7 +34,7 @@ void SomethingWrongView::Build(DialogControllerNew& keeper) {
     eng::Node* root = holder.get();
     UiKit::MakeCanvas(*root, "EffectOnDialog", 80, 0);  // above dialogs, toast and banner; fits any width
     // The dim layer takes every touch: the game behind it may not be in a state to play on.
-    UiKit::AddImage(UiKit::Stretch("Dim", root), "white", {0, 0, 0, 0.7f});
+    UiKit::AddImage(UiKit::FullScreen("Dim", root), "white", {0, 0, 0, 0.7f});
     const eng::Vec2 size{560, 420};
     eng::Node* panel = UiKit::Box("Panel", root, size);
     UiKit::AddImage(panel, "panel", UiKit::Palette::Panel);

@@ -20,7 +20,7 @@ void BuildNotices(PurchaseNotices& notices, Node* layer) {
     Node* root = Node::Create("PurchaseNotices", layer);
     // Over the loading overlay (order 100), which stays up while a purchase waits.
     UiKit::MakeCanvas(*root, "EffectOnDialog", 110);
-    Node* panel = UiKit::Stretch("PurchaseNoti", root);
+    Node* panel = UiKit::FullScreen("PurchaseNoti", root);
     UiKit::AddImage(panel, "", Color(0, 0, 0, 0.35f));
     Node* box = UiKit::Box("Box", panel, {560, 440});
     UiKit::AddImage(box, "panel", P::Panel);

@@ -25,13 +25,14 @@ struct OptionHelp {
 };
 constexpr OptionHelp kOptions[] = {
     {"--data-dir DIR", "stored preferences, downloads and records (default ~/.local/share/wordvesko)"},
-    {"--size WxH", "window size, default 720x1280"},
+    {"--size WxH", "window size (headless: 720x1280); a window otherwise fits the screen, as last left"},
     {"--headless", "no window and no sound device; fixed 1/60 s frames, as fast as the machine goes"},
     {"--frames N", "stop after N frames of game time"},
     {"--seconds S", "stop after S seconds of game time"},
     {"--clock \"YYYY-MM-DD HH:MM:SS\"", "start the game's wall clock there (local time)"},
     {"--script FILE", "scripted input (screen pixels, or nodes by name and text; the commands are above)"},
     {"--screenshot FILE.png", "write the last frame as PNG (works headless)"},
+    {"--shots DIR", "a numbered PNG of the screen before every touch and key of a script, and the last frame"},
     {"--dump-tree", "at exit, the active object tree as JSON on stdout"},
     {"--autoplay N", "the QA bot plays N levels unattended; a soft-lock exits 4 naming where"},
     {"--help", "this text"},
@@ -56,8 +57,8 @@ std::string VersionText() { return std::string("wordvesko ") + WV_VERSION; }
 const char* UsageText() {
     return "usage: wordvesko [--headless] [--data-dir DIR] [--size WxH] [--frames N | --seconds S]\n"
            "                 [--clock \"YYYY-MM-DD HH:MM:SS\"] [--script FILE] [--screenshot FILE.png]\n"
-           "                 [--dump-tree] [--autoplay N] [--help] [--version]\n"
-           "script commands: wait frames press move release tap key shot tap-node tap-text drag-word\n"
+           "                 [--shots DIR] [--dump-tree] [--autoplay N] [--help] [--version]\n"
+           "script commands: wait frames press move release tap key shot resize tap-node tap-text drag-word\n"
            "                 wait-node wait-gone expect-node expect-gone expect-text expect-layout type type-from";
 }
 
@@ -102,6 +103,8 @@ bool ParseOptions(const std::vector<std::string>& args, AppOptions& o, std::stri
             if (!value(o.script)) return false;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return false;
+        } else if (a == "--shots") {
+            if (!value(o.shots)) return false;
         } else if (a == "--size") {
             if (!value(v)) return false;
             auto x = v.find('x');
@@ -113,6 +116,7 @@ bool ParseOptions(const std::vector<std::string>& args, AppOptions& o, std::stri
             }
             o.width = int(w);
             o.height = int(h);
+            o.sizeGiven = true;
         } else if (a == "--frames") {
             if (!value(v)) return false;
             if (!ToLong(v, o.frames) || o.frames < 0) {

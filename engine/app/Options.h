@@ -11,12 +11,14 @@ struct AppOptions {
     std::string dataDir;  // empty: the user's data directory
     int width = 720;
     int height = 1280;
+    bool sizeGiven = false;  // --size: that window, not the one fitted to the screen
     bool headless = false;
     long long frames = -1;  // stop after N frames (-1: no limit)
     double seconds = -1;    // stop after S seconds of game time (-1: no limit)
     std::string clock;      // "YYYY-MM-DD HH:MM:SS", local time
     std::string script;
     std::string screenshot;
+    std::string shots;      // a PNG of the screen before every touch and named key, and at the end
     bool dumpTree = false;
     int autoplay = 0;      // levels to play unattended (0: none)
     bool help = false;     // print HelpText() and exit 0

@@ -20,6 +20,7 @@ struct RunnerBackend {
     std::function<void(float, float)> press, move;
     std::function<void()> release;
     std::function<void(const std::string&)> key;
+    std::function<void(int, int)> resize;          // script resize: the window's new size
     std::function<void(const std::string&)> text;  // typed text
     std::function<void(const std::string&)> drop;  // a file dropped on the window
     // Script drag-word: the screen points that spell a word on the game's letter wheel.

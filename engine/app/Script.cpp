@@ -9,6 +9,7 @@
 #include <regex>
 #include <sstream>
 
+#include "engine/render/Window.h"
 #include "engine/ui/LayoutCheck.h"
 #include "engine/ui/UiQuery.h"
 
@@ -374,6 +375,13 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, s
             ok = bool(ls >> c.x >> c.y);
         } else if (word == "release") {
             c.kind = ScriptCommand::Release;
+        } else if (word == "resize") {
+            c.kind = ScriptCommand::Resize;
+            std::string size;
+            int w = 0, h = 0;
+            ok = bool(ls >> size) && Window::ParseSize(size, w, h);
+            c.x = float(w);
+            c.y = float(h);
         } else if (word == "key" || word == "shot") {
             c.kind = word == "key" ? ScriptCommand::Key : ScriptCommand::Shot;
             ok = bool(ls >> c.text);
@@ -413,6 +421,7 @@ ScriptResult PlayScript(const std::vector<ScriptCommand>& commands, const Script
             case ScriptCommand::Tap: player.TapAt({c.x, c.y}); break;
             case ScriptCommand::Key: call(t.key, c.text); t.stepFrame(); break;
             case ScriptCommand::Shot: call(t.shot, c.text); break;
+            case ScriptCommand::Resize: call(t.resize, int(c.x), int(c.y)); t.stepFrame(); break;
             default: {
                 std::string what = player.Run(c);
                 // A run stopped from outside (quit, run limit) is no failure of the line.

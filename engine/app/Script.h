@@ -1,6 +1,7 @@
 // Scripted input for headless runs and scenario tests, one command a line.
 // In screen pixels:
 //   wait S | frames N | press X Y | move X Y | release | tap X Y | key NAME | shot FILE.png
+//   resize WxH           the window (or the headless screen) takes that size, as a player drags it
 // By what the screen shows (NAME: a node's name, or the end of its path "Panel/Close"):
 //   tap-node NAME        tap the topmost active node so named (waits up to 10 s for it)
 //   tap-text TEXT        tap the topmost active button or toggle showing TEXT (waits up to 10 s)
@@ -26,7 +27,7 @@ namespace eng {
 
 struct ScriptCommand {
     enum Kind {
-        Wait, Frames, Press, Move, Release, Tap, Key, Shot,
+        Wait, Frames, Press, Move, Release, Tap, Key, Shot, Resize,
         TapNode, TapText, DragWord, WaitNode, WaitGone, ExpectNode, ExpectGone, ExpectText, ExpectLayout, Type, TypeFrom, Drop
     } kind;
     double seconds = 0;  // wait, or the time limit of a wait-node / wait-gone
@@ -48,6 +49,7 @@ struct ScriptTarget {
     std::function<void(float, float)> press, move;
     std::function<void()> release;
     std::function<void(const std::string&)> key, shot;
+    std::function<void(int, int)> resize;  // the window's new size
     std::function<void(const std::string&)> text;  // typed text (UTF-8)
     std::function<void(const std::string&)> drop;  // a file dropped on the window
     // Screen points a finger passes to spell `word` on the game's letter wheel; nothing, with

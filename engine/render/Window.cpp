@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdlib>
 #include <map>
 
 #include "engine/Log.h"
@@ -16,19 +17,57 @@ namespace {
 SDL_Renderer* CreateGpuRenderer(SDL_Window* win, Uint32 flags) { return SDL_CreateRenderer(win, -1, flags); }
 }  // namespace
 
-std::unique_ptr<Window> Window::Open(const Options& o) {
+bool Window::StartVideo() {
     // Touch reaches us as finger events; the mouse events SDL synthesises from it would double them.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("[Window] cannot start video: ") + SDL_GetError());
-        return nullptr;
+        return false;
     }
+    return true;
+}
+
+int Window::DesktopScale() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string_view(driver) != "x11") return 1;
+    const char* env = std::getenv("GDK_SCALE");
+    int k = 1;
+    if (env) {
+        std::string_view v(env);
+        auto r = std::from_chars(v.data(), v.data() + v.size(), k);
+        if (r.ec != std::errc() || k < 1) k = 1;
+    }
+    return std::min(k, 4);
+}
+
+namespace {
+std::vector<WindowRect> Areas(bool usable, int k) {
+    std::vector<WindowRect> out;
+    int n = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < n; ++i) {
+        SDL_Rect r{};
+        if ((usable ? SDL_GetDisplayUsableBounds(i, &r) : SDL_GetDisplayBounds(i, &r)) != 0) continue;
+        out.push_back({r.x / k, r.y / k, r.w / k, r.h / k});
+    }
+    return out;
+}
+}  // namespace
+
+std::vector<WindowRect> Window::UsableAreas() { return Areas(true, DesktopScale()); }
+std::vector<WindowRect> Window::DisplayAreas() { return Areas(false, DesktopScale()); }
+
+std::unique_ptr<Window> Window::Open(const Options& o) {
+    if (!StartVideo()) return nullptr;
+    const int k = DesktopScale();
     Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI | (o.resizable ? SDL_WINDOW_RESIZABLE : 0);
-    SDL_Window* win = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    int x = o.place ? o.place->x * k : int(SDL_WINDOWPOS_CENTERED), y = o.place ? o.place->y * k : int(SDL_WINDOWPOS_CENTERED);
+    int w = o.place ? o.place->w : o.width, h = o.place ? o.place->h : o.height;
+    SDL_Window* win = SDL_CreateWindow(o.title.c_str(), x, y, w * k, h * k, flags);
     if (!win) {
         Log::Error(std::string("[Window] cannot open a window: ") + SDL_GetError());
         return nullptr;
     }
+    if (o.minWidth > 0 && o.minHeight > 0) SDL_SetWindowMinimumSize(win, o.minWidth * k, o.minHeight * k);
     Uint32 rflags = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     SDL_Renderer* r = CreateGpuRenderer(win, rflags);
     if (!r) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
@@ -37,14 +76,67 @@ std::unique_ptr<Window> Window::Open(const Options& o) {
         SDL_DestroyWindow(win);
         return nullptr;
     }
-    std::unique_ptr<Window> w(new Window());
-    w->window_ = win;
-    w->renderer_ = r;
+    std::unique_ptr<Window> wnd(new Window());
+    wnd->window_ = win;
+    wnd->renderer_ = r;
+    wnd->desktopScale_ = k;
+    wnd->windowed_ = wnd->Placement().rect;
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(r, &info);
-    w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    Log::Info(std::string("[Window] renderer: ") + (info.name ? info.name : "?") + (w->vsync_ ? ", vsync" : ""));
-    return w;
+    wnd->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    Log::Info(std::string("[Window] renderer: ") + (info.name ? info.name : "?") + (wnd->vsync_ ? ", vsync" : ""));
+    if (o.fullscreen) wnd->SetFullscreen(true);
+    const WindowRect at = wnd->windowed_;
+    Vec2 px = wnd->Size();
+    Log::Info("[Window] " + std::to_string(at.w) + "x" + std::to_string(at.h) + " at " + std::to_string(at.x) + "," +
+              std::to_string(at.y) + ", " + std::to_string(int(px.x)) + "x" + std::to_string(int(px.y)) + " pixels" +
+              (wnd->IsFullscreen() ? ", full screen" : ""));
+    return wnd;
+}
+
+WindowPlacement Window::Placement() const {
+    WindowPlacement p;
+    if (!window_) return p;
+    p.fullscreen = IsFullscreen();
+    if (p.fullscreen) {
+        p.rect = windowed_;
+        return p;
+    }
+    const int k = desktopScale_;
+    SDL_GetWindowPosition(window_, &p.rect.x, &p.rect.y);
+    SDL_GetWindowSize(window_, &p.rect.w, &p.rect.h);
+    p.rect = {p.rect.x / k, p.rect.y / k, p.rect.w / k, p.rect.h / k};
+    return p;
+}
+
+bool Window::IsFullscreen() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+void Window::SetFullscreen(bool on) {
+    if (!window_ || on == IsFullscreen()) return;
+    if (on) windowed_ = Placement().rect;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("[Window] cannot switch full screen: ") + SDL_GetError());
+        return;
+    }
+    if (!on) {
+        // Back where it was (without a window manager nobody else puts it there).
+        SDL_SetWindowSize(window_, windowed_.w * desktopScale_, windowed_.h * desktopScale_);
+        SDL_SetWindowPosition(window_, windowed_.x * desktopScale_, windowed_.y * desktopScale_);
+    }
+    Log::Info(on ? "[Window] full screen" : "[Window] windowed");
+}
+
+void Window::SetSize(int width, int height) {
+    if (!window_) return;
+    SetFullscreen(false);
+    SDL_SetWindowSize(window_, width * desktopScale_, height * desktopScale_);
+}
+
+float Window::PixelScale() const {
+    if (!window_) return 1.f;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return w > 0 ? Size().x * desktopScale_ / float(w) : 1.f;
 }
 
 namespace {
@@ -152,6 +244,8 @@ void Window::Translate(const SDL_Event& e, Vec2 scale, Vec2 outputSize, InputEve
             std::string name = SDL_GetKeyName(k);
             if (name.empty()) break;
             for (auto& c : name) c = c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            // Alt makes a window shortcut (alt+return), never a key the game reads as its own.
+            if (e.key.keysym.mod & KMOD_ALT) name = "alt+" + name;
             out.keys.push_back(name);
             break;
         }

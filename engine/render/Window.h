@@ -3,11 +3,13 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/render/WindowPlacement.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -39,8 +41,13 @@ struct InputEvents {
 
 class Window {
 public:
+    // Sizes and places are logical pixels: the desktop's own units, which a high-density display
+    // draws with several pixels each (Screen and the renderer work in those pixels).
     struct Options {
         int width = 720, height = 1280;
+        std::optional<WindowRect> place;  // where on the desktop; centred when unset
+        bool fullscreen = false;
+        int minWidth = 0, minHeight = 0;
         std::string title = "Word Vesko";
         bool vsync = true;
         bool resizable = true;
@@ -48,6 +55,11 @@ public:
 
     // A real window; nullptr (and one log line) when there is no display.
     static std::unique_ptr<Window> Open(const Options& options);
+    // Starts SDL's video; false (logged) when there is no display.
+    static bool StartVideo();
+    // Each connected display's area less panels and docks, and its whole area (after StartVideo).
+    static std::vector<WindowRect> UsableAreas();
+    static std::vector<WindowRect> DisplayAreas();
     // The software renderer on a surface: needs no display and no video driver.
     static std::unique_ptr<Window> Offscreen(int width, int height);
     ~Window();
@@ -57,6 +69,16 @@ public:
     SDL_Renderer* Sdl() const { return renderer_; }
     bool IsOffscreen() const { return window_ == nullptr; }
     Vec2 Size() const;  // output pixels
+
+    // Where the window is and whether it fills its display (the place it goes back to then).
+    WindowPlacement Placement() const;
+    bool IsFullscreen() const;
+    // Desktop full screen: the display's own mode, the game laid out for its size.
+    void SetFullscreen(bool on);
+    // A windowed size (leaves full screen).
+    void SetSize(int width, int height);
+    // Drawn pixels per logical pixel (2 on a double-density display).
+    float PixelScale() const;
 
     // Appends what SDL reports; an offscreen window has no events (tests inject their own).
     void PollEvents(InputEvents& out);
@@ -74,10 +96,15 @@ public:
 
 private:
     Window() = default;
+    // Desktop units per logical pixel where SDL leaves scaling to the program (X11: GDK_SCALE,
+    // the scale the desktop asks its programs for); 1 where SDL scales itself.
+    static int DesktopScale();
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     bool vsync_ = false;
+    int desktopScale_ = 1;
+    WindowRect windowed_;  // the windowed place, kept while full screen
     uint64_t nextFrame_ = 0;
 };
 

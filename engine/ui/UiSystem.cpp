@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/ScreenCover.h"
 #include "engine/ui/UiTraversal.h"
 #include "engine/world/SpriteRenderer.h"
 
@@ -45,6 +46,7 @@ void UiSystem::Reset() {
 void UiSystem::Refresh() {
     auto roots = Engine::Instance().roots();
     for (auto& r : roots) PlaceCanvases(r.get());
+    ScreenCover::FitAll();
     LayoutRebuilder::RebuildAll();
 }
 

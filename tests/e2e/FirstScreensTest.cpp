@@ -87,7 +87,7 @@ TEST(Backend, ScriptShotAndSizeOptionShapeThePng) {
 TEST(Backend, WindowedRunDrawsAndShoots) {
     auto dir = TempDir("window");
     std::string shot = dir + "/window.png";
-    GameRun r = RunGame("--frames 20 --screenshot " + shot + " --data-dir " + dir,
+    GameRun r = RunGame("--size 720x1280 --frames 20 --screenshot " + shot + " --data-dir " + dir,
                         "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
     ASSERT_EQ(r.exitCode, 0);
     EXPECT_EQ(PngSize(shot), std::make_pair(720, 1280));
@@ -99,4 +99,21 @@ TEST(Backend, NoDisplayFailsWithOneLineThatSuggestsHeadless) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+}
+
+// In a window wider than a phone the screen keeps its portrait shape in the middle; the dialog's
+// dim darkens the whole window and the settings panel stays on the portrait screen.
+TEST(FirstScreens, AWideWindowIsDimmedEdgeToEdgeBehindADialog) {
+    auto dir = ReturningPlayer("wide");
+    e2e::WriteText(dir + "/script.txt", std::string(kPastHome) + "tap-node SettingButton\nwait 1\n");
+    GameRun r = RunGame("--headless --size 1280x720 --dump-tree --script " + dir + "/script.txt --data-dir " + dir);
+    ASSERT_EQ(r.exitCode, 0);
+    nlohmann::json tree = nlohmann::json::parse(r.out, nullptr, false);
+    const nlohmann::json* dim = FindNode(tree, "AppLayer/DialogOverlay/Dim");
+    const nlohmann::json* panel = FindNode(tree, "SettingDialog/Panel");
+    ASSERT_TRUE(dim && panel);
+    EXPECT_EQ((*dim)["rect"], nlohmann::json::array({0, 0, 1280, 720}));
+    auto p = (*panel)["rect"];
+    EXPECT_GT(p[0].get<float>(), 300);  // in the middle strip, not stretched
+    EXPECT_LT(p[0].get<float>() + p[2].get<float>(), 980);
 }

@@ -48,6 +48,10 @@ TEST(Options, AcceptedAndRejectedCommandLines) {
     EXPECT_EQ(o.height, 2400);
     EXPECT_EQ(o.frames, 5);
     EXPECT_FALSE(o.headless);
+    EXPECT_TRUE(o.sizeGiven);
+    AppOptions fitted;
+    ASSERT_TRUE(eng::ParseOptions({"--frames", "5"}, fitted, err));
+    EXPECT_FALSE(fitted.sizeGiven);  // the window fits the screen instead
 }
 
 TEST(Script, ParsesEveryCommandAndNamesTheBadLine) {
@@ -67,6 +71,13 @@ TEST(Script, ParsesEveryCommandAndNamesTheBadLine) {
     EXPECT_FALSE(eng::ParseScript("release now\n", err));
     for (const char* endless : {"wait inf\n", "wait nan\n", "frames -3\n"})
         EXPECT_FALSE(eng::ParseScript(endless, err)) << endless;
+    auto resize = eng::ParseScript("resize 1280x720\n", err);
+    ASSERT_TRUE(resize) << err;
+    EXPECT_EQ((*resize)[0].kind, eng::ScriptCommand::Resize);
+    EXPECT_EQ((*resize)[0].x, 1280);
+    EXPECT_EQ((*resize)[0].y, 720);
+    for (const char* bad : {"resize\n", "resize 1280\n", "resize 0x720\n", "resize 1280x720 2\n"})
+        EXPECT_FALSE(eng::ParseScript(bad, err)) << bad;
 }
 
 TEST(Script, ParsesTheCommandsThatNameWhatIsOnScreen) {

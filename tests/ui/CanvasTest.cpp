@@ -3,6 +3,7 @@
 #include "UiFixture.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectUtil.h"
+#include "engine/ui/ScreenCover.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTraversal.h"
 #include "engine/world/Camera.h"
@@ -127,4 +128,40 @@ TEST_F(UiTest, ScreenPointsMapIntoRectsOfOverlayAndCameraCanvases) {
         EXPECT_NEAR(back.y, 527.5f, 1e-3f);
         root->DestroyImmediate();
     }
+}
+
+// A portrait canvas in a landscape window keeps its shape; a dim or fader marked to cover the
+// screen reaches the window's edges, so it darkens and blocks the sides too.
+TEST_F(UiTest, AScreenCoverReachesTheWindowEdgesBesideANarrowCanvas) {
+    eng::Screen::SetSize(1280, 720);
+    eng::Node* canvas = MakeCanvas("Dialogs");
+    auto* scaler = canvas->GetComponent<eng::CanvasScaler>();
+    scaler->matchWidthOrHeight = 1;
+    scaler->maxAspect = 0.75f;
+    auto stretch = [&](const char* name, eng::Node* parent) {
+        eng::Node* n = eng::Node::Create(name, parent);
+        n->anchorMin = {0, 0};
+        n->anchorMax = {1, 1};
+        n->AddComponent<eng::Image>();
+        return n;
+    };
+    eng::Node* panel = stretch("Panel", canvas);
+    eng::Node* dim = stretch("Dim", canvas);
+    dim->AddComponent<eng::ScreenCover>();
+    eng::Node* inner = stretch("InnerDim", eng::Node::Create("Holder", panel));
+    inner->AddComponent<eng::ScreenCover>();
+    Frames();
+    EXPECT_EQ(eng::ScreenRectOf(panel), (eng::Rect{370, 0, 540, 720}));  // the portrait strip
+    for (eng::Node* cover : {dim, inner}) {
+        eng::Rect r = eng::ScreenRectOf(cover);
+        EXPECT_NEAR(r.x, 0, 0.5f) << cover->name;
+        EXPECT_NEAR(r.y, 0, 0.5f);
+        EXPECT_NEAR(r.w, 1280, 0.5f);
+        EXPECT_NEAR(r.h, 720, 0.5f);
+    }
+    // The window turns back to portrait: the cover follows.
+    eng::Screen::SetSize(720, 1280);
+    Frames();
+    EXPECT_NEAR(eng::ScreenRectOf(dim).w, 720, 0.5f);
+    EXPECT_NEAR(eng::ScreenRectOf(dim).h, 1280, 0.5f);
 }
