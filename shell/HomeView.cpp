@@ -197,7 +197,7 @@ void HomeView::Build() {
     // Middle: the date, the quotation.
     Node* middle = UiKit::Box("MiddleUI", root, {640, 420}, {0, 140});
     home->middleUI = eng::HandleOf(middle->AddComponent<eng::CanvasGroup>());
-    auto* homeTitle = UiKit::Display(UiKit::Label("Title", middle, UiKit::Tr("home_title"), 68, {440, 90}, {0, 170}, ShellViews::Gold));
+    auto* homeTitle = UiKit::Logo(UiKit::Label("Title", middle, UiKit::Tr("home_title"), 68, {440, 90}, {0, 170}, ShellViews::Gold));
     auto* titleAt = homeTitle->node()->AddComponent<PosBySCreen>();
     titleAt->normalPos = {0, 170};
     titleAt->ipXPos = titleAt->otherPos = {0, 200};

@@ -33,6 +33,7 @@ struct TextStyle {
     float bestFitMax = 40;
     float lineSpacing = 1;
     FontFamily family = FontFamily::Body;
+    bool capitals = false;        // drawn in capitals (Utf8Upper), markup kept as it is
 
     bool operator==(const TextStyle&) const = default;
 };

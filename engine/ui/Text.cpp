@@ -23,6 +23,7 @@ TextStyle Text::Style() const {
     st.bestFitMax = resizeTextMaxSize;
     st.lineSpacing = lineSpacing;
     st.family = fontFamily;
+    st.capitals = capitals;
     return st;
 }
 
@@ -36,6 +37,7 @@ float Text::preferredHeight() const {
 void Text::DumpInfo(nlohmann::json& out) const {
     out["text"] = text;
     if (fontFamily == FontFamily::Display) out["font"] = "display";
+    if (capitals) out["capitals"] = true;
 }
 
 }  // namespace eng
