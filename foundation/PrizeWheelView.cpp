@@ -20,7 +20,7 @@ eng::Image* Picture(eng::Node* parent, const char* name, const char* sprite, Vec
 
 }  // namespace
 
-void Stage(eng::Node* panel, Vec2 stagePos, Vec2 stageSize, Vec2 wheelPos, float diameter) {
+void Stage(eng::Node* panel, Vec2 stagePos, Vec2 stageSize, Vec2 wheelPos, float diameter, bool stand) {
     // A raised card in the VIP violet: its rim, soft shadow and light top edge come with "card".
     auto* stage = Picture(panel, "WheelStage", "card", stageSize, stagePos, Color::FromRGBA8(92, 62, 170));
     stage->type = eng::Image::Type::Sliced;
@@ -29,6 +29,7 @@ void Stage(eng::Node* panel, Vec2 stagePos, Vec2 stageSize, Vec2 wheelPos, float
     s->AddComponent<eng::RectMask2D>();  // the light stays on the stage
     Picture(s, "Glow", "glow", {diameter * 1.25f, diameter * 1.25f}, local, Color(1, .86f, .55f, .55f));
     Picture(s, "Rays", "light_rays", {diameter * 1.4f, diameter * 1.4f}, local, Color(1, 1, 1, .55f));
+    if (!stand) return;
     // The stand: its top hides behind the dish's lower rim, its foot stands under the dish.
     Vec2 standSize{diameter * .56f, diameter * .19f};
     float top = local.y - diameter / 2 + diameter * .08f;

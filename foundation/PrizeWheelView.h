@@ -13,9 +13,11 @@ class Text;
 namespace PrizeWheelView {
 
 // Behind a wheel of `diameter` centred at `wheelPos` on a dialog panel: a night-violet stage of
-// `stageSize` at `stagePos` with a fan of warm light, and the stand the wheel turns on. Build it
-// before the wheel, so that it stays behind it.
-void Stage(eng::Node* panel, eng::Vec2 stagePos, eng::Vec2 stageSize, eng::Vec2 wheelPos, float diameter);
+// `stageSize` at `stagePos` with a fan of warm light, and (with `stand`, where the stage has room
+// under the dish) the stand the wheel turns on. Build it before the wheel, so that it stays
+// behind it.
+void Stage(eng::Node* panel, eng::Vec2 stagePos, eng::Vec2 stageSize, eng::Vec2 wheelPos, float diameter,
+           bool stand = true);
 
 // An amount on a segment: white capitals on a small dark plate that reads on every segment's
 // colour, turned with the segment (`rotation`, degrees) so it stands upright under the pointer.

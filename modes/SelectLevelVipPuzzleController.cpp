@@ -18,6 +18,8 @@
 #include "foundation/MyLog.h"
 #include "foundation/Prefs.h"
 #include "foundation/Sound.h"
+#include "foundation/UiKit.h"
+#include "localisation/TextFormat.h"
 #include "modes/VipPuzzleController.h"
 #include "online/AdsController.h"
 #include "shell/iOSHapticFeedback.h"
@@ -241,7 +243,7 @@ void ScrollViewLevelSelectVipPuzzle::OnToCurrentBlock(int idBlock, int level) {
 // --- scene controller ---
 
 std::string SelectLevelVipPuzzleController::ChapterLabel(int markerLinear) {
-    return "CONSTELLATION " + std::to_string(markerLinear / 50 + 1);
+    return l10n::Format(UiKit::Tr("vip_constellation_number"), markerLinear / 50 + 1);
 }
 
 std::string SelectLevelVipPuzzleController::SliderLabel(int unlockedLinear) {

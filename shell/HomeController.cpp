@@ -105,7 +105,7 @@ AssetBundleController* Store() { return AssetBundleController::Instance(); }
 bool StarterPacksLeft() { return CUtils::GetNumCanBuySalePack("start_pack") > 0; }
 }  // namespace
 
-HomeController::HomeController() : randomQuotes(HomeQuotes::Rows()) {}
+HomeController::HomeController() : randomQuotes(HomeQuotes::Rows(LanguageControl::CurrentId())) {}
 
 void HomeController::Awake() {
     BaseController::Awake();
