@@ -329,7 +329,7 @@ void HomeView::Build() {
     spellingEvent->node()->anchoredPosition = {-252, -290};
     spellingEvent->node()->SetSize({120, 120});
     if (Node* icon = spellingEvent->node()->Find("Icon"))
-        if (auto* img = icon->GetComponent<eng::Image>()) img->sprite = "bulb";
+        if (auto* img = icon->GetComponent<eng::Image>()) img->sprite = "spelling";  // the quiz's one icon, as its home tile
     spellingEvent->node()->SetActive(false);
     home->eventButtons.push_back(eng::HandleOf(spellingEvent));
 
