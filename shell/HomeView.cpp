@@ -119,7 +119,8 @@ void HomeView::Build() {
     auto* wiggle = questIcon->AddComponent<AnimRotate>();
     wiggle->speed = 0.09f;
     wiggle->lstNewRotate = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -9, 9, -7, 7, -4, 4, 0};
-    UiKit::Display(UiKit::Label("Caption", quests, Tx("home_quests"), 24, {120, 40}, {-50, 0}, Color::White()));
+    // Between the scroll and the clock: in capitals the word shrinks to this room.
+    UiKit::Display(UiKit::Label("Caption", quests, Tx("home_quests"), 24, {88, 40}, {-57, 0}, Color::White()));
     quests->AddComponent<eng::Button>()->onClick.Subscribe([h = eng::HandleOf(home)] {
         if (h) h->OnQuestsClick();
     });
