@@ -59,7 +59,7 @@ void LoadingView::Build() {
     loading->logoBlock = logo->handle();
 
     Node* title = UiKit::Box("TitleGame", root, {560, 200}, {0, 220});
-    UiKit::Display(UiKit::Label("Title", title, UiKit::Tr("home_title"), 80, {560, 110}, {0, 20}, ShellViews::Gold));
+    UiKit::Logo(UiKit::Label("Title", title, UiKit::Tr("home_title"), 80, {560, 110}, {0, 20}, ShellViews::Gold));
     UiKit::Label("Tagline", title, UiKit::Tr("loading_tagline"), 30, {560, 50}, {0, -60}, ShellViews::Soft);
     loading->titleGame = title->handle();
 
