@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/ConfigController.h"
 #include "foundation/MyLog.h"
+#include "foundation/ScreenRatio.h"
 #include "foundation/Sound.h"
 #include "foundation/Toast.h"
 #include "foundation/UiKit.h"
@@ -89,13 +90,11 @@ FeedbackForm* Build(Node* layer) {
     if (FeedbackForm* existing = FeedbackForm::Find()) return existing;
     Node* holder = Node::Create("FeedbackForm", layer);
     holder->tag = "Feedback";
-    auto* f = holder->AddComponent<FeedbackForm>();
     // Over the dialogs: it is opened from them (settings, rate) as they close.
+    UiKit::MakeCanvas(*holder, "Dialog", 50);
+    holder->AddComponent<DDOLCameraUI>();
+    auto* f = holder->AddComponent<FeedbackForm>();
     Node* form = UiKit::FullScreen("Form", holder);
-    auto* canvas = form->AddComponent<eng::Canvas>();
-    canvas->overrideSorting = true;
-    canvas->sortingLayerName = "Dialog";
-    canvas->sortingOrder = 50;
     UiKit::AddImage(form, "", Color(0, 0, 0, 0.6f));
     Vec2 size{580, 640};
     Node* panel = UiKit::Box("Panel", form, size, {0, 60});
