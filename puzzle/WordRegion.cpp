@@ -102,6 +102,7 @@ void WordRegion::InitStart() {
     CancelInvoke();
     indexArrayCell.clear();
     lstAnserCurrent.clear();
+    acceptedAt.clear();
     gameLevel.reset();
     numCol = numRow = 0;
     cellSize = scaleCell = cellSizeDoc = 0;

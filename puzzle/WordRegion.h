@@ -53,6 +53,8 @@ public:
     bool _levelComplete = false;
     bool _callLevelComplete = false;
     std::vector<std::string> lstAnserCurrent;
+    // When each line's word was last accepted (unscaled seconds): its letters are on their way.
+    std::map<int, double> acceptedAt;
     std::vector<std::string> _listBadWord;
     bool _hasBee = false, _hasSquirrel = false;
     std::string checkWordHightLight;

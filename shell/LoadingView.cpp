@@ -93,6 +93,11 @@ void LoadingView::Build() {
     slider->interactable = false;
     loading->slider = eng::HandleOf(slider);
 
+    // The privacy policy, readable before anything is stored or sent.
+    UiKit::MakeButton("PrivacyPolicy", root, UiKit::Tr("setting_dialog_privacy"), {240, 44}, {0, -470},
+                      eng::Color(1, 1, 1, 0.18f), [h = eng::HandleOf(loading)] {
+                          if (h) h->OnPrivacyPolicyClick();
+                      });
     loading->userIdText = eng::HandleOf(UiKit::Label("UserId", root, "", 20, {600, 30}, {0, -520}, ShellViews::Soft));
     loading->versionText = eng::HandleOf(UiKit::Label("Version", root, "", 20, {600, 30}, {0, -548}, ShellViews::Soft));
 

@@ -96,3 +96,16 @@ TEST_F(BoardTest, AFullSavedBoardCountsAsWonWhenItIsUp) {
         EXPECT_EQ(reloads, 0) << "the level is not thrown away and played again";
     }
 }
+
+TEST_F(BoardTest, AWordTakenWhoseLettersNeverLandedIsTakenAgain) {
+    // Saved while CAT's letters flew: the word is recorded, its C and T never showed.
+    CPlayerPrefs::SetString("level_progress", "01000");
+    CPlayerPrefs::SetString("answer_progress", "cat|");
+    LoadAndWait(CatAct());
+    ASSERT_TRUE(board->IsProgress);
+    ASSERT_EQ(board->lstAnserCurrent[0], "cat");
+    EXPECT_TRUE(board->CheckAnswer("CAT")) << "the record is ahead of the board: the word counts again";
+    EXPECT_FALSE(board->CheckAnswer("CAT")) << "not while its letters are on their way";
+    Seconds(1.5f);
+    for (Cell* c : board->cellMap[0]) EXPECT_TRUE(c->isShown);
+}
