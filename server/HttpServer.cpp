@@ -150,10 +150,10 @@ private:
     std::deque<std::string> turn_;
     bool stop_ = false;
 };
+
 enum class Phase { Reading, Handling, Writing, Closing };
 
-// One client connection. Its loop's alone, but while a worker handles its request (Handling),
-// when it is the worker's.
+// One client connection: its loop's, but the worker's while that handles its request (Handling).
 struct Conn {
     explicit Conn(const HttpLimits& l) : parser(l.maxHeadBytes, l.maxBodyBytes) {}
     uint64_t id = 0;
