@@ -23,6 +23,17 @@ std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return s;
 }
+// Whether the wheel's letters spell `w` (each letter used once): a word accepted on this level
+// always is, so an entry that is not comes from the level as it was before it was made anew.
+bool WheelSpells(const std::string& w, const std::string& wheel) {
+    std::vector<std::string> left = LevelGrid::CodePoints(Lower(wheel));
+    for (auto& cp : LevelGrid::CodePoints(w)) {
+        auto it = std::find(left.begin(), left.end(), cp);
+        if (it == left.end()) return false;
+        left.erase(it);
+    }
+    return true;
+}
 std::string Join(const std::vector<std::string>& v) {
     std::string out;
     for (size_t i = 0; i < v.size(); ++i) out += (i ? "|" : "") + v[i];
@@ -179,13 +190,20 @@ void WordRegion::LoadProgessAnswer() {
     try {
         if (rec.size() != answer.size()) throw std::runtime_error("record has " + std::to_string(rec.size()) +
                                                                   " entries for " + std::to_string(answer.size()) + " answers");
+        // Every entry is checked before any is applied, so a record that fails leaves the board as built.
+        for (int i = 0; i < int(rec.size()); ++i) {
+            if (rec[i].empty()) continue;
+            auto it = cellMap.find(i);
+            if (it == cellMap.end() || LevelGrid::CodePoints(rec[i]).size() != it->second.size())
+                throw std::runtime_error("entry " + std::to_string(i) + " does not fit its line");
+            if (gameLevel && !WheelSpells(Lower(rec[i]), gameLevel->word))
+                throw std::runtime_error("entry " + std::to_string(i) + " is no word of this wheel");
+        }
         for (auto& e : rec) lstAnserCurrent.push_back(Lower(e));
         for (int i = 0; i < int(rec.size()); ++i) {
             if (rec[i].empty()) continue;
             std::vector<std::string> letters = LevelGrid::CodePoints(rec[i]);
             auto it = cellMap.find(i);
-            if (it == cellMap.end() || letters.size() != it->second.size())
-                throw std::runtime_error("entry " + std::to_string(i) + " does not fit its line");
             answer[i] = Lower(rec[i]);
             for (size_t k = 0; k < letters.size(); ++k) {
                 Cell* c = it->second[k];

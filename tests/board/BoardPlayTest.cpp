@@ -95,7 +95,10 @@ TEST_F(BoardTest, ThreeOneLetterSwipesShowTheNoticeOnce) {
 TEST_F(BoardTest, EasyModeFillsAnOpenLineWithAFittingDictionaryWord) {
     AtLevel(2);
     svc->dictionary = {"bat", "gal", "cat", "act"};
-    LoadAndWait(CatAct());
+    // The board of CatAct with a B on the wheel, so BAT can be swiped.
+    GameLevel level = CatAct();
+    level.word = "actb";
+    LoadAndWait(level);
     ASSERT_TRUE(config->IsModeEasy());
     ASSERT_EQ(board->lstAnserCurrent.size(), 2u);
 
@@ -116,20 +119,25 @@ TEST_F(BoardTest, EasyModeFillsAnOpenLineWithAFittingDictionaryWord) {
     EXPECT_EQ(svc->Count("ProcessExtraWord:CAT"), 1);
 
     // Resumed later, the line shows the word it was filled with.
-    LoadAndWait(CatAct());
+    LoadAndWait(level);
     EXPECT_EQ(board->answer[0], "bat");
     EXPECT_EQ(board->cellMap[0][0]->letter, "B");
     EXPECT_EQ(board->cellMap[0][0]->letterText->text, "B");
     EXPECT_EQ(Shown(), "11100");
 }
 
+// A record that does not fit (another level's, or this level's from before it was made anew) is
+// dropped whole: none of its entries reaches the board.
 TEST_F(BoardTest, EasyModeRecordThatDoesNotFitIsDropped) {
-    CPlayerPrefs::SetString("level_progress", "10000");
-    CPlayerPrefs::SetString("answer_progress", "toolong|x|y");
-    LoadAndWait(CatAct());
-    EXPECT_EQ(CPlayerPrefs::GetString("answer_progress"), "");
-    EXPECT_EQ(board->lstAnserCurrent, (std::vector<std::string>{"", ""}));
-    EXPECT_EQ(board->answer[0], "cat");
+    for (const char* record : {"toolong|x|y", "act|dog"}) {
+        CPlayerPrefs::SetString("level_progress", "10000");
+        CPlayerPrefs::SetString("answer_progress", record);
+        LoadAndWait(CatAct());
+        EXPECT_EQ(CPlayerPrefs::GetString("answer_progress"), "") << record;
+        EXPECT_EQ(board->lstAnserCurrent, (std::vector<std::string>{"", ""})) << record;
+        EXPECT_EQ(board->answer[0], "cat") << record;
+        EXPECT_EQ(board->cellMap[0][0]->letter, "C") << record;
+    }
 }
 
 TEST_F(BoardTest, CompletionRunsOnceAndSendsMilestonesOnTheNewestLevelOnly) {

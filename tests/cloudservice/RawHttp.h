@@ -44,17 +44,20 @@ public:
     }
     // The first whole answer (head and Content-Length body), or "" when none came in time.
     std::string ReadAnswer(double seconds) {
-        auto whole = [this] {
+        // The end of the first whole answer in what has come, or 0: answers to pipelined
+        // requests may arrive in one read, and each call takes only its own.
+        auto end = [this]() -> size_t {
             size_t head = got_.find("\r\n\r\n");
-            if (head == std::string::npos) return false;
+            if (head == std::string::npos) return 0;
             size_t at = got_.find("Content-Length: ");
             size_t length = at == std::string::npos || at > head ? 0 : std::stoul(got_.substr(at + 16));
-            return got_.size() >= head + 4 + length;
+            return got_.size() >= head + 4 + length ? head + 4 + length : 0;
         };
-        Wait(seconds, whole);
-        if (!whole()) return "";
-        std::string answer = got_;
-        got_.clear();
+        Wait(seconds, [&] { return end() != 0; });
+        size_t n = end();
+        if (n == 0) return "";
+        std::string answer = got_.substr(0, n);
+        got_.erase(0, n);
         return answer;
     }
     static int Status(const std::string& answer) {

@@ -219,4 +219,30 @@ TEST(LevelsTool, CheckRejectsAVipCopyOfAMainLevel) {
     fs::remove_all(root);
 }
 
+// From the fresh day on a daily puzzle with a main level's answers replays a level the player
+// knows, and is refused; the days before keep theirs.
+TEST(LevelsTool, CheckRejectsADailyPuzzleThatReplaysAMainLevelFromTheFreshDay) {
+    const int fresh = levelcheck::DailyFreshFrom();
+    ASSERT_EQ(fresh, 725) << "2026-12-27 is the 726th day of the daily calendar";
+    fs::path root = fs::temp_directory_path() / ("wv_daily_fixture_" + std::to_string(getpid()));
+    fs::create_directories(root / "levels/English");
+    fs::create_directories(root / "levels/DailyPuzzle");
+    // Three lines with cells of their own: a sound daily level, and a sound first main level.
+    std::string level = Json(false, "tcae", "cat|act|tea", {"C0|A01|T0|-", "-|C1|-|-", "-|T12|E2|A2"});
+    std::ofstream(root / "levels/English/World_0.jsonl") << level << "\n";
+    for (int k = 0; k * 150 < fresh + 2; ++k) {
+        std::ofstream pack(root / "levels/DailyPuzzle" / ("Levels_" + std::to_string(k) + ".jsonl"));
+        for (int i = k * 150; i < std::min(fresh + 2, (k + 1) * 150); ++i) pack << level << "\n";
+    }
+    auto r = RunTool(TOOL + " --assets " + Quote(root.string()) + " check --main 1 --daily " + std::to_string(fresh + 2) +
+                     " --vip 0 --no-quiz");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("DailyPuzzle/World_0/SubWorld_0/Level_725: replays English/World_0/SubWorld_0/Level_0 (same answer set)"),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("Level_724: replays"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(": 2 invalid"), std::string::npos) << r.output;
+    fs::remove_all(root);
+}
+
 }  // namespace

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <unistd.h>
 #include <filesystem>
 
 #include "engine/Files.h"
+#include "modes/DailyChallengeController.h"
 #include "tools/levelgen/Generator.h"
 
 namespace {
@@ -50,9 +55,9 @@ TEST(LevelGen, ReproducesTheShippedPacksOnAnyThreadCount) {
     }
 }
 
-// A word retired after the packs were made leaves every level, and only the levels that held
-// it are made again (the pool keeps its order, so the other wheels stay where they were).
-TEST(LevelGen, ARetiredWordLeavesOnlyTheLevelsThatHeldIt) {
+// A word retired in a new dated block leaves every level that held it, and no other level of any
+// track moves, whoever is in the middle of it.
+TEST(LevelGen, ADatedRetirementRemakesOnlyTheLevelsThatHeldIt) {
     std::string error;
     auto pool = levelgen::LoadPool({"/usr/share/dict/american-english-small", WV_ASSETS_GEN "/dictionary.db",
                                     WV_SOURCE_DIR "/assets/wordlists/blocklist.txt"},
@@ -64,21 +69,47 @@ TEST(LevelGen, ARetiredWordLeavesOnlyTheLevelsThatHeldIt) {
     size_t at = 0;
     while (at < pool->words.size() && pool->words[at].text != word) ++at;
     ASSERT_LT(at, pool->words.size());
-    pool->retired[at] = true;
+    levelgen::Retirement block{"2027-02-01", *levelgen::DailyIndexOf("2027-02-01"), std::vector<bool>(pool->words.size(), false)};
+    block.words[at] = true;
+    pool->later.push_back(block);
     auto after = levelgen::GenerateAll(*pool, 4);
-    int held = 0, changed = 0;
-    auto compare = [&](const std::vector<levelgen::Level>& was, const std::vector<levelgen::Level>& now) {
+    int held = 0;
+    auto compare = [&](const std::vector<levelgen::Level>& was, const std::vector<levelgen::Level>& now, const char* track) {
         for (size_t i = 0; i < was.size(); ++i) {
-            held += holds(was[i]);
-            EXPECT_FALSE(holds(now[i])) << i;
-            changed += levelgen::ToJson(was[i]) != levelgen::ToJson(now[i]);
+            EXPECT_FALSE(holds(now[i])) << track << " " << i;
+            if (holds(was[i])) ++held;
+            else EXPECT_EQ(levelgen::ToJson(was[i]), levelgen::ToJson(now[i])) << track << " level " << i << " moved";
         }
     };
-    compare(before.main, after.main);
-    compare(before.daily, after.daily);
-    compare(before.vip, after.vip);
-    ASSERT_GT(held, 0);
-    EXPECT_LE(changed, 3 * held + 5) << held << " levels held the word";
+    compare(before.main, after.main, "main");
+    compare(before.daily, after.daily, "daily");
+    compare(before.vip, after.vip, "VIP");
+    EXPECT_GT(held, 0);
+}
+
+// The generator dates daily levels as the game's calendar does.
+TEST(LevelGen, DailyLevelsFollowTheGamesCalendar) {
+    for (auto [y, m, d] : {std::array{2025, 1, 1}, std::array{2026, 12, 27}, std::array{2028, 2, 29}}) {
+        char date[16];
+        std::snprintf(date, sizeof date, "%04d-%02d-%02d", y, m, d);
+        EXPECT_EQ(levelgen::DailyIndexOf(date), DailyChallengeController::GetDateIndex(eng::DateTime(y, m, d))) << date;
+    }
+    EXPECT_FALSE(levelgen::DailyIndexOf("2026-02-30"));
+    EXPECT_FALSE(levelgen::DailyIndexOf("27.12.2026"));
+}
+
+TEST(LevelGen, RetiredBlocksMustBeDatedInOrder) {
+    fs::path dir = fs::temp_directory_path() / ("wv_blocklist_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    for (const char* text : {"cat\n#retired 2026-12-27\ndog\n#retired 2026-12-01\nowl\n", "#retired 2026-13-01\ndog\n",
+                             "#retired 2026-12-27\ndog\n#retired\nowl\n"}) {
+        std::ofstream(dir / "blocklist.txt") << text;
+        std::string error;
+        EXPECT_FALSE(levelgen::LoadPool({"/usr/share/dict/american-english-small", WV_ASSETS_GEN "/dictionary.db", dir / "blocklist.txt"}, error))
+            << text;
+        EXPECT_NE(error.find("#retired"), std::string::npos) << error;
+    }
+    fs::remove_all(dir);
 }
 
 TEST(LevelGen, MissingSourcesAreReported) {

@@ -33,7 +33,7 @@ std::string Joined(const std::vector<std::string>& v) {
 
 TEST(QuizCheck, SpellingDistractorsMustBeRealMisspellings) {
     auto dict = Words();
-    EXPECT_EQ(Joined(levelcheck::CheckSpellingQuestion(Spelling(R"("yatch","yacht","yaght")", 1), dict)), "");
+    EXPECT_EQ(Joined(levelcheck::CheckSpellingQuestion(Spelling(R"("yatch","yacht","yacth")", 1), dict)), "");
     struct Case {
         const char* name;
         std::string json;
@@ -45,6 +45,7 @@ TEST(QuizCheck, SpellingDistractorsMustBeRealMisspellings) {
         {"a misspelling that spells a bad word", Spelling(R"("vacuum","vaccum","vacuume")", 0, "Please _ the rug."),
          "\"vaccum\" holds \"cum\""},
         {"same option twice", Spelling(R"("yacht","yatch","yatch")", 0), "two options are the same"},
+        {"a made-up letter heap", Spelling(R"("yacht","yatch","yaght")", 0), "\"yaght\" is no misspelling people make"},
         {"no gap", Spelling(R"("yacht","yatch","yaght")", 0, "Which is right?"), "exactly one gap"},
         {"right option misspelled", Spelling(R"("yatch","yacht","yaght")", 0), "right option \"yatch\" is not in WordEN"},
     };
@@ -112,6 +113,34 @@ TEST(QuizCheck, ShippedSpellingOptionsAreInAStableDrawnOrder) {
     }
     EXPECT_EQ(places.size(), 3u);
     EXPECT_EQ(WordSpellingQuestions::Count(), 211);
+}
+
+// What people really write, and letter heaps nobody does.
+TEST(QuizCheck, RealMisspellingsFollowTheWaysPeopleMisspell) {
+    struct Case {
+        const char* right;
+        const char* wrong;
+        bool real;
+    } cases[] = {
+        {"accommodate", "accomodate", true},  // a double letter made single
+        {"tomorrow", "tommorow", true},       // one doubled, one undoubled
+        {"receive", "recieve", true},         // ie for ei
+        {"wrist", "rist", true},              // a silent letter
+        {"doubt", "dout", true},
+        {"separate", "seperate", true},       // a slurred vowel
+        {"irresistible", "irresistable", true},  // -ible as -able
+        {"existence", "existance", true},     // -ence as -ance
+        {"guard", "gaurd", true},             // two vowels swapped
+        {"rhinoceros", "rhinoseros", true},   // a sound written another way
+        {"height", "heigth", true},
+        {"business", "buisness", true},
+        {"thief", "thiefe", false},           // an e nobody adds
+        {"quiet", "quiete", false},
+        {"pronounce", "prenounce", false},    // the stressed vowel of a short word
+        {"therefore", "threfore", false},     // letters shuffled
+        {"yacht", "yaght", false},
+    };
+    for (auto& c : cases) EXPECT_EQ(levelcheck::IsRealMisspelling(c.right, c.wrong), c.real) << c.right << " / " << c.wrong;
 }
 
 TEST(QuizCheck, EditDistanceCountsInsertsDeletesAndChanges) {

@@ -4,10 +4,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <map>
+#include <set>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 
 #include <nlohmann/json.hpp>
@@ -88,6 +92,9 @@ constexpr Stage STAGES[] = {
     {1 << 30, {0, 0, 0, 0, 0, 0, 8, 11}, 0.4, 1.0},
 };
 constexpr int LATE_LEVEL = 600;
+// The first worlds of the main track never repeat a wheel, so none repeats an answer set either.
+constexpr int UNIQUE_LEVELS = 20 * LEVELS_PER_PACK;
+constexpr int SQUIRREL_LEVEL = 68;  // from this main level on the squirrel needs two lines of its own
 constexpr Stage DAILY_STAGE = {0, {0, 0, 0, 0, 0, 4, 6, 0}, 0.2, 0.7};
 
 struct Shape {
@@ -400,6 +407,47 @@ std::string AnswerSetKey(const Level& lv) {
     return k;
 }
 
+Request RequestMain(int index, uint64_t seed) {
+    int number = index + 1;
+    Rng r(Mix(seed, 1, uint64_t(index), 7));
+    Shape s = ShapeFor(StageOf(number), number, r);
+    return Request{s.letters, s.minAnswers, s.target, IsStar(number)};
+}
+
+Request RequestDaily(int index, uint64_t seed) {
+    Rng r(Mix(seed, 2, uint64_t(index), 7));
+    Shape s = ShapeFor(DAILY_STAGE, 5, r);
+    s.minAnswers = std::max(s.minAnswers, 4);
+    s.target = std::max(s.target, s.minAnswers);
+    return Request{s.letters, s.minAnswers, s.target, false};
+}
+
+// The first wheel of the queue, from `start` on, that gives a level.
+Level FromQueue(const Pool& pool, const std::vector<int>& q, const Request& rq, size_t start, uint64_t levelSeed) {
+    for (size_t k = 0; k < q.size(); ++k) {
+        Rng r(Mix(levelSeed, uint64_t(k)));
+        if (auto lv = MakeLevel(pool, q[(start + k) % q.size()], rq, r)) return *lv;
+    }
+    return {};  // cannot happen with the shipped word lists; the checker would reject it
+}
+
+// Answer lines with a cell of their own (a cell on no other line): where the squirrel and the
+// daily gifts sit.
+int OwnCellLines(const Level& lv) {
+    std::set<int> lines;
+    for (auto& row : lv.grid) {
+        size_t start = 0;
+        for (size_t bar;; start = bar + 1) {
+            bar = row.find('|', start);
+            std::string token = row.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+            std::string part = token.size() > 1 ? token.substr(1) : "";
+            if (!part.empty() && (lv.isV2 ? part.find('.') == std::string::npos : part.size() == 1)) lines.insert(std::stoi(part));
+            if (bar == std::string::npos) break;
+        }
+    }
+    return int(lines.size());
+}
+
 
 // ---- VIP track: wheels of tiles, a tile holding one letter or a run of two or three ----
 
@@ -603,17 +651,39 @@ Pool MakePool(const std::vector<std::string>& words) {
 
 std::optional<Pool> LoadPool(const PoolSources& src, std::string& error) {
     std::unordered_set<std::string> blocked, retired;
+    struct Block {
+        std::string date;
+        int dailyFrom;
+        std::unordered_set<std::string> words;
+    };
+    std::vector<Block> dated;
     {
         std::ifstream in(src.blocklist);
         if (!in) {
             error = "cannot read blocklist " + src.blocklist.string();
             return std::nullopt;
         }
-        bool inRetired = false;
+        std::unordered_set<std::string>* into = &blocked;
         for (std::string line; std::getline(in, line);) {
             while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-            if (line == "#retired") inRetired = true;
-            if (!line.empty() && line[0] != '#') (inRetired ? retired : blocked).insert(line);
+            if (line == "#retired") {
+                if (!dated.empty()) {
+                    error = src.blocklist.string() + ": the undated \"#retired\" block must come before the dated ones";
+                    return std::nullopt;
+                }
+                into = &retired;
+            } else if (line.rfind("#retired ", 0) == 0) {
+                std::string date = line.substr(9);
+                auto day = DailyIndexOf(date);
+                if (!day || (!dated.empty() && date <= dated.back().date)) {
+                    error = src.blocklist.string() + ": \"" + line + "\" needs a date YYYY-MM-DD after the block before it";
+                    return std::nullopt;
+                }
+                dated.push_back({date, *day, {}});
+                into = &dated.back().words;
+            } else if (!line.empty() && line[0] != '#') {
+                into->insert(line);
+            }
         }
     }
     std::unordered_set<std::string> dictionary;
@@ -652,6 +722,11 @@ std::optional<Pool> LoadPool(const PoolSources& src, std::string& error) {
     Pool pool = MakePool(words);
     pool.retired.assign(pool.words.size(), false);
     for (size_t i = 0; i < pool.words.size(); ++i) pool.retired[i] = retired.count(pool.words[i].text) > 0;
+    for (auto& b : dated) {
+        Retirement r{b.date, b.dailyFrom, std::vector<bool>(pool.words.size(), false)};
+        for (size_t i = 0; i < pool.words.size(); ++i) r.words[i] = b.words.count(pool.words[i].text) > 0;
+        pool.later.push_back(std::move(r));
+    }
     return pool;
 }
 
@@ -676,6 +751,14 @@ std::vector<std::string> TilesOf(const std::string& word) {
     return tiles;
 }
 
+Level VipFromQueue(const Pool& pool, const std::vector<int>& q, const VipRequest& vr, size_t start, uint64_t levelSeed) {
+    for (size_t k = 0; k < q.size(); ++k) {
+        Rng r(Mix(levelSeed, uint64_t(k)));
+        if (auto lv = MakeVipLevel(pool, q[(start + k) % q.size()], vr, r)) return *lv;
+    }
+    return {};  // cannot happen with the shipped word lists; the checker would reject it
+}
+
 // The VIP track walks its own stretch of the wheel queues, a world at a time in parallel (each
 // level from its own plan and seed, so the thread count changes nothing). A level whose answer
 // set a main, daily or earlier VIP level already has, or whose tiles an earlier VIP level
@@ -690,13 +773,8 @@ std::vector<Level> GenerateVip(const Pool& pool, const Queues& queues, const Out
         int L = plans[i].rq.letters;
         starts[i] = queues.byLetters[L].size() / 4 + cursor[L]++;
     }
-    auto build = [&](int i, size_t start, uint64_t levelSeed) -> Level {
-        const auto& q = queues.byLetters[plans[i].rq.letters];
-        for (size_t k = 0; k < q.size(); ++k) {
-            Rng r(Mix(levelSeed, uint64_t(k)));
-            if (auto lv = MakeVipLevel(pool, q[(start + k) % q.size()], plans[i], r)) return *lv;
-        }
-        return {};  // cannot happen with the shipped word lists; the checker would reject it
+    auto build = [&](int i, size_t start, uint64_t levelSeed) {
+        return VipFromQueue(pool, queues.byLetters[plans[i].rq.letters], plans[i], start, levelSeed);
     };
     std::atomic<int> next{0};
     auto work = [&] {
@@ -723,7 +801,104 @@ std::vector<Level> GenerateVip(const Pool& pool, const Queues& queues, const Out
     return vip;
 }
 
+// One dated retirement over the packs as they stand: every level that uses a word no level may
+// use now (`live`), and every daily level from the block's date on that has a main level's
+// answers, is made again from other wheels into a level that no other level of any track
+// repeats. Nothing else moves. Each candidate is a pure function of its level and try, made in
+// parallel, and taken in level order, so the thread count changes nothing.
+void Retire(const Pool& live, const Queues& queues, const Retirement& block, int pass, Output& out, int threads, uint64_t seed) {
+    std::unordered_set<std::string> gone;
+    for (size_t i = 0; i < live.words.size(); ++i)
+        if (live.Retired(int(i))) gone.insert(live.words[i].text);
+    auto holds = [&](const Level& lv) {
+        return std::any_of(lv.answers.begin(), lv.answers.end(), [&](const std::string& a) { return gone.count(a) > 0; });
+    };
+    std::vector<Level>* tracks[3] = {&out.main, &out.daily, &out.vip};
+    std::unordered_map<std::string, int> sets, firstWheels, vipTiles;
+    for (auto* t : tracks)
+        for (auto& lv : *t) ++sets[AnswerSetKey(lv)];
+    for (int i = 0; i < UNIQUE_LEVELS && i < int(out.main.size()); ++i) ++firstWheels[Key(out.main[size_t(i)].word)];
+    for (auto& lv : out.vip) ++vipTiles[TileKey(TilesOf(lv.word))];
+
+    struct Slot {
+        int track, index;
+    };
+    auto remake = [&](std::vector<Slot> slots) {
+        constexpr int TRIES = 40;
+        std::vector<Level> cand(slots.size());
+        for (int attempt = 0; attempt < TRIES && !slots.empty(); ++attempt) {
+            std::atomic<size_t> next{0};
+            auto work = [&] {
+                for (size_t k; (k = next++) < slots.size();) {
+                    auto [t, i] = slots[k];
+                    uint64_t levelSeed = Mix(seed ^ (0x5245544952ull * uint64_t(pass)), uint64_t(11 + t), uint64_t(i), uint64_t(attempt));
+                    if (t == 2) {
+                        VipRequest vr = VipRequestFor(i, seed);
+                        const auto& q = queues.byLetters[vr.rq.letters];
+                        cand[k] = VipFromQueue(live, q, vr, size_t(levelSeed % q.size()), levelSeed);
+                    } else {
+                        Request rq = t == 0 ? RequestMain(i, seed) : RequestDaily(i, seed);
+                        const auto& q = queues.byLetters[rq.letters];
+                        cand[k] = FromQueue(live, q, rq, size_t(levelSeed % q.size()), levelSeed);
+                    }
+                }
+            };
+            std::vector<std::thread> ts;
+            for (int n = 0; n < threads; ++n) ts.emplace_back(work);
+            for (auto& th : ts) th.join();
+
+            std::vector<Slot> left;
+            for (size_t k = 0; k < slots.size(); ++k) {
+                auto [t, i] = slots[k];
+                Level& now = (*tracks[t])[size_t(i)];
+                const Level& lv = cand[k];
+                bool first = t == 0 && i < UNIQUE_LEVELS;
+                std::string key = AnswerSetKey(lv);
+                bool fresh = !lv.answers.empty() && !holds(lv) && sets[key] == 0 &&
+                             (!first || Key(lv.word) == Key(now.word) || firstWheels[Key(lv.word)] == 0) &&
+                             (t != 2 || vipTiles[TileKey(TilesOf(lv.word))] == 0) &&
+                             OwnCellLines(lv) >= (t == 1 ? 3 : t == 0 && i + 1 >= SQUIRREL_LEVEL ? 2 : 0);
+                // The last try takes any sound level rather than keep a retired word.
+                if (!fresh && !(attempt == TRIES - 1 && !lv.answers.empty() && !holds(lv))) {
+                    left.push_back(slots[k]);
+                    continue;
+                }
+                --sets[AnswerSetKey(now)];
+                ++sets[key];
+                if (first) --firstWheels[Key(now.word)], ++firstWheels[Key(lv.word)];
+                if (t == 2) --vipTiles[TileKey(TilesOf(now.word))], ++vipTiles[TileKey(TilesOf(lv.word))];
+                now = lv;
+            }
+            slots = std::move(left);
+        }
+    };
+    std::vector<Slot> slots;
+    for (int t = 0; t < 3; ++t)
+        for (int i = 0; i < int(tracks[t]->size()); ++i)
+            if (holds((*tracks[t])[size_t(i)])) slots.push_back({t, i});
+    remake(slots);
+    // Then the daily puzzles from the block's day on that replay a main level.
+    std::unordered_set<std::string> mainSets;
+    for (auto& lv : out.main) mainSets.insert(AnswerSetKey(lv));
+    slots.clear();
+    for (int i = std::max(0, block.dailyFrom); i < int(out.daily.size()); ++i)
+        if (mainSets.count(AnswerSetKey(out.daily[size_t(i)]))) slots.push_back({1, i});
+    remake(slots);
+}
+
 }  // namespace
+
+std::optional<int> DailyIndexOf(const std::string& date) {
+    using namespace std::chrono;
+    int y = 0;
+    unsigned m = 0, d = 0;
+    char tail = 0;
+    if (date.size() != 10 || std::sscanf(date.c_str(), "%4d-%2u-%2u%c", &y, &m, &d, &tail) != 3) return std::nullopt;
+    year_month_day ymd{year{y}, month{m}, day{d}};
+    if (!ymd.ok()) return std::nullopt;
+    year_month_day first{year{DAILY_FIRST_YEAR}, month{unsigned(DAILY_FIRST_MONTH)}, day{unsigned(DAILY_FIRST_DAY)}};
+    return int((sys_days{ymd} - sys_days{first}).count());
+}
 
 Output GenerateAll(const Pool& pool, int threads, uint64_t seed) {
     if (threads <= 0) threads = int(std::max(1u, std::thread::hardware_concurrency()));
@@ -732,23 +907,11 @@ Output GenerateAll(const Pool& pool, int threads, uint64_t seed) {
     out.main.resize(MAIN_LEVELS);
     out.daily.resize(DAILY_LEVELS);
 
-    auto requestMain = [&](int index) {
-        int number = index + 1;
-        Rng r(Mix(seed, 1, uint64_t(index), 7));
-        Shape s = ShapeFor(StageOf(number), number, r);
-        return Request{s.letters, s.minAnswers, s.target, IsStar(number)};
-    };
-    auto requestDaily = [&](int index) {
-        Rng r(Mix(seed, 2, uint64_t(index), 7));
-        Shape s = ShapeFor(DAILY_STAGE, 5, r);
-        s.minAnswers = std::max(s.minAnswers, 4);
-        s.target = std::max(s.target, s.minAnswers);
-        return Request{s.letters, s.minAnswers, s.target, false};
-    };
     // Tries the queue from `start` on until a wheel gives a level.
     auto build = [&](const Request& rq, size_t start, uint64_t levelSeed, std::unordered_set<std::string>* used,
                      size_t* taken) -> Level {
         const auto& q = queues.byLetters[rq.letters];
+        if (!used) return FromQueue(pool, q, rq, start, levelSeed);
         for (size_t k = 0; k < q.size(); ++k) {
             size_t pos = (start + k) % q.size();
             if (used && used->count(Key(pool.words[q[pos]].text))) continue;
@@ -779,24 +942,23 @@ Output GenerateAll(const Pool& pool, int threads, uint64_t seed) {
 
     // The first worlds get wheels that never repeat (distinct answer sets); that is a
     // sequential walk. Later worlds start from planned queue positions and run in parallel.
-    constexpr int UNIQUE_LEVELS = 20 * LEVELS_PER_PACK;
     size_t cursor[8] = {};
     std::unordered_set<std::string> used;
     for (int i = 0; i < UNIQUE_LEVELS && i < MAIN_LEVELS; ++i) {
-        Request rq = requestMain(i);
+        Request rq = RequestMain(i, seed);
         size_t taken = cursor[rq.letters];
         out.main[i] = build(rq, cursor[rq.letters], Mix(seed, 3, uint64_t(i)), &used, &taken);
         cursor[rq.letters] = taken;
     }
     std::vector<Plan> plans(MAIN_LEVELS);
     for (int i = UNIQUE_LEVELS; i < MAIN_LEVELS; ++i) {
-        plans[i].rq = requestMain(i);
+        plans[i].rq = RequestMain(i, seed);
         plans[i].start = cursor[plans[i].rq.letters]++;
     }
     std::vector<Plan> dailyPlans(DAILY_LEVELS);
     size_t dailyCursor[8] = {};
     for (int i = 0; i < DAILY_LEVELS; ++i) {
-        dailyPlans[i].rq = requestDaily(i);
+        dailyPlans[i].rq = RequestDaily(i, seed);
         // Daily wheels walk their queue from the far end, away from the early main levels.
         const auto& q = queues.byLetters[dailyPlans[i].rq.letters];
         dailyPlans[i].start = q.size() / 2 + dailyCursor[dailyPlans[i].rq.letters]++;
@@ -845,6 +1007,14 @@ Output GenerateAll(const Pool& pool, int threads, uint64_t seed) {
     dedupe(out.main, plans, UNIQUE_LEVELS, 5);
     dedupe(out.daily, dailyPlans, 0, 6);
     out.vip = GenerateVip(pool, queues, out, threads, seed);
+
+    Pool live = pool;
+    for (size_t b = 0; b < pool.later.size(); ++b) {
+        const Retirement& block = pool.later[b];
+        for (size_t i = 0; i < live.words.size() && i < block.words.size(); ++i)
+            if (block.words[i]) live.retired[i] = true;
+        Retire(live, queues, block, int(b) + 1, out, threads, seed);
+    }
     return out;
 }
 

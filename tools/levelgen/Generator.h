@@ -26,21 +26,39 @@ struct Word {
     int len = 0;
 };
 
+// The game's first daily puzzle is dated 2025-01-01; daily level n belongs to the n-th day after.
+inline constexpr int DAILY_FIRST_YEAR = 2025, DAILY_FIRST_MONTH = 1, DAILY_FIRST_DAY = 1;
+// The daily level of a "YYYY-MM-DD" date (negative before the first puzzle); nullopt when the
+// text is no date.
+std::optional<int> DailyIndexOf(const std::string& date);
+
+// A dated block of retired words ("#retired YYYY-MM-DD"): the packs as they stood are kept, and
+// only the levels that use one of its words are made again; from that day on, a daily level with
+// the answers of a main level is made again too (the days before keep theirs).
+struct Retirement {
+    std::string date;
+    int dailyFrom = 0;        // the first daily level dated on or after `date`
+    std::vector<bool> words;  // by pool index
+};
+
 // Answer words: common words (3 to 7 letters, a-z only) that are in the dictionary and not on
 // the blocklist, ordered by length then alphabetically.
 struct Pool {
     std::vector<Word> words;
-    // Words blocked after the packs were first made: they stay in the pool, so every queue and
-    // every other level is made as before, but no level uses them (one index per word).
+    // Words no level may use, by pool index. The undated "#retired" block is here from the
+    // start: those words stay in the pool, so every queue is made as before, but no wheel takes
+    // them. Each dated block adds its words when its turn comes (see Retirement).
     std::vector<bool> retired;
+    std::vector<Retirement> later;  // in blocklist order
     bool Retired(int index) const { return index < int(retired.size()) && retired[size_t(index)]; }
 };
 
 struct PoolSources {
     std::filesystem::path commonList;  // one word a line
     std::filesystem::path dictionaryDb;  // the built dictionary.db (WordEN)
-    std::filesystem::path blocklist;   // one word a line, '#' comments; words after the line
-                                       // "#retired" are retired (see Pool), not dropped
+    std::filesystem::path blocklist;   // one word a line, '#' comments; words after a line
+                                       // "#retired" or "#retired YYYY-MM-DD" are retired (see
+                                       // Pool and Retirement), not dropped
 };
 std::optional<Pool> LoadPool(const PoolSources& sources, std::string& error);
 Pool MakePool(const std::vector<std::string>& words);
@@ -58,7 +76,7 @@ struct Output {
     std::vector<Level> daily;
     std::vector<Level> vip;
 };
-// threads <= 0: all cores.
+// threads <= 0: all cores. The packs as first made, then each dated retirement in turn.
 Output GenerateAll(const Pool& pool, int threads, uint64_t seed = DEFAULT_SEED);
 
 // levels/English/World_<w>.jsonl, levels/DailyPuzzle/Levels_<k>.jsonl and

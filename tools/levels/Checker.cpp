@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/Resources.h"
+#include "modes/DailyChallengeController.h"
 #include "puzzle/GameLevel.h"
 #include "puzzle/LevelGrid.h"
 
@@ -301,6 +302,10 @@ std::vector<std::string> CheckLevel(const std::string& json, Track track, int in
     return bad;
 }
 
+int DailyFreshFrom() {
+    return DailyChallengeController::GetDateIndex(eng::DateTime(DAILY_FRESH_YEAR, DAILY_FRESH_MONTH, DAILY_FRESH_DAY));
+}
+
 Report CheckAll(int mainCount, int dailyCount, int vipCount, const Dictionary& dict, int threads) {
     if (threads <= 0) threads = int(std::max(1u, std::thread::hardware_concurrency()));
     struct Item {
@@ -349,6 +354,7 @@ Report CheckAll(int mainCount, int dailyCount, int vipCount, const Dictionary& d
     r.mainChecked = mainCount;
     r.dailyChecked = dailyCount;
     r.vipChecked = vipCount;
+    const int freshFrom = DailyFreshFrom();
     std::map<std::string, int> firstSet[3];
     std::set<std::string> wheels[3];
     for (auto& it : items) {
@@ -361,7 +367,15 @@ Report CheckAll(int mainCount, int dailyCount, int vipCount, const Dictionary& d
                 if ((it.track == Track::MAIN && it.index < UNIQUE_ANSWER_SETS) || it.track == Track::VIP)
                     it.problems.push_back("same answer set as " + LevelPath(it.track, pos->second));
             }
-            // The VIP track copies no main or daily level (items come in track order).
+            // A daily puzzle from the fresh day on replays no main level (items come in track order).
+            if (it.track == Track::DAILY && it.index >= freshFrom) {
+                auto copy = firstSet[int(Track::MAIN)].find(it.answerSet);
+                if (copy != firstSet[int(Track::MAIN)].end()) {
+                    ++r.repeatedAnswerSets;
+                    it.problems.push_back("replays " + LevelPath(Track::MAIN, copy->second) + " (same answer set)");
+                }
+            }
+            // The VIP track copies no main or daily level.
             for (Track other : {Track::MAIN, Track::DAILY}) {
                 if (it.track != Track::VIP) break;
                 auto copy = firstSet[int(other)].find(it.answerSet);

@@ -12,6 +12,10 @@ inline constexpr int MAIN_LEVELS = 24151;
 inline constexpr int DAILY_LEVELS = 3866;
 inline constexpr int VIP_LEVELS = 4650;  // worlds 0 to 30 of the VIP track
 inline constexpr int UNIQUE_ANSWER_SETS = 3000;  // main levels with no repeated answer set
+// From this day on no daily puzzle has the answers of a main level; the days before keep theirs.
+inline constexpr int DAILY_FRESH_YEAR = 2026, DAILY_FRESH_MONTH = 12, DAILY_FRESH_DAY = 27;
+// The daily level of that day, as the daily calendar maps days to levels.
+int DailyFreshFrom();
 
 struct Dictionary {
     std::unordered_set<std::string> words;      // WordEN
@@ -44,7 +48,7 @@ struct Report {
 };
 // Checks main levels 0..mainCount-1, daily levels 0..dailyCount-1 and VIP levels 0..vipCount-1
 // by resource path. A VIP level whose answer set a checked main, daily or earlier VIP level has
-// is a copy, and invalid.
+// is a copy, and invalid; so is a daily level from DailyFreshFrom() on with a main level's.
 Report CheckAll(int mainCount, int dailyCount, int vipCount, const Dictionary& dict, int threads);
 
 // The VIP wheel's tiles, lower case: the word split on '|'.

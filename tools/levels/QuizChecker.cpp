@@ -55,11 +55,111 @@ bool EarlySwap(const std::string& w, const std::string& right) {
     return false;
 }
 
+// ---- how people misspell ----
+
+bool IsVowelAt(const std::string& s, size_t i) { return IsVowel(s[i]) && (s[i] != 'y' || i > 0); }
+bool IsConsonantAt(const std::string& s, long i) {
+    return i >= 0 && i < long(s.size()) && std::isalpha(static_cast<unsigned char>(s[size_t(i)])) && !IsVowelAt(s, size_t(i));
+}
+bool IsPlainVowel(char c) { return std::string_view("aeiou").find(c) != std::string_view::npos; }
+
+// The vowel groups of a word (a silent final e is none), as [begin, end) spans.
+std::vector<std::pair<size_t, size_t>> VowelGroups(const std::string& s) {
+    std::vector<std::pair<size_t, size_t>> g;
+    for (size_t i = 0; i < s.size();) {
+        if (!IsVowelAt(s, i)) {
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        while (j < s.size() && IsVowelAt(s, j)) ++j;
+        if (!(j == s.size() && j - i == 1 && s[i] == 'e' && i > 0)) g.push_back({i, j});
+        i = j;
+    }
+    return g;
+}
+
+// Spellings of one sound, either way round.
+constexpr std::pair<std::string_view, std::string_view> SOUND_ALIKES[] = {
+    {"c", "k"}, {"c", "s"}, {"ck", "k"}, {"ph", "f"}, {"gh", "f"}, {"s", "z"}, {"ch", "k"}, {"ch", "sh"}, {"y", "i"},
+    {"x", "z"}, {"xc", "x"}, {"qu", "k"}, {"esp", "exp"}, {"ou", "ow"}, {"aut", "aught"}, {"tch", "ch"}, {"cht", "tch"},
+    {"ge", "dge"}, {"tion", "sion"}, {"w", "wh"}, {"le", "el"}, {"le", "al"}, {"el", "al"}, {"ht", "th"}, {"eur", "ure"},
+    {"lf", "lv"}, {"ight", "ite"}, {"tu", "du"}, {"augh", "af"}, {"er", "ur"}, {"ir", "ur"}, {"er", "ir"}, {"ere", "eir"},
+    // vowel pairs and the single vowels they sound like
+    {"ou", "o"}, {"ou", "u"}, {"ui", "u"}, {"ui", "i"}, {"au", "a"}, {"au", "o"}, {"oa", "o"}, {"ea", "e"}, {"ea", "a"},
+    {"ee", "e"}, {"ie", "i"}, {"ie", "e"}, {"ei", "e"}, {"io", "o"}, {"io", "i"}, {"ia", "a"}, {"ia", "i"}, {"ue", "u"},
+    {"eu", "u"}, {"ai", "a"}, {"ua", "u"}, {"ua", "a"}, {"eau", "eu"},
+};
+// Word endings written another way.
+constexpr std::pair<std::string_view, std::string_view> ENDINGS[] = {{"y", "ey"}, {"y", "ie"}, {"o", "oe"}, {"ach", "ache"}};
+
+// A letter people leave out at s[i]: silent (wr, kn, gn, mb, bt, mn, rh, gh, wh, ps, sc, gu, isl,
+// stl, tch, dg), a vowel slurred between consonants after the first syllable, a consonant in a
+// cluster of three, or a consonant that comes again two letters on (libary, probaly).
+bool Skippable(const std::string& s, size_t i, bool inFirstGroup) {
+    char c = s[i], nx = i + 1 < s.size() ? s[i + 1] : '\0', pv = i ? s[i - 1] : '\0';
+    long li = long(i);
+    auto in = [](char ch, std::string_view set) { return ch && set.find(ch) != std::string_view::npos; };
+    return (c == 'w' && nx == 'r') || (c == 'k' && nx == 'n') || (c == 'g' && nx == 'n') || (c == 'b' && (pv == 'm' || nx == 't')) ||
+           (c == 'n' && (pv == 'm' || nx == 'm')) || (c == 'h' && (in(pv, "rgcwxl") || i == 0)) || (c == 'p' && (in(nx, "sbn") || pv == 'm')) ||
+           (c == 'c' && pv == 's') || (c == 'u' && pv == 'g') || (c == 's' && nx == 'l') ||
+           (c == 't' && (nx == 'c' || (pv == 's' && in(nx, "le")))) || (c == 'd' && in(nx, "gk")) ||
+           (IsPlainVowel(c) && IsConsonantAt(s, li - 1) && IsConsonantAt(s, li + 1) && !inFirstGroup) ||
+           (IsConsonantAt(s, li) && IsConsonantAt(s, li - 1) && IsConsonantAt(s, li + 1)) ||
+           (IsConsonantAt(s, li) && ((i + 2 < s.size() && s[i + 2] == c) || (i >= 2 && s[i - 2] == c)));
+}
+
+// Every spelling one such step away from `s`.
+std::set<std::string> MisspellingsOf(const std::string& s) {
+    std::set<std::string> out;
+    auto groups = VowelGroups(s);
+    for (size_t i = 0; i < s.size(); ++i) {
+        char c = s[i], nx = i + 1 < s.size() ? s[i + 1] : '\0';
+        if (nx == c) out.insert(s.substr(0, i) + s.substr(i + 1));
+        else if (IsConsonantAt(s, long(i)) && (i == 0 || s[i - 1] != c)) out.insert(s.substr(0, i + 1) + c + s.substr(i + 1));
+        if (s.compare(i, 2, "ie") == 0 || s.compare(i, 2, "ei") == 0) out.insert(s.substr(0, i) + nx + c + s.substr(i + 2));
+        if (IsPlainVowel(c) && IsPlainVowel(nx) && c != nx) out.insert(s.substr(0, i) + nx + c + s.substr(i + 2));
+        bool inFirst = !groups.empty() && groups[0].first <= i && i < groups[0].second;
+        // A single vowel in a short word's first syllable carries the stress: nobody mistakes it.
+        bool stressed = inFirst && groups.size() <= 2 && groups[0].second - groups[0].first == 1;
+        if (IsPlainVowel(c) && !stressed)
+            for (char v : std::string_view("aeiou"))
+                if (v != c) out.insert(s.substr(0, i) + v + s.substr(i + 1));
+        if (Skippable(s, i, inFirst)) out.insert(s.substr(0, i) + s.substr(i + 1));
+        if (IsConsonantAt(s, long(i) - 1) && IsConsonantAt(s, long(i)))
+            for (char v : std::string_view("aeiou")) out.insert(s.substr(0, i) + v + s.substr(i));
+    }
+    for (auto [a, b] : SOUND_ALIKES)
+        for (auto [from, to] : {std::pair{a, b}, std::pair{b, a}})
+            for (size_t k = s.find(from); k != std::string::npos; k = s.find(from, k + 1))
+                out.insert(s.substr(0, k) + std::string(to) + s.substr(k + from.size()));
+    for (auto [from, to] : ENDINGS)
+        if (s.size() > from.size() && s.compare(s.size() - from.size(), from.size(), from) == 0)
+            out.insert(s.substr(0, s.size() - from.size()) + std::string(to));
+    out.erase(s);
+    return out;
+}
+
 bool PlainText(const std::string& s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return c >= 0x20 && c < 0x7f && c != '{' && c != '}'; });
 }
 
 }  // namespace
+
+bool IsRealMisspelling(const std::string& right, const std::string& wrong) {
+    std::set<std::string> front{Lower(right)};
+    std::string w = Lower(wrong);
+    for (int step = 0; step < 2; ++step) {
+        std::set<std::string> next;
+        for (auto& s : front) {
+            auto one = MisspellingsOf(s);
+            if (one.count(w)) return true;
+            next.insert(one.begin(), one.end());
+        }
+        front = std::move(next);
+    }
+    return false;
+}
 
 int EditDistance(const std::string& a, const std::string& b) {
     std::vector<int> d(b.size() + 1);
@@ -98,6 +198,8 @@ std::vector<std::string> CheckSpellingQuestion(const std::string& json, const Di
         // A real word would be a second right answer.
         if (dict.words.count(w)) bad.push_back(tag + " is a word in WordEN");
         if (EarlySwap(w, right)) bad.push_back(tag + " swaps letters at the start: a typing slip, not a misspelling");
+        else if (Letters(w) && !IsRealMisspelling(right, w))
+            bad.push_back(tag + " is no misspelling people make: no doubled letter, ie/ei, silent letter, vowel or sound-alike explains it");
         int d = EditDistance(w, right);
         if (d < 1 || d > 3) bad.push_back(tag + " is " + std::to_string(d) + " edits from \"" + right + "\" (a misspelling is 1 to 3)");
         for (auto& o : dict.offensive)

@@ -31,4 +31,10 @@ QuizReport CheckQuizzes(const Dictionary& dict);
 // Edits (insert, delete, replace one letter) between two words.
 int EditDistance(const std::string& a, const std::string& b);
 
+// Whether `wrong` is `right` misspelled the way people misspell, in one or two steps: a letter
+// doubled or undoubled, ie for ei, a silent or slurred letter left out, a vowel for another
+// outside a short word's stressed first syllable (-able/-ible, -ence/-ance), two vowels swapped,
+// or a sound written another way (ph/f, c/s, ou/ow, -le/-el ...).
+bool IsRealMisspelling(const std::string& right, const std::string& wrong);
+
 }  // namespace levelcheck

@@ -12,7 +12,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: wordvesko-prefs [--data-dir DIR] list | raw KEY | get-int|get-string|get-float|get-double KEY |"
-    " set-int|set-string|set-float|set-double KEY VALUE | delete KEY";
+    " set-int|set-string|set-float|set-double KEY VALUE | set-plain-int KEY VALUE | delete KEY";
 
 int Usage() {
     std::cerr << kUsage << "\n";
@@ -130,6 +130,11 @@ int main(int argc, char** argv) {
         auto v = CPlayerPrefs::ParseInteger(value);
         if (!v || *v < INT32_MIN || *v > INT32_MAX) return Usage();
         CPlayerPrefs::SetInt(key, int(*v));
+    } else if (cmd == "set-plain-int") {
+        // An int in the clear, as the game keeps its few plain entries (the language choice).
+        auto v = CPlayerPrefs::ParseInteger(value);
+        if (!v || *v < INT32_MIN || *v > INT32_MAX) return Usage();
+        eng::PrefStore::Instance().SetInt(key, int(*v));
     } else if (cmd == "set-float" || cmd == "set-double") {
         auto v = CPlayerPrefs::ParseReal(value);
         if (!v) return Usage();
