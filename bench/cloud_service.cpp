@@ -3,7 +3,8 @@
 //   BareUpsert/DB      floor: the record upserted straight into the database, one connection
 //   CloudSaves/DB/N    1,000 players signed in with a mailed code save as the game does after a
 //                      newest level won (read the cloud record, write it back with its version),
-//                      from N clients at once; x_constant and x_upsert are the ratios to the floors
+//                      from N clients at once; x_constant and x_upsert are the ratios to the floors,
+//                      fewest_share the part of an even share the least served client got
 //   SlowClients/DB     1,000 idle, half-sent and trickling connections from 50 addresses, kept
 //                      open (reopened when closed), while a player asks for health, saves and
 //                      restores on fresh connections: answers, failures (5 s without one), latency
@@ -164,6 +165,8 @@ std::vector<std::string> SignInPlayers(int port, CodeBox* codes) {
 struct Load {
     double seconds = 0;
     long requests = 0, saves = 0, failures = 0;
+    long fewest = -1;  // requests of the client that got the fewest through
+    int clients = 0;
     std::vector<double> ms;
     double At(double q) const { return ms.empty() ? 0 : ms[size_t(q * double(ms.size() - 1))]; }
 };
@@ -198,6 +201,7 @@ Load SaveLoad(int port, int clients, const std::vector<std::string>& tokens) {
                     ++mine.saves;
                 }
             std::lock_guard lock(m);
+            total.fewest = total.fewest < 0 ? mine.requests : std::min(total.fewest, mine.requests);
             total.requests += mine.requests;
             total.saves += mine.saves;
             total.failures += mine.failures;
@@ -205,6 +209,7 @@ Load SaveLoad(int port, int clients, const std::vector<std::string>& tokens) {
         });
     for (auto& t : threads) t.join();
     total.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+    total.clients = clients;
     std::sort(total.ms.begin(), total.ms.end());
     return total;
 }
@@ -216,6 +221,8 @@ void ReportLoad(benchmark::State& state, const Load& l) {
     state.counters["p99_ms"] = l.At(0.99);
     state.counters["max_ms"] = l.ms.empty() ? 0 : l.ms.back();
     state.counters["failures"] = double(l.failures);
+    // 1 when every client got its even share through, near 0 when some waited all along.
+    state.counters["fewest_share"] = l.requests ? double(l.fewest) * double(l.clients) / double(l.requests) : 0;
 }
 
 std::map<int, double> g_constantRate;          // clients -> requests per second

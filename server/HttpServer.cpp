@@ -150,24 +150,78 @@ private:
     std::deque<std::string> turn_;
     bool stop_ = false;
 };
+
+enum class Phase { Reading, Handling, Writing, Closing };
+
+// One client connection: its loop's, but the worker's while that handles its request (Handling).
+struct Conn {
+    explicit Conn(const HttpLimits& l) : parser(l.maxHeadBytes, l.maxBodyBytes) {}
+    uint64_t id = 0;
+    int fd = -1;
+    SSL* ssl = nullptr;
+    bool handshaken = true;
+    std::string client;
+    Phase phase = Phase::Reading;
+    HttpParser parser;
+    std::string in, out;
+    size_t outAt = 0;
+    bool keepAlive = true, closeAfterWrite = false, continueSent = false;
+    Clock::time_point since;  // when the phase (or the request under way) began
+};
+
+// >0 bytes, 0 at the peer's end, -1 when nothing is there now, -2 on an error.
+ssize_t Recv(Conn& c, char* buf, size_t n) {
+    if (c.ssl) {
+        ERR_clear_error();
+        int rc = SSL_read(c.ssl, buf, int(n));
+        if (rc > 0) return rc;
+        int e = SSL_get_error(c.ssl, rc);
+        if (e == SSL_ERROR_WANT_READ || e == SSL_ERROR_WANT_WRITE) return -1;
+        return e == SSL_ERROR_ZERO_RETURN ? 0 : -2;
+    }
+    ssize_t rc = recv(c.fd, buf, n, 0);
+    if (rc >= 0) return rc;
+    return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? -1 : -2;
+}
+
+ssize_t Send(Conn& c, const char* buf, size_t n) {
+    if (c.ssl) {
+        ERR_clear_error();
+        int rc = SSL_write(c.ssl, buf, int(std::min(n, size_t(1) << 30)));
+        if (rc > 0) return rc;
+        int e = SSL_get_error(c.ssl, rc);
+        return e == SSL_ERROR_WANT_READ || e == SSL_ERROR_WANT_WRITE ? -1 : -2;
+    }
+    ssize_t rc = send(c.fd, buf, n, MSG_NOSIGNAL);
+    if (rc >= 0) return rc;
+    return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? -1 : -2;
+}
+
+// Where a worker gives a connection back once it has answered.
+class Owner {
+public:
+    virtual ~Owner() = default;
+    virtual void HandBack(uint64_t connection, bool broken) = 0;
+};
+
+struct Job {
+    Conn* conn = nullptr;
+    Owner* owner = nullptr;
+    Request request;
+};
 }  // namespace
 
-class HttpServer::Loop {
-public:
-    Loop(Handler handler, const Settings& settings, SSL_CTX* tls)
-        : handler_(std::move(handler)), settings_(settings), limits_(settings.http), tls_(tls) {}
-
-    ~Loop() {
-        Stop();
-        for (auto& [id, c] : conns_) Release(*c);
-        conns_.clear();
-        for (int fd : {listen_, epoll_, wake_, spare_})
+// What the loops and the workers share.
+struct HttpServer::Core {
+    Core(Handler h, const Settings& s, SSL_CTX* t) : handler(std::move(h)), settings(s), limits(s.http), tls(t) {}
+    ~Core() {
+        for (int fd : {listen, spare})
             if (fd >= 0) close(fd);
-        if (tls_) SSL_CTX_free(tls_);
+        if (tls) SSL_CTX_free(tls);
     }
 
     bool Bind(std::string* error) {
-        std::string where = settings_.listen + ":" + std::to_string(settings_.port);
+        std::string where = settings.listen + ":" + std::to_string(settings.port);
         auto fail = [&](const std::string& why) {
             if (error) *error = "cannot listen on " + where + ": " + why;
             return false;
@@ -176,15 +230,15 @@ public:
         hints.ai_family = AF_UNSPEC;
         hints.ai_socktype = SOCK_STREAM;
         hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
-        std::string port = std::to_string(settings_.port);
-        int rc = getaddrinfo(settings_.listen.empty() ? nullptr : settings_.listen.c_str(), port.c_str(), &hints, &found);
+        std::string service = std::to_string(settings.port);
+        int rc = getaddrinfo(settings.listen.empty() ? nullptr : settings.listen.c_str(), service.c_str(), &hints, &found);
         if (rc != 0) return fail(gai_strerror(rc));
         int fd = socket(found->ai_family, found->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, found->ai_protocol);
         // Address reuse lets a restart bind over connections still closing; unlike port reuse it
         // never lets a second service listen beside a live one.
         int yes = 1;
         bool ok = fd >= 0 && setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) == 0 &&
-                  bind(fd, found->ai_addr, found->ai_addrlen) == 0 && listen(fd, 1024) == 0;
+                  bind(fd, found->ai_addr, found->ai_addrlen) == 0 && ::listen(fd, 1024) == 0;
         freeaddrinfo(found);
         if (!ok) {
             std::string why = std::strerror(errno);
@@ -194,75 +248,81 @@ public:
         sockaddr_storage bound{};
         socklen_t len = sizeof bound;
         getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &len);
-        port_ = ntohs(bound.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6&>(bound).sin6_port
-                                                  : reinterpret_cast<sockaddr_in&>(bound).sin_port);
-        listen_ = fd;
-        epoll_ = epoll_create1(EPOLL_CLOEXEC);
-        wake_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-        spare_ = open("/dev/null", O_RDONLY | O_CLOEXEC);
-        if (epoll_ < 0 || wake_ < 0) return fail(std::strerror(errno));
-        Watch(listen_, kListenId, EPOLLIN);
-        Watch(wake_, kWakeId, EPOLLIN);
+        port = ntohs(bound.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6&>(bound).sin6_port
+                                                 : reinterpret_cast<sockaddr_in&>(bound).sin_port);
+        listen = fd;
+        spare = open("/dev/null", O_RDONLY | O_CLOEXEC);
         rlimit files{};
-        size_t cap = size_t(std::max(1, limits_.maxConnections));
+        maxConnections = size_t(std::max(1, limits.maxConnections));
         if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY && files.rlim_cur > 128)
-            cap = std::min(cap, size_t(files.rlim_cur - 64));  // room for the database and the mail
-        maxConnections_ = cap;
+            maxConnections = std::min(maxConnections, size_t(files.rlim_cur - 64));  // room for the database and the mail
         return true;
     }
 
-    int port() const { return port_; }
-
-    void Run() {
-        for (int i = 0; i < std::max(1, settings_.threads); ++i) workers_.emplace_back([this] { Work(); });
-        loop_ = std::thread([this] { Serve(); });
+    // A worker answers straight onto the socket (its loop leaves a connection alone while it is
+    // handled) and hands the connection back for whatever the socket did not take at once.
+    void Work() {
+        Job job;
+        while (queue.Pop(job)) {
+            Conn& c = *job.conn;
+            Reply reply;
+            try {
+                reply = handler(job.request);
+            } catch (...) {
+                reply = Reply{500, "{\"error\":\"internal\"}"};
+            }
+            c.out += Serialise(reply, !c.keepAlive);
+            ssize_t n = 0;
+            while (c.outAt < c.out.size() && (n = Send(c, c.out.data() + c.outAt, c.out.size() - c.outAt)) > 0)
+                c.outAt += size_t(n);
+            job.owner->HandBack(c.id, n == -2);
+        }
     }
 
-    void Stop() {
-        if (stopped_.exchange(true)) return;
-        stop_ = true;
-        uint64_t one = 1;
-        if (wake_ >= 0) (void)!write(wake_, &one, sizeof one);
-        if (loop_.joinable()) loop_.join();
-        queue_.Stop();
-        for (auto& w : workers_) w.join();
-        workers_.clear();
+    void Run();
+    void Stop();
+
+    Handler handler;
+    Settings settings;
+    HttpLimits limits;
+    SSL_CTX* tls;
+    int listen = -1, spare = -1, port = 0;
+    size_t maxConnections = 0;
+    std::atomic<size_t> connections{0};
+    std::atomic<bool> stop{false};
+    FairQueue<Job> queue;
+    std::vector<std::unique_ptr<Loop>> loops;
+    std::vector<std::thread> threads;
+};
+
+// One thread waiting on its share of the connections: each client's all go to one loop, so a
+// client's share is counted where its connections are.
+class HttpServer::Loop : public Owner {
+public:
+    Loop(Core& core, bool accepting)
+        : core_(core), settings_(core.settings), limits_(core.limits), accepting_(accepting) {
+        epoll_ = epoll_create1(EPOLL_CLOEXEC);
+        wake_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        Watch(wake_, kWakeId, EPOLLIN);
+        if (accepting_) Watch(core_.listen, kListenId, EPOLLIN);
     }
-
-private:
-    enum class Phase { Reading, Handling, Writing, Closing };
-    struct Conn {
-        Conn(const HttpLimits& l) : parser(l.maxHeadBytes, l.maxBodyBytes) {}
-        uint64_t id = 0;
-        int fd = -1;
-        SSL* ssl = nullptr;
-        bool handshaken = true;
-        std::string client;
-        Phase phase = Phase::Reading;
-        HttpParser parser;
-        std::string in, out;
-        size_t outAt = 0;
-        bool keepAlive = true, closeAfterWrite = false, continueSent = false;
-        Clock::time_point since;  // when the phase (or the request under way) began
-    };
-
-    void Watch(int fd, uint64_t id, uint32_t events) {
-        epoll_event e{};
-        e.events = events;
-        e.data.u64 = id;
-        epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &e);
+    ~Loop() override {
+        for (auto& [id, c] : conns_) Release(*c);
+        for (auto& [fd, client] : inbox_) close(fd);
+        for (int fd : {epoll_, wake_})
+            if (fd >= 0) close(fd);
     }
 
     void Serve() {
         std::vector<epoll_event> events(256);
         auto lastScan = Clock::now();
-        while (!stop_) {
+        while (!core_.stop) {
             int n = epoll_wait(epoll_, events.data(), int(events.size()), conns_.empty() ? -1 : int(kScanEvery.count()));
             now_ = Clock::now();
             for (int i = 0; i < n; ++i) {
                 uint64_t id = events[size_t(i)].data.u64;
                 if (id == kListenId) Accept();
-                else if (id == kWakeId) Completions();
+                else if (id == kWakeId) Mail();
                 else if (auto it = conns_.find(id); it != conns_.end()) Progress(*it->second);
             }
             if (now_ - lastScan >= kScanEvery) {
@@ -272,58 +332,102 @@ private:
         }
     }
 
+    void Wake() {
+        uint64_t one = 1;
+        (void)!write(wake_, &one, sizeof one);
+    }
+
+    // From the accepting loop: a new connection of a client of this loop's.
+    void Give(int fd, std::string client) {
+        {
+            std::lock_guard lock(mailMutex_);
+            inbox_.emplace_back(fd, std::move(client));
+        }
+        Wake();
+    }
+
+    void HandBack(uint64_t connection, bool broken) override {
+        bool wake;
+        {
+            std::lock_guard lock(mailMutex_);
+            wake = done_.empty() && inbox_.empty();
+            done_.push_back(Handed{connection, broken});
+        }
+        if (wake) Wake();
+    }
+
+private:
+    struct Handed {
+        uint64_t connection;
+        bool broken;
+    };
+
+    void Watch(int fd, uint64_t id, uint32_t events) {
+        epoll_event e{};
+        e.events = events;
+        e.data.u64 = id;
+        epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &e);
+    }
+
     void Accept() {
         for (;;) {
             sockaddr_storage peer{};
             socklen_t len = sizeof peer;
-            int fd = accept4(listen_, reinterpret_cast<sockaddr*>(&peer), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            int fd = accept4(core_.listen, reinterpret_cast<sockaddr*>(&peer), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
             if (fd < 0) {
                 if (errno == EINTR || errno == ECONNABORTED) continue;
-                if ((errno == EMFILE || errno == ENFILE) && spare_ >= 0) {
+                if ((errno == EMFILE || errno == ENFILE) && core_.spare >= 0) {
                     // Out of descriptors: take the connection off the queue and drop it, or the
                     // listening socket would wake us forever.
-                    close(spare_);
-                    int drop = accept(listen_, nullptr, nullptr);
+                    close(core_.spare);
+                    int drop = accept(core_.listen, nullptr, nullptr);
                     if (drop >= 0) close(drop);
-                    spare_ = open("/dev/null", O_RDONLY | O_CLOEXEC);
+                    core_.spare = open("/dev/null", O_RDONLY | O_CLOEXEC);
                     continue;
                 }
                 return;
             }
             std::string client = KeyOf(peer);
-            if (!Admit(client)) {
-                close(fd);
-                continue;
-            }
-            int yes = 1;
-            setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);  // small answers leave at once
-            auto c = std::make_unique<Conn>(limits_);
-            c->id = nextId_++;
-            c->fd = fd;
-            c->client = client;
-            c->since = now_;
-            if (tls_) {
-                c->ssl = SSL_new(tls_);
-                if (!c->ssl || SSL_set_fd(c->ssl, fd) != 1) {
-                    if (c->ssl) SSL_free(c->ssl);
-                    close(fd);
-                    continue;
-                }
-                SSL_set_accept_state(c->ssl);
-                c->handshaken = false;
-            }
-            Watch(fd, c->id, EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET);
-            byClient_[client].push_back(c->id);
-            Conn& ref = *c;
-            conns_.emplace(c->id, std::move(c));
-            Progress(ref);
+            Loop& home = *core_.loops[std::hash<std::string>{}(client) % core_.loops.size()];
+            if (&home == this) Adopt(fd, std::move(client));
+            else home.Give(fd, std::move(client));
         }
+    }
+
+    void Adopt(int fd, std::string client) {
+        if (!Admit(client)) {
+            close(fd);
+            return;
+        }
+        int yes = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);  // small answers leave at once
+        auto c = std::make_unique<Conn>(limits_);
+        c->id = nextId_++;
+        c->fd = fd;
+        c->client = std::move(client);
+        c->since = now_;
+        if (core_.tls) {
+            c->ssl = SSL_new(core_.tls);
+            if (!c->ssl || SSL_set_fd(c->ssl, fd) != 1) {
+                if (c->ssl) SSL_free(c->ssl);
+                close(fd);
+                return;
+            }
+            SSL_set_accept_state(c->ssl);
+            c->handshaken = false;
+        }
+        ++core_.connections;
+        Watch(fd, c->id, EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET);
+        byClient_[c->client].push_back(c->id);
+        Conn& ref = *c;
+        conns_.emplace(c->id, std::move(c));
+        Progress(ref);
     }
 
     // Room for one more connection of `client`: its oldest idle one gives way when it is at its
     // share. Behind our proxy every connection is the proxy's, which keeps its own limits.
     bool Admit(const std::string& client) {
-        if (conns_.size() >= maxConnections_) return false;
+        if (core_.connections >= core_.maxConnections) return false;
         if (settings_.trustForwardedFor) return true;
         auto it = byClient_.find(client);
         if (it == byClient_.end() || it->second.size() < size_t(std::max(1, limits_.connectionsPerClient))) return true;
@@ -357,34 +461,6 @@ private:
         int e = SSL_get_error(c.ssl, rc);
         if (e != SSL_ERROR_WANT_READ && e != SSL_ERROR_WANT_WRITE) Close(c);
         return false;
-    }
-
-    // >0 bytes, 0 at the peer's end, -1 when nothing is there now, -2 on an error.
-    ssize_t Recv(Conn& c, char* buf, size_t n) {
-        if (c.ssl) {
-            ERR_clear_error();
-            int rc = SSL_read(c.ssl, buf, int(n));
-            if (rc > 0) return rc;
-            int e = SSL_get_error(c.ssl, rc);
-            if (e == SSL_ERROR_WANT_READ || e == SSL_ERROR_WANT_WRITE) return -1;
-            return e == SSL_ERROR_ZERO_RETURN ? 0 : -2;
-        }
-        ssize_t rc = recv(c.fd, buf, n, 0);
-        if (rc >= 0) return rc;
-        return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? -1 : -2;
-    }
-
-    ssize_t Send(Conn& c, const char* buf, size_t n) {
-        if (c.ssl) {
-            ERR_clear_error();
-            int rc = SSL_write(c.ssl, buf, int(std::min(n, size_t(1) << 30)));
-            if (rc > 0) return rc;
-            int e = SSL_get_error(c.ssl, rc);
-            return e == SSL_ERROR_WANT_READ || e == SSL_ERROR_WANT_WRITE ? -1 : -2;
-        }
-        ssize_t rc = send(c.fd, buf, n, MSG_NOSIGNAL);
-        if (rc >= 0) return rc;
-        return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? -1 : -2;
     }
 
     void Read(Conn& c) {
@@ -433,44 +509,20 @@ private:
         c.keepAlive = in.keepAlive;
         c.phase = Phase::Handling;  // the worker's until it hands the connection back
         std::string client = r.client;
-        queue_.Push(client, Job{&c, std::move(r)});
+        core_.queue.Push(client, Job{&c, this, std::move(r)});
     }
 
-    // A worker answers straight onto the socket (the loop leaves a connection alone while it is
-    // handled) and hands the connection back for whatever the socket did not take at once.
-    void Work() {
-        Job job;
-        while (queue_.Pop(job)) {
-            Conn& c = *job.conn;
-            Reply reply;
-            try {
-                reply = handler_(job.request);
-            } catch (...) {
-                reply = Reply{500, "{\"error\":\"internal\"}"};
-            }
-            c.out += Serialise(reply, !c.keepAlive);
-            ssize_t n = 0;
-            while (c.outAt < c.out.size() && (n = Send(c, c.out.data() + c.outAt, c.out.size() - c.outAt)) > 0)
-                c.outAt += size_t(n);
-            bool wake;
-            {
-                std::lock_guard lock(doneMutex_);
-                wake = done_.empty();
-                done_.push_back(Handed{c.id, n == -2});
-            }
-            uint64_t one = 1;
-            if (wake) (void)!write(wake_, &one, sizeof one);
-        }
-    }
-
-    void Completions() {
+    void Mail() {
         uint64_t count;
         (void)!read(wake_, &count, sizeof count);
+        std::vector<std::pair<int, std::string>> arrived;
         std::vector<Handed> done;
         {
-            std::lock_guard lock(doneMutex_);
+            std::lock_guard lock(mailMutex_);
+            arrived.swap(inbox_);
             done.swap(done_);
         }
+        for (auto& [fd, client] : arrived) Adopt(fd, std::move(client));
         for (const Handed& h : done) {
             auto it = conns_.find(h.connection);
             if (it == conns_.end()) continue;
@@ -574,35 +626,38 @@ private:
             if (ids.empty()) byClient_.erase(mine);
         }
         Release(c);
+        --core_.connections;
         conns_.erase(id);  // c is gone from here on
     }
 
-    Handler handler_;
-    Settings settings_;
-    HttpLimits limits_;
-    SSL_CTX* tls_;
-    int listen_ = -1, epoll_ = -1, wake_ = -1, spare_ = -1, port_ = 0;
-    size_t maxConnections_ = 0;
-    std::atomic<bool> stop_{false}, stopped_{false};
-    std::thread loop_;
-    std::vector<std::thread> workers_;
-    struct Job {
-        Conn* conn = nullptr;
-        Request request;
-    };
-    struct Handed {
-        uint64_t connection;
-        bool broken;
-    };
-    FairQueue<Job> queue_;
-    std::mutex doneMutex_;
-    std::vector<Handed> done_;
-    // Below: the loop thread's own.
+    Core& core_;
+    const Settings& settings_;
+    const HttpLimits& limits_;
+    bool accepting_;
+    int epoll_ = -1, wake_ = -1;
+    std::mutex mailMutex_;
+    std::vector<std::pair<int, std::string>> inbox_;  // new connections from the accepting loop
+    std::vector<Handed> done_;                        // connections the workers gave back
     std::unordered_map<uint64_t, std::unique_ptr<Conn>> conns_;
     std::unordered_map<std::string, std::vector<uint64_t>> byClient_;
     uint64_t nextId_ = 16;
     Clock::time_point now_ = Clock::now();
 };
+
+void HttpServer::Core::Run() {
+    size_t n = size_t(std::clamp(settings.threads / 4, 1, 4));
+    for (size_t i = 0; i < n; ++i) loops.push_back(std::make_unique<Loop>(*this, i == 0));
+    for (int i = 0; i < std::max(1, settings.threads); ++i) threads.emplace_back([this] { Work(); });
+    for (auto& l : loops) threads.emplace_back([l = l.get()] { l->Serve(); });
+}
+
+void HttpServer::Core::Stop() {
+    stop = true;
+    for (auto& l : loops) l->Wake();
+    queue.Stop();
+    for (auto& t : threads) t.join();
+    threads.clear();
+}
 
 HttpServer::HttpServer(std::shared_ptr<Service> service, const Settings& settings)
     : service_(std::move(service)), settings_(settings) {
@@ -633,17 +688,17 @@ bool HttpServer::Start(std::string* error) {
         SSL_CTX_set_mode(tls, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
         std::signal(SIGPIPE, SIG_IGN);  // OpenSSL writes with write(), which a closed peer turns into SIGPIPE
     }
-    auto loop = std::make_unique<Loop>(handler_, settings_, tls);
-    if (!loop->Bind(error)) return false;
-    port_ = loop->port();
-    loop->Run();
-    loop_ = std::move(loop);
+    auto core = std::make_unique<Core>(handler_, settings_, tls);
+    if (!core->Bind(error)) return false;
+    port_ = core->port;
+    core->Run();
+    core_ = std::move(core);
     return true;
 }
 
 void HttpServer::Stop() {
-    if (loop_) loop_->Stop();
-    loop_.reset();
+    if (core_) core_->Stop();
+    core_.reset();
 }
 
 std::string HttpServer::BaseUrl() const {

@@ -1,7 +1,7 @@
-// HTTP (HTTPS when a certificate and key are set) in front of the service. One thread waits on
-// every connection at once and reads requests as their bytes come; only a whole request goes to
-// a worker (Service::Handle), taken from the clients in turn, so a silent, slow or greedy client
-// holds a socket and never a worker. The game starts one in-process on loopback.
+// HTTP (HTTPS when a certificate and key are set) in front of the service. A few threads wait on
+// all the connections at once and read requests as their bytes come; only a whole request goes
+// to a worker (Service::Handle), taken from the clients in turn, so a silent, slow or greedy
+// client holds a socket and never a worker. The game starts one in-process on loopback.
 #pragma once
 #include <functional>
 #include <memory>
@@ -34,11 +34,12 @@ public:
     static std::string ClientKey(const std::string& address);
 
 private:
+    struct Core;
     class Loop;
     std::shared_ptr<Service> service_;
     Handler handler_;
     Settings settings_;
-    std::unique_ptr<Loop> loop_;
+    std::unique_ptr<Core> core_;
     int port_ = 0;
 };
 
