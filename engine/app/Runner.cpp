@@ -197,6 +197,7 @@ int RunApp(const AppOptions& o, const std::function<void()>& registerScenes, con
         t.shot = b.screenshot;
         t.wordPath = b.wordPath;
         t.stopped = limitReached;
+        t.waitsInWallTime = true;
         ScriptResult r = PlayScript(script, t);
         if (!r.ok) {
             std::fprintf(stderr, "%s\n", r.message.c_str());

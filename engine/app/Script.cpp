@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -186,12 +187,16 @@ public:
 
     // Steps frames until `done` holds or `seconds` pass; whether it holds. What has only just
     // come gets one more frame, so that its components have started when the next line looks.
+    // With `waitsInWallTime` a wait gives up only when both clocks have run its seconds, so an
+    // answer from another thread is not missed on a busy machine.
     template <class F>
     bool WaitFor(F done, double seconds) {
         double end = t_.now() + seconds - 1e-6;
+        auto wallEnd = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        auto overdue = [&] { return !t_.waitsInWallTime || std::chrono::steady_clock::now() >= wallEnd; };
         bool waited = false;
         while (!done()) {
-            if (t_.now() >= end || Stopped()) return done();
+            if ((t_.now() >= end && overdue()) || Stopped()) return done();
             Step();
             waited = true;
         }

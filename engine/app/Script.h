@@ -58,6 +58,9 @@ struct ScriptTarget {
     // the reason in `why`, while no wheel on screen can spell it or takes input.
     std::function<std::optional<std::vector<Vec2>>(const std::string& word, std::string& why)> wordPath;
     std::function<bool()> stopped;  // quit requested or run limit reached
+    // A wait also lasts its seconds on the wall clock: the game's clock runs ahead of the wall's
+    // when frames are not paced, while the cloud service and other threads answer in wall time.
+    bool waitsInWallTime = false;
 };
 
 // How a script ended: `ok`, or the line that failed and what was there instead.
