@@ -68,6 +68,17 @@ void BonusGiftDialog::Start() {
     if (MonoUtils::instance) MonoUtils::instance->SetIndicatorGold_PlayerUp();
 }
 
+void BonusGiftDialog::Update() {
+    auto* claim = rewardClaim.get();
+    if (claim && claim->activeSelf()) {
+        auto* close = closeRewardClaim.get();
+        if (!close || !close->interactable) return;
+    } else if (auto* box = content.get(); !box || !box->activeSelf() || box->localScale.x < 1.f) {
+        return;  // the box is opening
+    }
+    Dialog::Update();
+}
+
 void BonusGiftDialog::OnDestroy() {
     if (MonoUtils::instance) MonoUtils::instance->SetIndicatorGold_PlayerDown();
     for (auto* n : {content.get(), rewardClaim.get(), FirstChild(rewardClaim.get())})
@@ -216,7 +227,10 @@ void BonusGiftDialog::HandleReWatchButton() {
     b->onClick.Subscribe([self] {
         if (auto* d = self.get()) d->CloseRewardClaim();
     });
-    if (auto* label = b->node()->GetComponentInChildren<eng::Text>(true)) label->text = UiKit::Tr("thanks_caption");
+    if (auto* label = b->node()->GetComponentInChildren<eng::Text>(true)) {
+        label->text = UiKit::Tr("thanks_caption");
+        label->node()->anchoredPosition.x = 0;  // no video mark beside it any more
+    }
     if (auto* v = videoIcon.get()) v->SetActive(false);
 }
 

@@ -46,7 +46,9 @@ public:
 
 protected:
     void Start() override;
-    void Update() override {}  // the back key does not close the gift
+    // The back key closes the box, and the claim panel once its close is there to tap; never a
+    // gift on its way.
+    void Update() override;
     void OnDestroy() override;
 
 private:
