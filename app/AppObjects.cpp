@@ -50,6 +50,7 @@
 #include "puzzle/WordListController.h"
 #include "puzzle/WordListViews.h"
 #include "shell/DialogControllerNew.h"
+#include "shell/FeedbackForm.h"
 #include "shell/SomethingWrongView.h"
 #include "shell/Loading.h"
 #include "shell/BackGroundController.h"

@@ -19,18 +19,26 @@ namespace {
 using eng::Node;
 using eng::Vec2;
 
-// A toggle row: a caption and a switch whose icon shows the stored state.
+// A toggle row: a caption and a switch: a green track with the knob on the right when on, a
+// grey one with the knob on the left when off; the knob's icon says the same.
 template <class T>
 Node* ToggleRow(Node* parent, const char* name, const std::string& caption, float y) {
     Node* row = UiKit::Box(name, parent, {460, 62}, {0, y});
-    UiKit::Label("Caption", row, caption, 30, {300, 60}, {-80, 0}, UiKit::Palette::Body, eng::TextAnchor::MiddleLeft);
-    eng::Button* b = UiKit::MakeButton("Switch", row, "", {90, 60}, {170, 0}, UiKit::Palette::Green);
-    eng::Image* icon = UiKit::AddImage(UiKit::Box("Icon", b->node(), {36, 36}), "check");
+    UiKit::Label("Caption", row, caption, 30, {320, 60}, {-70, 0}, UiKit::Palette::Body, eng::TextAnchor::MiddleLeft);
+    eng::Button* b = UiKit::MakeButton("Switch", row, "", {100, 56}, {180, 0}, UiKit::Palette::Green);
+    Node* knob = UiKit::Box("Knob", b->node(), {46, 46}, {22, 2});
+    UiKit::AddImage(knob, "circle")->raycastTarget = false;
+    eng::Image* icon = UiKit::AddImage(UiKit::Box("Icon", knob, {26, 26}), "check", UiKit::Palette::Body);
     icon->raycastTarget = false;
     auto* t = b->node()->AddComponent<T>();
     t->on = "check";
     t->off = "cross";
     t->buttonImage = eng::HandleOf(icon);
+    t->track = eng::HandleOf(b->node()->GetComponent<eng::Image>());
+    t->trackOn = UiKit::Palette::Green;
+    t->trackOff = eng::Color{0.66f, 0.64f, 0.68f, 1};
+    t->knob = knob->handle();
+    t->knobSide = 22;
     return row;
 }
 

@@ -22,6 +22,7 @@
 #include "foundation/Timer.h"
 #include "level/Boosters.h"
 #include "level/GuideControllerKV.h"
+#include "level/LevelFigures.h"
 #include "level/MainController.h"
 #include "localisation/LanguageControl.h"
 #include "modes/daily/WelcomeGiftDialog.h"
@@ -437,10 +438,8 @@ void LevelStartChain::ShowGuideHowToPlay(int number) {
 
 void LevelStartChain::OffGuideLevelOne() {
     if (auto* p = panelShowGuide.get()) p->node()->SetActive(false);
-    if (_onGuideSwipeSquirrel) {
-        _onGuideSwipeSquirrel = false;
-        G().StopSquirrelGuide();
-    }
+    // The squirrel guide's swipe step keeps its own panel: it ends with the first level's.
+    if (LevelFigures* figures = LevelFigures::instance; figures && figures->OffGuideSquirrel()) G().StopSquirrelGuide();
 }
 
 // --- level-3 hint tutorial ---

@@ -33,6 +33,7 @@ class WinVeskoDialog;
 
 class MainController : public BaseController {
 public:
+    MainController() { sceneName = "GamePlay"; }  // its entries are counted under this name
     static inline MainController* instance = nullptr;
     // Raised early in every set-up, before a level is chosen (the wheel, drag input and preview reset).
     static inline eng::Event<> OnInitStart;

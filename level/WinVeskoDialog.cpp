@@ -440,6 +440,8 @@ void WinVeskoDialog::CheckUnlock() {
             SetText(continueText_2, claim);
         }
     } else {
+        // The gift line belongs to a chapter end; the dialog lives on between levels.
+        SetActiveOf(textGoldEarnEndChapter, false);
         if (fa && fa->EnableRewardEndLevel() && Lw >= levelEnableISRW) {
             SetActive(btnContinue_2, false);
             SetActive(btnContinue, true);

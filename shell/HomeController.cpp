@@ -106,7 +106,7 @@ AssetBundleController* Store() { return AssetBundleController::Instance(); }
 bool StarterPacksLeft() { return CUtils::GetNumCanBuySalePack("start_pack") > 0; }
 }  // namespace
 
-HomeController::HomeController() : randomQuotes(HomeQuotes::Rows()) {}
+HomeController::HomeController() : randomQuotes(HomeQuotes::Rows(LanguageControl::CurrentId())) {}
 
 void HomeController::Awake() {
     BaseController::Awake();
@@ -694,11 +694,6 @@ void HomeController::CloseGuideDaily() {
     SetActive(arrowGuideDaily, false);
     SetActive(guideDaily, false);
     SetActive(quotesTransform, true);
-}
-
-void HomeController::OnSettingClick() {
-    PlayButtonSound();
-    Open(DialogType::Setting);
 }
 
 void HomeController::OnShopClick() {

@@ -85,7 +85,6 @@ public:
     void OnGotItClick();
     void CloseGuideDaily();
     void ShowOfferWall() {}
-    void OnSettingClick();
     void OnShopClick();
     void OnQuestsClick();
     void OnBlackFridayClick();
