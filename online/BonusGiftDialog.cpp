@@ -69,12 +69,14 @@ void BonusGiftDialog::Start() {
 }
 
 void BonusGiftDialog::Update() {
+    // A video on its way or on the screen pays into this dialog: the back key waits for it.
+    if (auto* ads = AdsController::instance; ads && (ads->resumeFromAds || ads->onWaitVideoReward)) return;
     auto* claim = rewardClaim.get();
     if (claim && claim->activeSelf()) {
         auto* close = closeRewardClaim.get();
         if (!close || !close->interactable) return;
-    } else if (auto* box = content.get(); !box || !box->activeSelf() || box->localScale.x < 1.f) {
-        return;  // the box is opening
+    } else if (opening_) {
+        return;  // the box is giving way to the gift
     }
     Dialog::Update();
 }
@@ -112,6 +114,7 @@ void BonusGiftDialog::ShowGiftIcons(int id) {
 }
 
 void BonusGiftDialog::OpenRewardClaim() {
+    opening_ = true;
     if (auto* r = rewardClaim.get()) r->SetActive(false);
     for (auto* items : {&hintItem, &pickUpItem, &powUpItem, &beeItem, &coinItem}) SetAll(*items, false);
     if (auto* t = textReward.get()) t->node()->localScale = {0, 0, 1};

@@ -55,4 +55,5 @@ private:
     void ShowGiftIcons(int id);
     void Grant(int id);
     bool closing_ = false;
+    bool opening_ = false;  // a paid video is opening the box
 };
