@@ -117,8 +117,12 @@ void BuildBonusGift(Node& root) {
     auto* d = root.AddComponent<BonusGiftDialog>();
     Vec2 size{560, 600};
     auto shell = DialogViews::BuildShell(root, *d, size, UiKit::Tr("bonus_gift_title"), "");
-    Node* box = UiKit::Box("GiftBox", shell.panel, {220, 220}, {0, 40});
-    UiKit::AddImage(box, "gift");
+    // The closed box with its OPEN video and the dialog's close: all of it gives way to the claim
+    // panel once the video pays.
+    Node* box = UiKit::Stretch("GiftBox", shell.panel);
+    UiKit::AddImage(UiKit::Box("Gift", box, {220, 220}, {0, 40}), "gift");
+    VideoButton(box, UiKit::Tr("open"), {0, -size.y / 2 + 80}, VideoRewardType::BONUS_GIFT, nullptr);
+    CloseButton(box, size, d);
     d->content = eng::Handle<Node>(box);
     Node* claim = UiKit::Stretch("RewardClaim", shell.panel);
     Node* inner = UiKit::Stretch("Panel", claim);
@@ -141,14 +145,18 @@ void BuildBonusGift(Node& root) {
     eng::Button* rewatch = VideoButton(inner, UiKit::Tr("watch_again_caption"), {0, -size.y / 2 + 80}, VideoRewardType::BONUS_GIFT, &rb);
     rewatch->node()->SetActive(false);
     d->reWatchButton = eng::HandleOf(rewatch);
-    Node* videoIcon = UiKit::Box("VideoIcon", rewatch->node(), {40, 40}, {-120, 0});
+    rewatch->node()->sizeDelta = {380, 90};
+    // The caption keeps clear of the video mark at its left.
+    if (Node* caption = rewatch->node()->Find("Text")) {
+        caption->sizeDelta = {300, 78};
+        caption->anchoredPosition.x = 26;
+    }
+    Node* videoIcon = UiKit::Box("VideoIcon", rewatch->node(), {44, 44}, {-150, 2});
     UiKit::AddImage(videoIcon, "video");
     d->videoIcon = eng::Handle<Node>(videoIcon);
     d->closeRewardClaim = eng::HandleOf(UiKit::MakeButton("CloseClaim", inner, "X", {64, 64},
                                                           {size.x / 2 - 40, size.y / 2 - 40}, Red,
                                                           [d] { d->CloseRewardClaim(); }));
-    VideoButton(shell.panel, UiKit::Tr("open"), {0, -size.y / 2 + 80}, VideoRewardType::BONUS_GIFT, nullptr);
-    CloseButton(shell.panel, size, d);
 }
 
 }  // namespace

@@ -69,6 +69,19 @@ void BonusGiftDialog::Start() {
     if (MonoUtils::instance) MonoUtils::instance->SetIndicatorGold_PlayerUp();
 }
 
+void BonusGiftDialog::Update() {
+    // A video on its way or on the screen pays into this dialog: the back key waits for it.
+    if (auto* ads = AdsController::instance; ads && (ads->resumeFromAds || ads->onWaitVideoReward)) return;
+    auto* claim = rewardClaim.get();
+    if (claim && claim->activeSelf()) {
+        auto* close = closeRewardClaim.get();
+        if (!close || !close->interactable) return;
+    } else if (opening_) {
+        return;  // the box is giving way to the gift
+    }
+    Dialog::Update();
+}
+
 void BonusGiftDialog::OnDestroy() {
     if (MonoUtils::instance) MonoUtils::instance->SetIndicatorGold_PlayerDown();
     for (auto* n : {content.get(), rewardClaim.get(), FirstChild(rewardClaim.get())})
@@ -102,6 +115,7 @@ void BonusGiftDialog::ShowGiftIcons(int id) {
 }
 
 void BonusGiftDialog::OpenRewardClaim() {
+    opening_ = true;
     // The video is watched: its gift is drawn now and owed until its flight pays it, so a kill
     // while the box opens leaves it to the next start.
     auto* day = DialogControllerNew::instance;
@@ -258,7 +272,10 @@ void BonusGiftDialog::HandleReWatchButton() {
     b->onClick.Subscribe([self] {
         if (auto* d = self.get()) d->CloseRewardClaim();
     });
-    if (auto* label = b->node()->GetComponentInChildren<eng::Text>(true)) label->text = UiKit::Tr("thanks_caption");
+    if (auto* label = b->node()->GetComponentInChildren<eng::Text>(true)) {
+        label->text = UiKit::Tr("thanks_caption");
+        label->node()->anchoredPosition.x = 0;  // no video mark beside it any more
+    }
     if (auto* v = videoIcon.get()) v->SetActive(false);
 }
 

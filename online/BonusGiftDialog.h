@@ -49,11 +49,14 @@ public:
 
 protected:
     void Start() override;
-    void Update() override {}  // the back key does not close the gift
+    // The back key closes the box, and the claim panel once its close is there to tap; never a
+    // gift on its way.
+    void Update() override;
     void OnDestroy() override;
 
 private:
     void ShowGiftIcons(int id);
     void Grant(int id);
     bool closing_ = false;
+    bool opening_ = false;  // a paid video is opening the box
 };

@@ -393,6 +393,12 @@ void HomeController::OnBlackFridayClick() {
     Open(DialogType::BlackFridaySale);
 }
 
+// A random gift for a video (the gift dialog's own button starts the video).
+void HomeController::OnBonusGiftClick() {
+    PlayButtonSound();
+    Open(DialogType::GiftBonus);
+}
+
 void HomeController::RunTimeIAP() {
     auto* dcn = DialogControllerNew::instance;
     if (dcn && dcn->CheckTimeShowSale(DialogType::SaleSpecial)) {

@@ -88,6 +88,7 @@ public:
     void OnShopClick();
     void OnQuestsClick();
     void OnBlackFridayClick();
+    void OnBonusGiftClick();
     void Test_2();
     void TestReloaddMMinigame();
 

@@ -120,6 +120,14 @@ void HomeView::Build() {
         Tile(header, "ProfileButton", "profile", "profile", {245, 0}, home, &HomeController::OnProfileButtonClick)->handle();
     home->profileButton->sizeDelta = {100, 100};
     ShrinkIcon(home->profileButton.get());
+    // The bonus gift: a gift for a video, between the settings and the score (from level 11,
+    // while today's videos allow; the controller hides it otherwise).
+    eng::Button* gift = UiKit::MakeButton("BonusGiftButton", header, "", {84, 84}, {-136, 0}, kPurple, [h = eng::HandleOf(home)] {
+        if (h) h->OnBonusGiftClick();
+    });
+    UiKit::AddImage(UiKit::Box("Icon", gift->node(), {60, 60}, {0, 4}), "gift")->raycastTarget = false;
+    UiKit::AddImage(UiKit::Box("Video", gift->node(), {34, 34}, {28, -26}), "video")->raycastTarget = false;
+    home->bonusGiftButton = gift->node()->handle();
     Node* quests = UiKit::Box("AchievementInHeader", root, {300, 50}, {0, 430});
     UiKit::AddImage(quests, "panel_small", kPurple);
     Node* questIcon = UiKit::Box("Icon", quests, {52, 52}, {-128, 4});

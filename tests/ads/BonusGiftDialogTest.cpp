@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/input/Input.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/CUtilsPrefs.h"
@@ -84,6 +85,30 @@ TEST_F(BonusGift, VideoThatFillsTheSharedCapTurnsReWatchIntoThanksWhichCloses) {
     eng::Handle<BonusGiftDialog> h(d);
     rewatch->onClick.Raise();
     Seconds(2.f);
+    EXPECT_FALSE(h);
+}
+
+// The back key leaves the box and a settled claim, but never a video on its way or a gift flying.
+TEST_F(BonusGift, BackKeyWaitsForTheVideoAndTheGift) {
+    auto* d = Make();
+    eng::Handle<BonusGiftDialog> h(d);
+    auto back = [this] {
+        eng::Input::InjectKey("escape");
+        Frames(2);
+    };
+    ads->resumeFromAds = true;  // the video is on the screen
+    back();
+    ASSERT_TRUE(h);
+    ads->resumeFromAds = false;
+    d->OpenRewardClaim();
+    Frames(2);
+    back();  // the box is giving way to the gift
+    ASSERT_TRUE(h);
+    Seconds(5.f);
+    ASSERT_TRUE(h);
+    ASSERT_TRUE(d->closeRewardClaim->interactable);
+    back();
+    Seconds(1.f);
     EXPECT_FALSE(h);
 }
 

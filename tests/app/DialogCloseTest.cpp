@@ -40,7 +40,7 @@ eng::Button* Find(eng::Node* n, const std::vector<std::string>& names) {
 
 // Dialogs whose back key does nothing, as their own rules say: the reward they hand over is
 // taken by touch only.
-bool IgnoresBackKey(const std::string& type) { return type == "WinDailyV2" || type == "BonusGiftDialog"; }
+bool IgnoresBackKey(const std::string& type) { return type == "WinDailyV2"; }
 // Registered, but no screen of the game opens it: its claim is the rewarded-video settlement's.
 bool NeverOpenedByPlay(const std::string& type) { return type == "VipRewardReClaimDialog"; }
 
