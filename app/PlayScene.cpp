@@ -584,7 +584,7 @@ void BuildGameplay(bool trivia) {
         if (auto* chain = LevelStartChain::instance) chain->ShowLuckySpinDialog();
     });
     TopAnchored(spin->node());
-    Node* spinBadge = UiKit::Box("NumSpin", spin->node(), {30, 30}, {30, 24});
+    Node* spinBadge = UiKit::Box("NumSpin", spin->node(), {30, 30}, {40, 33});  // on the corner, off the caption
     UiKit::AddImage(spinBadge, "circle", UiKit::Palette::Red)->raycastTarget = false;
     mc->textNumSpin = eng::HandleOf(UiKit::Label("Count", spinBadge, "", 20, {30, 30}, {}, Color::White()));
     spin->node()->SetActive(false);
@@ -614,7 +614,18 @@ void BuildGameplay(bool trivia) {
         burstCanvas->worldCamera = hc->worldCamera;
     }
     BuildDailyBlock(header, mc, utils);
-    if (clock) BuildTriviaPanel(mc, clock, utils, camera);
+    if (clock) {
+        BuildTriviaPanel(mc, clock, utils, camera);
+        // The question panel takes the room under the header, where the chest and the piggy bank
+        // sit in the other modes: here they sit small in the header row, between Back and the coins.
+        for (auto [icon, x] : {std::pair{mc->collectEventButton ? mc->collectEventButton->node() : nullptr, -95.f},
+                               std::pair{mc->iconPiggyBank ? mc->iconPiggyBank->node() : nullptr, 95.f}}) {
+            if (!icon) continue;
+            TopAnchored(icon);
+            icon->anchoredPosition = {x, kHeaderY + 4};
+            icon->localScale = {0.5f, 0.5f, 1};
+        }
+    }
     GuideViews::BuildDailyFirstSwipe(*mc, play);
 
     // Over the game: the input lock, the quick-break panel and the first-extra-word guide.
@@ -651,6 +662,8 @@ void BuildGameplay(bool trivia) {
     Node* guide = Blocker("ExtrawordDialogSuggest", over, Color(0, 0, 0, 0.6f));
     mc->textMessagerExtraWord =
         eng::HandleOf(UiKit::Label("Message", guide, "", 34, {560, 160}, {0, -20}, Color::White()));
+    // The wheel waits for this tap: say so.
+    UiKit::Label("TapToContinue", guide, UiKit::Tr("tap_to_continue"), 28, {560, 50}, {0, -120}, UiKit::Palette::Orange);
     // Beside the button; the guide moves it to the button's height.
     Node* arrow = UiKit::Box("ArrowExtra", guide, {60, 60}, {-165, -380});
     UiKit::Label("Text", arrow, "<", 56, {60, 60}, {}, UiKit::Palette::Orange);

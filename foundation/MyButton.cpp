@@ -41,6 +41,8 @@ void TButton::IsOn(bool value) {
 void TButton::UpdateButtons() {
     if (!buttonImage) buttonImage = eng::HandleOf(node()->GetComponent<eng::Image>());
     if (buttonImage) buttonImage->sprite = isOn ? on : off;
+    if (auto* t = track.get()) t->color = isOn ? trackOn : trackOff;
+    if (auto* k = knob.get()) k->anchoredPosition.x = isOn ? knobSide : -knobSide;
 }
 
 void TButton::UseHaptic() { iOSHapticFeedback::Instance()->UseHaptic(); }

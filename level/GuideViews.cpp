@@ -44,17 +44,17 @@ void BuildHowToPlay(Node& root) {
     auto shell = DialogViews::BuildShell(root, *d, size, UiKit::Tr("how_to_play"), "");
     shell.panel->Find("Message")->anchoredPosition = {0, 150};
     Node* row = UiKit::Box("Example", shell.panel, {420, 90}, {0, -10});
+    // The animated example: a finger sweeping along under the four tiles, leaving a trail
+    // behind their letters.
+    Node* trail = UiKit::Box("Trail", row, {0, 14}, {-150, 0});
+    trail->pivot = {0, 0.5f};
+    UiKit::AddImage(trail, "panel_small", Color(1, 0.55f, 0.2f, 0.6f))->raycastTarget = false;
     d->text_W = eng::HandleOf(Tile(row, "TileW", -150, d->text_W_Dish));
     d->text_O = eng::HandleOf(Tile(row, "TileO", -50, d->text_O_Dish));
     d->text_R = eng::HandleOf(Tile(row, "TileR", 50, d->text_R_Dish));
     d->text_D = eng::HandleOf(Tile(row, "TileD", 150, d->text_D_Dish));
-
-    // The animated example: a finger sweeping over the four tiles, leaving a trail.
     Node* content = UiKit::Box("ContentAnim", row, {420, 90});
-    Node* trail = UiKit::Box("Trail", content, {0, 14}, {-150, 0});
-    trail->pivot = {0, 0.5f};
-    UiKit::AddImage(trail, "panel_small", Color(1, 0.55f, 0.2f, 0.6f))->raycastTarget = false;
-    Node* finger = UiKit::Box("Finger", content, {56, 56}, {-150, -10});
+    Node* finger = UiKit::Box("Finger", content, {56, 56}, {-150, -32});
     finger->pivot = {0.35f, 0.9f};  // the fingertip leads the sweep
     UiKit::AddImage(finger, "hand")->raycastTarget = false;
     auto* anim = content->AddComponent<eng::Animator>();

@@ -27,6 +27,7 @@
 #include "localisation/LanguageControl.h"
 #include "localisation/TextFormat.h"
 #include "foundation/UiKit.h"
+#include "modes/daily/WelcomeGiftDialog.h"
 #include "online/AdsController.h"
 #include "puzzle/LineDrawer.h"
 #include "puzzle/Pan.h"
@@ -368,10 +369,7 @@ bool LevelStartChain::IsValidToShowRemoveAds() {
     return true;
 }
 
-bool LevelStartChain::CheckShowRefillCoin() const {
-    return MaxReached() + 1 <= 40 && Mode() == PlayMode::MAIN && CurrencyController::GetBalance() < 100 &&
-           !CUtils::GetIsShowWelcomeGiftDialog();
-}
+bool LevelStartChain::CheckShowRefillCoin() const { return WelcomeGiftDialog::ShouldOffer(); }
 
 bool LevelStartChain::CheckShowPiggyBankIntro() {
     if (!G().PiggyIntroDue() || CUtils::GetFirstFullPiggyBank() || CUtils::GetFirstIntroPiggyBank()) return false;

@@ -618,6 +618,7 @@ void MainController::IncreaseLevel() {
         ConfigController::UnlockedLevel(ConfigController::CurrentLevel());
     }
     AchievementController::UpdateProgressQuestDaily(QuestEventDaily::PassLevel);
+    brainMasterWordsOld = AchievementController::AddLevelWordsToBrainMaster();
     onIncreaseLevel.Raise();
     // A won level is on disk before the next one starts, whatever happens to the process.
     if (DialogControllerNew::instance) DialogControllerNew::instance->SaveData(false);

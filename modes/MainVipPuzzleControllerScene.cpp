@@ -124,6 +124,10 @@ void BuildVipPlayScene() {
     // Wheel.
     eng::Node* wheel = UiKit::Box("PanVipPuzzle", play, {kDish + 120, kDish + 120}, {0, -265});
     Layer(wheel, "MyLineRenderer", 10);
+    // A night-blue plate under the translucent dish keeps the tiles readable over the busy
+    // scenery behind the wheel (the castle).
+    UiKit::AddImage(UiKit::Box("Plate", wheel, {kDish, kDish}), "circle", eng::Color(0.10f, 0.07f, 0.26f, 0.82f))
+        ->raycastTarget = false;
     eng::Node* dish = UiKit::Box("Dish", wheel, {kDish, kDish});
     auto* dishImage = UiKit::AddImage(dish, "wheel_dish");
     dishImage->raycastTarget = false;
@@ -151,7 +155,7 @@ void BuildVipPlayScene() {
     // Header.
     eng::Node* header = UiKit::Box("Header", canvas, {720, 120}, {0, 510});
     Layer(header, "UI2", 0);
-    mc->levelNameText = eng::HandleOf(UiKit::Label("LevelName", header, "", 40, {260, 70}, {60, 0}, eng::Color::White()));
+    mc->levelNameText = eng::HandleOf(UiKit::Label("LevelName", header, "", 40, {190, 70}, {80, 0}, eng::Color::White()));
     UiKit::MakeButton("Back", header, UiKit::Tr("back"), {150, 64}, {-235, 0}, UiKit::Palette::Orange, [] {
         if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->OnBackHome();
     });
@@ -184,7 +188,7 @@ void BuildVipPlayScene() {
         if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->ShowLuckySpinDialog();
     });
     mc->objSpinButton = mc->spinButton = spin->node()->handle();
-    mc->textNumSpin = eng::HandleOf(Badge(spin->node(), {45, 30}, eng::Color(0.85f, 0.2f, 0.3f, 1), &badge));
+    mc->textNumSpin = eng::HandleOf(Badge(spin->node(), {55, 42}, eng::Color(0.85f, 0.2f, 0.3f, 1), &badge));
 
     // Booster bar.
     eng::Node* bar = UiKit::Box("Boosters", play, {720, 120}, {0, -500});
@@ -192,18 +196,18 @@ void BuildVipPlayScene() {
         if (WordRegionVipPuzzle::instance) WordRegionVipPuzzle::instance->HintClick();
     });
     mc->hintButton = hint->node()->handle();
-    mc->_textNumHint = eng::HandleOf(Badge(hint->node(), {55, 40}, UiKit::Palette::Orange, &badge));
+    mc->_textNumHint = eng::HandleOf(Badge(hint->node(), {55, 46}, UiKit::Palette::Orange, &badge));
     mc->_numHintSugesst = badge->handle();
-    mc->textGoldUseHint = eng::HandleOf(Badge(hint->node(), {-55, 40}, eng::Color(0.9f, 0.7f, 0.1f, 1), &badge));
+    mc->textGoldUseHint = eng::HandleOf(Badge(hint->node(), {-55, 46}, eng::Color(0.9f, 0.7f, 0.1f, 1), &badge));
     mc->_numGoldHintSugesst = badge->handle();
 
     auto* pick = UiKit::MakeButton("PickUp", bar, UiKit::Tr("vip_button_pick"), {130, 90}, {-225, 0}, eng::Color(0.2f, 0.6f, 0.8f, 1), [] {
         if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->OnTargetClick();
     });
     mc->buttonPickUp = mc->targetButton = pick->node()->handle();
-    mc->_textNumPickUp = eng::HandleOf(Badge(pick->node(), {55, 40}, UiKit::Palette::Orange, &badge));
+    mc->_textNumPickUp = eng::HandleOf(Badge(pick->node(), {55, 46}, UiKit::Palette::Orange, &badge));
     mc->_numPickUpSugesst = badge->handle();
-    mc->text_show_gold_use_target = eng::HandleOf(Badge(pick->node(), {-55, 40}, eng::Color(0.9f, 0.7f, 0.1f, 1), &badge));
+    mc->text_show_gold_use_target = eng::HandleOf(Badge(pick->node(), {-55, 46}, eng::Color(0.9f, 0.7f, 0.1f, 1), &badge));
     mc->_numGoldPickUpSugesst = badge->handle();
     mc->canvaspickUp = eng::HandleOf(Layer(pick->node(), "Default", 10));
     auto* pickLock = UiKit::MakeButton("PickUpLocked", bar, UiKit::Tr("vip_button_pick"), {130, 90}, {-225, 0}, eng::Color(0.4f, 0.4f, 0.45f, 1), [] {
@@ -215,9 +219,9 @@ void BuildVipPlayScene() {
         if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->OnRocketClick();
     });
     mc->buttonPowUp = rocket->node()->handle();
-    mc->_textNumPowUp = eng::HandleOf(Badge(rocket->node(), {55, 40}, UiKit::Palette::Orange, &badge));
+    mc->_textNumPowUp = eng::HandleOf(Badge(rocket->node(), {55, 46}, UiKit::Palette::Orange, &badge));
     mc->_numPowUpSugesst = badge->handle();
-    mc->text_show_gold_use_rocket = eng::HandleOf(Badge(rocket->node(), {-55, 40}, eng::Color(0.9f, 0.7f, 0.1f, 1), &badge));
+    mc->text_show_gold_use_rocket = eng::HandleOf(Badge(rocket->node(), {-55, 46}, eng::Color(0.9f, 0.7f, 0.1f, 1), &badge));
     mc->_numGoldPowUpSugesst = badge->handle();
     mc->canvaspowup = eng::HandleOf(Layer(rocket->node(), "Default", 10));
     mc->pointBeginPowup = rocket->node()->handle();

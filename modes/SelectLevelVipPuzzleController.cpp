@@ -18,6 +18,8 @@
 #include "foundation/MyLog.h"
 #include "foundation/Prefs.h"
 #include "foundation/Sound.h"
+#include "foundation/UiKit.h"
+#include "localisation/TextFormat.h"
 #include "modes/VipPuzzleController.h"
 #include "online/AdsController.h"
 #include "shell/iOSHapticFeedback.h"
@@ -242,7 +244,7 @@ void ScrollViewLevelSelectVipPuzzle::OnToCurrentBlock(int idBlock, int level) {
 // --- scene controller ---
 
 std::string SelectLevelVipPuzzleController::ChapterLabel(int markerLinear) {
-    return "CONSTELLATION " + std::to_string(markerLinear / 50 + 1);
+    return l10n::Format(UiKit::Tr("vip_constellation_number"), markerLinear / 50 + 1);
 }
 
 std::string SelectLevelVipPuzzleController::SliderLabel(int unlockedLinear) {
@@ -310,7 +312,8 @@ void SelectLevelVipPuzzleController::Start() {
     // The guide shows on the first visit; a player who has unlocked a VIP level knows the way.
     if (GetLevelUnlock() > 0) Prefs::IsShowIntrolVipPuzzleInSelectLevel(true);
     if (guideSelectLevel) guideSelectLevel->SetActive(!Prefs::IsShowIntrolVipPuzzleInSelectLevel());
-    if (memberBanner) memberBanner->SetActive(!Purchaser::HasActiveSubscription());
+    // The offer of membership until a VIP subscription is on record.
+    if (memberBanner) memberBanner->SetActive(Prefs::FirstSubVip());
 }
 
 void SelectLevelVipPuzzleController::FollowAvatar() {

@@ -103,8 +103,9 @@ void BuildVipSelectScene() {
     view->makeRow = MakeBlock;
     ctrl->scrollViewLevelSelect = eng::HandleOf(view);
 
+    // The avatar stands on the player's node: its picture above the node, clear of its number.
     eng::Node* avatar = UiKit::Box("Avatar", canvas, {80, 80});
-    UiKit::AddImage(avatar, "profile")->raycastTarget = false;
+    UiKit::AddImage(UiKit::Box("Picture", avatar, {70, 70}, {0, 66}), "profile")->raycastTarget = false;
     ctrl->avata = avatar->handle();
 
     // Header: back, chapter title, help; the slider and the constellation's name below.

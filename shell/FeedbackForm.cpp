@@ -1,124 +1,113 @@
 #include "shell/FeedbackForm.h"
 
-#include <nlohmann/json.hpp>
-
-#include "engine/Clock.h"
-#include "engine/Files.h"
-#include "engine/input/Input.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/ConfigController.h"
-#include "foundation/MyLog.h"
-#include "foundation/ScreenRatio.h"
+#include "foundation/DialogController.h"
+#include "foundation/Prefs.h"
 #include "foundation/Sound.h"
 #include "foundation/Toast.h"
 #include "foundation/UiKit.h"
-#include "online/GameAnalyticsController.h"
-#include "shell/TextFields.h"
-
-void FeedbackForm::Show() {
-    ++shown;
-    if (eng::Node* f = form.get()) {
-        if (auto* e = emailField.get()) e->text("");
-        if (auto* m = messageField.get()) m->text("");
-        f->SetActive(true);
-    }
-}
-
-bool FeedbackForm::OverlayShown() const { return form && form->activeInHierarchy(); }
-
-void FeedbackForm::Hide() {
-    if (eng::Node* f = form.get()) f->SetActive(false);
-}
-
-bool FeedbackForm::Send() {
-    std::string message = TextFields::Trim(messageField ? messageField->text() : std::string());
-    if (message.empty()) {
-        if (auto* m = messageField.get()) m->ActivateInputField();
-        return false;
-    }
-    nlohmann::json record{{"email", TextFields::Trim(emailField ? emailField->text() : std::string())},
-                          {"message", message},
-                          {"version", GameAnalyticsController::AppVersion()},
-                          {"user", GameAnalyticsController::GetAfUserId()},
-                          {"level", ConfigController::instance ? ConfigController::instance->levelMaxReached + 1 : 0},
-                          {"sent", eng::Clock::UtcNow().ToString()}};
-    // One file per message, named by the moment it was sent.
-    std::string name = eng::Clock::UtcNow().Format("yyyyMMdd-HHmmss");
-    auto path = eng::Files::DataDir() / "feedback" / (name + "-" + std::to_string(shown) + ".json");
-    if (!eng::Files::WriteFile(path, record.dump(2) + "\n")) {
-        MyLog::LogError("[Feedback] the message could not be filed");
-        if (Toast::instance) Toast::instance->ShowMessage(UiKit::Tr("iap_text_check_internet"), 1.5f);
-        return false;
-    }
-    lastFiled = message;
-    MyLog::Log("[Feedback] filed " + path.filename().string());
-    Hide();
-    if (Toast::instance) Toast::instance->ShowMessage(UiKit::Tr("thank_you_short"), 1.5f);
-    return true;
-}
-
-void FeedbackForm::Update() {
-    if (OverlayShown() && eng::Input::GetKeyDown("escape")) Hide();
-}
-
-namespace FeedbackFormView {
-
-using eng::Color;
-using eng::Node;
-using eng::Vec2;
+#include "localisation/LanguageControl.h"
+#include "platform/feedback/FeedbackBoard.h"
+#include "shell/PlatformPrompts.h"
 
 namespace {
-eng::InputField* Field(Node* parent, const char* name, const std::string& placeholder, Vec2 size, Vec2 pos,
-                       eng::InputField::ContentType type) {
-    Node* box = UiKit::Box(name, parent, size, pos);
-    UiKit::AddImage(box, "panel", Color::White());
-    auto* field = box->AddComponent<eng::InputField>();
-    field->contentType = type;
-    field->placeholder = eng::HandleOf(UiKit::Label("Placeholder", box, placeholder, 26, {size.x - 30, size.y - 12}, {}, {0.6f, 0.6f, 0.6f, 1}));
-    field->textComponent = eng::HandleOf(UiKit::Label("Text", box, "", 28, {size.x - 30, size.y - 12}));
-    field->placeholder->raycastTarget = false;
-    field->textComponent->raycastTarget = false;
-    return field;
+std::string Trim(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t\r\n"), b = s.find_last_not_of(" \t\r\n");
+    return a == std::string::npos ? "" : s.substr(a, b - a + 1);
+}
+void ButtonSound() {
+    if (Sound::instance) Sound::instance->PlayButton();
 }
 }  // namespace
 
-FeedbackForm* Build(Node* layer) {
-    if (FeedbackForm* existing = FeedbackForm::Find()) return existing;
-    Node* holder = Node::Create("FeedbackForm", layer);
-    holder->tag = "Feedback";
-    // Over the dialogs: it is opened from them (settings, rate) as they close.
-    UiKit::MakeCanvas(*holder, "Dialog", 50);
-    holder->AddComponent<DDOLCameraUI>();
-    auto* f = holder->AddComponent<FeedbackForm>();
-    Node* form = UiKit::FullScreen("Form", holder);
-    UiKit::AddImage(form, "", Color(0, 0, 0, 0.6f));
-    Vec2 size{580, 640};
-    Node* panel = UiKit::Box("Panel", form, size, {0, 60});
-    UiKit::AddImage(panel, "panel", UiKit::Palette::Panel);
-    UiKit::Display(UiKit::Label("Title", panel, UiKit::Tr("feedback_dialog_title"), 40, {400, 60}, {0, size.y / 2 - 55}, UiKit::Palette::Title));
-    UiKit::Label("Invite", panel, UiKit::Tr("feedback_invite"), 26, {500, 70}, {0, 175});
-    f->emailField = eng::HandleOf(Field(panel, "Email", UiKit::Tr("feedback_dialog_email_input"), {500, 70}, {0, 90},
-                                        eng::InputField::ContentType::EmailAddress));
-    auto* message = Field(panel, "Message", UiKit::Tr("feedback_dialog_describe_feedback"), {500, 180}, {0, -60},
-                          eng::InputField::ContentType::Standard);
-    message->characterLimit = 1000;
-    f->messageField = eng::HandleOf(message);
-    eng::Handle<FeedbackForm> h = eng::HandleOf(f);
-    UiKit::MakeButton("Send", panel, UiKit::Tr("send"), {240, 80}, {0, -size.y / 2 + 70}, UiKit::Palette::Green, [h] {
-        if (Sound::instance) Sound::instance->PlayButton(Sound::Button::Default);
-        if (h) h->Send();
-    });
-    UiKit::MakeButton("Close", panel, "X", {64, 64}, {size.x / 2 - 40, size.y / 2 - 40}, UiKit::Palette::Red, [h] {
-        if (Sound::instance) Sound::instance->PlayButton(Sound::Button::Default);
-        if (h) h->Hide();
-    });
-    f->form = form->handle();
-    form->SetActive(false);
-    return f;
+void FeedbackForm::Show() {
+    ++shown;
+    category = 0;
+    if (auto* t = categoryText.get(); t && !categories.empty()) t->text = UiKit::Tr(categories[0].c_str());
+    if (auto* n = overlay.get()) n->SetActive(true);
+    if (auto* f = messageField.get()) f->ActivateInputField();
 }
 
-}  // namespace FeedbackFormView
+bool FeedbackForm::OverlayShown() const { return overlay && overlay->activeInHierarchy(); }
+
+void FeedbackForm::NextCategory() {
+    ButtonSound();
+    if (categories.empty()) return;
+    category = (category + 1) % int(categories.size());
+    if (auto* t = categoryText.get()) t->text = UiKit::Tr(categories[size_t(category)].c_str());
+}
+
+void FeedbackForm::Send() {
+    ButtonSound();
+    std::string message = messageField ? Trim(messageField->text()) : "";
+    if (message.empty()) {
+        if (Toast::instance) Toast::instance->ShowMessage(UiKit::Tr("feedback_dialog_describe_feedback"), 1.5f);
+        return;
+    }
+    plat::FeedbackBoard::Report report;
+    report.email = emailField ? Trim(emailField->text()) : "";
+    report.category = categories.empty() ? "" : categories[size_t(category)];
+    report.message = message;
+    int level = ConfigController::instance ? ConfigController::instance->GetLevelMaxReached() + 1 : 0;
+    report.context = "Version: " + std::string(GameVersion::ANDROID) + "\nLevel: " + std::to_string(level) +
+                     "\nLanguage: " + std::to_string(LanguageControl::CurrentId());
+    if (!plat::FeedbackBoard::Post(report)) {
+        if (Toast::instance) Toast::instance->ShowMessage(UiKit::Tr("iap_text_check_internet"), 1.5f);
+        return;
+    }
+    Prefs::numOpenedFeedBackForm(Prefs::numOpenedFeedBackForm() + 1);
+    if (auto* f = messageField.get()) f->text("");
+    if (auto* n = overlay.get()) n->SetActive(false);
+    if (auto* dc = DialogController::instance) dc->ShowDialog(DialogType::FeedBackRateDoneDialog, DialogShow::REPLACE_CURRENT);
+}
+
+void FeedbackForm::Cancel() {
+    ButtonSound();
+    if (auto* n = overlay.get()) n->SetActive(false);
+}
+
+FeedbackForm* FeedbackForm::Build(eng::Node& parent) {
+    namespace P = UiKit::Palette;
+    using eng::Node;
+    Node* holder = Node::Create("FeedbackForm", &parent);
+    holder->tag = "Feedback";
+    UiKit::MakeCanvas(*holder, "EffectOnDialog", 40);
+    auto* form = holder->AddComponent<FeedbackForm>();
+    form->categories = {"feedback_dialog_feedback_suggestion", "feedback_dialog_problem", "feedback_dialog_gameplay_question",
+                        "feedback_dialog_account_assistance", "feedback_dialog_iap", "feedback_dialog_other"};
+    Node* overlay = UiKit::Stretch("Overlay", holder);
+    UiKit::AddImage(overlay, "", eng::Color(0, 0, 0, 0.7f));  // takes every tap while it shows
+    Node* panel = UiKit::Box("Panel", overlay, {600, 760});
+    UiKit::AddImage(panel, "panel", P::Panel);
+    UiKit::Display(UiKit::Label("Title", panel, UiKit::Tr("feedback_dialog_title"), 44, {540, 70}, {0, 320}, P::Title));
+    UiKit::Label("Invite", panel, UiKit::Tr("feedback_invite"), 26, {540, 70}, {0, 250});
+    auto field = [&](const char* name, const char* hint, eng::Vec2 size, eng::Vec2 at, eng::TextAnchor anchor) {
+        Node* box = UiKit::Box(name, panel, size, at);
+        UiKit::AddImage(box, "panel", eng::Color::White());
+        auto* f = box->AddComponent<eng::InputField>();
+        eng::Vec2 inner = size - eng::Vec2{30, 24};
+        f->placeholder = eng::HandleOf(
+            UiKit::Label("Placeholder", box, UiKit::Tr(hint), 22, inner, {}, eng::Color(0.55f, 0.55f, 0.6f, 1), anchor));
+        f->textComponent = eng::HandleOf(UiKit::Label("Text", box, "", 22, inner, {}, UiKit::Palette::Body, anchor));
+        f->placeholder->raycastTarget = false;
+        f->textComponent->raycastTarget = false;
+        return eng::HandleOf(f);
+    };
+    form->emailField = field("Email", "feedback_dialog_email_input", {520, 70}, {0, 160}, eng::TextAnchor::MiddleLeft);
+    form->emailField->contentType = eng::InputField::ContentType::EmailAddress;
+    form->emailField->characterLimit = 120;
+    eng::Button* cat = UiKit::MakeButton("Category", panel, UiKit::Tr(form->categories[0].c_str()), {520, 70}, {0, 70},
+                                         P::Orange, [form] { form->NextCategory(); });
+    form->categoryText = eng::HandleOf(cat->node()->GetComponentInChildren<eng::Text>());
+    form->messageField = field("Message", "feedback_dialog_describe_feedback", {520, 260}, {0, -110}, eng::TextAnchor::UpperLeft);
+    form->messageField->characterLimit = 2000;
+    UiKit::MakeButton("Send", panel, UiKit::Tr("send"), {240, 80}, {-130, -310}, P::Green, [form] { form->Send(); });
+    UiKit::MakeButton("Cancel", panel, UiKit::Tr("cancel"), {240, 80}, {130, -310}, P::Red, [form] { form->Cancel(); });
+    overlay->SetActive(false);
+    form->overlay = overlay->handle();
+    return form;
+}

@@ -1,15 +1,18 @@
-// The feedback form on the object tagged "Feedback": the player's e-mail (optional) and message,
-// sent into the data folder's "feedback" box, where support picks them up (as the mail outbox
-// holds the cloud-save mails). While it is up the wheel takes no input.
+// The feedback form on the object tagged "Feedback": an overlay above every dialog where the
+// player leaves an e-mail address (optional), a category and a message. Send posts the report to
+// the feedback board (the platform's), counts it for the feedback achievement and thanks the
+// player; Cancel drops it. While the form shows, the letter wheel takes no input.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/Node.h"
 
 namespace eng {
 class InputField;
-}
+class Text;
+}  // namespace eng
 
 class FeedbackForm : public eng::Component {
 public:
@@ -18,24 +21,20 @@ public:
         eng::Node* n = eng::Engine::Instance().FindWithTag("Feedback");
         return n ? n->GetComponent<FeedbackForm>() : nullptr;
     }
-    eng::Handle<eng::Node> form;  // the panel over the screen; none: showing is only counted
+    // Builds the form, hidden, on a new object tagged "Feedback" under `parent`.
+    static FeedbackForm* Build(eng::Node& parent);
+
+    eng::Handle<eng::Node> overlay;
     eng::Handle<eng::InputField> emailField, messageField;
+    eng::Handle<eng::Text> categoryText;
+    std::vector<std::string> categories;  // text keys
+    int category = 0;
 
     virtual void Show();
     virtual bool OverlayShown() const;
-    void Hide();
-    // Files the message (nothing when it is blank) and thanks the player. True when it was filed.
-    bool Send();
-    int shown = 0;
-    // The last message filed, for the support box's tests.
-    std::string lastFiled;
+    void NextCategory();
+    void Send();
+    void Cancel();
+    int shown = 0;  // times the form was shown
     std::string TypeName() const override { return "FeedbackForm"; }
-
-protected:
-    void Update() override;
 };
-
-namespace FeedbackFormView {
-// The form, tagged "Feedback", on the app's dialog layer; built once per process.
-FeedbackForm* Build(eng::Node* layer);
-}  // namespace FeedbackFormView

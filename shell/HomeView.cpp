@@ -83,7 +83,8 @@ eng::Text* Badge(Node* tile, const char* text) {
 }
 
 // A lock cover over a tile: the same raised plate as the tiles, in slate, so a locked tile reads
-// as a tile not open yet. It takes the tile's taps: its own handler tells the player when it opens.
+// as a tile not open yet. It takes the tile's taps: they go to the tile's own handler, which tells
+// the player when the tile opens.
 Node* Lock(Node* parent, const char* name, Vec2 pos, std::function<void()> onTap) {
     Node* n = UiKit::Box(name, parent, {130, 130}, pos);
     UiKit::AddImage(n, "button", Color::FromRGBA8(104, 110, 146));
