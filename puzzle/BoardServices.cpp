@@ -2,6 +2,7 @@
 
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CurrencyController.h"
+#include "foundation/MonoUtils.h"
 #include "foundation/MyLog.h"
 #include "level/Compliment.h"
 #include "level/ExtraWord.h"
@@ -149,6 +150,12 @@ bool BoardServices::DebitBalance(int amount) { return CurrencyController::DebitB
 
 void BoardServices::CreditBalance(int amount) {
     CurrencyController::CreditBalance(amount, VirtualCurrencyFrom::COIN_BEE, VirtualCurrencyValueType::GAME, "", false);
+}
+
+void BoardServices::FlyCoin(eng::Vec3 fromWorld) {
+    if (auto* mono = MonoUtils::instance)
+        mono->MoveNumGoldAndUpdateUI(fromWorld, 1, nullptr, true, VirtualCurrencyFrom::COIN_BEE,
+                                     VirtualCurrencyValueType::GAME, "", true, false);
 }
 
 std::string BoardServices::GetDailyProgress() {

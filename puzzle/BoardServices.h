@@ -69,7 +69,8 @@ public:
     virtual int GetBalance();
     virtual bool DebitBalance(int amount);
     virtual void CreditBalance(int amount);
-    virtual void FlyCoin(eng::Vec3 /*fromWorld*/) {}
+    // One coin flies to the header's coins, whose label rises by one when it lands.
+    virtual void FlyCoin(eng::Vec3 fromWorld);
     virtual int GetCostHint() { return 100; }
     virtual void ShowSaleHint() {}
     virtual void SpendHintEvent() {}

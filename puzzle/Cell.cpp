@@ -16,6 +16,7 @@
 #include "foundation/MonoUtils.h"
 #include "foundation/MyLog.h"
 #include "foundation/Timer.h"
+#include "foundation/TweenControl.h"
 #include "level/MainController.h"
 #include "localisation/LanguageControl.h"
 #include "foundation/CUtilsPrefs.h"
@@ -425,8 +426,13 @@ void Cell::MoveCellByPickUp(Cell* target, float force, float time) {
     StartRoutine(Shove(dir * (_speed * force), time));
     float hi = _maxAngleRotateByPickUp * force;
     float angle = eng::Random::Range(std::max(0.f, hi - _maxAngleRotateByPickUp), hi);
-    eng::Node* n = node();
-    eng::Tweens::Sequence(eng::Tweens::Rotate(n, angle, time * 0.5f), eng::Tweens::Rotate(n, 0.f, time * 0.5f));
+    // The tilt goes out and back as preset tweens, registered under the cell like the others.
+    TweenControl::GetInstance()->LocalRotate(
+        node(), {0, 0, angle}, time * 0.5f,
+        [h = eng::Handle<eng::Node>(node()), time] {
+            if (h) TweenControl::GetInstance()->LocalRotate(h.get(), {0, 0, 0}, time * 0.5f, nullptr, EaseType::Linear);
+        },
+        EaseType::Linear);
 }
 
 eng::Routine Cell::Shove(eng::Vec3 step, float time) {

@@ -37,6 +37,7 @@ TEST_F(BoardTest, PickUpTiltStaysWithinItsRange) {
         EXPECT_LE(angle, 5.f);
         Seconds(0.3f);
         EXPECT_EQ(a->node()->position(), home) << "back where it was";
+        EXPECT_NEAR(a->node()->localRotation, 0.f, 1e-3f) << "and upright again";
     }
 }
 
