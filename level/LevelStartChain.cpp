@@ -23,7 +23,9 @@
 #include "level/Boosters.h"
 #include "level/GuideControllerKV.h"
 #include "level/MainController.h"
+#include "foundation/UiKit.h"
 #include "localisation/LanguageControl.h"
+#include "localisation/TextFormat.h"
 #include "online/AdsController.h"
 #include "puzzle/LineDrawer.h"
 #include "puzzle/Pan.h"
@@ -52,9 +54,6 @@ std::string Upper(std::string_view s) {
 std::string Trim(const std::string& s) {
     size_t a = s.find_first_not_of(" \t\r\n"), b = s.find_last_not_of(" \t\r\n");
     return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
-}
-std::string Colored(const char* lead, const std::string& word) {
-    return std::string(lead) + "<color=#ff0084>" + word + "</color>";
 }
 
 void ViewItem(const char* placement) {
@@ -414,11 +413,11 @@ void LevelStartChain::ShowGuideHowToPlay(int number) {
         if (auto* t = textGuide.get()) t->text = s;
     };
     if (number == 0) {
-        setText(Colored("Swipe the word ", word));
+        setText(l10n::Format(UiKit::Tr("guide_level_1_swipe"), word));
         G().ToggleCell(line);
         if (auto* fa = FirebaseAnalyticsController::instance) fa->SendEventTutorialBegin();
     } else if (number == 1) {
-        setText(Colored("Great! Now add the word ", word));
+        setText(l10n::Format(UiKit::Tr("guide_level_1_message_1"), word));
         G().ToggleCell(line);
         Timer::Schedule(this, 0.3f, [] {
             if (!G().IsGameComplete()) G().CallShowGuide();

@@ -155,6 +155,7 @@ int RunApp(const AppOptions& o, const std::function<void()>& registerScenes, con
         t.drop = b.drop;
         t.shot = b.screenshot;
         t.wordPath = b.wordPath;
+        t.untranslated = b.untranslated;
         t.stopped = limitReached;
         ScriptResult r = PlayScript(script, t);
         if (!r.ok) {
