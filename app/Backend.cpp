@@ -41,16 +41,19 @@ public:
         eng::Screen::SetSize(o.width, o.height);
         if (headless_) return true;
         std::string reason;
+        std::vector<eng::LogEntry> opening;
         {
             // The window logs why it failed; the player gets that as one line, not several.
             eng::LogCapture capture;
             eng::Log::SetEcho(false);
             if (eng::Window::StartVideo()) window_ = eng::Window::Open(WindowFor(o));
             eng::Log::SetEcho(!o.dumpTree);
-            for (auto& e : capture.Entries())
-                if (e.level >= eng::LogLevel::Error) reason = WithoutTag(e.message);
-                else eng::Log::Write(e.level, e.message);
+            opening = capture.Entries();
         }
+        // Written again once the capture has ended, so they reach the log and do not grow what is read.
+        for (auto& e : opening)
+            if (e.level >= eng::LogLevel::Error) reason = WithoutTag(e.message);
+            else eng::Log::Write(e.level, e.message);
         if (!window_) {
             std::fprintf(stderr, "wordvesko: cannot open a window (%s); use --headless to run without a display\n",
                          reason.empty() ? "no display" : reason.c_str());

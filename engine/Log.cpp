@@ -1,17 +1,24 @@
 #include "engine/Log.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 namespace eng {
 namespace {
 LogLevel g_min = LogLevel::Info;
 bool g_echo = true;
+bool g_debug = [] {
+    const char* v = std::getenv("WV_LOG");
+    return v && std::strcmp(v, "debug") == 0;
+}();
 LogCapture* g_capture = nullptr;
 std::mutex g_mutex;
 
 const char* LevelName(LogLevel l) {
     switch (l) {
+        case LogLevel::Debug: return "debug";
         case LogLevel::Info: return "info";
         case LogLevel::Warning: return "warning";
         case LogLevel::Error: return "error";
@@ -23,11 +30,16 @@ const char* LevelName(LogLevel l) {
 
 namespace Log {
 void Write(LogLevel level, std::string_view msg) {
-    if (level < g_min) return;
+    if (level == LogLevel::Debug ? !g_debug : level < g_min) return;
     std::lock_guard lock(g_mutex);
     if (g_echo) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(msg.size()), msg.data());
     if (g_capture) g_capture->entries_.push_back({level, std::string(msg)});
 }
+void Debug(std::string_view msg) {
+    if (g_debug) Write(LogLevel::Debug, msg);
+}
+void SetDebug(bool on) { g_debug = on; }
+bool DebugOn() { return g_debug; }
 void Info(std::string_view msg) { Write(LogLevel::Info, msg); }
 void Warning(std::string_view msg) { Write(LogLevel::Warning, msg); }
 void Error(std::string_view msg) { Write(LogLevel::Error, msg); }

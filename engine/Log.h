@@ -7,7 +7,7 @@
 
 namespace eng {
 
-enum class LogLevel { Info = 0, Warning = 1, Error = 2, Exception = 3 };
+enum class LogLevel { Debug = -1, Info = 0, Warning = 1, Error = 2, Exception = 3 };
 
 struct LogEntry {
     LogLevel level;
@@ -15,6 +15,11 @@ struct LogEntry {
 };
 
 namespace Log {
+// What a scenario checks but a player's log need not hold (each sound cue played): written only
+// while debug lines are on, which WV_LOG=debug in the environment does at start.
+void Debug(std::string_view msg);
+void SetDebug(bool on);
+bool DebugOn();
 void Info(std::string_view msg);
 void Warning(std::string_view msg);
 void Error(std::string_view msg);

@@ -90,12 +90,17 @@ void Music::Play() { Play(TypeOfItem(Prefs::IndexMusicItemVipSelected())); }
 
 void Music::PlayVipMussic() { Play(); }
 
+void Music::SetSceneTrack(const std::string& path) {
+    if (auto clip = eng::Audio::LoadClip(path)) musicClips[0] = std::move(clip);
+}
+
 void Music::Play(Type type) {
-    if (type == currentType && audioSource->IsPlaying()) return;
+    int slot = int(type) >= 1 && int(type) <= 7 ? int(type) : 0;
+    const bool sameClip = slot != 0 || audioSource->Clip() == musicClips[0];
+    if (type == currentType && audioSource->IsPlaying() && sameClip) return;
     audioSource->Stop();
     audioSource->SetMute(false);
     currentType = type;
-    int slot = int(type) >= 1 && int(type) <= 7 ? int(type) : 0;
     auto& clip = musicClips[size_t(slot)];
     if (!clip && slot != 0) clip = eng::Audio::LoadClip(PathOf(type));
     audioSource->SetClip(clip);

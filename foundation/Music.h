@@ -17,6 +17,9 @@ public:
     static inline Music* instance = nullptr;
 
     std::unique_ptr<eng::AudioSource> audioSource = std::make_unique<eng::AudioSource>("music");
+    // The scene's own default track in slot 0 ("sounds/music_home" at home, "sounds/music_game" in
+    // play); playing the default again from another scene switches to that scene's track.
+    void SetSceneTrack(const std::string& path);
     std::array<eng::AudioClipPtr, size_t(Type::Count)> musicClips{};  // slot 0 comes with the scene
     Type currentType = Type::Default;
     // Track names of the picker, item 0 first.

@@ -196,7 +196,10 @@ void MainController::InitStart() {
     if (WordListController::Instance) WordListController::Instance->InitExtraWordProcess();
     isGameComplete = false;
     ScoreStartLevel = CUtils::GetScoreUser();
-    if (Music::instance) Music::instance->PlayVipMussic();
+    if (Music::instance) {
+        Music::instance->SetSceneTrack("sounds/music_game");
+        Music::instance->PlayVipMussic();
+    }
     if (DialogController::instance) DialogController::instance->CleanUpDialog();
     PiggyBank::CheckOpenFirstPiggyBank();
     if (LevelMax() + 1 < 4 || Mode() != PlayMode::MAIN)

@@ -87,6 +87,9 @@ public:
     bool active() const { return font_ != nullptr; }
     const std::string& error() const { return error_; }
     bool Covers(char32_t cp) {
+        // The spaces the renderer swaps for ones the family has (eng::UseDrawableSpaces).
+        if (cp == 0x202F) cp = 0xA0;
+        if (cp == 0x2009 || cp == 0x200A) cp = 0x20;
         auto it = cache_.find(cp);
         if (it != cache_.end()) return it->second;
         bool ok = TTF_GlyphIsProvided32(font_, Uint32(cp)) != 0;

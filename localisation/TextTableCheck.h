@@ -6,9 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/text/FontLibrary.h"
+
 namespace l10n {
 
-inline constexpr const char* GAME_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+inline constexpr const char* GAME_FONT = eng::GAME_FONT_REGULAR;
 
 struct TextCheckOptions {
     std::string fontPath = GAME_FONT;  // empty: skip the font check

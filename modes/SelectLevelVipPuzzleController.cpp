@@ -113,7 +113,7 @@ void ChapterBlockVipPuzzle::Load() {
         b->interactable = !locked;
         if (auto* img = n->GetComponent<eng::Image>()) {
             img->sprite = locked ? spriteLevelLock : spriteLevelNomar;
-            img->color = locked ? eng::Color(0.45f, 0.42f, 0.55f, 1) : eng::Color(0.62f, 0.45f, 1, 1);
+            img->color = eng::Color::White();  // the two pictures carry their own colours
         }
         ShowChild(n, 3, false);
         ShowChild(n, 1, false);

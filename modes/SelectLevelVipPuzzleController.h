@@ -23,7 +23,7 @@ class Animator;
 class ChapterBlockVipPuzzle : public ItemBlock {
 public:
     eng::Handle<eng::Node> levelBtnBlock;
-    std::string spriteLevelNomar = "level_node", spriteLevelLock = "level_node";
+    std::string spriteLevelNomar = "vip_node", spriteLevelLock = "vip_node_locked";
     eng::Handle<eng::Image> imageBot, imageMid, imageTop;
     eng::Handle<eng::Button> chapterButton;
     std::vector<eng::Handle<eng::Button>> _levelButton;

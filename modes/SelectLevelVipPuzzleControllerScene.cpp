@@ -37,17 +37,25 @@ ItemBlock* MakeBlock(eng::Node& parent) {
     const char* names[] = {"LineBot", "LineMid", "LineTop"};
     eng::Handle<eng::Image>* slots[] = {&block->imageBot, &block->imageMid, &block->imageTop};
     for (int s = 0; s < 3; ++s) {
-        eng::Node* seg = UiKit::Box(names[s], root, {14, kBlockH / 3}, {0, -kBlockH / 3 + float(s) * kBlockH / 3});
-        auto* img = UiKit::AddImage(seg, "white", eng::Color(1, 1, 1, 0.25f));
+        eng::Node* seg = UiKit::Box(names[s], root, {8, kBlockH / 3}, {0, -kBlockH / 3 + float(s) * kBlockH / 3});
+        auto* img = UiKit::AddImage(seg, "white", eng::Color(1, 0.86f, 0.45f, 0.3f));
         img->raycastTarget = false;
         img->type = eng::Image::Type::Filled;
         *slots[s] = eng::HandleOf(img);
     }
+    // Star dust along the winding way from node to node, under the nodes.
+    eng::Node* dust = UiKit::Box("Path", root, {720, kBlockH});
+    for (int i = 0; i + 1 < 10; ++i)
+        for (int k = 1; k <= 2; ++k) {
+            eng::Vec2 a = NodePos(i), b = NodePos(i + 1), p = a + (b - a) * (float(k) / 3.f);
+            auto* dot = UiKit::AddImage(UiKit::Box("Dot", dust, {14, 14}, p), "glow", eng::Color(1, 0.9f, 0.6f, 0.8f));
+            dot->raycastTarget = false;
+        }
     eng::Node* nodes = UiKit::Box("Levels", root, {720, kBlockH});
     block->levelBtnBlock = nodes->handle();
     for (int i = 0; i < 10; ++i) {
-        auto* b = UiKit::MakeButton("Level" + std::to_string(i), nodes, "", {96, 96}, NodePos(i), eng::Color(0.62f, 0.45f, 1, 1));
-        b->node()->GetComponent<eng::Image>()->sprite = "level_node";
+        auto* b = UiKit::MakeButton("Level" + std::to_string(i), nodes, "", {96, 96}, NodePos(i), eng::Color::White());
+        b->node()->GetComponent<eng::Image>()->sprite = "vip_node";
         // Children by position: 0 number, 1 marker, 2 gold badge, 3 lock decoration.
         UiKit::Display(UiKit::Label("Text", b->node(), "", 38, {90, 90}, {0, 3}, eng::Color::White()));
         for (auto [part, picture] : {std::pair{"Marker", "star"}, std::pair{"Gold", "coin"}, std::pair{"Lock", "lock"}}) {
@@ -103,7 +111,7 @@ void BuildVipSelectScene() {
     eng::Node* header = UiKit::Box("Header", canvas, {720, kHeaderH});
     header->anchorMin = header->anchorMax = {0.5f, 1};
     header->anchoredPosition = {0, -kHeaderH / 2};
-    UiKit::AddImage(header, "white", eng::Color(0.08f, 0.06f, 0.18f, 0.95f));
+    UiKit::AddImage(header, "vip_header");
     auto* back = UiKit::MakeButton("Back", header, "<", {76, 76}, {-280, 60}, UiKit::Palette::Orange,
                                    [] { CUtils::LoadScene(1, true); });
     ctrl->backBtn = back->node()->handle();

@@ -443,17 +443,26 @@ void RealtimeDBController::KeepSession(const std::string& mailRaw) {
 }
 
 void RealtimeDBController::RequestCode(const std::string& mail, std::function<void(bool)> callback) {
-    Cloud::Call("POST", "/v1/codes", {{"email", mail}}, "", [callback = std::move(callback)](const Cloud::Answer& a) {
-        if (!a.ok()) eng::Log::Warning("[CloudSave] the code was not sent: " + a.error);
-        if (callback) callback(a.ok());
-    });
+    auto alive = eng::HandleOf(this);
+    Cloud::Call("POST", "/v1/codes", {{"email", mail}}, "",
+                [alive, mail = Lower(Trim(mail)), callback = std::move(callback)](const Cloud::Answer& a) {
+                    if (!a.ok()) eng::Log::Warning("[CloudSave] the code was not sent: " + a.error);
+                    auto* self = alive.get();
+                    if (a.ok() && self && a.body.is_object()) {
+                        self->codeMail_ = mail;
+                        self->codeRequest_ = a.body.value("request", "");
+                    }
+                    if (callback) callback(a.ok());
+                });
 }
 
 void RealtimeDBController::VerifyCode(const std::string& mailRaw, const std::string& code,
                                       std::function<void(CodeCheck)> callback) {
     std::string mail = Lower(Trim(mailRaw));
     auto alive = eng::HandleOf(this);
-    Cloud::Call("POST", "/v1/sessions", {{"email", mail}, {"code", code}}, "",
+    nlohmann::json body = {{"email", mail}, {"code", code}};
+    if (mail == codeMail_ && !codeRequest_.empty()) body["request"] = codeRequest_;
+    Cloud::Call("POST", "/v1/sessions", body, "",
                 [alive, mail, callback = std::move(callback)](const Cloud::Answer& a) {
                     CodeCheck result = CodeCheck::Unreachable;
                     if (a.ok() && a.body.is_object() && a.body.value("token", "") != "") {

@@ -137,6 +137,7 @@ private:
 
     std::string root_;  // "" until InitRealtimeDB
     std::string pendingMail_, pendingToken_;     // verified, not yet kept
+    std::string codeMail_, codeRequest_;          // the newest code asked for: only this device can try it
     std::map<std::string, int64_t> versions_;    // last cloud-save version seen, by session
     bool installPending_ = false;
     std::vector<std::function<void(const std::string&)>> installWaiters_;

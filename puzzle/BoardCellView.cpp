@@ -24,30 +24,51 @@ float RoundBox(eng::Vec2 p, eng::Vec2 c, float half, float radius) {
     return outside + std::min(std::max(qx, qy), 0.f) - radius;
 }
 
-// A 110-pixel rounded tile: body colour, a lower rim in `rim` and an optional border.
-eng::SpriteImage Tile(eng::Color body, eng::Color rim, eng::Color border, float borderWidth) {
+eng::SpriteCanvas::Paint Vertical(eng::Color top, eng::Color bottom, float y0, float y1) {
+    return [=](eng::Vec2 p) { return eng::Color::Lerp(top, bottom, std::clamp((p.y - y0) / (y1 - y0), 0.f, 1.f)); };
+}
+
+// A 110-pixel raised tile, grey so the theme's colour tints it: a rim in a deep shade of the
+// tint (its outline and its lip below), a face that darkens downwards, a gloss on its upper half
+// and an optional border.
+eng::SpriteImage Tile(eng::Color border, float borderWidth) {
     eng::SpriteCanvas c(110, 110);
     eng::Vec2 mid{55, 55};
-    c.Fill([&](eng::Vec2 p) { return RoundBox(p, mid, 54, 18); }, rim);
-    c.Fill([&](eng::Vec2 p) { return RoundBox(p - eng::Vec2{0, -3}, mid, 51, 16); }, body);
+    c.Fill([&](eng::Vec2 p) { return RoundBox(p, mid, 54, 22); }, eng::Color(0.56f, 0.56f, 0.6f));
+    c.Fill([&](eng::Vec2 p) { return RoundBox(p - eng::Vec2{0, -3}, mid, 50, 19); },
+           Vertical(eng::Color::White(), eng::Color(0.8f, 0.8f, 0.84f), 6, 100));
+    c.Fill([&](eng::Vec2 p) { return std::max(RoundBox(p - eng::Vec2{0, -3}, mid, 44, 15), p.y - 40); },
+           Vertical(eng::Color(1, 1, 1, 0.55f), eng::Color(1, 1, 1, 0.1f), 8, 40));
     if (borderWidth > 0)
-        c.Fill([&](eng::Vec2 p) { return std::abs(RoundBox(p - eng::Vec2{0, -3}, mid, 51 - borderWidth * .5f, 16)) - borderWidth * .5f; },
+        c.Fill([&](eng::Vec2 p) { return std::abs(RoundBox(p - eng::Vec2{0, -3}, mid, 50 - borderWidth * .5f, 19)) - borderWidth * .5f; },
                border);
+    return c.Take();
+}
+
+// A slot sunk into the ground: see-through, shaded at its top edge, tinted by the theme's empty
+// colour (black gives a dark slot on light grounds, white a frosted one on dark grounds).
+eng::SpriteImage Slot(eng::Color border, float borderWidth) {
+    eng::SpriteCanvas c(110, 110);
+    eng::Vec2 mid{55, 55};
+    c.Fill([&](eng::Vec2 p) { return RoundBox(p, mid, 52, 22); }, eng::Color(1, 1, 1, 0.46f));
+    c.Fill([&](eng::Vec2 p) { return std::max(RoundBox(p, mid, 52, 22), -(RoundBox(p - eng::Vec2{0, 5}, mid, 50, 20))); },
+           eng::Color(1, 1, 1, 0.3f));
+    c.Fill([&](eng::Vec2 p) { return std::abs(RoundBox(p, mid, 51, 21)) - 1.5f; }, eng::Color(1, 1, 1, 0.7f));
+    // A hairline of shade round it, so the slot reads on bright grounds too.
+    c.Fill([&](eng::Vec2 p) { return std::abs(RoundBox(p, mid, 53.2f, 23)) - 0.8f; }, eng::Color(0, 0, 0, 0.16f));
+    if (borderWidth > 0)
+        c.Fill([&](eng::Vec2 p) { return std::abs(RoundBox(p, mid, 52 - borderWidth * .5f, 22)) - borderWidth * .5f; }, border);
     return c.Take();
 }
 
 void RegisterSprites() {
     auto& reg = eng::SpriteRegistry::Default();
     if (reg.Find("board_cell_shown") != eng::kNoSprite) return;
-    eng::Color white = eng::Color::White();
-    // Tinted by the theme's filled colour: a white face over a slightly darker rim.
-    reg.Add("board_cell_shown", Tile(white, eng::Color(0.78f, 0.78f, 0.82f), {}, 0));
-    reg.Add("board_cell_dark", Tile(white, eng::Color(0.80f, 0.82f, 0.88f), {}, 0));
-    reg.Add("board_cell_white", Tile(eng::Color(0.93f, 0.94f, 0.97f), eng::Color(0.70f, 0.72f, 0.80f),
-                                     eng::Color(0.80f, 0.82f, 0.88f), 3));
-    reg.Add("board_cell_end", Tile(eng::Color(1, 0.97f, 0.86f), eng::Color(0.85f, 0.70f, 0.35f),
-                                   eng::Color(0.98f, 0.74f, 0.22f), 5));
-    reg.Add("board_cell_guide", Tile(white, eng::Color(0.80f, 0.82f, 0.88f), eng::Color(0.36f, 0.80f, 0.45f), 6));
+    reg.Add("board_cell_shown", Tile({}, 0));
+    reg.Add("board_cell_dark", Slot({}, 0));
+    reg.Add("board_cell_white", Slot(eng::Color(1, 1, 1, 0.7f), 3));
+    reg.Add("board_cell_end", Tile(eng::Color(0.98f, 0.74f, 0.22f), 5));
+    reg.Add("board_cell_guide", Slot(eng::Color(0.36f, 0.80f, 0.45f), 6));
 }
 
 eng::Node* Child(const char* name, eng::Node* parent, eng::Vec2 size, eng::Vec2 pos, const char* sprite, eng::Color color) {

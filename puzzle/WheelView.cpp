@@ -35,16 +35,21 @@ void RegisterDishSprites() {
     auto& reg = eng::SpriteRegistry::Default();
     if (reg.Find("wheel_dish") != eng::kNoSprite) return;
     const eng::Vec2 mid{128, 128};
+    auto down = [](eng::Color top, eng::Color bottom, float y0, float y1) {
+        return [=](eng::Vec2 p) { return eng::Color::Lerp(top, bottom, eng::Clamp01((p.y - y0) / (y1 - y0))); };
+    };
+    // On dark grounds: frosted glass, lighter at the top, with a bright rim.
     eng::SpriteCanvas dark(256, 256);
-    dark.Fill([&](eng::Vec2 p) { return CircleSdf(p, mid, 126); },
-              [&](eng::Vec2 p) {
-                  float t = eng::Clamp01(eng::Vec2::Distance(p, mid) / 126);
-                  return eng::Color(1, 1, 1, 0.22f + 0.12f * t * t);
-              });
+    dark.Fill([&](eng::Vec2 p) { return CircleSdf(p, mid, 124); }, down(eng::Color(1, 1, 1, 0.34f), eng::Color(1, 1, 1, 0.18f), 4, 252));
+    dark.Fill([&](eng::Vec2 p) { return std::abs(CircleSdf(p, mid, 122)) - 2.5f; }, eng::Color(1, 1, 1, 0.55f));
+    dark.Fill([&](eng::Vec2 p) { return std::max(std::abs(CircleSdf(p, mid, 112)) - 3, p.y - 90); }, eng::Color(1, 1, 1, 0.22f));
     reg.Add("wheel_dish", dark.Take());
+    // On light grounds: a raised white plate with its shadow, a soft rim and a bevel.
     eng::SpriteCanvas white(256, 256);
-    white.Fill([&](eng::Vec2 p) { return CircleSdf(p, mid, 126); }, eng::Color(0.86f, 0.86f, 0.9f, 1));
-    white.Fill([&](eng::Vec2 p) { return CircleSdf(p, mid, 120); }, eng::Color(1, 1, 1, 1));
+    white.Fill([&](eng::Vec2 p) { return CircleSdf(p, mid + eng::Vec2{0, 5}, 124); }, eng::Color(0.1f, 0.1f, 0.25f, 0.18f));
+    white.Fill([&](eng::Vec2 p) { return CircleSdf(p, mid, 123); }, down(eng::Color(0.88f, 0.87f, 0.95f), eng::Color(0.74f, 0.72f, 0.86f), 6, 250));
+    white.Fill([&](eng::Vec2 p) { return CircleSdf(p, mid, 116); }, down(eng::Color(1, 1, 1), eng::Color(0.93f, 0.93f, 0.97f), 14, 244));
+    white.Fill([&](eng::Vec2 p) { return std::max(std::abs(CircleSdf(p, mid, 108)) - 2.5f, p.y - 80); }, eng::Color(1, 1, 1, 0.9f));
     reg.Add("wheel_dish_white", white.Take());
 }
 
@@ -113,13 +118,14 @@ void BuildWheel(eng::Node& r) {
     dishImage->raycastTarget = false;
 
     // Inner to outer; the outer two sit inside the first so that its group fades all three.
-    eng::Node* ring0 = UiKit::Box("ComboRing0", &r, {kDishSize + 24, kDishSize + 24});
+    // Soft halos round the dish's rim, light enough that the streak glows without hiding a letter.
+    eng::Node* ring0 = UiKit::Box("ComboRing0", &r, {kDishSize + 40, kDishSize + 40});
     ring0->AddComponent<eng::CanvasGroup>();
-    UiKit::AddImage(ring0, "ring")->raycastTarget = false;
-    eng::Node* ring1 = UiKit::Box("ComboRing1", ring0, {kDishSize + 56, kDishSize + 56});
-    UiKit::AddImage(ring1, "ring")->raycastTarget = false;
-    eng::Node* ring2 = UiKit::Box("ComboRing2", ring0, {kDishSize + 88, kDishSize + 88});
-    UiKit::AddImage(ring2, "ring")->raycastTarget = false;
+    UiKit::AddImage(ring0, "glow_ring")->raycastTarget = false;
+    eng::Node* ring1 = UiKit::Box("ComboRing1", ring0, {kDishSize + 76, kDishSize + 76});
+    UiKit::AddImage(ring1, "glow_ring")->raycastTarget = false;
+    eng::Node* ring2 = UiKit::Box("ComboRing2", ring0, {kDishSize + 112, kDishSize + 112});
+    UiKit::AddImage(ring2, "glow_ring")->raycastTarget = false;
     ring0->SetActive(false);
 
     eng::Node* centre = UiKit::Box("CenterPoint", &r, {0, 0});

@@ -1,11 +1,42 @@
 #include "server/HttpServer.h"
 
-#include <httplib.h>
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "server/HttpParser.h"
 
 namespace cloud {
 namespace {
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr uint64_t kListenId = 0, kWakeId = 1;
+constexpr milliseconds kScanEvery{20}, kLinger{1000};
+
 // The rightmost entry is the one our own proxy added; entries left of it are the client's word.
 std::string ForwardedClient(const std::string& header) {
     size_t comma = header.rfind(',');
@@ -13,78 +44,621 @@ std::string ForwardedClient(const std::string& header) {
     size_t a = last.find_first_not_of(' '), b = last.find_last_not_of(' ');
     return a == std::string::npos ? std::string() : last.substr(a, b - a + 1);
 }
+
+std::string KeyOf(const in6_addr& a6) {
+    static const unsigned char mapped[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
+    char text[INET6_ADDRSTRLEN] = {};
+    if (std::memcmp(a6.s6_addr, mapped, 12) == 0) {
+        inet_ntop(AF_INET, a6.s6_addr + 12, text, sizeof text);
+        return text;
+    }
+    in6_addr net = a6;
+    std::memset(net.s6_addr + 8, 0, 8);
+    inet_ntop(AF_INET6, &net, text, sizeof text);
+    return std::string(text) + "/64";
+}
+
+std::string KeyOf(const sockaddr_storage& peer) {
+    char text[INET6_ADDRSTRLEN] = {};
+    if (peer.ss_family == AF_INET) {
+        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in&>(peer).sin_addr, text, sizeof text);
+        return text;
+    }
+    if (peer.ss_family == AF_INET6) return KeyOf(reinterpret_cast<const sockaddr_in6&>(peer).sin6_addr);
+    return "local";
+}
+
+const char* Reason(int status) {
+    switch (status) {
+    case 100: return "Continue";
+    case 200: return "OK";
+    case 201: return "Created";
+    case 202: return "Accepted";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 408: return "Request Timeout";
+    case 409: return "Conflict";
+    case 413: return "Content Too Large";
+    case 417: return "Expectation Failed";
+    case 429: return "Too Many Requests";
+    case 431: return "Request Header Fields Too Large";
+    case 500: return "Internal Server Error";
+    case 501: return "Not Implemented";
+    case 502: return "Bad Gateway";
+    case 503: return "Service Unavailable";
+    case 505: return "HTTP Version Not Supported";
+    default: return "Status";
+    }
+}
+
+std::string Serialise(const Reply& reply, bool close) {
+    std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + Reason(reply.status) +
+                       "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(reply.body.size()) +
+                       (close ? "\r\nConnection: close\r\n\r\n" : "\r\n\r\n");
+    return head + reply.body;
+}
+
+Reply ErrorReply(int status) {
+    const char* what = status == 408 ? "timeout" : status == 413 ? "too_large" : status == 431 ? "head_too_large"
+                       : status == 501 ? "not_implemented" : status == 505 ? "http_version" : status == 417 ? "expectation"
+                                                                                                            : "bad_request";
+    return Reply{status, std::string("{\"error\":\"") + what + "\"}"};
+}
+
+// Whole requests, handed to the workers one client at a time in turn: a client with many
+// requests under way waits for its own, not everyone else.
+template <class Job>
+class FairQueue {
+public:
+    void Push(const std::string& client, Job job) {
+        {
+            std::lock_guard lock(m_);
+            auto& q = byClient_[client];
+            if (q.empty()) turn_.push_back(client);
+            q.push_back(std::move(job));
+        }
+        ready_.notify_one();
+    }
+    // Blocks; false once stopped.
+    bool Pop(Job& job) {
+        std::unique_lock lock(m_);
+        ready_.wait(lock, [this] { return stop_ || !turn_.empty(); });
+        if (stop_) return false;
+        std::string client = std::move(turn_.front());
+        turn_.pop_front();
+        auto it = byClient_.find(client);
+        job = std::move(it->second.front());
+        it->second.pop_front();
+        if (it->second.empty()) byClient_.erase(it);
+        else turn_.push_back(std::move(client));
+        return true;
+    }
+    void Stop() {
+        {
+            std::lock_guard lock(m_);
+            stop_ = true;
+        }
+        ready_.notify_all();
+    }
+
+private:
+    std::mutex m_;
+    std::condition_variable ready_;
+    std::unordered_map<std::string, std::deque<Job>> byClient_;
+    std::deque<std::string> turn_;
+    bool stop_ = false;
+};
 }  // namespace
 
+class HttpServer::Loop {
+public:
+    Loop(Handler handler, const Settings& settings, SSL_CTX* tls)
+        : handler_(std::move(handler)), settings_(settings), limits_(settings.http), tls_(tls) {}
+
+    ~Loop() {
+        Stop();
+        for (auto& [id, c] : conns_) Release(*c);
+        conns_.clear();
+        for (int fd : {listen_, epoll_, wake_, spare_})
+            if (fd >= 0) close(fd);
+        if (tls_) SSL_CTX_free(tls_);
+    }
+
+    bool Bind(std::string* error) {
+        std::string where = settings_.listen + ":" + std::to_string(settings_.port);
+        auto fail = [&](const std::string& why) {
+            if (error) *error = "cannot listen on " + where + ": " + why;
+            return false;
+        };
+        addrinfo hints{}, *found = nullptr;
+        hints.ai_family = AF_UNSPEC;
+        hints.ai_socktype = SOCK_STREAM;
+        hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+        std::string port = std::to_string(settings_.port);
+        int rc = getaddrinfo(settings_.listen.empty() ? nullptr : settings_.listen.c_str(), port.c_str(), &hints, &found);
+        if (rc != 0) return fail(gai_strerror(rc));
+        int fd = socket(found->ai_family, found->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, found->ai_protocol);
+        // Address reuse lets a restart bind over connections still closing; unlike port reuse it
+        // never lets a second service listen beside a live one.
+        int yes = 1;
+        bool ok = fd >= 0 && setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) == 0 &&
+                  bind(fd, found->ai_addr, found->ai_addrlen) == 0 && listen(fd, 1024) == 0;
+        freeaddrinfo(found);
+        if (!ok) {
+            std::string why = std::strerror(errno);
+            if (fd >= 0) close(fd);
+            return fail(why);
+        }
+        sockaddr_storage bound{};
+        socklen_t len = sizeof bound;
+        getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &len);
+        port_ = ntohs(bound.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6&>(bound).sin6_port
+                                                  : reinterpret_cast<sockaddr_in&>(bound).sin_port);
+        listen_ = fd;
+        epoll_ = epoll_create1(EPOLL_CLOEXEC);
+        wake_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        spare_ = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (epoll_ < 0 || wake_ < 0) return fail(std::strerror(errno));
+        Watch(listen_, kListenId, EPOLLIN);
+        Watch(wake_, kWakeId, EPOLLIN);
+        rlimit files{};
+        size_t cap = size_t(std::max(1, limits_.maxConnections));
+        if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY && files.rlim_cur > 128)
+            cap = std::min(cap, size_t(files.rlim_cur - 64));  // room for the database and the mail
+        maxConnections_ = cap;
+        return true;
+    }
+
+    int port() const { return port_; }
+
+    void Run() {
+        for (int i = 0; i < std::max(1, settings_.threads); ++i) workers_.emplace_back([this] { Work(); });
+        loop_ = std::thread([this] { Serve(); });
+    }
+
+    void Stop() {
+        if (stopped_.exchange(true)) return;
+        stop_ = true;
+        uint64_t one = 1;
+        if (wake_ >= 0) (void)!write(wake_, &one, sizeof one);
+        if (loop_.joinable()) loop_.join();
+        queue_.Stop();
+        for (auto& w : workers_) w.join();
+        workers_.clear();
+    }
+
+private:
+    enum class Phase { Reading, Handling, Writing, Closing };
+    struct Conn {
+        Conn(const HttpLimits& l) : parser(l.maxHeadBytes, l.maxBodyBytes) {}
+        uint64_t id = 0;
+        int fd = -1;
+        SSL* ssl = nullptr;
+        bool handshaken = true;
+        std::string client;
+        Phase phase = Phase::Reading;
+        HttpParser parser;
+        std::string in, out;
+        size_t outAt = 0;
+        bool keepAlive = true, closeAfterWrite = false, continueSent = false;
+        Clock::time_point since;  // when the phase (or the request under way) began
+    };
+
+    void Watch(int fd, uint64_t id, uint32_t events) {
+        epoll_event e{};
+        e.events = events;
+        e.data.u64 = id;
+        epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &e);
+    }
+
+    void Serve() {
+        std::vector<epoll_event> events(256);
+        auto lastScan = Clock::now();
+        while (!stop_) {
+            int n = epoll_wait(epoll_, events.data(), int(events.size()), conns_.empty() ? -1 : int(kScanEvery.count()));
+            now_ = Clock::now();
+            for (int i = 0; i < n; ++i) {
+                uint64_t id = events[size_t(i)].data.u64;
+                if (id == kListenId) Accept();
+                else if (id == kWakeId) Completions();
+                else if (auto it = conns_.find(id); it != conns_.end()) Progress(*it->second);
+            }
+            if (now_ - lastScan >= kScanEvery) {
+                lastScan = now_;
+                Scan();
+            }
+        }
+    }
+
+    void Accept() {
+        for (;;) {
+            sockaddr_storage peer{};
+            socklen_t len = sizeof peer;
+            int fd = accept4(listen_, reinterpret_cast<sockaddr*>(&peer), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            if (fd < 0) {
+                if (errno == EINTR || errno == ECONNABORTED) continue;
+                if ((errno == EMFILE || errno == ENFILE) && spare_ >= 0) {
+                    // Out of descriptors: take the connection off the queue and drop it, or the
+                    // listening socket would wake us forever.
+                    close(spare_);
+                    int drop = accept(listen_, nullptr, nullptr);
+                    if (drop >= 0) close(drop);
+                    spare_ = open("/dev/null", O_RDONLY | O_CLOEXEC);
+                    continue;
+                }
+                return;
+            }
+            std::string client = KeyOf(peer);
+            if (!Admit(client)) {
+                close(fd);
+                continue;
+            }
+            int yes = 1;
+            setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);  // small answers leave at once
+            auto c = std::make_unique<Conn>(limits_);
+            c->id = nextId_++;
+            c->fd = fd;
+            c->client = client;
+            c->since = now_;
+            if (tls_) {
+                c->ssl = SSL_new(tls_);
+                if (!c->ssl || SSL_set_fd(c->ssl, fd) != 1) {
+                    if (c->ssl) SSL_free(c->ssl);
+                    close(fd);
+                    continue;
+                }
+                SSL_set_accept_state(c->ssl);
+                c->handshaken = false;
+            }
+            Watch(fd, c->id, EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET);
+            byClient_[client].push_back(c->id);
+            Conn& ref = *c;
+            conns_.emplace(c->id, std::move(c));
+            Progress(ref);
+        }
+    }
+
+    // Room for one more connection of `client`: its oldest idle one gives way when it is at its
+    // share. Behind our proxy every connection is the proxy's, which keeps its own limits.
+    bool Admit(const std::string& client) {
+        if (conns_.size() >= maxConnections_) return false;
+        if (settings_.trustForwardedFor) return true;
+        auto it = byClient_.find(client);
+        if (it == byClient_.end() || it->second.size() < size_t(std::max(1, limits_.connectionsPerClient))) return true;
+        for (uint64_t id : it->second) {
+            Conn& c = *conns_.at(id);
+            if (c.phase == Phase::Reading && !c.parser.Started() && c.out.empty()) {
+                Close(c);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void Progress(Conn& c) {
+        if (!c.handshaken && !Handshake(c)) return;
+        switch (c.phase) {
+        case Phase::Reading:
+            if (!Flush(c)) return;
+            Read(c);
+            break;
+        case Phase::Writing: Flush(c); break;
+        case Phase::Closing: Drain(c); break;
+        case Phase::Handling: break;  // the next request is read once this one is answered
+        }
+    }
+
+    bool Handshake(Conn& c) {
+        ERR_clear_error();
+        int rc = SSL_do_handshake(c.ssl);
+        if (rc == 1) return c.handshaken = true;
+        int e = SSL_get_error(c.ssl, rc);
+        if (e != SSL_ERROR_WANT_READ && e != SSL_ERROR_WANT_WRITE) Close(c);
+        return false;
+    }
+
+    // >0 bytes, 0 at the peer's end, -1 when nothing is there now, -2 on an error.
+    ssize_t Recv(Conn& c, char* buf, size_t n) {
+        if (c.ssl) {
+            ERR_clear_error();
+            int rc = SSL_read(c.ssl, buf, int(n));
+            if (rc > 0) return rc;
+            int e = SSL_get_error(c.ssl, rc);
+            if (e == SSL_ERROR_WANT_READ || e == SSL_ERROR_WANT_WRITE) return -1;
+            return e == SSL_ERROR_ZERO_RETURN ? 0 : -2;
+        }
+        ssize_t rc = recv(c.fd, buf, n, 0);
+        if (rc >= 0) return rc;
+        return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? -1 : -2;
+    }
+
+    ssize_t Send(Conn& c, const char* buf, size_t n) {
+        if (c.ssl) {
+            ERR_clear_error();
+            int rc = SSL_write(c.ssl, buf, int(std::min(n, size_t(1) << 30)));
+            if (rc > 0) return rc;
+            int e = SSL_get_error(c.ssl, rc);
+            return e == SSL_ERROR_WANT_READ || e == SSL_ERROR_WANT_WRITE ? -1 : -2;
+        }
+        ssize_t rc = send(c.fd, buf, n, MSG_NOSIGNAL);
+        if (rc >= 0) return rc;
+        return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? -1 : -2;
+    }
+
+    void Read(Conn& c) {
+        char buf[16384];
+        for (;;) {
+            while (!c.in.empty()) {
+                bool started = c.parser.Started();
+                size_t used = c.parser.Feed(c.in);
+                c.in.erase(0, used);
+                if (!started && c.parser.Started()) c.since = now_;
+                switch (c.parser.state()) {
+                case HttpParser::State::Failed: return Answer(c, ErrorReply(c.parser.error()), true);
+                case HttpParser::State::Done: return Dispatch(c);
+                case HttpParser::State::Body:
+                    if (c.parser.request().expectContinue && !c.continueSent) {
+                        c.continueSent = true;
+                        c.out += "HTTP/1.1 100 Continue\r\n\r\n";
+                        if (!Flush(c)) return;
+                    }
+                    break;
+                case HttpParser::State::Head: break;
+                }
+            }
+            ssize_t n = Recv(c, buf, sizeof buf);
+            if (n > 0) {
+                c.in.append(buf, size_t(n));
+                continue;
+            }
+            if (n != -1) Close(c);  // the client left, mid-request or between requests
+            return;
+        }
+    }
+
+    void Dispatch(Conn& c) {
+        HttpRequest in = c.parser.TakeRequest();
+        Request r;
+        r.method = std::move(in.method);
+        r.path = std::move(in.path);
+        r.body = std::move(in.body);
+        r.authorization = std::move(in.authorization);
+        r.client = c.client;
+        if (settings_.trustForwardedFor && !in.forwardedFor.empty()) {
+            std::string forwarded = ForwardedClient(in.forwardedFor);
+            if (!forwarded.empty()) r.client = ClientKey(forwarded);
+        }
+        c.keepAlive = in.keepAlive;
+        c.phase = Phase::Handling;  // the worker's until it hands the connection back
+        std::string client = r.client;
+        queue_.Push(client, Job{&c, std::move(r)});
+    }
+
+    // A worker answers straight onto the socket (the loop leaves a connection alone while it is
+    // handled) and hands the connection back for whatever the socket did not take at once.
+    void Work() {
+        Job job;
+        while (queue_.Pop(job)) {
+            Conn& c = *job.conn;
+            Reply reply;
+            try {
+                reply = handler_(job.request);
+            } catch (...) {
+                reply = Reply{500, "{\"error\":\"internal\"}"};
+            }
+            c.out += Serialise(reply, !c.keepAlive);
+            ssize_t n = 0;
+            while (c.outAt < c.out.size() && (n = Send(c, c.out.data() + c.outAt, c.out.size() - c.outAt)) > 0)
+                c.outAt += size_t(n);
+            bool wake;
+            {
+                std::lock_guard lock(doneMutex_);
+                wake = done_.empty();
+                done_.push_back(Handed{c.id, n == -2});
+            }
+            uint64_t one = 1;
+            if (wake) (void)!write(wake_, &one, sizeof one);
+        }
+    }
+
+    void Completions() {
+        uint64_t count;
+        (void)!read(wake_, &count, sizeof count);
+        std::vector<Handed> done;
+        {
+            std::lock_guard lock(doneMutex_);
+            done.swap(done_);
+        }
+        for (const Handed& h : done) {
+            auto it = conns_.find(h.connection);
+            if (it == conns_.end()) continue;
+            Conn& c = *it->second;
+            if (h.broken) {
+                Close(c);
+                continue;
+            }
+            c.phase = Phase::Writing;
+            c.closeAfterWrite = !c.keepAlive;
+            c.since = now_;
+            Flush(c);
+        }
+    }
+
+    void Answer(Conn& c, const Reply& reply, bool close) {
+        c.out += Serialise(reply, close);
+        c.phase = Phase::Writing;
+        c.closeAfterWrite = close;
+        c.since = now_;
+        Flush(c);
+    }
+
+    // Writes what is pending; false when the connection is gone or must wait to write more.
+    bool Flush(Conn& c) {
+        while (c.outAt < c.out.size()) {
+            ssize_t n = Send(c, c.out.data() + c.outAt, c.out.size() - c.outAt);
+            if (n == -1) return false;
+            if (n < 0) return Close(c), false;
+            c.outAt += size_t(n);
+        }
+        c.out.clear();
+        c.outAt = 0;
+        if (c.phase != Phase::Writing) return true;
+        if (c.closeAfterWrite) {
+            // Half-close and read what is still coming, so the answer is not lost to a reset.
+            if (c.ssl) SSL_shutdown(c.ssl);
+            shutdown(c.fd, SHUT_WR);
+            c.phase = Phase::Closing;
+            c.since = now_;
+            Drain(c);
+            return false;
+        }
+        c.phase = Phase::Reading;
+        c.parser = HttpParser(limits_.maxHeadBytes, limits_.maxBodyBytes);
+        c.continueSent = false;
+        c.since = now_;
+        Read(c);  // a request may already be waiting
+        return false;
+    }
+
+    void Drain(Conn& c) {
+        char buf[4096];
+        ssize_t n;
+        while ((n = Recv(c, buf, sizeof buf)) > 0) {
+        }
+        if (n != -1) Close(c);
+    }
+
+    Clock::time_point Deadline(const Conn& c) const {
+        auto at = [&](int ms) { return c.since + milliseconds(ms); };
+        if (!c.handshaken) return at(limits_.headerTimeoutMs);
+        switch (c.phase) {
+        case Phase::Reading:
+            if (!c.parser.Started()) return at(limits_.idleTimeoutMs);
+            return at(c.parser.AwaitingBody() ? limits_.requestTimeoutMs : limits_.headerTimeoutMs);
+        case Phase::Writing: return at(limits_.writeTimeoutMs);
+        case Phase::Closing: return c.since + kLinger;
+        case Phase::Handling: break;
+        }
+        return Clock::time_point::max();
+    }
+
+    void Scan() {
+        std::vector<uint64_t> late;
+        for (auto& [id, c] : conns_)
+            if (now_ >= Deadline(*c)) late.push_back(id);
+        for (uint64_t id : late) {
+            auto it = conns_.find(id);
+            if (it == conns_.end()) continue;
+            Conn& c = *it->second;
+            // A request under way hears why; a silent connection is simply closed.
+            if (c.handshaken && c.phase == Phase::Reading && c.parser.Started()) Answer(c, ErrorReply(408), true);
+            else Close(c);
+        }
+    }
+
+    void Release(Conn& c) {
+        if (c.ssl) SSL_free(c.ssl);
+        c.ssl = nullptr;
+        if (c.fd >= 0) close(c.fd);
+        c.fd = -1;
+    }
+
+    void Close(Conn& c) {
+        uint64_t id = c.id;
+        auto mine = byClient_.find(c.client);
+        if (mine != byClient_.end()) {
+            auto& ids = mine->second;
+            if (auto at = std::find(ids.begin(), ids.end(), id); at != ids.end()) ids.erase(at);
+            if (ids.empty()) byClient_.erase(mine);
+        }
+        Release(c);
+        conns_.erase(id);  // c is gone from here on
+    }
+
+    Handler handler_;
+    Settings settings_;
+    HttpLimits limits_;
+    SSL_CTX* tls_;
+    int listen_ = -1, epoll_ = -1, wake_ = -1, spare_ = -1, port_ = 0;
+    size_t maxConnections_ = 0;
+    std::atomic<bool> stop_{false}, stopped_{false};
+    std::thread loop_;
+    std::vector<std::thread> workers_;
+    struct Job {
+        Conn* conn = nullptr;
+        Request request;
+    };
+    struct Handed {
+        uint64_t connection;
+        bool broken;
+    };
+    FairQueue<Job> queue_;
+    std::mutex doneMutex_;
+    std::vector<Handed> done_;
+    // Below: the loop thread's own.
+    std::unordered_map<uint64_t, std::unique_ptr<Conn>> conns_;
+    std::unordered_map<std::string, std::vector<uint64_t>> byClient_;
+    uint64_t nextId_ = 16;
+    Clock::time_point now_ = Clock::now();
+};
+
 HttpServer::HttpServer(std::shared_ptr<Service> service, const Settings& settings)
-    : service_(std::move(service)), settings_(settings) {}
+    : service_(std::move(service)), settings_(settings) {
+    Service* s = service_.get();
+    handler_ = [s](const Request& r) { return s->Handle(r); };
+}
+
+HttpServer::HttpServer(Handler handler, const Settings& settings)
+    : handler_(std::move(handler)), settings_(settings) {}
 
 HttpServer::~HttpServer() { Stop(); }
 
 bool HttpServer::Start(std::string* error) {
-    bool tls = !settings_.tlsCert.empty() && !settings_.tlsKey.empty();
-    if (tls) http_ = std::make_unique<httplib::SSLServer>(settings_.tlsCert.c_str(), settings_.tlsKey.c_str());
-    else http_ = std::make_unique<httplib::Server>();
-    if (!http_->is_valid()) {
-        if (error) *error = "the TLS certificate or key could not be loaded";
-        return false;
-    }
-    int threads = settings_.threads;
-    http_->new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
-    http_->set_payload_max_length(256 * 1024);
-    http_->set_tcp_nodelay(true);  // small answers go out at once, not after the peer's delayed ACK
-    http_->set_keep_alive_max_count(1000);
-    http_->set_keep_alive_timeout(30);
-    http_->set_read_timeout(10);
-    http_->set_write_timeout(10);
-    auto service = service_;
-    bool trust = settings_.trustForwardedFor;
-    auto handle = [service, trust](const httplib::Request& in, httplib::Response& out) {
-        Request r;
-        r.method = in.method;
-        r.path = in.path;
-        r.body = in.body;
-        r.authorization = in.get_header_value("Authorization");
-        r.client = in.remote_addr;
-        if (trust && in.has_header("X-Forwarded-For")) {
-            std::string forwarded = ForwardedClient(in.get_header_value("X-Forwarded-For"));
-            if (!forwarded.empty()) r.client = forwarded;
+    Stop();
+    SSL_CTX* tls = nullptr;
+    if (!settings_.tlsCert.empty() && !settings_.tlsKey.empty()) {
+        tls = SSL_CTX_new(TLS_server_method());
+        bool ok = tls && SSL_CTX_set_min_proto_version(tls, TLS1_2_VERSION) == 1 &&
+                  SSL_CTX_use_certificate_chain_file(tls, settings_.tlsCert.c_str()) == 1 &&
+                  SSL_CTX_use_PrivateKey_file(tls, settings_.tlsKey.c_str(), SSL_FILETYPE_PEM) == 1 &&
+                  SSL_CTX_check_private_key(tls) == 1;
+        if (!ok) {
+            if (tls) SSL_CTX_free(tls);
+            ERR_clear_error();
+            if (error) *error = "the TLS certificate or key could not be loaded";
+            return false;
         }
-        Reply reply = service->Handle(r);
-        out.status = reply.status;
-        out.set_content(reply.body, "application/json");
-    };
-    for (const char* pattern : {".*"}) {
-        http_->Get(pattern, handle);
-        http_->Post(pattern, handle);
-        http_->Put(pattern, handle);
-        http_->Delete(pattern, handle);
+        SSL_CTX_set_mode(tls, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+        std::signal(SIGPIPE, SIG_IGN);  // OpenSSL writes with write(), which a closed peer turns into SIGPIPE
     }
-    if (settings_.port == 0) {
-        port_ = http_->bind_to_any_port(settings_.listen);
-        if (port_ < 0) port_ = 0;
-    } else if (http_->bind_to_port(settings_.listen, settings_.port)) {
-        port_ = settings_.port;
-    }
-    if (port_ == 0) {
-        if (error) *error = "cannot listen on " + settings_.listen + ":" + std::to_string(settings_.port);
-        return false;
-    }
-    thread_ = std::thread([this] { http_->listen_after_bind(); });
-    // A stop before the loop runs would be lost: wait until it serves.
-    for (int i = 0; i < 5000 && !http_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    auto loop = std::make_unique<Loop>(handler_, settings_, tls);
+    if (!loop->Bind(error)) return false;
+    port_ = loop->port();
+    loop->Run();
+    loop_ = std::move(loop);
     return true;
 }
 
 void HttpServer::Stop() {
-    if (http_) http_->stop();
-    if (thread_.joinable()) thread_.join();
-    http_.reset();
+    if (loop_) loop_->Stop();
+    loop_.reset();
 }
 
 std::string HttpServer::BaseUrl() const {
     bool tls = !settings_.tlsCert.empty() && !settings_.tlsKey.empty();
     std::string host = settings_.listen == "0.0.0.0" || settings_.listen.empty() ? "127.0.0.1" : settings_.listen;
     return std::string(tls ? "https://" : "http://") + host + ":" + std::to_string(port_);
+}
+
+std::string HttpServer::ClientKey(const std::string& address) {
+    in_addr a4{};
+    in6_addr a6{};
+    char text[INET6_ADDRSTRLEN] = {};
+    if (inet_pton(AF_INET, address.c_str(), &a4) == 1) return inet_ntop(AF_INET, &a4, text, sizeof text);
+    if (inet_pton(AF_INET6, address.c_str(), &a6) == 1) return KeyOf(a6);
+    return address;
 }
 
 }  // namespace cloud

@@ -1,9 +1,16 @@
 #include "server/Service.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <stdexcept>
 
 #include "server/Crypto.h"
 #include "server/Records.h"
@@ -15,6 +22,14 @@ constexpr int64_t kHour = 3600 * 1000;
 
 Reply Json(int status, const json& body) { return Reply{status, body.dump()}; }
 Reply Error(int status, const std::string& error) { return Json(status, {{"error", error}}); }
+
+// The stored record is JSON we wrote ourselves: it goes out as it is, not parsed and written again.
+Reply SaveAnswer(int status, int64_t version, const std::string& record, const char* error = nullptr) {
+    std::string body = "{";
+    if (error) body += std::string("\"error\":\"") + error + "\",";
+    body += "\"version\":" + std::to_string(version) + ",\"record\":" + (record.empty() ? "null" : record) + "}";
+    return Reply{status, std::move(body)};
+}
 
 std::optional<json> Body(const Request& r) {
     auto j = json::parse(r.body.empty() ? std::string("{}") : r.body, nullptr, false);
@@ -32,6 +47,41 @@ std::string Bearer(const std::string& header) {
     return header.rfind(prefix, 0) == 0 ? header.substr(prefix.size()) : std::string();
 }
 
+bool PepperText(const std::string& s) {
+    return s.size() == 64 && std::all_of(s.begin(), s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+}
+
+bool WriteSecretFile(const std::string& path, const std::string& text) {
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool ok = write(fd, text.data(), text.size()) == ssize_t(text.size()) && fsync(fd) == 0;
+    return close(fd) == 0 && ok;
+}
+
+// The pepper beside a SQLite file. Several processes may share the file and start at once: the
+// first link wins and the others read its pepper.
+std::string PepperBeside(const std::string& database) {
+    std::string file = database + ".pepper";
+    for (int round = 0; round < 3; ++round) {
+        std::ifstream in(file);
+        std::string kept;
+        bool exists = bool(in);
+        if (exists) in >> kept;
+        if (exists && PepperText(kept)) return kept;
+        std::string fresh = Crypto::RandomHex(32), temp = file + "." + Crypto::RandomHex(4) + ".tmp";
+        if (!WriteSecretFile(temp, fresh + "\n")) break;
+        // A damaged file is replaced (the codes out now stop working; they live minutes).
+        bool placed = exists ? std::rename(temp.c_str(), file.c_str()) == 0 : link(temp.c_str(), file.c_str()) == 0;
+        unlink(temp.c_str());
+        if (placed) {
+            std::fprintf(stderr, "wordvesko-cloud: %s code pepper in %s\n", exists ? "replaced the unreadable" : "made a",
+                         file.c_str());
+            return fresh;
+        }
+    }
+    throw std::runtime_error("cannot keep the code pepper in " + file);
+}
+
 std::string CodeHash(const std::string& pepper, const std::string& salt, const std::string& email, int code) {
     return Crypto::HmacSha256Hex(pepper, salt + "\n" + email + "\n" + std::to_string(code));
 }
@@ -45,6 +95,10 @@ Service::Service(Settings settings, std::unique_ptr<Store> store, std::unique_pt
                                std::chrono::system_clock::now().time_since_epoch())
                                .count());
         };
+    if (settings_.codePepper.empty())
+        settings_.codePepper = store_->dialect() == Dialect::Postgres
+                                   ? store_->KeptSecret("code_pepper", Crypto::RandomHex(32))
+                                   : PepperBeside(settings_.database);
 }
 
 std::unique_ptr<Service> Service::FromSettings(const Settings& settings) {
@@ -67,19 +121,22 @@ std::string Service::NormaliseEmail(const std::string& raw) {
 Reply Service::Handle(const Request& r) {
     try {
         MaybeSweep(Now());
-        static const std::regex setPath("^/v1/(release|debug)/(save|profile|device-crash)$");
-        std::smatch m;
         if (r.path == "/v1/health" && r.method == "GET") return Json(200, {{"ok", true}});
         if (r.path == "/v1/codes" && r.method == "POST") return RequestCode(r);
         if (r.path == "/v1/sessions" && r.method == "POST") return Verify(r);
         if (r.path == "/v1/sessions" && r.method == "DELETE") return SignOut(r);
         if (r.path == "/v1/installs" && r.method == "POST") return NewInstall(r);
-        if (std::regex_match(r.path, m, setPath)) {
-            std::string set = m[1], what = m[2];
-            if (what == "save" && r.method == "GET") return GetSave(r, set);
-            if (what == "save" && r.method == "PUT") return PutSave(r, set);
-            if (what == "profile" && r.method == "PUT") return PutProfile(r, set);
-            if (what == "device-crash" && r.method == "GET") return DeviceCrash(set);
+        // /v1/SET/WHAT
+        std::string_view rest = r.path, set, what;
+        if (rest.substr(0, 4) == "/v1/" && rest.find('/', 4) != std::string_view::npos) {
+            set = rest.substr(4, rest.find('/', 4) - 4);
+            what = rest.substr(rest.find('/', 4) + 1);
+        }
+        if ((set == "release" || set == "debug") && (what == "save" || what == "profile" || what == "device-crash")) {
+            if (what == "save" && r.method == "GET") return GetSave(r, std::string(set));
+            if (what == "save" && r.method == "PUT") return PutSave(r, std::string(set));
+            if (what == "profile" && r.method == "PUT") return PutProfile(r, std::string(set));
+            if (what == "device-crash" && r.method == "GET") return DeviceCrash(std::string(set));
             return Error(405, "method_not_allowed");
         }
         return Error(404, "not_found");
@@ -104,16 +161,19 @@ Reply Service::RequestCode(const Request& r) {
     std::string email = NormaliseEmail(Field(*body, "email"));
     if (email.empty()) return Error(400, "invalid_email");
     const Limits& l = settings_.limits;
+    // Narrowest first: a client over its own share takes nothing from the address's.
     if (!Allowed("code-client:" + r.client, l.codesPerClientPerHour) ||
+        !Allowed("code-address-client:" + email + " " + r.client, l.codesPerAddressPerClientPerHour) ||
         !Allowed("code-address:" + email, l.codesPerAddressPerHour))
         return Error(429, "rate_limited");
     int code = Crypto::RandomCode();
-    std::string salt = Crypto::RandomHex(16);
+    std::string request = Crypto::RandomHex(16), salt = Crypto::RandomHex(16);
     int64_t now = Now();
-    // The new code is in force before the mail leaves: an older mail's code no longer works.
-    store_->PutCode(email, salt, CodeHash(settings_.codePepper, salt, email, code), now + l.codeLifetimeMs, now);
+    // The new code is in force before the mail leaves: this client's older mail no longer works.
+    store_->PutCode(Crypto::Sha256Hex(request), email, r.client, salt,
+                    CodeHash(settings_.codePepper, salt, email, code), now + l.codeLifetimeMs, now);
     if (!mailer_->SendVerificationCode(email, code)) return Error(502, "mail_failed");
-    return Json(202, {{"sent", true}});
+    return Json(202, {{"sent", true}, {"request", request}});
 }
 
 Reply Service::Verify(const Request& r) {
@@ -121,49 +181,72 @@ Reply Service::Verify(const Request& r) {
     if (!body) return Error(400, "bad_request");
     std::string email = NormaliseEmail(Field(*body, "email"));
     if (email.empty()) return Error(400, "invalid_email");
-    if (!Allowed("verify-client:" + r.client, settings_.limits.verifiesPerClientPerHour))
+    const Limits& l = settings_.limits;
+    if (!Allowed("verify-client:" + r.client, l.verifiesPerClientPerHour)) return Error(429, "rate_limited");
+    std::string request = Field(*body, "request");
+    if (request.size() > 64) return Error(400, "bad_request");
+    auto found = store_->FindCode(email, request.empty() ? std::string() : Crypto::Sha256Hex(request), r.client);
+    if (!found) return Error(401, "no_code");
+    // Every try is held against the client's and the address's allowance of wrong codes until
+    // it proves right; a right one, or one that was never checked, is given back.
+    int64_t win = Now() / kHour;
+    std::string mine = "wrong-address-client:" + email + " " + r.client, all = "wrong-address:" + email;
+    if (!store_->Hit(mine, win, l.wrongCodesPerAddressPerClientPerHour)) return Error(429, "rate_limited");
+    if (!store_->Hit(all, win, l.wrongCodesPerAddressPerHour)) {
+        store_->Unhit(mine, win);
         return Error(429, "rate_limited");
-    auto code = store_->TakeAttempt(email, settings_.limits.codeAttempts);
-    if (!code) return Error(401, store_->HasCode(email) ? "attempts_exhausted" : "no_code");
+    }
+    auto giveBack = [&] {
+        store_->Unhit(mine, win);
+        store_->Unhit(all, win);
+    };
+    auto code = store_->TakeAttempt(found->request, l.codeAttempts);
+    if (!code) {
+        giveBack();
+        return Error(401, "attempts_exhausted");
+    }
     int64_t now = Now();
     if (now >= code->expiresAt) {
-        store_->DeleteCode(email);
+        giveBack();
+        store_->DeleteCode(code->request);
         return Error(401, "expired");
     }
     std::string typed = Field(*body, "code");
     static const std::regex sixDigits("^[1-9][0-9]{5}$");
     bool match = std::regex_match(typed, sixDigits) &&
                  Crypto::SameSecret(CodeHash(settings_.codePepper, code->salt, email, std::stoi(typed)), code->hash);
-    if (!match) {
-        int left = settings_.limits.codeAttempts - code->attempts;
-        return Json(401, {{"error", "wrong_code"}, {"attempts_left", left}});
-    }
+    if (!match) return Json(401, {{"error", "wrong_code"}, {"attempts_left", l.codeAttempts - code->attempts}});
+    giveBack();
     // Only one request can consume the code; a replay finds it gone.
-    if (!store_->ConsumeCode(email, code->hash)) return Error(401, "no_code");
+    if (!store_->ConsumeCode(code->request, code->hash)) return Error(401, "no_code");
     std::string account = store_->AccountFor(email, Crypto::RandomHex(16), now);
     std::string token = Crypto::RandomHex(32);
-    store_->PutSession(Crypto::Sha256Hex(token), account, now + settings_.limits.sessionLifetimeMs);
+    store_->PutSession(Crypto::Sha256Hex(token), account, now + l.sessionLifetimeMs);
     return Json(200, {{"token", token}, {"account", account}, {"email", email}});
 }
 
 Reply Service::SignOut(const Request& r) {
     if (!Session(r)) return Error(401, "unauthorized");
-    store_->DeleteSession(Crypto::Sha256Hex(Bearer(r.authorization)));
+    store_->DeleteSession(TokenHash(r));
     return Json(200, {{"ok", true}});
 }
 
 std::optional<Store::Account> Service::Session(const Request& r) {
+    std::string hash = TokenHash(r);
+    if (hash.empty()) return std::nullopt;
+    return store_->SessionAccount(hash, Now());
+}
+
+std::string Service::TokenHash(const Request& r) {
     std::string token = Bearer(r.authorization);
-    if (token.empty() || token.size() > 128) return std::nullopt;
-    return store_->SessionAccount(Crypto::Sha256Hex(token), Now());
+    return token.empty() || token.size() > 128 ? std::string() : Crypto::Sha256Hex(token);
 }
 
 Reply Service::GetSave(const Request& r, const std::string& set) {
-    auto account = Session(r);
-    if (!account) return Error(401, "unauthorized");
-    auto save = store_->GetSave(account->id, set);
-    if (!save) return Json(200, {{"version", 0}, {"record", nullptr}});
-    return Json(200, {{"version", save->version}, {"record", json::parse(save->record)}});
+    std::string hash = TokenHash(r);
+    auto save = hash.empty() ? std::nullopt : store_->SessionSave(hash, set, Now());
+    if (!save) return Error(401, "unauthorized");
+    return SaveAnswer(200, save->version, save->record);
 }
 
 Reply Service::PutSave(const Request& r, const std::string& set) {
@@ -178,12 +261,8 @@ Reply Service::PutSave(const Request& r, const std::string& set) {
     if (auto version = store_->PutSave(account->id, set, expected, *checked.json, Now()))
         return Json(200, {{"version", *version}});
     // Stale: another device wrote first. The caller merges with what is there now.
-    json answer = {{"error", "stale"}, {"version", 0}, {"record", nullptr}};
-    if (auto save = store_->GetSave(account->id, set)) {
-        answer["version"] = save->version;
-        answer["record"] = json::parse(save->record);
-    }
-    return Json(409, answer);
+    auto save = store_->GetSave(account->id, set).value_or(Store::Save{});
+    return SaveAnswer(409, save.version, save.record, "stale");
 }
 
 Reply Service::NewInstall(const Request& r) {

@@ -2,8 +2,9 @@
 // sessions bound to accounts, versioned saves, write-only profiles. Every instance keeps no
 // state of its own beyond a sweep timer, so many can run over one database.
 //
-//   POST /v1/codes                 {"email"}            mail a code
-//   POST /v1/sessions              {"email","code"}     a session token for the address's account
+//   POST /v1/codes                 {"email"}            mail a code; {"request"} names it
+//   POST /v1/sessions              {"email","code","request"}  a session token for the address's
+//                                  account (with no request: the code this client asked for last)
 //   DELETE /v1/sessions            Bearer               signs that session out
 //   GET  /v1/{set}/save            Bearer               {"version","record"} (0 and null: none yet)
 //   PUT  /v1/{set}/save            Bearer {"version","record"}; 409 {"version","record"} when stale
@@ -39,6 +40,8 @@ struct Reply {
 class Service {
 public:
     using Clock = std::function<int64_t()>;  // milliseconds since the epoch
+    // With no code pepper in the settings it takes the one kept for the database, or makes it;
+    // throws when it can do neither.
     Service(Settings settings, std::unique_ptr<Store> store, std::unique_ptr<Mailer> mailer, Clock clock = {});
 
     // Opens the database named by the settings, creates its tables, and mails through SMTP or
@@ -64,6 +67,8 @@ private:
     Reply PutProfile(const Request& r, const std::string& set);
     Reply DeviceCrash(const std::string& set);
     std::optional<Store::Account> Session(const Request& r);
+    // The stored form of the request's bearer token; empty when it carries none.
+    static std::string TokenHash(const Request& r);
     bool Allowed(const std::string& bucket, int perHour);
     void MaybeSweep(int64_t now);
     int64_t Now() const { return clock_(); }

@@ -30,11 +30,16 @@ Settings Settings::FromEnvironment() {
     Env("WV_CLOUD_TLS_KEY", s.tlsKey);
     Env("WV_CLOUD_OUTBOX", s.outbox);
     EnvInt("WV_CLOUD_THREADS", s.threads, 1, 1024);
+    EnvInt("WV_CLOUD_CONNECTIONS_PER_CLIENT", s.http.connectionsPerClient, 1, 1000000);
+    EnvInt("WV_CLOUD_MAX_CONNECTIONS", s.http.maxConnections, 1, 10000000);
     std::string trust;
     if (Env("WV_CLOUD_TRUST_FORWARDED_FOR", trust)) s.trustForwardedFor = trust == "1" || trust == "true";
     Env("WV_CLOUD_CODE_PEPPER", s.codePepper);
     EnvInt("WV_CLOUD_CODES_PER_ADDRESS", s.limits.codesPerAddressPerHour, 1, 1000000);
+    EnvInt("WV_CLOUD_CODES_PER_ADDRESS_PER_CLIENT", s.limits.codesPerAddressPerClientPerHour, 1, 1000000);
     EnvInt("WV_CLOUD_CODES_PER_CLIENT", s.limits.codesPerClientPerHour, 1, 1000000);
+    EnvInt("WV_CLOUD_WRONG_CODES_PER_ADDRESS", s.limits.wrongCodesPerAddressPerHour, 1, 1000000);
+    EnvInt("WV_CLOUD_WRONG_CODES_PER_ADDRESS_PER_CLIENT", s.limits.wrongCodesPerAddressPerClientPerHour, 1, 1000000);
     EnvInt("WV_CLOUD_CODE_ATTEMPTS", s.limits.codeAttempts, 1, 100);
     Env("WV_SMTP_HOST", s.smtp.host);
     EnvInt("WV_SMTP_PORT", s.smtp.port, 1, 65535);

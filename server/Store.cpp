@@ -4,8 +4,13 @@ namespace cloud {
 namespace {
 const char* const kTables[] = {
     "CREATE TABLE IF NOT EXISTS accounts (id TEXT PRIMARY KEY, email TEXT NOT NULL UNIQUE, created_at BIGINT NOT NULL)",
-    "CREATE TABLE IF NOT EXISTS codes (email TEXT PRIMARY KEY, salt TEXT NOT NULL, hash TEXT NOT NULL, "
-    "expires_at BIGINT NOT NULL, attempts INTEGER NOT NULL, sent_at BIGINT NOT NULL)",
+    // Codes live minutes: the table of one code per address goes, its rows with it.
+    "DROP TABLE IF EXISTS codes",
+    "CREATE TABLE IF NOT EXISTS code_requests (request TEXT PRIMARY KEY, email TEXT NOT NULL, client TEXT NOT NULL, "
+    "salt TEXT NOT NULL, hash TEXT NOT NULL, expires_at BIGINT NOT NULL, attempts INTEGER NOT NULL, "
+    "sent_at BIGINT NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS code_requests_by_email ON code_requests (email, client)",
+    "CREATE TABLE IF NOT EXISTS secrets (name TEXT PRIMARY KEY, value TEXT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS sessions (token_hash TEXT PRIMARY KEY, account_id TEXT NOT NULL, "
     "expires_at BIGINT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS saves (account_id TEXT NOT NULL, dataset TEXT NOT NULL, version BIGINT NOT NULL, "
@@ -47,33 +52,59 @@ bool Store::Hit(const std::string& bucket, int64_t win, int limit) {
     return !rows.empty() && rows[0].Int(0) <= limit;
 }
 
-void Store::PutCode(const std::string& email, const std::string& salt, const std::string& hash, int64_t expiresAt,
-                    int64_t now) {
-    db_->Acquire()->Query(
-        "INSERT INTO codes (email, salt, hash, expires_at, attempts, sent_at) VALUES (?, ?, ?, ?, 0, ?) "
-        "ON CONFLICT (email) DO UPDATE SET salt = excluded.salt, hash = excluded.hash, "
-        "expires_at = excluded.expires_at, attempts = 0, sent_at = excluded.sent_at",
-        {email, salt, hash, expiresAt, now});
+void Store::Unhit(const std::string& bucket, int64_t win) {
+    db_->Acquire()->Query("UPDATE rate_hits SET hits = hits - 1 WHERE bucket = ? AND win = ? AND hits > 0", {bucket, win});
 }
 
-std::optional<Store::Code> Store::TakeAttempt(const std::string& email, int maxAttempts) {
-    auto rows = db_->Acquire()->Query(
-        "UPDATE codes SET attempts = attempts + 1 WHERE email = ? AND attempts < ? "
-        "RETURNING salt, hash, expires_at, attempts",
-        {email, int64_t(maxAttempts)});
+void Store::PutCode(const std::string& requestHash, const std::string& email, const std::string& client,
+                    const std::string& salt, const std::string& hash, int64_t expiresAt, int64_t now) {
+    auto c = db_->Acquire();
+    c->Query("DELETE FROM code_requests WHERE email = ? AND client = ?", {email, client});
+    c->Query("INSERT INTO code_requests (request, email, client, salt, hash, expires_at, attempts, sent_at) "
+             "VALUES (?, ?, ?, ?, ?, ?, 0, ?)",
+             {requestHash, email, client, salt, hash, expiresAt, now});
+}
+
+std::optional<Store::Code> Store::FindCode(const std::string& email, const std::string& requestHash,
+                                           const std::string& client) {
+    auto c = db_->Acquire();
+    SqlRows rows = requestHash.empty()
+                       ? c->Query("SELECT request, salt, hash, expires_at, attempts FROM code_requests "
+                                  "WHERE email = ? AND client = ? ORDER BY sent_at DESC LIMIT 1",
+                                  {email, client})
+                       : c->Query("SELECT request, salt, hash, expires_at, attempts FROM code_requests "
+                                  "WHERE request = ? AND email = ?",
+                                  {requestHash, email});
     if (rows.empty()) return std::nullopt;
-    return Code{rows[0].Text(0), rows[0].Text(1), rows[0].Int(2), int(rows[0].Int(3))};
+    return Code{rows[0].Text(0), rows[0].Text(1), rows[0].Text(2), rows[0].Int(3), int(rows[0].Int(4))};
 }
 
-bool Store::HasCode(const std::string& email) {
-    return !db_->Acquire()->Query("SELECT 1 FROM codes WHERE email = ?", {email}).empty();
+std::optional<Store::Code> Store::TakeAttempt(const std::string& requestHash, int maxAttempts) {
+    auto rows = db_->Acquire()->Query(
+        "UPDATE code_requests SET attempts = attempts + 1 WHERE request = ? AND attempts < ? "
+        "RETURNING request, salt, hash, expires_at, attempts",
+        {requestHash, int64_t(maxAttempts)});
+    if (rows.empty()) return std::nullopt;
+    return Code{rows[0].Text(0), rows[0].Text(1), rows[0].Text(2), rows[0].Int(3), int(rows[0].Int(4))};
 }
 
-bool Store::ConsumeCode(const std::string& email, const std::string& hash) {
-    return !db_->Acquire()->Query("DELETE FROM codes WHERE email = ? AND hash = ? RETURNING email", {email, hash}).empty();
+bool Store::ConsumeCode(const std::string& requestHash, const std::string& hash) {
+    return !db_->Acquire()
+                ->Query("DELETE FROM code_requests WHERE request = ? AND hash = ? RETURNING request", {requestHash, hash})
+                .empty();
 }
 
-void Store::DeleteCode(const std::string& email) { db_->Acquire()->Query("DELETE FROM codes WHERE email = ?", {email}); }
+void Store::DeleteCode(const std::string& requestHash) {
+    db_->Acquire()->Query("DELETE FROM code_requests WHERE request = ?", {requestHash});
+}
+
+std::string Store::KeptSecret(const std::string& name, const std::string& candidate) {
+    auto c = db_->Acquire();
+    c->Query("INSERT INTO secrets (name, value) VALUES (?, ?) ON CONFLICT (name) DO NOTHING", {name, candidate});
+    auto rows = c->Query("SELECT value FROM secrets WHERE name = ?", {name});
+    if (rows.empty()) throw SqlError("the secret vanished");
+    return rows[0].Text(0);
+}
 
 std::string Store::AccountFor(const std::string& email, const std::string& newId, int64_t now) {
     auto c = db_->Acquire();
@@ -111,6 +142,15 @@ void Store::DeleteSession(const std::string& tokenHash) {
 std::optional<Store::Save> Store::GetSave(const std::string& accountId, const std::string& dataset) {
     auto rows = db_->Acquire()->Query("SELECT version, record FROM saves WHERE account_id = ? AND dataset = ?",
                                       {accountId, dataset});
+    if (rows.empty()) return std::nullopt;
+    return Save{rows[0].Int(0), rows[0].Text(1)};
+}
+
+std::optional<Store::Save> Store::SessionSave(const std::string& tokenHash, const std::string& dataset, int64_t now) {
+    auto rows = db_->Acquire()->Query(
+        "SELECT s.version, s.record FROM sessions x LEFT JOIN saves s ON s.account_id = x.account_id AND s.dataset = ? "
+        "WHERE x.token_hash = ? AND x.expires_at > ?",
+        {dataset, tokenHash, now});
     if (rows.empty()) return std::nullopt;
     return Save{rows[0].Int(0), rows[0].Text(1)};
 }
@@ -169,14 +209,14 @@ void Store::PutSetting(const std::string& dataset, const std::string& name, cons
 
 void Store::Sweep(int64_t now, int64_t oldWin) {
     auto c = db_->Acquire();
-    c->Query("DELETE FROM codes WHERE expires_at <= ?", {now});
+    c->Query("DELETE FROM code_requests WHERE expires_at <= ?", {now});
     c->Query("DELETE FROM sessions WHERE expires_at <= ?", {now});
     c->Query("DELETE FROM rate_hits WHERE win < ?", {oldWin});
 }
 
 void Store::Clear() {
     auto c = db_->Acquire();
-    for (const char* t : {"accounts", "codes", "sessions", "saves", "installs", "profiles", "settings", "rate_hits"})
+    for (const char* t : {"accounts", "code_requests", "sessions", "saves", "installs", "profiles", "settings", "rate_hits"})
         c->Query(std::string("DELETE FROM ") + t);
 }
 

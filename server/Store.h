@@ -21,21 +21,29 @@ public:
 
     // Counts one hit of `bucket` in window `win`; true while the count stays within `limit`.
     bool Hit(const std::string& bucket, int64_t win, int limit);
+    // Takes one hit back (a try that turned out to be no guess).
+    void Unhit(const std::string& bucket, int64_t win);
 
-    // Replaces the address's code: only one code per address counts, the newest.
-    void PutCode(const std::string& email, const std::string& salt, const std::string& hash, int64_t expiresAt,
-                 int64_t now);
+    // A code is the requester's: `requestHash` names it (the hash of the request id only the
+    // requesting device holds). The client's older codes for the address give way to it.
+    void PutCode(const std::string& requestHash, const std::string& email, const std::string& client,
+                 const std::string& salt, const std::string& hash, int64_t expiresAt, int64_t now);
     struct Code {
-        std::string salt, hash;
+        std::string request, salt, hash;
         int64_t expiresAt = 0;
         int attempts = 0;
     };
-    // Spends one attempt of the address's code; none when there is no code or its attempts are used up.
-    std::optional<Code> TakeAttempt(const std::string& email, int maxAttempts);
-    bool HasCode(const std::string& email);
+    // The code of that request for the address; with no request, the newest one `client` asked for.
+    std::optional<Code> FindCode(const std::string& email, const std::string& requestHash, const std::string& client);
+    // Spends one attempt of the code; none when its attempts are used up or it is gone.
+    std::optional<Code> TakeAttempt(const std::string& requestHash, int maxAttempts);
     // True for the one caller that consumed the code.
-    bool ConsumeCode(const std::string& email, const std::string& hash);
-    void DeleteCode(const std::string& email);
+    bool ConsumeCode(const std::string& requestHash, const std::string& hash);
+    void DeleteCode(const std::string& requestHash);
+
+    // The secret mixed into every code hash, the same for every instance over this database:
+    // made by the first one that asks (`candidate`) and kept from then on.
+    std::string KeptSecret(const std::string& name, const std::string& candidate);
 
     // The address's account, made with `newId` when it has none yet.
     std::string AccountFor(const std::string& email, const std::string& newId, int64_t now);
@@ -53,6 +61,9 @@ public:
         std::string record;
     };
     std::optional<Save> GetSave(const std::string& accountId, const std::string& dataset);
+    // A live session's save in one look: none when the session is not live; a version of 0
+    // and no record when its account has no save yet.
+    std::optional<Save> SessionSave(const std::string& tokenHash, const std::string& dataset, int64_t now);
     // Writes when the stored version is `expected` (0: no save yet); the new version, or none
     // when another write came first.
     std::optional<int64_t> PutSave(const std::string& accountId, const std::string& dataset, int64_t expected,

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "server/HttpServer.h"
@@ -69,6 +70,13 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // Every open connection is a descriptor: take all the system allows (1,024 is a common default).
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
+    std::signal(SIGPIPE, SIG_IGN);
     std::shared_ptr<cloud::Service> shared(std::move(service));
     cloud::HttpServer http(shared, s);
     std::string error;

@@ -44,7 +44,8 @@ void ChangeBackgroundDialog::Start() {
     OnSelectBackground(!Prefs::HasCustomBackground());
     // A saved picture shows in its frame whether or not it is in use.
     std::string saved = store ? store->CustomBackground() : "";
-    if (auto* img = newBackgroundImage.get()) img->sprite = saved;
+    // No picture yet: the empty frame that asks for one.
+    if (auto* img = newBackgroundImage.get()) img->sprite = saved.empty() ? "custom_bg_empty" : saved;
     if (store && defaultBGPanel && defaultBGPanel->childCount() > 0)
         if (auto* img = defaultBGPanel->GetChild(0)->GetComponent<eng::Image>()) img->sprite = store->originBGHome;
     // Both frames take the screen's shape within the largest preview size.

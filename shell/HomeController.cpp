@@ -197,7 +197,10 @@ void HomeController::Start() {
     }
     // 21.-23.
     CheckUnlockEvent();
-    if (Music::instance) Music::instance->PlayVipMussic();
+    if (Music::instance) {
+        Music::instance->SetSceneTrack("sounds/music_home");
+        Music::instance->PlayVipMussic();
+    }
     CheckShowVipBlock();
     // 24.
     if (auto* bg = BackGroundController::Instance) bg->FetchBg();

@@ -77,10 +77,11 @@ eng::Text* Badge(Node* tile, const char* text) {
     return UiKit::Display(UiKit::Label("Text", b, text, 24, {40, 40}, {}, Color::White()));
 }
 
-// A lock cover over a tile.
+// A lock cover over a tile: the same raised plate as the tiles, in slate, so a locked tile reads
+// as a tile not open yet.
 Node* Lock(Node* parent, const char* name, Vec2 pos) {
     Node* n = UiKit::Box(name, parent, {130, 130}, pos);
-    UiKit::AddImage(n, "panel_small", Color::FromRGBA8(60, 64, 90));
+    UiKit::AddImage(n, "button", Color::FromRGBA8(104, 110, 146));
     auto* lock = UiKit::AddImage(UiKit::Box("Icon", n, {64, 64}, {0, 18}), "lock");
     lock->raycastTarget = false;
     lock->pixelsPerUnitMultiplier = 2;  // the padlock at half its drawn size
@@ -204,7 +205,8 @@ void HomeView::Build() {
     middleSize->normalSize = {640, 420};
     middleSize->ipXSize = middleSize->otherSize = {640, 480};
     Node* quote = UiKit::Box("Quotes", middle, {320, 210}, {0, 10});
-    UiKit::AddImage(quote, "panel", Color{1, 1, 1, .12f});
+    // A night plate under the white quotation, so it reads over the bright sky and the rainbow.
+    UiKit::AddImage(quote, "panel", Color{0.16f, 0.12f, 0.36f, 0.42f});
     home->quotesText = eng::HandleOf(UiKit::Label("Text", quote, "", 24, {300, 140}, {0, 20}, Color::White()));
     home->quotesAuthor =
         eng::HandleOf(UiKit::Label("Author", quote, "", 20, {300, 36}, {0, -75}, ShellViews::Soft, eng::TextAnchor::MiddleRight));

@@ -57,7 +57,7 @@ eng::Handle<eng::Text> H(eng::Text* t) { return eng::HandleOf(t); }
 
 Node* CardNode(Node* parent, const std::string& name, float height, Color color = kCard) {
     Node* n = UiKit::Box(name, parent, {kCardWidth, height});
-    UiKit::AddImage(n, "panel_small", color);
+    UiKit::AddImage(n, "card", color);
     auto* button = n->AddComponent<eng::Button>();
     button->transition = eng::Selectable::Transition::Scale;
     auto* element = n->AddComponent<eng::LayoutElement>();
@@ -179,7 +179,7 @@ BeeItemShop* PricedBee(BeeItemShop* card) {
 
 SpecialDealItem* DealTile(Node* strip, const std::string& name, SpecialDealType type, float x, SpecialDealShop* shop) {
     Node* n = UiKit::Box(name, strip, {170, 190}, {x, -10});
-    UiKit::AddImage(n, "panel_small", kCard);
+    UiKit::AddImage(n, "card", kCard);
     auto* button = n->AddComponent<eng::Button>();
     auto* tile = n->AddComponent<SpecialDealItem>();
     tile->specialDealType = type;
@@ -201,6 +201,8 @@ SpecialDealItem* DealTile(Node* strip, const std::string& name, SpecialDealType 
         auto* video = ad->AddComponent<RewardedButton>();
         video->videoRewardType = VideoRewardType::SPECIAL_DEAL;
         tile->rewardedButton = eng::HandleOf(video);
+        // The free deal pays coins: their picture over the amount, as the other tiles show theirs.
+        UiKit::AddImage(UiKit::Box("Item_coins", n, {64, 64}, {0, 60}), "coins")->raycastTarget = false;
     }
     Node* done = UiKit::Box("Done", n, {150, 50}, {0, -60});
     UiKit::Label("Text", done, UiKit::Tr("shop_done"), 26, {140, 40});
@@ -259,8 +261,9 @@ void BuildDeals(Node* parent) {
 void BuildScratchTicket(DailyShoppingReward* card, Node* ticket) {
     const Color paper(0.85f, 0.95f, 1.f, 1);
     Node* cover = UiKit::Stretch("Cover", ticket);
-    UiKit::AddImage(cover, "panel_small", Color(0.6f, 0.6f, 0.65f, 1));
-    UiKit::Label("Hint", cover, UiKit::Tr("shop_scratch"), 30, {300, 50}, {}, Color::White())->raycastTarget = false;
+    UiKit::AddImage(cover, "scratch_foil");
+    auto* hint = UiKit::Display(UiKit::Label("Hint", cover, UiKit::Tr("shop_scratch"), 34, {280, 56}, {}, Color::FromRGBA8(0x4a, 0x52, 0x66)));
+    hint->raycastTarget = false;
     cover->AddComponent<eng::BoxCollider2D>()->size = {420, 100};
     card->objStampUp = cover->handle();
     auto* surface = cover->AddComponent<Scratch>();
@@ -282,7 +285,7 @@ void BuildScratchTicket(DailyShoppingReward* card, Node* ticket) {
 DailyShoppingReward* BuildScratchCard(Node* parent, ShopDialog* shop) {
     Node* n = UiKit::Box("DailyShoppingReward", parent, {kCardWidth, 180});
     n->AddComponent<eng::LayoutElement>()->preferredHeight = 180;
-    UiKit::AddImage(n, "panel_small", Color(0.85f, 0.95f, 1.f, 1));
+    UiKit::AddImage(n, "card", Color(0.85f, 0.95f, 1.f, 1));
     n->AddComponent<eng::CanvasGroup>();
     auto* card = n->AddComponent<DailyShoppingReward>();
     card->shopDialog = eng::HandleOf(shop);

@@ -32,6 +32,7 @@ constexpr OptionHelp kOptions[] = {
     {"--clock \"YYYY-MM-DD HH:MM:SS\"", "start the game's wall clock there (local time)"},
     {"--script FILE", "scripted input (screen pixels, or nodes by name and text; the commands are above)"},
     {"--screenshot FILE.png", "write the last frame as PNG (works headless)"},
+    {"--shots DIR", "a numbered PNG of the screen before every touch and key of a script, and the last frame"},
     {"--dump-tree", "at exit, the active object tree as JSON on stdout"},
     {"--autoplay N", "the QA bot plays N levels unattended; a soft-lock exits 4 naming where"},
     {"--help", "this text"},
@@ -56,7 +57,7 @@ std::string VersionText() { return std::string("wordvesko ") + WV_VERSION; }
 const char* UsageText() {
     return "usage: wordvesko [--headless] [--data-dir DIR] [--size WxH] [--frames N | --seconds S]\n"
            "                 [--clock \"YYYY-MM-DD HH:MM:SS\"] [--script FILE] [--screenshot FILE.png]\n"
-           "                 [--dump-tree] [--autoplay N] [--help] [--version]\n"
+           "                 [--shots DIR] [--dump-tree] [--autoplay N] [--help] [--version]\n"
            "script commands: wait frames press move release tap key shot resize tap-node tap-text drag-word\n"
            "                 wait-node wait-gone expect-node expect-gone expect-text expect-layout type type-from";
 }
@@ -102,6 +103,8 @@ bool ParseOptions(const std::vector<std::string>& args, AppOptions& o, std::stri
             if (!value(o.script)) return false;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return false;
+        } else if (a == "--shots") {
+            if (!value(o.shots)) return false;
         } else if (a == "--size") {
             if (!value(v)) return false;
             auto x = v.find('x');

@@ -18,6 +18,7 @@ struct AppOptions {
     std::string clock;      // "YYYY-MM-DD HH:MM:SS", local time
     std::string script;
     std::string screenshot;
+    std::string shots;      // a PNG of the screen before every touch and named key, and at the end
     bool dumpTree = false;
     int autoplay = 0;      // levels to play unattended (0: none)
     bool help = false;     // print HelpText() and exit 0

@@ -1,6 +1,7 @@
 #include "engine/app/Runner.h"
 
 #include <csignal>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -52,6 +53,31 @@ std::optional<std::string> ReadScript(const std::string& path, bool& tooLarge) {
     tooLarge = text.size() > kMaxScriptBytes;
     return text;
 }
+
+// --shots: numbered screenshots into one folder (001.png, 002.png ...).
+class ShotSeries {
+public:
+    ShotSeries(const std::string& dir, std::function<void(const std::string&)> save) : dir_(dir), save_(std::move(save)) {
+        if (dir_.empty() || !save_) return;
+        std::error_code ec;
+        std::filesystem::create_directories(dir_, ec);
+        if (ec) {
+            Log::Error("[Shots] cannot make " + dir_ + ": " + ec.message());
+            dir_.clear();
+        }
+    }
+    explicit operator bool() const { return !dir_.empty() && save_; }
+    void Take() {
+        char name[16];
+        std::snprintf(name, sizeof name, "%03d.png", ++count_);
+        save_((std::filesystem::path(dir_) / name).string());
+    }
+
+private:
+    std::string dir_;
+    std::function<void(const std::string&)> save_;
+    int count_ = 0;
+};
 
 }  // namespace
 
@@ -141,6 +167,7 @@ int RunApp(const AppOptions& o, const std::function<void()>& registerScenes, con
         if (b.afterFrame && !runOver) runOver = b.afterFrame();
     };
     int exitCode = 0;
+    ShotSeries shots(o.shots, b.screenshot);
 
     if (!script.empty()) {
         ScriptTarget t;
@@ -151,6 +178,18 @@ int RunApp(const AppOptions& o, const std::function<void()>& registerScenes, con
         t.release = b.release;
         t.key = b.key;
         t.resize = b.resize;
+        if (shots) {
+            // What the player looks at when deciding: the frame before each touch and named key
+            // (typed letters are not decisions of their own).
+            t.press = [&](float x, float y) {
+                shots.Take();
+                if (b.press) b.press(x, y);
+            };
+            t.key = [&](const std::string& name) {
+                if (name.size() > 1 && name != "space") shots.Take();
+                if (b.key) b.key(name);
+            };
+        }
         t.text = b.text;
         t.drop = b.drop;
         t.shot = b.screenshot;
@@ -169,6 +208,7 @@ int RunApp(const AppOptions& o, const std::function<void()>& registerScenes, con
     while (!endWithScript && !limitReached()) stepFrame();
 
     if (!o.screenshot.empty() && b.screenshot) b.screenshot(o.screenshot);
+    if (shots) shots.Take();
     engine.SendQuit();
     // No worker may finish into a world that is going away, and the sound device closes before SDL.
     Web::CancelAll();

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
+#include "engine/Log.h"
 #include "engine/audio/Audio.h"
 
 namespace eng {
@@ -20,6 +23,13 @@ AudioSource::~AudioSource() {
 }
 
 void AudioSource::Note(AudioEvent event, const AudioClip* clip, float scale, bool loop) const {
+    if (Log::DebugOn() && clip && (event == AudioEvent::Play || event == AudioEvent::OneShot)) {
+        // One line per cue started, so a scripted run can tell what the player heard.
+        char vol[16];
+        std::snprintf(vol, sizeof vol, "%.2f", volume_ * scale);
+        Log::Debug("[Audio] " + std::string(event == AudioEvent::Play ? (loop ? "loop " : "play ") : "cue ") +
+                   clip->Name() + " on " + name_ + " volume " + vol + (mute_ ? " muted" : ""));
+    }
     Audio::Backend().Record({event, clip ? clip->Name() : std::string(), name_, Audio::Now(), volume_ * scale, mute_,
                              loop});
 }

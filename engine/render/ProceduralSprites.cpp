@@ -117,6 +117,16 @@ void Register(SpriteRegistry& reg) {
     Lazy(reg, "ring", 128, 128, [](SpriteCanvas& c) {
         c.Fill([&](Vec2 p) { return std::abs(Circle(p, kMid, 56)) - 7; }, kWhite);
     });
+    // A halo: light that peaks on a thin circle and fades to nothing on both sides, for effects
+    // drawn round something without hiding what is inside.
+    Lazy(reg, "glow_ring", 128, 128, [](SpriteCanvas& c) {
+        c.Fill([&](Vec2 p) { return std::abs(Circle(p, kMid, 52)) - 11; }, [](Vec2 p) {
+            float d = std::abs(Vec2::Distance(p, kMid) - 52) / 11;
+            float t = Clamp01(1 - d);
+            return kWhite.WithAlpha(t * t * (3 - 2 * t));
+        });
+        c.Fill([&](Vec2 p) { return std::abs(Circle(p, kMid, 52)) - 1.2f; }, kWhite.WithAlpha(.9f));
+    });
     Lazy(reg, "glow", 64, 64, [](SpriteCanvas& c) {
         c.Fill([](Vec2 p) { return Circle(p, {32, 32}, 32); },
                [](Vec2 p) { float t = Clamp01(1 - Vec2::Distance(p, {32, 32}) / 32); return kWhite.WithAlpha(t * t); });
@@ -125,6 +135,15 @@ void Register(SpriteRegistry& reg) {
             {32, 32, 32, 32});
     Lazy(reg, "panel_small", 48, 48, [](SpriteCanvas& c) { c.Fill([](Vec2 p) { return Box(p, {24, 24}, {23.5f, 23.5f}, 12); }, kWhite); },
             {16, 16, 16, 16});
+
+    // A card on a panel (shop cards, deal tiles), meant to be tinted: its soft shadow, a rim a
+    // shade darker than the tint, a face that darkens a little downwards and a light top edge.
+    Lazy(reg, "card", 96, 96, [](SpriteCanvas& c) {
+        c.Fill([](Vec2 p) { return Box(p, {48, 50}, {47, 45.5f}, 22); }, Color(0, 0, 0, .16f));
+        c.Fill([](Vec2 p) { return Box(p, {48, 47}, {47, 45}, 21); }, Rgb(196, 190, 184));
+        c.Fill([](Vec2 p) { return Box(p, {48, 46.5f}, {44.5f, 42.5f}, 19); }, VerticalGradient(kWhite, Rgb(242, 240, 236), 6, 88));
+        c.Fill([](Vec2 p) { return std::max(std::abs(Box(p, {48, 46.5f}, {42.5f, 40.5f}, 17)) - 1.f, p.y - 30); }, kWhite.WithAlpha(.9f));
+    }, {30, 30, 30, 30});
 
     // A raised plate for buttons, meant to be tinted: a thin darker rim, a lip below, and a face
     // that lightens towards the top.

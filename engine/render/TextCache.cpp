@@ -133,7 +133,9 @@ TextCache::Entry TextCache::Render(const TextRun& run, float scale) {
         if (!font) continue;
         SDL_Color c{To8(r.color.r), To8(r.color.g), To8(r.color.b), 255};
         int grow = r.family == FontFamily::Display && r.bold ? DisplayWeight(r.size) : 0;
-        SDL_Surface* s = grow > 0 ? RenderHeavy(font, r.text, c, grow) : TTF_RenderUTF8_Blended(font, r.text.c_str(), c);
+        std::string drawn = r.text;
+        UseDrawableSpaces(drawn);
+        SDL_Surface* s = grow > 0 ? RenderHeavy(font, drawn, c, grow) : TTF_RenderUTF8_Blended(font, drawn.c_str(), c);
         if (!s) continue;
         if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
             SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);

@@ -22,6 +22,22 @@ std::string Resolve(const std::string& path) {
 
 }  // namespace
 
+bool UseDrawableSpaces(std::string& s) {
+    bool changed = false;
+    for (size_t i = 0; i + 2 < s.size(); ++i) {
+        if (static_cast<unsigned char>(s[i]) != 0xE2 || static_cast<unsigned char>(s[i + 1]) != 0x80) continue;
+        unsigned char c = static_cast<unsigned char>(s[i + 2]);
+        if (c == 0xAF) {  // narrow no-break space: a no-break space, one byte shorter
+            s.replace(i, 3, "\xC2\xA0");
+            changed = true;
+        } else if (c == 0x89 || c == 0x8A) {  // thin, hair
+            s.replace(i, 3, " ");
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 FontLibrary::FontLibrary(FontSettings settings) : settings_(std::move(settings)) {
     ttfReady_ = TTF_WasInit() > 0 || TTF_Init() == 0;
     if (!ttfReady_) Log::Error(std::string("[Text] SDL_ttf failed to start: ") + TTF_GetError());
@@ -69,12 +85,20 @@ TTF_Font* FontLibrary::Get(float px, bool bold, bool italic, FontFamily family) 
     auto key = std::make_pair(size, face);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     const std::string* paths[4] = {&settings_.regularPath, &settings_.boldPath, &settings_.italicPath, &settings_.boldItalicPath};
-    TTF_Font* f = TTF_OpenFont(Resolve(*paths[face]).c_str(), size);
+    TTF_Font* f = paths[face]->empty() ? nullptr : TTF_OpenFont(Resolve(*paths[face]).c_str(), size);
     if (!f && face != 0) {
-        if (!warnedFace_[face]) Log::Warning("[Text] cannot open font " + *paths[face] + ", using the regular one with a drawn style");
+        // An italic the family lacks slants its upright face (bold for bold); a face whose file
+        // will not open is drawn from the regular one.
+        if (!paths[face]->empty() && !warnedFace_[face])
+            Log::Warning("[Text] cannot open font " + *paths[face] + ", using the regular one with a drawn style");
         warnedFace_[face] = true;
-        f = TTF_OpenFont(Resolve(settings_.regularPath).c_str(), size);
-        if (f) TTF_SetFontStyle(f, (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0));
+        bool drawnBold = false;
+        if (italic && bold && !settings_.boldPath.empty()) f = TTF_OpenFont(Resolve(settings_.boldPath).c_str(), size);
+        if (!f) {
+            f = TTF_OpenFont(Resolve(settings_.regularPath).c_str(), size);
+            drawnBold = bold;
+        }
+        if (f) TTF_SetFontStyle(f, (drawnBold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0));
     }
     if (!f && !warnedRegular_) {
         Log::Error("[Text] cannot open font " + settings_.regularPath + ": " + TTF_GetError());
@@ -97,7 +121,9 @@ float FontLibrary::Width(std::string_view utf8, float px, bool bold, FontFamily 
     key_ += family == FontFamily::Display ? 'd' : '-';
     if (auto it = widths_.find(key_); it != widths_.end()) return it->second;
     int w = 0, h = 0;
-    if (TTF_SizeUTF8(f, std::string(utf8).c_str(), &w, &h) != 0) return fallback_.Width(utf8, px, bold);
+    std::string drawn(utf8);
+    UseDrawableSpaces(drawn);
+    if (TTF_SizeUTF8(f, drawn.c_str(), &w, &h) != 0) return fallback_.Width(utf8, px, bold);
     constexpr size_t kMaxWidths = 50000;  // bounded: a long session sees many numbers
     if (widths_.size() >= kMaxWidths) widths_.clear();
     widths_.emplace(key_, static_cast<float>(w));

@@ -13,15 +13,26 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace eng {
 
+// One rounded family for the whole game (Debian's fonts-quicksand), in its weights: Medium for
+// running text, Bold for bold. It has no italic: an empty italic path slants the upright face.
+inline constexpr const char* GAME_FONT_REGULAR = "/usr/share/fonts/truetype/quicksand/Quicksand-Medium.ttf";
+inline constexpr const char* GAME_FONT_BOLD = "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf";
+
 struct FontSettings {
-    std::string regularPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    std::string boldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-    std::string italicPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Oblique.ttf";
-    std::string boldItalicPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf";
-    // The rounded display face (titles, tiles, wheel letters); missing: the body face stands in.
-    std::string displayPath = "/usr/share/fonts/truetype/quicksand/Quicksand-Medium.ttf";
-    std::string displayBoldPath = "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf";
+    std::string regularPath = GAME_FONT_REGULAR;
+    std::string boldPath = GAME_FONT_BOLD;
+    std::string italicPath;
+    std::string boldItalicPath;
+    // Titles, tiles and wheel letters: the same family, drawn heavier when large and bold
+    // (TextCache); missing: the body face stands in.
+    std::string displayPath = GAME_FONT_REGULAR;
+    std::string displayBoldPath = GAME_FONT_BOLD;
 };
+
+// Spaces the family has no glyph for become ones it has, in place: French puts a narrow
+// no-break space before "!" and "?" (U+202F -> U+00A0; thin and hair spaces -> a space).
+// Whether anything changed.
+bool UseDrawableSpaces(std::string& utf8);
 
 class FontLibrary : public FontMetrics {
 public:

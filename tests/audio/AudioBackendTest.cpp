@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -107,7 +109,7 @@ TEST(AudioBackend, MixerPlaysThroughTheDummyDevice) {
 
     auto clip = Audio::LoadClip("sounds/music_home");
     ASSERT_TRUE(clip);
-    EXPECT_NEAR(clip->Length(), 8.f, 1e-3);
+    EXPECT_GE(clip->Length(), 60.f);
     AudioSource music("music");
     music.SetClip(clip);
     music.SetLoop(true);
@@ -202,8 +204,7 @@ TEST(SoundGen, CommittedSoundsMatchTheGenerator) {
     const std::filesystem::path tool = std::filesystem::path(WV_BINARY_DIR) / "tools/soundgen/soundgen";
     if (!std::filesystem::exists(tool)) GTEST_SKIP() << "soundgen not built";
     const auto out = std::filesystem::temp_directory_path() / ("wv_soundgen_" + std::to_string(::getpid()));
-    const auto vip = out / "vip";
-    ASSERT_EQ(std::system((tool.string() + " " + out.string() + " " + vip.string()).c_str()), 0);
+    ASSERT_EQ(std::system((tool.string() + " " + out.string()).c_str()), 0);
 
     // Every file the generator writes is committed as it is; returns the files' count and size.
     auto compare = [](const std::filesystem::path& fresh, const std::filesystem::path& committed) {
@@ -222,10 +223,88 @@ TEST(SoundGen, CommittedSoundsMatchTheGenerator) {
     };
     const std::filesystem::path assets = std::filesystem::path(WV_SOURCE_DIR) / "assets";
     auto [count, total] = compare(out, assets / "sounds");
-    EXPECT_EQ(count, 23);
+    EXPECT_EQ(count, 21);
     EXPECT_LT(total, 2u << 20);  // the sounds stay small
-    auto [tracks, trackBytes] = compare(vip, assets / "MusicVip");
-    EXPECT_EQ(tracks, 7);  // one file per VIP track, so every pick plays
-    EXPECT_LT(trackBytes, 3u << 20);
     std::filesystem::remove_all(out);
+}
+
+// The cues are mixed to one loudness: the RMS of each one's loudest 50 ms lies within 1.5 dB of
+// the others' (a cue held back by its peak is quieter, never louder), and the letter steps climb.
+TEST(SoundGen, CuesShareOneLoudnessAndTheLettersClimb) {
+    const std::filesystem::path dir = std::filesystem::path(WV_SOURCE_DIR) / "assets/sounds";
+    auto samples = [](const std::filesystem::path& file) {
+        std::vector<double> out;
+        auto bytes = Files::ReadFile(file);
+        if (!bytes || bytes->size() < 44) return out;
+        const auto* b = reinterpret_cast<const unsigned char*>(bytes->data());
+        EXPECT_EQ(b[24] | b[25] << 8 | b[26] << 16, 44100) << file.filename();
+        for (size_t i = 44; i + 1 < bytes->size(); i += 2) out.push_back(int16_t(b[i] | b[i + 1] << 8) / 32768.0);
+        return out;
+    };
+    auto loudest = [](const std::vector<double>& s) {
+        const size_t window = 44100 / 20;
+        double sum = 0, best = 0;
+        for (size_t i = 0; i < s.size(); ++i) {
+            sum += s[i] * s[i];
+            if (i >= window) sum -= s[i - window] * s[i - window];
+            best = std::max(best, sum);
+        }
+        return 20 * std::log10(std::sqrt(best / double(std::min(window, s.size()))));
+    };
+    double top = -100;
+    std::vector<std::pair<std::string, double>> levels;
+    for (auto& e : std::filesystem::directory_iterator(dir)) {
+        if (e.path().extension() != ".wav") continue;
+        auto s = samples(e.path());
+        ASSERT_FALSE(s.empty()) << e.path().filename();
+        double peak = 0;
+        for (double v : s) peak = std::max(peak, std::abs(v));
+        double db = loudest(s);
+        if (peak < 0.88) levels.push_back({e.path().filename().string(), db});  // not held back by its peak
+        top = std::max(top, db);
+    }
+    ASSERT_GE(levels.size(), 10u);
+    for (auto& [name, db] : levels) EXPECT_NEAR(db, top, 1.5) << name;
+
+    // Zero crossings a second: each letter step is higher than the one before.
+    double last = 0;
+    for (int i = 1; i <= 6; ++i) {
+        auto s = samples(dir / ("letter_" + std::to_string(i) + ".wav"));
+        int crossings = 0;
+        for (size_t k = 1; k < s.size() / 2; ++k) crossings += (s[k - 1] < 0) != (s[k] < 0);
+        EXPECT_GT(crossings, last) << "letter_" << i;
+        last = crossings;
+    }
+}
+
+// Every music track joins its end to its start without a click: decoded as the game plays it,
+// the step from the last sample to the first is no larger than the steps the music makes anyway.
+TEST(AudioBackend, MusicLoopsWithoutAClick) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    if (!Audio::Init(AudioMode::Sound)) GTEST_SKIP() << "SDL could not open even its dummy audio driver";
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_TRUE(Mix_QuerySpec(&rate, &format, &channels));
+    ASSERT_EQ(format, AUDIO_S16SYS);
+    for (const char* track : {"sounds/music_home", "sounds/music_game", "MusicVip/Blue Gold", "MusicVip/Garden Rain",
+                              "MusicVip/Mountain Lake", "MusicVip/Mystic Fountain", "MusicVip/Thunderstorm",
+                              "MusicVip/Wind-in-the-Pines", "MusicVip/Rain On Leaves"}) {
+        auto file = Resources::FindFile(std::string(track) + ".ogg");
+        ASSERT_TRUE(file) << track;
+        Mix_Chunk* chunk = Mix_LoadWAV(file->c_str());
+        ASSERT_NE(chunk, nullptr) << track << ": " << Mix_GetError();
+        const auto* s = reinterpret_cast<const int16_t*>(chunk->abuf);
+        const size_t frames = chunk->alen / (2 * size_t(channels));
+        ASSERT_GT(frames, size_t(60 * rate)) << track;
+        for (int c = 0; c < channels; ++c) {
+            std::vector<int> steps;
+            for (size_t i = 1; i < frames; i += 7) steps.push_back(std::abs(s[i * channels + c] - s[(i - 1) * channels + c]));
+            std::sort(steps.begin(), steps.end());
+            const int usual = steps[steps.size() * 99 / 100];
+            const int seam = std::abs(s[c] - s[(frames - 1) * channels + c]);
+            EXPECT_LE(seam, usual) << track << " channel " << c;
+        }
+        Mix_FreeChunk(chunk);
+    }
+    Audio::Shutdown();
 }

@@ -40,14 +40,20 @@ TEST_F(AudioTest, GeneratedSoundsLoadWithTheirLengths) {
     auto button = Audio::LoadClip("sounds/button");
     ASSERT_TRUE(button);
     EXPECT_NEAR(button->Length(), 0.07f, 1e-4);
-    EXPECT_EQ(button->Frequency(), 22050);
+    EXPECT_EQ(button->Frequency(), 44100);
     EXPECT_EQ(button->File().extension(), ".wav");
 
-    // The music loops are four bars at 120 bpm.
-    for (const char* loop : {"sounds/music_home", "sounds/music_game"}) {
-        auto clip = Audio::LoadClip(loop);
-        ASSERT_TRUE(clip) << loop;
-        EXPECT_NEAR(clip->Length(), 8.f, 1e-4) << loop;
+    // The music, rendered by the build from our scores: every track a minute or more of
+    // 44.1 kHz stereo Ogg Vorbis (the seven VIP tracks under the names the picker loads).
+    for (const char* track : {"sounds/music_home", "sounds/music_game", "MusicVip/Blue Gold", "MusicVip/Garden Rain",
+                              "MusicVip/Mountain Lake", "MusicVip/Mystic Fountain", "MusicVip/Thunderstorm",
+                              "MusicVip/Wind-in-the-Pines", "MusicVip/Rain On Leaves"}) {
+        auto clip = Audio::LoadClip(track);
+        ASSERT_TRUE(clip) << track;
+        EXPECT_GE(clip->Length(), 60.f) << track;
+        EXPECT_EQ(clip->Frequency(), 44100) << track;
+        EXPECT_EQ(clip->Channels(), 2) << track;
+        EXPECT_EQ(clip->File().extension(), ".ogg") << track;
     }
     for (const char* name : {"word_correct", "word_wrong", "extra_word", "coin", "level_win", "hint", "pop",
                              "whoosh", "star", "letter_1", "letter_6"}) {
@@ -120,10 +126,12 @@ TEST_F(AudioTest, PlayRunsForTheClipLengthThenStops) {
 
 TEST_F(AudioTest, LoopKeepsPlayingAndWrapsItsTime) {
     AudioSource src;
-    src.SetClip(Audio::LoadClip("sounds/music_home"));
+    auto clip = Audio::LoadClip("sounds/music_home");
+    ASSERT_TRUE(clip);
+    src.SetClip(clip);
     src.SetLoop(true);
     src.Play();
-    now += 8.0 * 2 + 3.0;
+    now += double(clip->Length()) * 2 + 3.0;
     EXPECT_TRUE(src.IsPlaying());
     EXPECT_NEAR(src.Time(), 3.f, 1e-3);
     src.Stop();

@@ -42,7 +42,9 @@ TEST_F(BoardTest, HalfSolvedBoardRenders) {
         return r.ReadPixel(int(p.x) + int(c->node()->size().x * c->scaleCell * 0.3f), 1280 - int(p.y));
     };
     eng::Color filled = pixel(shown), empty = pixel(hidden);
+    // The ground beside the board, at the empty cell's height.
+    eng::Color ground = r.ReadPixel(6, 1280 - int(hidden->node()->position().y));
+    auto light = [](eng::Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
     EXPECT_GT(filled.b, filled.r + 0.2f) << "the theme's blue";
-    EXPECT_GT(empty.r, 0.8f) << "an empty cell is light";
-    EXPECT_GT(empty.g, 0.8f);
+    EXPECT_GT(light(empty), light(ground) + 0.15f) << "an empty cell is a light slot on the ground";
 }

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -24,17 +25,20 @@ struct CloudAnswer {
 
 class CloudRig {
 public:
-    // `database` empty: a SQLite file in a fresh folder.
-    CloudRig(const std::string& database, const cloud::Limits& limits = {}) {
+    // `database` empty: a SQLite file in a fresh folder. `clear`: start from empty tables (a
+    // second instance over the same database keeps what the first has).
+    CloudRig(const std::string& database, const cloud::Limits& limits = {}, const cloud::HttpLimits& http = {},
+             bool clear = true) {
         dir = FreshDataDir("wv_cloudrig");
         settings.database = database.empty() ? (dir / "cloud.db").string() : database;
         settings.outbox = (dir / "outbox").string();
         settings.port = 0;
         settings.threads = 4;
         settings.limits = limits;
+        settings.http = http;
         auto store = std::make_unique<cloud::Store>(cloud::Database::Open(settings.database, 6));
         store->Init();
-        store->Clear();
+        if (clear) store->Clear();
         service = std::make_shared<cloud::Service>(
             settings, std::move(store), std::make_unique<cloud::Mailer>(settings.smtp, settings.outbox),
             [this] { return now.load(); });
@@ -67,9 +71,23 @@ public:
         return a;
     }
 
-    int RequestCode(const std::string& email) { return Call("POST", "/v1/codes", {{"email", email}}).status; }
+    // As the game does: the request id of the newest code asked for goes with the try.
+    int RequestCode(const std::string& email) {
+        auto a = Call("POST", "/v1/codes", {{"email", email}});
+        if (a.status == 202) requests[cloud::Service::NormaliseEmail(email)] = a.body.value("request", "");
+        return a.status;
+    }
     CloudAnswer Verify(const std::string& email, const std::string& code) {
-        return Call("POST", "/v1/sessions", {{"email", email}, {"code", code}});
+        nlohmann::json body = {{"email", email}, {"code", code}};
+        if (auto it = requests.find(cloud::Service::NormaliseEmail(email)); it != requests.end())
+            body["request"] = it->second;
+        return Call("POST", "/v1/sessions", body);
+    }
+    // Straight to the service, as another client would reach it.
+    CloudAnswer From(const std::string& client, const std::string& method, const std::string& path,
+                     const nlohmann::json& body) {
+        auto reply = service->Handle(cloud::Request{method, path, body.dump(), "", client});
+        return CloudAnswer{reply.status, nlohmann::json::parse(reply.body, nullptr, false)};
     }
     // The code of the newest mail to `to`, as written in its subject; "" when none came.
     std::string MailedCode(const std::string& to) const { return NewestCode(settings.outbox, to); }
@@ -98,6 +116,7 @@ public:
     std::shared_ptr<cloud::Service> service;
     std::unique_ptr<cloud::HttpServer> server;
     std::unique_ptr<httplib::Client> client;
+    std::map<std::string, std::string> requests;  // address -> request id of its newest code
     bool started = false;
 };
 

@@ -2,7 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "cloudservice/CloudRig.h"
+#include "cloudservice/RawHttp.h"
 #include "server/Crypto.h"
+
+#include <atomic>
+#include <fstream>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -80,25 +86,79 @@ TEST_P(CloudServiceTest, AFewTriesPerCodeThenEvenTheRightOneIsVoid) {
     EXPECT_EQ(rig->Verify("ana@example.com", rig->MailedCode("ana@example.com")).status, 200);
 }
 
-TEST_P(CloudServiceTest, CodesAreRateLimitedPerAddressAndPerClient) {
+TEST_P(CloudServiceTest, CodesAreRateLimitedPerClientPerAddressAndPerAddress) {
     cloud::Limits limits;
+    limits.codesPerAddressPerClientPerHour = 2;
     limits.codesPerAddressPerHour = 3;
-    limits.codesPerClientPerHour = 6;
+    limits.codesPerClientPerHour = 4;
     Make(limits);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(rig->RequestCode("ana@example.com"), 202);
-    EXPECT_EQ(rig->RequestCode("ana@example.com"), 429);  // the address's share (4 from this client)
-    EXPECT_EQ(rig->RequestCode("bob@example.com"), 202);
-    EXPECT_EQ(rig->RequestCode("bob@example.com"), 202);
-    EXPECT_EQ(rig->RequestCode("bob@example.com"), 429);  // this client's share, though bob has mail left
-
-    // Another client is counted apart; its mail to ana still meets ana's limit.
-    cloud::Request other{"POST", "/v1/codes", json{{"email", "cy@example.com"}}.dump(), "", "10.1.2.3"};
-    EXPECT_EQ(rig->service->Handle(other).status, 202);
-    other.body = json{{"email", "ana@example.com"}}.dump();
-    EXPECT_EQ(rig->service->Handle(other).status, 429);
+    auto ask = [&](const std::string& client, const std::string& email) {
+        return rig->From(client, "POST", "/v1/codes", {{"email", email}}).status;
+    };
+    EXPECT_EQ(ask("10.0.0.1", "ana@example.com"), 202);
+    EXPECT_EQ(ask("10.0.0.1", "ana@example.com"), 202);
+    EXPECT_EQ(ask("10.0.0.1", "ana@example.com"), 429);  // this client's share of ana
+    EXPECT_EQ(ask("10.0.0.1", "bob@example.com"), 202);
+    EXPECT_EQ(ask("10.0.0.1", "cy@example.com"), 429);   // this client's share of all mail
+    EXPECT_EQ(ask("10.0.0.2", "ana@example.com"), 202);
+    EXPECT_EQ(ask("10.0.0.3", "ana@example.com"), 429);  // ana's own: three mails an hour
+    EXPECT_EQ(ask("10.0.0.3", "bob@example.com"), 202);  // and the refusal cost 10.0.0.3 nothing of bob's
 
     rig->now += kHour;
-    EXPECT_EQ(rig->RequestCode("ana@example.com"), 202);
+    EXPECT_EQ(ask("10.0.0.1", "ana@example.com"), 202);
+}
+
+// One client asks for codes for `email` and tries wrong ones (with the request id, or with none
+// every other time) until it is refused; how many codes it got and how many tries were checked.
+struct Spree {
+    int codes = 0, wrong = 0;
+};
+Spree GuessUntilRefused(CloudRig& rig, const std::string& client, const std::string& email) {
+    Spree s;
+    for (int round = 0; round < 10; ++round) {
+        auto code = rig.From(client, "POST", "/v1/codes", {{"email", email}});
+        if (code.status != 202) break;
+        ++s.codes;
+        std::string mailed = rig.MailedCode(email);
+        for (int t = 0; t < 6; ++t) {
+            json body = {{"email", email}, {"code", mailed == "100000" ? "100001" : std::to_string(std::stoi(mailed) - 1)}};
+            if (t % 2) body["request"] = code.body.value("request", "");
+            auto a = rig.From(client, "POST", "/v1/sessions", body);
+            EXPECT_FALSE(a.body.contains("token"));
+            if (a.body.value("error", "") != "wrong_code") break;
+            ++s.wrong;
+        }
+    }
+    return s;
+}
+
+TEST_P(CloudServiceTest, AStrangerCannotLockTheOwnerOut) {
+    ASSERT_EQ(rig->RequestCode("ana@example.com"), 202);  // mailed before the stranger starts
+    std::string ownerCode = rig->MailedCode("ana@example.com");
+
+    Spree stranger = GuessUntilRefused(*rig, "10.6.6.6", "ana@example.com");
+    EXPECT_EQ(stranger.codes, 5);
+    EXPECT_EQ(stranger.wrong, 10);
+
+    // The owner's code still works, and so does a new one.
+    EXPECT_EQ(rig->Verify("ana@example.com", ownerCode).status, 200);
+    ASSERT_EQ(rig->RequestCode("ana@example.com"), 202);
+    EXPECT_EQ(rig->Verify("ana@example.com", rig->MailedCode("ana@example.com")).status, 200);
+}
+
+TEST_P(CloudServiceTest, GuessingAnAddressIsBoundedOverEveryClient) {
+    auto wrongFromMany = [&](const std::string& net) {
+        int wrong = 0;
+        for (int c = 1; c <= 6; ++c) wrong += GuessUntilRefused(*rig, net + std::to_string(c), "ana@example.com").wrong;
+        return wrong;
+    };
+    EXPECT_EQ(wrongFromMany("10.9.0."), 25);  // five codes' worth of tries, however many clients ask
+
+    // A right code is not held against the address: after the owner's five sign-ins the next
+    // hour has the whole allowance again.
+    rig->now += kHour;
+    for (int i = 0; i < 5; ++i) ASSERT_FALSE(rig->SignIn("ana@example.com").empty()) << i;
+    EXPECT_EQ(wrongFromMany("10.8.0."), 25);
 }
 
 TEST_P(CloudServiceTest, AWrongCodeGivesNoSessionAndLeavesTheRightOneWorking) {
@@ -242,6 +302,92 @@ TEST_P(CloudServiceTest, ProfilesAreWriteOnlyUnderAnIssuedInstall) {
     rig->service->store().PutSetting("release", "remote_device_crash", R"({"devices":["x1"]})");
     EXPECT_EQ(rig->Call("GET", "/v1/release/device-crash").body["record"]["devices"][0], "x1");
     EXPECT_EQ(rig->Call("PUT", "/v1/release/device-crash", json::object()).status, 405);
+}
+
+TEST_P(CloudServiceTest, TheCodeKeyIsMadeOnceAndKeptForTheDatabase) {
+    // A second instance over the same database (another game sharing the file, or a second
+    // service over PostgreSQL) verifies the codes the first one mailed.
+    CloudRig second(rig->settings.database, {}, {}, /*clear*/ false);
+    ASSERT_TRUE(second.started);
+    EXPECT_FALSE(rig->service->settings().codePepper.empty());
+    EXPECT_EQ(second.service->settings().codePepper, rig->service->settings().codePepper);
+    ASSERT_EQ(rig->RequestCode("ana@example.com"), 202);
+    second.requests = rig->requests;
+    EXPECT_EQ(second.Verify("ana@example.com", rig->MailedCode("ana@example.com")).status, 200);
+    if (GetParam() != Backend::Sqlite) return;
+
+    std::filesystem::path kept = rig->settings.database + ".pepper";
+    EXPECT_EQ((std::filesystem::status(kept).permissions() & std::filesystem::perms::all),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    {
+        std::ofstream damaged(kept, std::ios::trunc);
+        damaged << "short";
+    }
+    CloudRig third(rig->settings.database, {}, {}, /*clear*/ false);
+    ASSERT_TRUE(third.started);
+    std::string replaced = third.service->settings().codePepper;
+    EXPECT_EQ(replaced.size(), 64u);
+    EXPECT_NE(replaced, rig->service->settings().codePepper);
+    std::ifstream in(kept);
+    std::string text;
+    in >> text;
+    EXPECT_EQ(text, replaced);
+}
+
+TEST_P(CloudServiceTest, TwoInstancesShareCodesAndLimits) {
+    if (GetParam() != Backend::Postgres) GTEST_SKIP() << "instances share one database over PostgreSQL";
+    cloud::Limits limits;
+    limits.codesPerAddressPerClientPerHour = 3;
+    Make(limits);
+    CloudRig other(pg->Url(), limits, {}, /*clear*/ false);
+    ASSERT_TRUE(other.started);
+
+    // A code mailed through one instance verifies through the other.
+    ASSERT_EQ(rig->RequestCode("ana@example.com"), 202);
+    other.requests = rig->requests;
+    auto session = other.Verify("ana@example.com", rig->MailedCode("ana@example.com"));
+    ASSERT_EQ(session.status, 200);
+    std::string token = session.body.value("token", "");
+    EXPECT_EQ(rig->PutSave(token, 0, Record(8)).status, 200);
+    EXPECT_EQ(other.GetSave(token).body["record"]["level_max"], 8);
+
+    // The limits count across both: this client has had one of its three, two more anywhere.
+    EXPECT_EQ(other.RequestCode("ana@example.com"), 202);
+    EXPECT_EQ(rig->RequestCode("ana@example.com"), 202);
+    EXPECT_EQ(other.RequestCode("ana@example.com"), 429);
+    EXPECT_EQ(rig->RequestCode("ana@example.com"), 429);
+    // And a code's tries are one count: the newest code, tried wrong through both.
+    std::string code = rig->MailedCode("ana@example.com");
+    other.requests = rig->requests;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ((i % 2 ? rig.get() : &other)->Verify("ana@example.com", WrongFor(code)).body.value("error", ""),
+                  "wrong_code");
+    EXPECT_EQ(rig->Verify("ana@example.com", code).body.value("error", ""), "attempts_exhausted");
+}
+
+TEST_P(CloudServiceTest, SlowClientsStopNeitherHealthNorSavesNorRestores) {
+    // Far more silent, half-sent and trickling connections than workers, from a few addresses
+    // (each within its share); a player still signs in, saves and restores.
+    std::vector<testkit::RawConnection> slow;
+    for (int i = 0; i < 60; ++i) {
+        slow.emplace_back(rig->server->Port(), "127.0.1." + std::to_string(1 + i % 6));
+        if (i % 3 == 1) slow.back().Send("PUT /v1/release/save HTTP/1.1\r\nContent-Length: 100\r\n\r\n{\"vers");
+        if (i % 3 == 2) slow.back().Send("GET /v1/health HTTP/1.1\r\n");
+    }
+    std::atomic<bool> done{false};
+    std::thread trickle([&] {
+        while (!done)
+            for (size_t i = 2; i < slow.size() && !done; i += 3) {
+                slow[i].Send("X-Slow: 1\r\n");
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+    });
+    EXPECT_EQ(rig->Call("GET", "/v1/health").status, 200);
+    std::string token = rig->SignIn("ana@example.com");
+    EXPECT_EQ(rig->PutSave(token, 0, Record(14)).status, 200);
+    EXPECT_EQ(rig->GetSave(token).body["record"]["level_max"], 14);
+    done = true;
+    trickle.join();
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, CloudServiceTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),

@@ -27,10 +27,11 @@ fail() { echo "deb_install: $*" >&2; exit 1; }
 (cd "$build" && cpack -G DEB -B "$tmp/pkg") >"$tmp/cpack.log" 2>&1 || { tail -20 "$tmp/cpack.log"; fail "cpack failed"; }
 deb=$(ls "$tmp"/pkg/*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
-for d in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libsqlite3-0 libcurl4 libssl3 libgif7 fonts-dejavu-core; do
+for d in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libsqlite3-0 libcurl4 libssl3 libgif7 fonts-quicksand; do
   echo "$depends" | grep -q "$d" || fail "Depends lacks $d: $depends"
 done
 dpkg -c "$deb" | grep -q "./usr/bin/wordvesko$" || fail "the package has no /usr/bin/wordvesko"
+dpkg -c "$deb" | grep -q "./usr/share/wordvesko/MusicVip/Blue Gold.ogg$" || fail "the package has not the rendered music"
 
 installed=1
 dpkg -i "$deb" >"$tmp/dpkg.log" 2>&1 || { cat "$tmp/dpkg.log"; fail "dpkg -i failed"; }

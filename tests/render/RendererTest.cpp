@@ -333,7 +333,7 @@ TEST_F(Offscreen, GreyscaleTurnsSpritesAndFillsToGreyTones) {
 }
 
 TEST_F(Offscreen, TextDrawsGlyphsAndIsCachedAcrossFrames) {
-    ASSERT_TRUE(fonts.Available()) << "DejaVu Sans is expected at " << fonts.Settings().regularPath;
+    ASSERT_TRUE(fonts.Available()) << "The game font is expected at " << fonts.Settings().regularPath;
     DrawList list;
     TextStyle st;
     st.fontSize = 28;

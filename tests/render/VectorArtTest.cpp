@@ -181,19 +181,25 @@ TEST(RadialFill, ARingOnScreenHasNoStairSteps) {
     EXPECT_LT(renderer.ReadPixel(20, 192).g, .05f) << "the left half is not filled";
 }
 
-TEST(Fonts, DisplayTextsUseTheRoundedFaceAndBodyTextsTheirOwn) {
+TEST(Fonts, TitlesAndBodyTextsShareOneRoundedFamilyInItsWeights) {
     FontLibrary fonts;
-    TTF_Font* body = fonts.Get(32, true);
-    TTF_Font* display = fonts.Get(32, true, false, FontFamily::Display);
-    ASSERT_NE(body, nullptr);
-    ASSERT_NE(display, nullptr);
-    EXPECT_NE(body, display);
-    EXPECT_STREQ(TTF_FontFaceFamilyName(display), "Quicksand");
-    EXPECT_STREQ(TTF_FontFaceFamilyName(body), "DejaVu Sans");
-    EXPECT_NE(fonts.Width("Wörter très", 32, true), fonts.Width("Wörter très", 32, true, FontFamily::Display));
-    // French and German letters are all in the face.
-    for (uint16_t cp : {0x00E9, 0x00E8, 0x00E7, 0x0153, 0x00FC, 0x00DF, 0x00C4, 0x1E9E})
-        EXPECT_TRUE(TTF_GlyphIsProvided(display, cp)) << std::hex << cp;
+    TTF_Font* faces[] = {fonts.Get(32, false), fonts.Get(32, true), fonts.Get(32, false, true),
+                         fonts.Get(32, false, false, FontFamily::Display), fonts.Get(32, true, false, FontFamily::Display)};
+    for (TTF_Font* f : faces) {
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(std::string(TTF_FontFaceFamilyName(f)).rfind("Quicksand", 0), 0u) << TTF_FontFaceFamilyName(f);
+        // French and German letters are all in each weight, the sharp s and its capital too.
+        for (uint16_t cp : {0x00E9, 0x00E8, 0x00EA, 0x00E0, 0x00E7, 0x00EE, 0x00F4, 0x00FB, 0x0153, 0x00AB, 0x00BB,
+                            0x00E4, 0x00F6, 0x00FC, 0x00C4, 0x00D6, 0x00DC, 0x00DF, 0x1E9E, 0x2019, 0x20AC, 0x00A0})
+            EXPECT_TRUE(TTF_GlyphIsProvided(f, cp)) << std::hex << cp;
+    }
+    EXPECT_STREQ(TTF_FontFaceStyleName(faces[1]), "Bold") << "bold is the family's own bold, not a drawn one";
+    EXPECT_LT(fonts.Width("Wörter", 32, false), fonts.Width("Wörter", 32, true));
+    // The narrow no-break space French writes before "!" has no glyph: it measures as a no-break space.
+    EXPECT_EQ(fonts.Width("Prêt\u202f!", 32, false), fonts.Width("Prêt\u00a0!", 32, false));
+    std::string spaced = "a\u202fb\u2009c";
+    EXPECT_TRUE(UseDrawableSpaces(spaced));
+    EXPECT_EQ(spaced, "a\u00a0b c");
 
     // Without the display file the body face stands in, with one log line.
     FontSettings s;

@@ -4,6 +4,8 @@
 // ground, with its name; 24 to a page), OUTDIR/backgrounds.png (the full-screen pictures as
 // thumbnails; two white lines mark what a 720 x 1280 screen shows of them) and
 // OUTDIR/banners.png (month pictures and sale banners).
+//   wordvesko-sheet --screens SHOTS OUTDIR
+// the screens scripts/screens took (ScreensSheet.h).
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRegistry.h"
 #include "engine/render/Window.h"
+#include "tools/sheet/ScreensSheet.h"
 
 using namespace eng;
 
@@ -111,8 +114,9 @@ bool ThumbnailSheet(const std::vector<std::string>& names, int thumbH, const std
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--screens") return ScreensMain(argv[2], argv[3]);
     if (argc != 2) {
-        std::fprintf(stderr, "usage: wordvesko-sheet OUTDIR\n");
+        std::fprintf(stderr, "usage: wordvesko-sheet OUTDIR | wordvesko-sheet --screens SHOTS OUTDIR\n");
         return 2;
     }
     std::filesystem::path out = argv[1];

@@ -138,6 +138,26 @@ void Buffer::Normalise(double peak) {
     for (double& v : samples_) v *= k;
 }
 
+double Buffer::LoudestRms() const {
+    const size_t window = RATE / 20;
+    double sum = 0, best = 0;
+    for (size_t i = 0; i < samples_.size(); ++i) {
+        sum += samples_[i] * samples_[i];
+        if (i >= window) sum -= samples_[i - window] * samples_[i - window];
+        best = std::max(best, sum);
+    }
+    return std::sqrt(std::max(0.0, best) / double(std::min(window, std::max<size_t>(1, samples_.size()))));
+}
+
+void Buffer::Loudness(double rms, double peak) {
+    double top = 0;
+    for (double v : samples_) top = std::max(top, std::fabs(v));
+    const double now = LoudestRms();
+    if (top <= 0 || now <= 0) return;
+    const double k = std::min(rms / now, peak / top);
+    for (double& v : samples_) v *= k;
+}
+
 std::vector<int16_t> Buffer::Pcm() const {
     std::vector<int16_t> out;
     out.reserve(samples_.size());

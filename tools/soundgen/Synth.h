@@ -7,7 +7,9 @@
 
 namespace soundgen {
 
-constexpr int RATE = 22050;
+constexpr int RATE = 44100;
+// Every cue is brought to this loudness: the RMS of its loudest 50 ms (about -16 dBFS).
+constexpr double CUE_LOUDNESS = 0.16;
 
 enum class Wave { Sine, Triangle, Soft, Bell, Pluck };
 
@@ -32,6 +34,9 @@ public:
     void AddNoise(double start, double length, double amp, double cutFrom, double cutTo, uint32_t seed);
     // Scales so the loudest sample sits at `peak` (0..1).
     void Normalise(double peak);
+    // Scales so the loudest 50 ms has the RMS `rms`, unless that would put a sample above `peak`.
+    void Loudness(double rms = CUE_LOUDNESS, double peak = 0.9);
+    double LoudestRms() const;
     // Soft echo; in a wrapping buffer the tail comes round to the start so loops stay seamless.
     void Echo(double delay, double feedback, int repeats);
 

@@ -1,4 +1,5 @@
-// soundgen OUT_DIR: writes the game's sound effects and two music loops as WAV files.
+// soundgen OUT_DIR: writes the game's sound cues as WAV files (44.1 kHz mono, one loudness).
+// The music is written as scores and rendered by the build (tools/score).
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -20,7 +21,7 @@ Buffer Button() {
     Buffer b(0.07);
     b.Add({.start = 0, .length = 0.06, .freq = 1400, .freqEnd = 900, .amp = 0.6, .attack = 0.002, .decayPower = 3});
     b.AddNoise(0, 0.02, 0.5, 4000, 2000, 7);
-    b.Normalise(0.7);
+    b.Loudness();
     return b;
 }
 
@@ -30,7 +31,7 @@ Buffer Letter(int step) {
     Buffer b(0.22);
     b.Add({.start = 0, .length = 0.2, .freq = NoteHz(PITCH[step]), .amp = 0.6, .wave = Wave::Pluck,
            .attack = 0.004, .decayPower = 2.5});
-    b.Normalise(0.65);
+    b.Loudness();
     return b;
 }
 
@@ -40,7 +41,7 @@ Buffer WordCorrect() {
     for (int i = 0; i < 4; ++i)
         b.Add({.start = 0.07 * i, .length = i == 3 ? 0.55 : 0.3, .freq = NoteHz(notes[i]), .amp = 0.5,
                .wave = Wave::Bell, .attack = 0.004, .decayPower = 2});
-    b.Normalise(0.75);
+    b.Loudness();
     return b;
 }
 
@@ -50,7 +51,7 @@ Buffer WordWrong() {
            .attack = 0.006, .decayPower = 1.5});
     b.Add({.start = 0.17, .length = 0.25, .freq = 196, .freqEnd = 175, .amp = 0.5, .wave = Wave::Soft,
            .attack = 0.006, .decayPower = 1.5});
-    b.Normalise(0.7);
+    b.Loudness();
     return b;
 }
 
@@ -61,7 +62,7 @@ Buffer ExtraWord() {
     for (int i = 0; i < 4; ++i)
         b.Add({.start = 0.08 + 0.06 * i, .length = 0.35, .freq = NoteHz(notes[i]), .amp = 0.4,
                .wave = Wave::Bell, .attack = 0.003, .decayPower = 2.5});
-    b.Normalise(0.7);
+    b.Loudness();
     return b;
 }
 
@@ -71,7 +72,7 @@ Buffer Coin() {
            .attack = 0.002, .decayPower = 0.6});
     b.Add({.start = 0.07, .length = 0.25, .freq = NoteHz(88), .amp = 0.5, .wave = Wave::Triangle,
            .attack = 0.002, .decayPower = 2});
-    b.Normalise(0.7);
+    b.Loudness();
     return b;
 }
 
@@ -87,7 +88,7 @@ Buffer LevelWin() {
                .attack = 0.02, .decayPower = 1.8, .vibrato = 5});
     b.Add({.start = 0.36, .length = 1.0, .freq = NoteHz(96), .amp = 0.15, .wave = Wave::Bell, .attack = 0.003});
     b.Add({.start = 0.36, .length = 1.4, .freq = NoteHz(48), .amp = 0.35, .wave = Wave::Sine, .attack = 0.02});
-    b.Normalise(0.8);
+    b.Loudness();
     return b;
 }
 
@@ -97,21 +98,21 @@ Buffer Hint() {
            .decayPower = 1.5, .vibrato = 9});
     b.Add({.start = 0.15, .length = 0.5, .freq = NoteHz(88), .amp = 0.3, .wave = Wave::Bell, .attack = 0.003});
     b.Echo(0.09, 0.35, 2);
-    b.Normalise(0.7);
+    b.Loudness();
     return b;
 }
 
 Buffer Pop() {
     Buffer b(0.1);
     b.Add({.start = 0, .length = 0.09, .freq = 950, .freqEnd = 280, .amp = 0.7, .attack = 0.002, .decayPower = 2});
-    b.Normalise(0.75);
+    b.Loudness();
     return b;
 }
 
 Buffer Whoosh() {
     Buffer b(0.4);
     b.AddNoise(0, 0.4, 0.8, 300, 2500, 1234);
-    b.Normalise(0.6);
+    b.Loudness();
     return b;
 }
 
@@ -122,7 +123,7 @@ Buffer Star() {
     b.Add({.start = 0.05, .length = 0.5, .freq = NoteHz(95), .amp = 0.25, .wave = Wave::Bell, .attack = 0.002,
            .decayPower = 2.5});
     b.Echo(0.11, 0.3, 2);
-    b.Normalise(0.7);
+    b.Loudness();
     return b;
 }
 
@@ -131,7 +132,7 @@ Buffer Tick() {
     Buffer b(0.04);
     b.Add({.start = 0, .length = 0.035, .freq = 2400, .amp = 0.5, .wave = Wave::Triangle, .attack = 0.001,
            .decayPower = 4});
-    b.Normalise(0.5);
+    b.Loudness();
     return b;
 }
 
@@ -140,7 +141,7 @@ Buffer Shuffle() {
     Buffer b(0.36);
     b.AddNoise(0, 0.18, 0.7, 800, 3000, 99);
     b.AddNoise(0.16, 0.2, 0.7, 3000, 900, 4321);
-    b.Normalise(0.55);
+    b.Loudness();
     return b;
 }
 
@@ -151,7 +152,7 @@ Buffer Spin() {
     for (int i = 0; i < 40 && t < 1.2; ++i, t += gap, gap *= 1.06)
         b.Add({.start = t, .length = 0.03, .freq = 1800, .amp = 0.45, .wave = Wave::Triangle, .attack = 0.001,
                .decayPower = 4});
-    b.Normalise(0.55);
+    b.Loudness();
     return b;
 }
 
@@ -161,160 +162,15 @@ Buffer Slide(bool in) {
     b.AddNoise(0, 0.28, 0.7, in ? 500 : 2600, in ? 2600 : 500, in ? 77 : 78);
     b.Add({.start = 0, .length = 0.25, .freq = in ? 300.0 : 600.0, .freqEnd = in ? 600.0 : 300.0, .amp = 0.12,
            .attack = 0.08, .decayPower = 1.5});
-    b.Normalise(0.5);
-    return b;
-}
-
-// 120 bpm, four bars of four beats: exactly 8 s, written into a wrapping buffer so every tail
-// comes round to the start and the loop has no seam.
-constexpr double BEAT = 0.5;
-
-Buffer MusicHome() {
-    Buffer b(16 * BEAT, true);
-    // C - Am - F - G, soft pads with a slow bell arpeggio on top.
-    const int chords[4][3] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
-    const int arp[4][4] = {{72, 76, 79, 76}, {69, 72, 76, 72}, {65, 69, 72, 69}, {67, 71, 74, 71}};
-    for (int bar = 0; bar < 4; ++bar) {
-        const double t0 = bar * 4 * BEAT;
-        for (int n : chords[bar])
-            b.Add({.start = t0, .length = 4.6 * BEAT, .freq = NoteHz(n), .amp = 0.16, .wave = Wave::Soft,
-                   .attack = 0.4, .decayPower = 1.2, .vibrato = 4});
-        b.Add({.start = t0, .length = 4 * BEAT, .freq = NoteHz(chords[bar][0] - 12), .amp = 0.22,
-               .attack = 0.05, .decayPower = 1.5});
-        for (int i = 0; i < 4; ++i)
-            b.Add({.start = t0 + i * BEAT, .length = 1.5 * BEAT, .freq = NoteHz(arp[bar][i]), .amp = 0.12,
-                   .wave = Wave::Bell, .attack = 0.005, .decayPower = 2.5});
-    }
-    b.Echo(0.75, 0.3, 3);
-    b.Normalise(0.55);
-    return b;
-}
-
-Buffer MusicGame() {
-    Buffer b(16 * BEAT, true);
-    // F - Dm - Bb - C, a light plucked eighth-note pattern over a walking bass.
-    const int roots[4] = {53, 50, 46, 48};
-    const int third[4] = {4, 3, 4, 4};  // major or minor chord
-    for (int bar = 0; bar < 4; ++bar) {
-        const double t0 = bar * 4 * BEAT;
-        const int r = roots[bar] + 12;
-        const int pattern[8] = {0, 7, 12, 12 + third[bar], 19, 12 + third[bar], 12, 7};
-        for (int i = 0; i < 8; ++i)
-            b.Add({.start = t0 + i * BEAT / 2, .length = 0.6 * BEAT, .freq = NoteHz(r + pattern[i]), .amp = 0.14,
-                   .wave = Wave::Pluck, .attack = 0.004, .decayPower = 2.5});
-        for (int i = 0; i < 4; ++i)
-            b.Add({.start = t0 + i * BEAT, .length = 0.9 * BEAT, .freq = NoteHz(roots[bar] - 12 + (i % 2 ? 7 : 0)),
-                   .amp = 0.25, .wave = Wave::Triangle, .attack = 0.01, .decayPower = 2});
-        b.Add({.start = t0, .length = 4 * BEAT, .freq = NoteHz(r + 12 + third[bar]), .amp = 0.05,
-               .wave = Wave::Soft, .attack = 0.3, .decayPower = 1.2});
-    }
-    b.Echo(0.375, 0.25, 2);
-    b.Normalise(0.55);
-    return b;
-}
-
-// The VIP tracks: calm eight-second loops, most of them nature sounds over a soft pad.
-// A steady noise bed: swells of `len` seconds every len/2, whose sin^2 envelopes add up to a flat level.
-void NoiseBed(Buffer& b, double amp, double cutLow, double cutHigh, uint32_t seed, double len = 2) {
-    for (int i = 0; i * len / 2 < b.Seconds(); ++i)
-        b.AddNoise(i * len / 2, len, amp, i % 2 ? cutLow : cutHigh, i % 2 ? cutHigh : cutLow, seed + uint32_t(i) * 7919);
-}
-
-// Drops: short bright clicks of filtered noise at pseudo-random times.
-void Drops(Buffer& b, int count, double amp, double cut, uint32_t seed) {
-    uint32_t s = seed;
-    for (int i = 0; i < count; ++i) {
-        s = s * 1664525u + 1013904223u;
-        const double t = double(s % 100000) / 100000.0 * b.Seconds();
-        b.AddNoise(t, 0.02 + 0.01 * (s % 3), amp * (0.5 + 0.5 * double(s % 7) / 6), cut, cut * 0.6, s | 1);
-    }
-}
-
-void Pad(Buffer& b, const int (&chords)[4][3], double amp) {
-    for (int bar = 0; bar < 4; ++bar)
-        for (int n : chords[bar])
-            b.Add({.start = bar * 4 * BEAT, .length = 4.8 * BEAT, .freq = NoteHz(n), .amp = amp, .wave = Wave::Soft,
-                   .attack = 0.8, .decayPower = 1, .vibrato = 3});
-}
-
-Buffer VipBlueGold() {
-    Buffer b(16 * BEAT, true);
-    const int chords[4][3] = {{62, 66, 69}, {59, 62, 66}, {55, 59, 62}, {57, 61, 64}};  // D - Bm - G - A
-    Pad(b, chords, 0.14);
-    const int melody[16] = {74, 76, 78, 76, 71, 74, 76, 74, 67, 71, 74, 71, 69, 73, 76, 73};
-    for (int i = 0; i < 16; ++i)
-        b.Add({.start = i * BEAT, .length = 1.8 * BEAT, .freq = NoteHz(melody[i]), .amp = 0.1, .wave = Wave::Bell,
-               .attack = 0.01, .decayPower = 2.5});
-    b.Echo(0.75, 0.35, 3);
-    b.Normalise(0.5);
-    return b;
-}
-
-Buffer VipGardenRain() {
-    Buffer b(16 * BEAT, true);
-    NoiseBed(b, 0.5, 900, 1600, 101);
-    Drops(b, 90, 0.35, 3500, 7);
-    for (double t : {0.5, 3.2, 5.9})  // a bird now and then
-        for (int k = 0; k < 3; ++k)
-            b.Add({.start = t + k * 0.12, .length = 0.1, .freq = 2900, .freqEnd = 3600, .amp = 0.06, .attack = 0.01});
-    b.Normalise(0.45);
-    return b;
-}
-
-Buffer VipMountainLake() {
-    Buffer b(16 * BEAT, true);
-    const int chords[4][3] = {{57, 60, 64}, {53, 57, 60}, {60, 64, 67}, {55, 59, 62}};  // Am - F - C - G
-    Pad(b, chords, 0.13);
-    NoiseBed(b, 0.25, 250, 600, 211, 4);  // gentle waves
-    b.Normalise(0.45);
-    return b;
-}
-
-Buffer VipMysticFountain() {
-    Buffer b(16 * BEAT, true);
-    NoiseBed(b, 0.35, 1800, 3000, 307);
-    const int bells[8] = {81, 76, 79, 74, 77, 72, 76, 69};
-    for (int i = 0; i < 8; ++i)
-        b.Add({.start = i * 2 * BEAT + 0.25, .length = 3 * BEAT, .freq = NoteHz(bells[i]), .amp = 0.1,
-               .wave = Wave::Bell, .attack = 0.005, .decayPower = 3});
-    b.Echo(1.0, 0.4, 3);
-    b.Normalise(0.45);
-    return b;
-}
-
-Buffer VipThunderstorm() {
-    Buffer b(16 * BEAT, true);
-    NoiseBed(b, 0.55, 1200, 2200, 401);
-    Drops(b, 120, 0.3, 3000, 11);
-    b.AddNoise(2.0, 3.5, 1.2, 180, 60, 409);  // the rumble
-    b.Add({.start = 2.0, .length = 3.0, .freq = 45, .freqEnd = 32, .amp = 0.25, .attack = 0.2, .decayPower = 1.5});
-    b.Normalise(0.5);
-    return b;
-}
-
-Buffer VipWindInThePines() {
-    Buffer b(16 * BEAT, true);
-    for (int i = 0; i < 4; ++i)  // gusts rising and falling
-        b.AddNoise(i * 2.0, 4.0, 0.6, i % 2 ? 700 : 300, i % 2 ? 300 : 700, 503 + uint32_t(i));
-    const int chords[4][3] = {{50, 57, 62}, {48, 55, 60}, {46, 53, 58}, {48, 55, 60}};
-    Pad(b, chords, 0.07);
-    b.Normalise(0.45);
-    return b;
-}
-
-Buffer VipRainOnLeaves() {
-    Buffer b(16 * BEAT, true);
-    NoiseBed(b, 0.3, 600, 1100, 601);
-    Drops(b, 160, 0.4, 2200, 13);
-    b.Normalise(0.45);
+    b.Loudness();
     return b;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: soundgen OUT_DIR [VIP_MUSIC_DIR]\n");
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: soundgen OUT_DIR\n");
         return 2;
     }
     const std::filesystem::path out = argv[1];
@@ -328,7 +184,6 @@ int main(int argc, char** argv) {
         {"star", Star},             {"tick", Tick},                {"shuffle", Shuffle},
         {"spin", Spin},             {"slide_in", [] { return Slide(true); }},
         {"slide_out", [] { return Slide(false); }},
-        {"music_home", MusicHome},  {"music_game", MusicGame},
     };
     for (int i = 0; i < 6; ++i)
         sounds.push_back({nullptr, [i] { return Letter(i); }});
@@ -340,24 +195,6 @@ int main(int argc, char** argv) {
         if (!WriteWav(path, s.make().Pcm())) {
             std::fprintf(stderr, "soundgen: cannot write %s\n", path.c_str());
             return 1;
-        }
-    }
-    if (argc == 3) {
-        // The VIP tracks are loaded by their names ("MusicVip/Blue Gold").
-        const std::filesystem::path vip = argv[2];
-        std::filesystem::create_directories(vip, ec);
-        const std::vector<Sound> tracks = {
-            {"Blue Gold", VipBlueGold},           {"Garden Rain", VipGardenRain},
-            {"Mountain Lake", VipMountainLake},   {"Mystic Fountain", VipMysticFountain},
-            {"Thunderstorm", VipThunderstorm},    {"Wind-in-the-Pines", VipWindInThePines},
-            {"Rain On Leaves", VipRainOnLeaves},
-        };
-        for (auto& t : tracks) {
-            const auto path = (vip / (std::string(t.name) + ".wav")).string();
-            if (!WriteWav(path, t.make().Pcm())) {
-                std::fprintf(stderr, "soundgen: cannot write %s\n", path.c_str());
-                return 1;
-            }
         }
     }
     return 0;
