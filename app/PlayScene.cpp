@@ -169,7 +169,7 @@ Node* Blocker(const std::string& name, Node* parent, Color color) {
 
 void BuildExtraWordButton(Node* layer, MainController* mc, ExtraWord* extra) {
     // Left of the wheel, above the shuffle button.
-    Node* button = UiKit::Box("ExtraWordButton", layer, {96, 96}, {-262, -350});
+    Node* button = UiKit::Box("ExtraWordButton", layer, {92, 92}, {-262, -350});
     auto* set = button->AddComponent<eng::Canvas>();
     set->sortingLayerName = "UI";
     set->sortingOrder = 10;
@@ -183,15 +183,15 @@ void BuildExtraWordButton(Node* layer, MainController* mc, ExtraWord* extra) {
     ringImage->raycastTarget = false;
     mc->extraProgress = eng::HandleOf(ringImage);
     Node* rotate = UiKit::Stretch("PointRotate", button);
-    UiKit::AddImage(UiKit::Box("Dot", rotate, {16, 16}, {0, 48}), "circle", Color::White())->raycastTarget = false;
+    UiKit::AddImage(UiKit::Box("Dot", rotate, {16, 16}, {0, 46}), "circle", Color::White())->raycastTarget = false;
     mc->pointRotate = rotate->handle();
-    Node* idle = UiKit::Box("PointIdle", button, {16, 16}, {0, 48});
+    Node* idle = UiKit::Box("PointIdle", button, {16, 16}, {0, 46});
     UiKit::AddImage(idle, "circle", Color::White())->raycastTarget = false;
     mc->pointIdle = idle->handle();
     Node* content = UiKit::Stretch("Content", button);
     UiKit::AddImage(UiKit::Box("Icon", content, {66, 66}), "extra_words")->raycastTarget = false;
     extra->content = content->handle();
-    Node* claim = UiKit::Box("ImageClaim", button, {34, 34}, {36, 36});
+    Node* claim = UiKit::Box("ImageClaim", button, {34, 34}, {34, 32});
     UiKit::AddImage(claim, "count_badge");
     UiKit::Display(UiKit::Label("Text", claim, "!", 24, {34, 34}, {}, Color::White()));
     auto* pop = claim->AddComponent<EffectShow>();  // pops in each time a reward is ready
@@ -544,7 +544,7 @@ void BuildGameplay(bool trivia) {
     // The extra words join the left column, so they too leave at a win (same place on screen).
     if (Node* extraButton = mc->extraWordButton.get(); extraButton && leftSide != play) {
         extraButton->SetParent(leftSide, false);
-        extraButton->anchoredPosition = {-7, -190};
+        extraButton->anchoredPosition = {-7, -196};  // a clear gap under the quests, its badge included
     }
     BuildRemoveAdsButton(rightSide, mc);
     // The swipe tutorial's finger and line share the wheel's canvas.

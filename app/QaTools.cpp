@@ -6,6 +6,14 @@
 
 #include "engine/ui/Text.h"
 #include "engine/ui/UiQuery.h"
+#include "engine/ui/UiTraversal.h"
+#include "localisation/DataMultiLanguage.h"
+#include "localisation/EnglishLeft.h"
+#include "localisation/LanguageControl.h"
+#include "localisation/LanguageTable.h"
+#include "modes/VipPuzzleController.h"
+#include "shell/BackGroundController.h"
+#include "shell/HomeQuotes.h"
 #include "level/MainController.h"
 #include "modes/PanVipPuzzle.h"
 #include "modes/WordRegionVipPuzzle.h"
@@ -108,7 +116,52 @@ std::optional<std::vector<eng::Vec2>> PathOf(const std::string& word, std::strin
 }
 }  // namespace
 
+namespace {
+
+// Every text of every table the game shows, English against the player's language.
+l10n::EnglishLeft EnglishOf(int id) {
+    l10n::EnglishLeft out;
+    for (const auto& key : DataMultiLanguage::Keys()) out.Add(DataMultiLanguage::Get(key, 0), DataMultiLanguage::Get(key, id));
+    for (const char* table : {"localisation/scene_text.tsv", HomeQuotes::RESOURCE_PATH, VipPuzzleController::STAR_NAMES}) {
+        const auto& t = l10n::LanguageTable::Shipped(table);
+        for (const auto& key : t.Keys())
+            if (key != "languageSLNameLV_with_English")  // each language's own name, not one text translated
+                out.Add(*t.Find(key, 0), *t.Find(key, id));
+    }
+    // Chapter names, also with the number of a later round.
+    const auto& chapters = l10n::LanguageTable::Shipped(DataMiniGame::TITLES_TABLE);
+    for (const auto& key : chapters.Keys()) {
+        out.Add(*chapters.Find(key, 0), *chapters.Find(key, id));
+        out.Add(*chapters.Find(key, 0) + " {0}", *chapters.Find(key, id) + " {0}");
+    }
+    return out;
+}
+
+// The texts shown under `roots` (all: the whole screen) that are English left in French or German.
+std::string EnglishOnScreen(const std::vector<eng::Node*>& roots) {
+    const int id = LanguageControl::CurrentId();
+    if (id != 1 && id != 2) return "";
+    static int builtFor = -1;
+    static l10n::EnglishLeft english;
+    if (builtFor != id) english = EnglishOf(builtFor = id);
+    std::string out;
+    eng::WalkUi([&](const eng::UiVisit& v) {
+        if (v.group.alpha <= 0.01f) return true;
+        auto* t = v.node->GetComponent<eng::Text>();
+        if (!t || !t->enabled() || t->text.empty() || t->color.a <= 0.01f) return true;
+        bool under = roots.empty();
+        for (eng::Node* r : roots) under = under || v.node == r || v.node->IsChildOf(r);
+        if (under && english.IsEnglish(t->text))
+            out += (out.empty() ? "" : "\n") + v.node->Path() + " shows English \"" + t->text + "\"";
+        return true;
+    });
+    return out;
+}
+
+}  // namespace
+
 void AttachQaTools(eng::RunnerBackend& b, const eng::AppOptions& o) {
+    b.untranslated = EnglishOnScreen;
     b.wordPath = [](const std::string& word, std::string& why) -> std::optional<std::vector<eng::Vec2>> {
         if (word != "?") {
             // Named words keep the straight drag the older stories were written against, except

@@ -135,8 +135,11 @@ void BuildWeekday(Node& root, const WeekdayLook& look) {
     d->timeLabel = H(time);
     d->timeText = eng::HandleOf(UiKit::Label("Time", time, "", 28, {300, 50}));
     d->messageText = eng::HandleOf(UiKit::Label("Message", p, "", 26, {520, 110}, {0, 150}));
+    // The day's item shows inside the sentence, after its name in every language.
+    d->messageText->inlineSprites = {look.item};
     Node* letter = UiKit::Box("LetterIcon", p, {40, 40}, {0, 150});
     UiKit::AddImage(letter, look.item);
+    letter->SetActive(false);
     d->letterShowRect = H(letter);
     d->posLetterScreen[0] = {-30, 175};
     d->posLetterScreen[1] = {40, 175};

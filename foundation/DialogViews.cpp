@@ -181,9 +181,9 @@ void BuildFader(Node& root) {
 
 void RegisterTemplates() {
     eng::Templates::Register("Dialog/OkDialog", BuildOk);
-    eng::Templates::Register("Dialog/YesNoDialog", [](Node& r) { BuildYesNo<YesNoDialog>(r, "Are you sure?", ""); });
+    eng::Templates::Register("Dialog/YesNoDialog", [](Node& r) { BuildYesNo<YesNoDialog>(r, UiKit::Tr("dialog_are_you_sure"), ""); });
     eng::Templates::Register("Dialog/QuitGameDialog",
-                             [](Node& r) { BuildYesNo<QuitGameDialog>(r, "Quit", "Do you want to quit the game?"); });
+                             [](Node& r) { BuildYesNo<QuitGameDialog>(r, UiKit::Tr("quit_title"), UiKit::Tr("quit_message")); });
     eng::Templates::Register("Dialog/RestoreDataDialog", BuildRestore);
     SettingDialogView::Register();
 }

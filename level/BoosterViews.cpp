@@ -276,7 +276,8 @@ void BoosterViews::BuildRockets(eng::Node* canvas, Rockets* r) {
     r->rocketPanel = panel->handle();
     r->beginPointRocket = UiKit::Box("BeginPointRocket", canvas, {0, 0}, {0, -560})->handle();
     r->poolFireWork = UiKit::Box("PoolFireWork", canvas, {0, 0})->handle();
-    eng::Node* label = UiKit::Box("RocketLabel", canvas, {160, 64}, {0, 420});
+    // Where the word preview shows (empty while the rockets fly), clear of the board's cells.
+    eng::Node* label = UiKit::Box("RocketLabel", canvas, {160, 64}, {0, -10});
     UiKit::AddImage(label, "panel_small", UiKit::Palette::Panel);
     r->textNumRocket = eng::HandleOf(UiKit::Label("Count", label, "0", 34, {150, 60}));
     label->SetActive(false);

@@ -16,6 +16,7 @@
 #include "foundation/Prefs.h"
 #include "foundation/Sound.h"
 #include "foundation/UiKit.h"
+#include "puzzle/WordListDialog.h"
 #include "level/ExtraWord.h"
 #include "level/MainController.h"
 #include "online/FirebaseAnalyticsController.h"
@@ -31,8 +32,8 @@
 
 namespace {
 
-constexpr const char* WordListDialog_TEXT_OFFLINE = "Your device may not be connected to the internet";
-constexpr const char* WordListDialog_TEXT_NOT_FOUND = "Definitions not found";
+constexpr const char* WordListDialog_TEXT_OFFLINE = WordListDialog::TEXT_OFFLINE;
+constexpr const char* WordListDialog_TEXT_NOT_FOUND = WordListDialog::TEXT_NOT_FOUND;
 
 using DictionaryText::Upper;
 // Trimmed and lower case, as the dictionary keys words.
@@ -191,7 +192,7 @@ void ExtraWordDialog::LoadDictionary(const std::string& word) {
         SetActive(loadPanel, false);
     };
     if (!eng::WebConfig::IsReachable()) {
-        show(WordListDialog_TEXT_OFFLINE);
+        show(UiKit::Tr(WordListDialog_TEXT_OFFLINE));
         return;
     }
     std::string cached;
@@ -217,9 +218,9 @@ void ExtraWordDialog::OnDefinitions(const std::optional<DefinitionSearchResults>
     std::string text;
     if (!result) {
         MyLog::Log("error load ");
-        text = eng::WebConfig::IsReachable() ? WordListDialog_TEXT_NOT_FOUND : WordListDialog_TEXT_OFFLINE;
+        text = UiKit::Tr(eng::WebConfig::IsReachable() ? WordListDialog_TEXT_NOT_FOUND : WordListDialog_TEXT_OFFLINE);
     } else if (result->results.empty() || result->results.front().word.empty()) {
-        text = WordListDialog_TEXT_NOT_FOUND;
+        text = UiKit::Tr(WordListDialog_TEXT_NOT_FOUND);
     } else {
         text = WordnikManager::FormatDataDefinitions(result->results);
         std::string key = LowerTrim(result->results.front().word);

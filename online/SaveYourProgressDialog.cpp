@@ -135,12 +135,12 @@ void SaveYourProgressDialog::SaveEmailButtonClick() {
     std::string address = Lower(InputText(saveEmailInput));
     std::string confirm = Lower(InputText(saveConfirmInput));
     if (!IsValidEmail(address)) {
-        SetPlaceholder(saveEmailInput, "Invalid Email, Please enter again!");
+        SetPlaceholder(saveEmailInput, UiKit::Tr("save_progress_invalid_email"));
         ClearInput(saveEmailInput);
         return;
     }
     if (confirm != address) {
-        SetPlaceholder(saveConfirmInput, "Your email does not match!");
+        SetPlaceholder(saveConfirmInput, UiKit::Tr("save_progress_email_not_match"));
         ClearInput(saveConfirmInput);
         return;
     }
@@ -216,7 +216,7 @@ void SaveYourProgressDialog::RestoreEmailButtonClick() {
     std::string address = Lower(InputText(restoreEmailInput));
     if (!IsValidEmail(address)) {
         ClearInput(restoreEmailInput);
-        SetPlaceholder(restoreEmailInput, "Invalid Email, please enter again!");
+        SetPlaceholder(restoreEmailInput, UiKit::Tr("save_progress_invalid_email"));
         return;
     }
     email = address;
@@ -279,13 +279,13 @@ void SaveYourProgressDialog::VerifyButtonClick() {
         if (significant.size() <= 10) value = std::stoll(significant);
     }
     if (value < 100000 || value > 999999) {
-        problem = "Invalid verification code";
+        problem = UiKit::Tr("save_progress_invalid_code");
     } else {
         auto sent = eng::DateTime::Parse(CPlayerPrefs::GetString(SEND_TIME_KEY, ""));
         eng::DateTime now = eng::Clock::Now();
         double minutes = (now - sent.value_or(now)).TotalMinutes();
         MyLog::Log("Verification code minutes since sent: " + std::to_string(minutes));
-        if (minutes >= 5) problem = "Your verification code is expired";
+        if (minutes >= 5) problem = UiKit::Tr("save_progress_expred_code");
     }
     auto reject = [this](const std::string& message) {
         Interactable(verifyButton, true);
@@ -308,7 +308,7 @@ void SaveYourProgressDialog::VerifyButtonClick() {
             Interactable(self->verifyButton, true);
             ClearInput(self->codeInput);
             SetPlaceholder(self->codeInput,
-                           check == Check::Wrong ? "Invalid verification code" : "Your verification code is expired");
+                           UiKit::Tr(check == Check::Wrong ? "save_progress_invalid_code" : "save_progress_expred_code"));
             return;
         }
         if (check == Check::Unreachable) {
@@ -492,25 +492,25 @@ void SaveYourProgressDialog::SyncDataFromServer(const BI::UserSavedGame& r) {
 
 void SaveYourProgressDialog::SuccessStart(SyncProgressState state) {
     struct Texts {
-        const char* title;
+        const char* title;    // rows of the text table
         const char* message;
     };
     static const Texts texts[] = {
-        {"CONGRATULATION !", "We have successfully saved your game progress.\nEnjoy playing the game!"},
-        {"FAILED TO SAVE", "Looks like your internet have been disconnected...\nPlease reconnect to the internet and try again!"},
-        {"FAILED TO SAVE", "We couldn't save your account...\nPlease try again later!"},
-        {"CONGRATULATION !", "We have successfully restore your game progress.\nEnjoy playing the game!"},
-        {"FAILED TO RESTORE", "Looks like your internet have been disconnected...\nPlease reconnect to the internet and try again!"},
-        {"FAILED TO RESTORE", "We couldn't find your account...\nPlease check your email and try again!"},
-        {"FAILED TO SEND", "We couldn't send you your verification code...\nPlease try again later!"},
+        {"cloud_result_done_title", "save_progress_save_success_message_0"},
+        {"save_progress_save_fail_no_internet_title", "cloud_result_no_internet"},
+        {"save_progress_save_fail_title", "cloud_result_save_failed"},
+        {"cloud_result_done_title", "save_progress_restore_success_message_0"},
+        {"save_progress_restore_fail_no_internet_title", "cloud_result_no_internet"},
+        {"save_progress_restore_fail_title", "save_progress_restore_fail_message_0"},
+        {"save_progress_restore_fail_code_title", "save_progress_restore_fail_code_message_0"},
     };
     if (state == SyncProgressState::RestoreFailedBadRecord) {
         SetText(resultTitle, UiKit::Tr("save_progress_restore_fail_title"));
         SetText(resultMessage, UiKit::Tr("save_progress_restore_fail_record_message_0"));
     } else {
         const Texts& t = texts[int(state)];
-        SetText(resultTitle, t.title);
-        SetText(resultMessage, t.message);
+        SetText(resultTitle, UiKit::Tr(t.title));
+        SetText(resultMessage, UiKit::Tr(t.message));
     }
     if (state == SyncProgressState::SaveSuccess || state == SyncProgressState::RestoreSuccess) {
         isSyncComplete = true;

@@ -33,6 +33,6 @@ protected:
     // Fills title, message, installing text and icon of the offer.
     virtual void ShowOffer() = 0;
     void SetText(eng::Handle<eng::Text>& t, const std::string& s);
-    void SetInstalling(bool show, const char* text);
+    void SetInstalling(bool show, const std::string& text);
     std::string messageFormat_;  // the message as built, used as the format of the offer
 };

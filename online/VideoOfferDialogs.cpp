@@ -38,7 +38,7 @@ void VideoOfferDialog::SetText(eng::Handle<eng::Text>& t, const std::string& s) 
     if (auto* text = t.get()) text->text = s;
 }
 
-void VideoOfferDialog::SetInstalling(bool show, const char* text) {
+void VideoOfferDialog::SetInstalling(bool show, const std::string& text) {
     SetText(_textInstalling, show ? text : "");
     if (auto* i = icon.get()) i->anchoredPosition = show ? eng::Vec2{0, 25} : eng::Vec2{0, 0};
 }
@@ -138,8 +138,7 @@ void WatchDialog::ShowOffer() {
         }
         SetText(message, l10n::Format(messageFormat_, coins));
     }
-    SetInstalling(!(LevelMaxReached() + 1 < 100 || isX2),
-                  "Installing these games helps support Dadud of Marlix development!");
+    SetInstalling(!(LevelMaxReached() + 1 < 100 || isX2), l10n::Format(UiKit::Tr("install_support_message"), "Dadud of Marlix"));
 }
 
 void WatchDialog::Close() {
@@ -163,7 +162,7 @@ bool OutOfVideoDialog::PaceCountDown() const {
 void OutOfVideoDialog::ShowOffer() {
     SetText(title, UiKit::Tr("out_of_video_dialog_title"));
     SetText(message, l10n::Format(messageFormat_, AdsRemote::rewardInGameGold));
-    SetInstalling(LevelMaxReached() >= 99, "Installing these games helps support World of velmora development!");
+    SetInstalling(LevelMaxReached() >= 99, l10n::Format(UiKit::Tr("install_support_message"), "World of velmora"));
     if (!_postImp) CheckPostImp();
 }
 

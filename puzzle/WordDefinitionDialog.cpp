@@ -10,6 +10,7 @@
 #include "puzzle/WordDefinitions.h"
 #include "puzzle/WordListDialog.h"
 #include "foundation/SnapScrollRectDictionary.h"
+#include "foundation/UiKit.h"
 #include "puzzle/WordRegion.h"
 
 std::vector<std::string> DictionaryDialog::WordsToShow() {
@@ -52,7 +53,7 @@ void DictionaryDialog::Start() {
                                                         if (auto* d = self.get()) d->OnItemDefinitions(handle, r);
                                                     });
         } else {
-            item->Setcontent(WordListDialog::TEXT_OFFLINE);
+            item->Setcontent(UiKit::Tr(WordListDialog::TEXT_OFFLINE));
             if (auto* p = loadPanel.get()) p->SetActive(false);
         }
     }
@@ -83,9 +84,9 @@ void DictionaryDialog::OnItemDefinitions(const eng::Handle<DictionaryItem>& hand
     if (auto* item = handle.get()) {
         if (!r) {
             MyLog::Log("error load ");
-            item->Setcontent(WordListDialog::TEXT_OFFLINE);
+            item->Setcontent(UiKit::Tr(WordListDialog::TEXT_OFFLINE));
         } else if (r->results.empty()) {
-            item->Setcontent(WordListDialog::TEXT_NOT_FOUND);
+            item->Setcontent(UiKit::Tr(WordListDialog::TEXT_NOT_FOUND));
         } else {
             item->Setcontent(WordnikManager::FormatDataDefinitions(r->results));
         }

@@ -12,6 +12,7 @@
 #include "foundation/MyLog.h"
 #include "foundation/Sound.h"
 #include "foundation/Timer.h"
+#include "foundation/UiKit.h"
 #include "localisation/DataMultiLanguageController.h"
 #include "localisation/LanguageControl.h"
 #include "localisation/TextFormat.h"
@@ -175,7 +176,7 @@ void WordListDialog::LoadDictionary(const std::string& word) {
     if (auto* p = loadPanel.get()) p->SetActive(true);
     if (auto* t = wordDicText.get()) t->text = DictionaryText::Upper(word);
     if (!eng::WebConfig::IsReachable()) {
-        ShowText(TEXT_OFFLINE);
+        ShowText(UiKit::Tr(TEXT_OFFLINE));
         return;
     }
     std::string cached;
@@ -202,11 +203,11 @@ void WordListDialog::OnDefinitions(const std::optional<DefinitionSearchResults>&
     if (_isClose) return;
     if (!result) {
         MyLog::Log("error load ");
-        ShowText(TEXT_OFFLINE);
+        ShowText(UiKit::Tr(TEXT_OFFLINE));
         return;
     }
     if (result->results.empty()) {
-        ShowText(TEXT_NOT_FOUND);
+        ShowText(UiKit::Tr(TEXT_NOT_FOUND));
         return;
     }
     const std::string text = WordnikManager::FormatDataDefinitions(result->results);

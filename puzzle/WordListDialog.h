@@ -55,8 +55,9 @@ public:
 class WordListDialog : public Dialog {
 public:
     static constexpr const char* TEMPLATE = "Dialog/WordListDialog";
-    static constexpr const char* TEXT_OFFLINE = "Your device may not be connected to the internet";
-    static constexpr const char* TEXT_NOT_FOUND = "Definitions not found";
+    // The notices of a word the dictionary cannot show: rows of the text table.
+    static constexpr const char* TEXT_OFFLINE = "definitions_offline";
+    static constexpr const char* TEXT_NOT_FOUND = "definitions_not_found";
     // The share sheet with the game's store link (and its analytics call); wired by the app.
     static inline std::function<void(const std::string& option)> onShare;
 

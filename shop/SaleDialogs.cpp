@@ -19,6 +19,7 @@
 #include "foundation/Prefs.h"
 #include "foundation/Sound.h"
 #include "foundation/Timer.h"
+#include "foundation/UiKit.h"
 #include "level/MainController.h"
 #include "online/UserDetectController.h"
 #include "shell/AssetBundleController.h"
@@ -254,7 +255,7 @@ void SaleIAPDialog::FillTexts() {
             break;
         }
         case DialogType::SaleRemoveAds:
-            setTitle(Upper("remove ads sale"));
+            setTitle(Upper(UiKit::Tr("shop_title_remove_ads_sale")));
             if (auto* t = goldRemoveAdsText.get()) t->text = Replace(t->text, "{0}", "600");
             SetShown(timeBlock, true);
             break;

@@ -14,6 +14,7 @@
 #include "foundation/MyLog.h"
 #include "foundation/Prefs.h"
 #include "foundation/Sound.h"
+#include "foundation/UiKit.h"
 #include "online/RewardedButton.h"
 #include "shop/ItemShop.h"
 #include "shop/Purchaser.h"
@@ -274,7 +275,7 @@ void SpecialDealItem::InitDealCoin(int id) {
     DealCoinItems deal = *row;
     OnlyListener([this, deal] {
         if (CurrencyController::GetBalance() < deal.price) {
-            ShopCards::Toast("You don't have enough coins");
+            ShopCards::Toast(UiKit::Tr("shop_not_enough_coins"));
             return;
         }
         if (auto* b = button.get()) b->interactable = false;
@@ -294,7 +295,7 @@ void SpecialDealItem::BuyCoinDeal(const DealCoinItems& item) {
     }
     if (sells) {
         if (!CurrencyController::DebitBalance(name, item.price, VirtualCurrencyFrom::NONE)) {
-            ShopCards::Toast("You don't have enough coins");
+            ShopCards::Toast(UiKit::Tr("shop_not_enough_coins"));
             if (auto* b = button.get()) b->interactable = true;
             return;
         }

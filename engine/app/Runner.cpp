@@ -196,6 +196,7 @@ int RunApp(const AppOptions& o, const std::function<void()>& registerScenes, con
         t.drop = b.drop;
         t.shot = b.screenshot;
         t.wordPath = b.wordPath;
+        t.untranslated = b.untranslated;
         t.stopped = limitReached;
         t.waitsInWallTime = true;
         ScriptResult r = PlayScript(script, t);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/Node.h"
 #include "engine/app/Options.h"
 
 namespace eng {
@@ -26,6 +27,8 @@ struct RunnerBackend {
     std::function<void(const std::string&)> drop;  // a file dropped on the window
     // Script drag-word: the screen points that spell a word on the game's letter wheel.
     std::function<std::optional<std::vector<Vec2>>(const std::string& word, std::string& why)> wordPath;
+    // Script expect-translated: the texts left in English under the given nodes.
+    std::function<std::string(const std::vector<Node*>& roots)> untranslated;
     // Called after every frame of an unattended run; an exit code ends the run.
     std::function<std::optional<int>()> afterFrame;
     std::function<double()> frameSeconds;  // windowed: real time of the last frame

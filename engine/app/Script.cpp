@@ -100,8 +100,8 @@ bool ParseNamed(const std::string& word, const std::string& rest, ScriptCommand&
         c.text2 = Unquote(after);
         return true;
     }
-    if (word == "expect-layout") {
-        c.kind = ScriptCommand::ExpectLayout;
+    if (word == "expect-layout" || word == "expect-translated") {
+        c.kind = word == "expect-layout" ? ScriptCommand::ExpectLayout : ScriptCommand::ExpectTranslated;
         c.text = Unquote(rest);
         return true;
     }
@@ -127,7 +127,7 @@ bool ParseNamed(const std::string& word, const std::string& rest, ScriptCommand&
 
 bool IsNamed(const std::string& word) {
     for (const char* w : {"tap-node", "tap-text", "drag-word", "wait-node", "wait-gone", "expect-node", "expect-gone",
-                          "expect-text", "expect-layout", "type", "type-from", "drop"})
+                          "expect-text", "expect-layout", "expect-translated", "type", "type-from", "drop"})
         if (word == w) return true;
     return false;
 }
@@ -285,6 +285,18 @@ public:
                     if (o.roots.empty()) return Missing(c.text);
                 }
                 std::string report = LayoutCheck::Report(LayoutCheck::Check(o));
+                for (char& ch : report)
+                    if (ch == '\n') ch = ';';
+                return report;
+            }
+            case ScriptCommand::ExpectTranslated: {
+                if (!t_.untranslated) return "";
+                std::vector<Node*> roots;
+                if (!c.text.empty()) {
+                    roots = UiQuery::FindByName(c.text);
+                    if (roots.empty()) return Missing(c.text);
+                }
+                std::string report = t_.untranslated(roots);
                 for (char& ch : report)
                     if (ch == '\n') ch = ';';
                 return report;

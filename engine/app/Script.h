@@ -9,7 +9,9 @@
 //   drag-word WORD       drag over the wheel letters that spell WORD, a few frames per letter
 //   wait-node NAME [S]   wait-gone NAME [S]   (S seconds, default 10)
 //   expect-node NAME     expect-gone NAME     expect-text NAME TEXT
-//   expect-layout [NAME] no two tappable controls overlap, none lies off the screen (under NAME)
+//   expect-layout [NAME] no two tappable controls overlap, none lies off the screen, every text
+//                        reads whole: no cut word, nothing spilling or covered (under NAME)
+//   expect-translated [NAME]  no text shown is an English one left on a French or German screen
 //   type TEXT            typed into the focused field, one key a frame
 //   drop FILE            FILE dropped on the window (relative to the working folder)
 //   type-from FOLDER REGEX   types what REGEX's first group matches in the newest file of
@@ -23,13 +25,15 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/Node.h"
 
 namespace eng {
 
 struct ScriptCommand {
     enum Kind {
         Wait, Frames, Press, Move, Release, Tap, Key, Shot, Wheel, Resize,
-        TapNode, TapText, DragWord, WaitNode, WaitGone, ExpectNode, ExpectGone, ExpectText, ExpectLayout, Type, TypeFrom, Drop
+        TapNode, TapText, DragWord, WaitNode, WaitGone, ExpectNode, ExpectGone, ExpectText, ExpectLayout, ExpectTranslated, Type,
+        TypeFrom, Drop
     } kind;
     double seconds = 0;  // wait, or the time limit of a wait-node / wait-gone
     long long frames = 0;
@@ -58,6 +62,9 @@ struct ScriptTarget {
     // the reason in `why`, while no wheel on screen can spell it or takes input.
     std::function<std::optional<std::vector<Vec2>>(const std::string& word, std::string& why)> wordPath;
     std::function<bool()> stopped;  // quit requested or run limit reached
+    // The texts under `roots` (none: the whole screen) left in English in another language,
+    // one a line; "" when there are none.
+    std::function<std::string(const std::vector<Node*>& roots)> untranslated;
     // A wait also lasts its seconds on the wall clock: the game's clock runs ahead of the wall's
     // when frames are not paced, while the cloud service and other threads answer in wall time.
     bool waitsInWallTime = false;

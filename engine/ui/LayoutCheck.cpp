@@ -123,7 +123,8 @@ std::vector<Drawn> DrawnThings() {
             d.order = v.order;
             d.sequence = out.size();
             d.alpha = g->color.a * g->tint.a * v.group.alpha;
-            if (d.alpha <= 0.01f) continue;
+            // A clear layer that takes taps still parts what lies under it from what lies over.
+            if (d.alpha <= 0.01f && (dynamic_cast<const Text*>(g) || !g->raycastTarget || !v.group.blocksRaycasts)) continue;
             if (auto* t = dynamic_cast<const Text*>(g)) {
                 if (t->text.empty()) continue;
                 d.text = t;
@@ -174,6 +175,25 @@ bool ShowsOver(const Drawn& d, const Rect& area) {
             if (UiMetrics::SpriteAlpha(img->sprite, uv) * d.alpha >= .35f) return true;
         }
     return false;
+}
+
+// Whether a picture hides all of `area` (screen pixels): nearly opaque over the whole of it, as a
+// dialog's panel hides the buttons of the screen beneath.
+bool Hides(const Drawn& d, const Rect& area) {
+    if (d.text || d.alpha < .9f || !Inside(area, Bounds(d.ink), 0)) return false;
+    auto* img = dynamic_cast<const Image*>(d.graphic);
+    if (!img || img->sprite.empty()) return true;
+    if (d.local.w <= 0 || d.local.h <= 0) return false;
+    constexpr int kSteps = 5;
+    for (int i = 0; i < kSteps; ++i)
+        for (int j = 0; j < kSteps; ++j) {
+            Vec2 p{area.x + area.w * (float(i) + .5f) / kSteps, area.y + area.h * (float(j) + .5f) / kSteps};
+            Vec2 l = d.toLocal.Apply(p);
+            Vec2 uv{(l.x - d.local.x) / d.local.w, (l.y - d.local.y) / d.local.h};
+            if (uv.x < 0 || uv.x > 1 || uv.y < 0 || uv.y > 1 || UiMetrics::SpriteAlpha(img->sprite, uv) * d.alpha < .9f)
+                return false;
+        }
+    return true;
 }
 
 // What lies over a text on purpose: its shadow or outline (the same words, nearly in the same
@@ -254,6 +274,30 @@ std::vector<Issue> CheckTexts(const Options& options) {
     const float W = float(Screen::width), H = float(Screen::height), tol = options.textTolerance;
     const Rect screen{0, 0, W, H};
     std::vector<Drawn> drawn = DrawnThings();
+    // The buttons on screen (also those that take no tap just now, such as a day yet to come),
+    // by their picture.
+    struct Target {
+        Control control;
+        size_t picture = 0;  // its picture's place in the draw order
+    };
+    std::vector<Target> targets;
+    for (size_t k = 0; k < drawn.size(); ++k) {
+        const Drawn& d = drawn[k];
+        Rect all = Bounds(d.ink);
+        if (d.text || d.alpha < .35f || !UiQuery::IsControl(d.node) || (all.w >= W - 1 && all.h >= H - 1)) continue;
+        targets.push_back({{d.node, d.node->Path(), all}, k});
+    }
+    // Full-screen layers (a dialog's dim, a clear layer that takes taps), in draw order.
+    std::vector<size_t> layers;
+    for (size_t k = 0; k < drawn.size(); ++k) {
+        Rect all = Bounds(drawn[k].ink);
+        if (!drawn[k].text && all.w >= W - 1 && all.h >= H - 1) layers.push_back(k);
+    }
+    auto apart = [&](size_t a, size_t b) {
+        for (size_t k : layers)
+            if (k > std::min(a, b) && k < std::max(a, b)) return true;
+        return false;
+    };
     std::vector<Issue> issues;
     for (size_t i = 0; i < drawn.size(); ++i) {
         const Drawn& t = drawn[i];
@@ -295,7 +339,28 @@ std::vector<Issue> CheckTexts(const Options& options) {
         } else if (!Inside(letters, screen, tol)) {
             issues.push_back({Issue::Kind::TextOutOfBox, text, {nullptr, kScreen, screen}, t.text->text});
         }
-        if (cover) issues.push_back({Issue::Kind::TextCovered, text, {cover->node, cover->node->Path(), where}, t.text->text});
+        if (cover) {
+            issues.push_back({Issue::Kind::TextCovered, text, {cover->node, cover->node->Path(), where}, t.text->text});
+            continue;
+        }
+        // A label lying on another button (not its own) runs into it, whichever is drawn first.
+        for (auto& target : targets) {
+            Node* c = target.control.node;
+            if (c == t.node || t.node->IsChildOf(c) || apart(i, target.picture)) continue;
+            const size_t lo = std::min(i, target.picture), hi = std::max(i, target.picture);
+            bool onIt = false;
+            for (auto& a : t.ink) {
+                Rect both = Intersect(a, target.control.rect);
+                if (both.w <= tol || both.h <= tol || !ShowsOver(drawn[target.picture], both)) continue;
+                // A picture drawn between them (a dialog's panel over the screen beneath) parts them.
+                bool parted = false;
+                for (size_t k = lo + 1; k < hi && !parted; ++k) parted = Hides(drawn[k], both);
+                if ((onIt = !parted)) break;
+            }
+            if (!onIt) continue;
+            issues.push_back({Issue::Kind::TextOnControl, text, target.control, t.text->text});
+            break;
+        }
     }
     return issues;
 }
@@ -310,6 +375,8 @@ std::string Issue::Describe() const {
             return a.path + " " + Excerpt(text) + " " + Box(a.rect) + " does not fit its box " + Box(b.rect);
         case Kind::TextCovered:
             return a.path + " " + Excerpt(text) + " " + Box(a.rect) + " is covered by " + b.path + " " + Box(b.rect);
+        case Kind::TextOnControl:
+            return a.path + " " + Excerpt(text) + " " + Box(a.rect) + " runs into the button " + b.path + " " + Box(b.rect);
         default: break;
     }
     if (kind == Kind::OffScreen)

@@ -1,6 +1,7 @@
 // A look over a screen as a player meets it: no two buttons a player can tap lie on each other,
 // none lies partly off the screen, and every text reads whole: no word cut across lines, nothing
-// spilling out of its box or off the screen, no picture, button or other text drawn over it.
+// spilling out of its box or off the screen, no picture, button or other text drawn over it, and
+// none lying on a button that is not its own.
 // Tests and scripts run it on any screen ("expect-layout"); it reads the tree as it stands, so
 // run it once the screen has settled.
 #pragma once
@@ -21,9 +22,10 @@ struct Control {
 };
 
 struct Issue {
-    enum class Kind { Overlap, OffScreen, BrokenWord, TextOutOfBox, TextCovered } kind;
+    enum class Kind { Overlap, OffScreen, BrokenWord, TextOutOfBox, TextCovered, TextOnControl } kind;
     // Overlap: a over b. OffScreen: a. Text kinds: a is the text (rect: its letters on screen),
-    // b what covers it (TextCovered) or the box it spills from (TextOutOfBox, rect only).
+    // b what covers it (TextCovered), the button it lies on that is not its own (TextOnControl)
+    // or the box it spills from (TextOutOfBox, rect only).
     Control a, b;
     std::string text;  // the text concerned, for the text kinds
     std::string Describe() const;

@@ -131,9 +131,10 @@ void BuildCalendar(Node& root) {
         UiKit::MakeButton("Previous", panel, "<", {60, 60}, {-270, 400}, Orange, [d] { d->OnPreviousClick(); }));
     d->nextButton =
         eng::HandleOf(UiKit::MakeButton("Next", panel, ">", {60, 60}, {270, 400}, Orange, [d] { d->OnNextClick(); }));
-    d->dateText = Text(panel, "SelectedDay", "", 44, {100, 60}, {-200, -200});
-    d->monthText = Text(panel, "SelectedMonth", "", 28, {100, 40}, {-200, -245});
-    eng::Button* play = UiKit::MakeButton("PlayButton", panel, UiKit::Tr("play"), {260, 90}, {60, -220}, Green);
+    // Below the sixth row of days (a 31-day month can reach it): the chosen day and the way in.
+    d->dateText = Text(panel, "SelectedDay", "", 44, {100, 60}, {-200, -235});
+    d->monthText = Text(panel, "SelectedMonth", "", 28, {100, 40}, {-200, -280});
+    eng::Button* play = UiKit::MakeButton("PlayButton", panel, UiKit::Tr("play"), {260, 90}, {60, -255}, Green);
     play->onClick.Subscribe(d->lifetime(), [d] {
         d->PlayButton();
         d->OnPlayButton();
@@ -141,19 +142,19 @@ void BuildCalendar(Node& root) {
     d->playButton = eng::HandleOf(play);
     d->playButtonText = eng::HandleOf(play->node()->GetComponentInChildren<eng::Text>(true));
     d->adsItem = Marker("VideoMark", play->node(), "play", {40, 40}, {-100, 0});
-    d->messageButtonText = Text(panel, "Completed", "", 26, {300, 90}, {60, -220});
+    d->messageButtonText = Text(panel, "Completed", "", 26, {300, 90}, {60, -255});
     d->messageButtonText->node()->SetActive(false);
-    Node* replay = UiKit::Box("ReplayVideo", panel, {1, 1}, {60, -220});
+    Node* replay = UiKit::Box("ReplayVideo", panel, {1, 1}, {60, -255});
     auto* rb = replay->AddComponent<RewardedButton>();
     rb->videoRewardType = VideoRewardType::REPLAY_DAILY;
     d->rewardedButton = eng::HandleOf(rb);
 
-    d->sliderProgress = eng::HandleOf(Bar(panel, "ItemBar", {520, 20}, {0, -330}));
-    d->currentItemText = Text(panel, "Items", "0", 28, {120, 40}, {-270, -330});
+    d->sliderProgress = eng::HandleOf(Bar(panel, "ItemBar", {520, 20}, {0, -337}));
+    d->currentItemText = Text(panel, "Items", "0", 28, {120, 40}, {-270, -337});
     for (int i = 0; i < 4; ++i) {
         float x = -195 + 130 * i;
-        d->targetTexts.push_back(Text(panel, "Target", "", 22, {100, 30}, {x, -370}));
-        Node* box = UiKit::Box("Gift" + std::to_string(i), panel, {100, 100}, {x, -440});
+        d->targetTexts.push_back(Text(panel, "Target", "", 22, {100, 30}, {x, -374}));
+        Node* box = UiKit::Box("Gift" + std::to_string(i), panel, {100, 100}, {x, -446});
         UiKit::AddImage(box, "gift");
         box->AddComponent<eng::Button>()->onClick.Subscribe(d->lifetime(), [d, i] { d->OnGiftClick(i); });
         auto* anim = box->AddComponent<eng::Animator>();

@@ -72,7 +72,7 @@ TEST_F(DictionaryDialogTest, ACellsWordsComeFirstThenTheLevelsPassedWords) {
         eng::UiRenderer::BuildFrame(list);
         eng::RenderToPng(list, 720, 1280, std::string(WV_BINARY_DIR) + "/dictionary_dialog.png", eng::UiRenderer::ClearColor());
     }
-    EXPECT_EQ(d->items[1]->_contentText->text, "Definitions not found");
+    EXPECT_EQ(d->items[1]->_contentText->text, UiKit::Tr(WordListDialog::TEXT_NOT_FOUND));
     EXPECT_FALSE(d->loadPanel->activeSelf());
     eng::Engine::Instance().StepSeconds(0.6f);
     for (auto& s : d->_scrollRectNested) EXPECT_TRUE(s->enabled());
@@ -86,7 +86,7 @@ TEST_F(DictionaryDialogTest, ACellsWordsComeFirstThenTheLevelsPassedWords) {
     ASSERT_TRUE(d);
     EXPECT_EQ(Titles(d), (std::vector<std::string>{"ANT", "CAT", "DOG"}));
     ASSERT_TRUE(FramesUntil([&] { return wordnik->PendingRequests() == 0; }));
-    EXPECT_EQ(d->items[0]->_contentText->text, WordListDialog::TEXT_OFFLINE);  // no such page: a failed request
+    EXPECT_EQ(d->items[0]->_contentText->text, UiKit::Tr(WordListDialog::TEXT_OFFLINE));  // no such page: a failed request
     EXPECT_EQ(server.Answered("/v4/word.json/cat/definitions"), 2);
 }
 
@@ -139,7 +139,7 @@ TEST_F(DictionaryDialogTest, OfflineSendsNothingAndLateAnswersAreIgnored) {
     auto* d = Open<DictionaryDialog>(DialogType::dictionary);
     ASSERT_TRUE(d);
     ASSERT_EQ(d->items.size(), 1u);
-    EXPECT_EQ(d->items[0]->_contentText->text, WordListDialog::TEXT_OFFLINE);
+    EXPECT_EQ(d->items[0]->_contentText->text, UiKit::Tr(WordListDialog::TEXT_OFFLINE));
     EXPECT_EQ(wordnik->PendingRequests(), 0);
     EXPECT_FALSE(d->loadPanel->activeSelf());
     d->Close();

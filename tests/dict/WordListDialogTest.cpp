@@ -1,6 +1,7 @@
 // The word-list dialog: count text and numbered rows from the database, the definition panel
 // with its cache, offline and non-English cases, and answers that arrive after closing.
 #include "tests/dict/DialogsFixture.h"
+#include "foundation/UiKit.h"
 
 namespace {
 class WordListDialogTest : public DictionaryDialogsFixture {};
@@ -87,14 +88,14 @@ TEST_F(WordListDialogTest, TappingAWordShowsItsDefinitionOnceFetchedThenFromTheC
     // Offline: no request, the notice.
     eng::WebConfig::SetReachable(false);
     d->OnShowDictionary("eel");
-    EXPECT_EQ(Content(d), WordListDialog::TEXT_OFFLINE);
+    EXPECT_EQ(Content(d), UiKit::Tr(WordListDialog::TEXT_OFFLINE));
     EXPECT_FALSE(d->loadPanel->activeSelf());
     eng::WebConfig::SetReachable(true);
 
     // A failed request shows the notice too.
     d->OnShowDictionary("fox");
     ASSERT_TRUE(FramesUntil([&] { return !d->loadPanel->activeSelf(); }));
-    EXPECT_EQ(Content(d), WordListDialog::TEXT_OFFLINE);
+    EXPECT_EQ(Content(d), UiKit::Tr(WordListDialog::TEXT_OFFLINE));
 }
 
 TEST_F(WordListDialogTest, AnAnswerAfterClosingChangesNothing) {

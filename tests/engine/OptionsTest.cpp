@@ -104,6 +104,8 @@ TEST(Script, ParsesTheCommandsThatNameWhatIsOnScreen) {
         {"expect-text \"Main Camera/Label\" \"  spaced \"", K::ExpectText, "Main Camera/Label", "  spaced ", 0},
         {"expect-layout", K::ExpectLayout, "", "", 0},
         {"expect-layout \"Setting Dialog\"", K::ExpectLayout, "Setting Dialog", "", 0},
+        {"expect-translated", K::ExpectTranslated, "", "", 0},
+        {"expect-translated ShopDialog", K::ExpectTranslated, "ShopDialog", "", 0},
         {"type hello world", K::Type, "hello world", "", 0},
         {"type-from cloud/outbox Subject: ([0-9]+) is", K::TypeFrom, "cloud/outbox", "Subject: ([0-9]+) is", 0},
         {"type-from \"my mail\" \"code ([0-9]+)\"", K::TypeFrom, "my mail", "code ([0-9]+)", 0},

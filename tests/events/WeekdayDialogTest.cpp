@@ -59,7 +59,7 @@ TEST_F(WeekdayDialogTest, StepTablesByTypeAndByDialog) {
 TEST_F(WeekdayDialogTest, OpeningShowsTheStepTextAndLetterPlace) {
     auto* d = Open();
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->messageText->text, "Collect Four-leaf Clovers      all day long and\nearn lucky gifts!");
+    EXPECT_EQ(d->messageText->text, "Collect Four-leaf Clovers <sprite index=0> all day long and\nearn lucky gifts!");
     EXPECT_EQ(d->progressText->text, "0/1");
     EXPECT_EQ(d->letterShowRect->anchoredPosition, d->posLetterScreen[0]);
     EXPECT_TRUE(Active(d->letGoButton));
@@ -70,7 +70,7 @@ TEST_F(WeekdayDialogTest, OpeningShowsTheStepTextAndLetterPlace) {
     Prefs::WeekdayEventNumCollectedItem(1);
     d = Open();
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->messageText->text, "Collect 2 more Four-leaf Clovers       to earn\nlucky gifts!");
+    EXPECT_EQ(d->messageText->text, "Collect 2 more Four-leaf Clovers <sprite index=0> to earn\nlucky gifts!");
     EXPECT_EQ(d->letterShowRect->anchoredPosition, d->posLetterScreen[1]);
     EXPECT_TRUE(Active(d->rocketObject));
     EXPECT_NE(d->timeText->text, "");
@@ -100,7 +100,7 @@ TEST_F(WeekdayDialogTest, ClaimSpendsTheNeedPaysOnceAndShowsTheNextStep) {
     EXPECT_TRUE(d->canClose);
     Seconds(3.f);
     EXPECT_EQ(d->progressText->text, "2/10");
-    EXPECT_EQ(d->messageText->text, "Collect 8 more Four-leaf Clovers       to earn\nlucky gifts!");
+    EXPECT_EQ(d->messageText->text, "Collect 8 more Four-leaf Clovers <sprite index=0> to earn\nlucky gifts!");
     EXPECT_TRUE(LeafButtonRefreshed());
     d->CloseDialog();
     Frames(40);

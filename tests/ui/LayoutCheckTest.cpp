@@ -50,6 +50,7 @@ std::vector<std::string> Summaries(const std::vector<eng::LayoutCheck::Issue>& i
             case K::BrokenWord: out.push_back("broken " + i.a.node->name); break;
             case K::TextOutOfBox: out.push_back("spills " + i.a.node->name); break;
             case K::TextCovered: out.push_back("covered " + i.a.node->name + " " + i.b.node->name); break;
+            case K::TextOnControl: out.push_back("on " + i.a.node->name + " " + i.b.node->name); break;
         }
     }
     return out;
@@ -241,6 +242,19 @@ INSTANTIATE_TEST_SUITE_P(
             Caption(c, "OldPrice", "$5.99", {0, 0}, {200, 40});
             s.image(c, "Strike", {0, 0}, {170, 3});
         }, {"covered OldPrice Strike"}},
+        // The month under a calendar drawn over the last row of day buttons.
+        TextCase{"RunsIntoAnotherButton", [](TextScreen& s) {
+            eng::Node* c = s.canvas;
+            s.image(c, "Day30", {-100, 0}, {80, 80})->AddComponent<eng::Button>();
+            Caption(c, "Date", "10 MAR", {-60, -40}, {120, 40});
+        }, {"on Date Day30"}},
+        // A dialog's panel drawn between parts its captions from the buttons of the screen beneath.
+        TextCase{"OverAButtonThePanelHides", [](TextScreen& s) {
+            eng::Node* c = s.canvas;
+            s.image(c, "Language", {0, 0}, {470, 70})->AddComponent<eng::Button>();
+            eng::Node* panel = s.image(c, "Panel", {0, 0}, {600, 400});
+            Caption(panel, "Caption", "DEFAULT", {-140, 0}, {250, 40});
+        }, {}},
         TextCase{"OnItsButton", [](TextScreen& s) {
             eng::Node* c = s.canvas;
             eng::Node* b = s.image(c, "Button", {0, 0}, {200, 80});
