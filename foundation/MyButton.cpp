@@ -1,5 +1,7 @@
 #include "foundation/MyButton.h"
 
+#include "platform/browser/Browser.h"
+
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/tween/NodeTweens.h"
@@ -159,10 +161,8 @@ void ButtonMoreGames::OnButtonClick() {
     MyButton::OnButtonClick();
     std::string url = DeveloperPageUrl();
     lastOpened = url;
-    if (openUrl)
-        openUrl(url);
-    else
-        MyLog::Log("[Button] open " + url);
+    MyLog::Log("[Button] open " + url);
+    plat::Browser::Open(url);
 }
 
 // --- Bounce ---

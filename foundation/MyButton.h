@@ -140,8 +140,6 @@ class ButtonMoreGames : public MyButton {
 public:
     // Setting: the store's host; the page lists the developer's apps.
     static inline std::string storeHost = "https://play.google.com";
-    // Opens a page in the browser or store app (the platform's; records the last one by default).
-    static inline std::function<void(const std::string&)> openUrl;
     static inline std::string lastOpened;
     static std::string DeveloperPageUrl();
     void OnButtonClick() override;

@@ -223,5 +223,6 @@ void SettingDialog::OnLanguageClick() {
         return;
     }
     made->SetPosition(dc->node()->position());
-    dc->ShowDialog(lang, DialogShow::REPLACE_CURRENT);
+    // The settings wait beneath: closing the language list brings them back.
+    dc->ShowDialog(lang, DialogShow::STACK);
 }

@@ -12,6 +12,7 @@
 #include "foundation/SettingDialog.h"
 #include "foundation/UiKit.h"
 #include "shell/LogConfig.h"
+#include "shell/PlatformPromptDialogs.h"
 
 namespace {
 
@@ -107,6 +108,12 @@ void Build(Node& root) {
     d->newChangeBackground = UiKit::Box("New", d->changeBackgroundButton.get(), {28, 28}, {190, 20})->handle();
     UiKit::AddImage(d->newChangeBackground.get(), "count_badge")->raycastTarget = false;
     entry(content, "Privacy", Tr("setting_dialog_privacy"), wide, &SettingDialog::OnPrivacyPolicyClick);
+    {
+        eng::Button* b = UiKit::MakeButton("AllowTracking", content, Tr("setting_dialog_allow_tracking"), wide, {},
+                                           UiKit::Palette::Orange);
+        auto* tracking = b->node()->AddComponent<AllowTrackingEntry>();
+        b->onClick.Subscribe(tracking->lifetime(), [tracking] { tracking->Open(); });
+    }
     entry(content, "Contact", Tr("setting_dialog_contact_us"), wide, &SettingDialog::OnContactUsClick);
     entry(content, "MoreGames", Tr("setting_dialog_more_games"), wide, &SettingDialog::ShowDialogPromotion);
     d->objSaveProgress = entry(content, "SaveProgress", Tr("save_progress_button_save_progress"), wide,

@@ -11,6 +11,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/world/ParticleSystem.h"
+#include "events/BrainMasterDialog.h"
 #include "events/EventButton.h"
 #include "events/EventViews.h"
 #include "events/PiggyBankDialog.h"
@@ -303,10 +304,10 @@ void BuildDialog(Node& root) {
     d->vipButton = vip->handle();
     Node* right = UiKit::Box("RightBlock", &root, {110, 300}, {260, 150});
     d->rightWinDialogBlock = right->handle();
-    Node* brain = UiKit::MakeButton("BrainMaster", right, "", {90, 90}, {0, 80}, Purple, [d] {
-                      d->ShowDialogBrainMaster();
-                  })->node();
-    UiKit::AddImage(UiKit::Box("Icon", brain, {64, 64}, {0, 3}), "brain")->raycastTarget = false;
+    Node* brain = EventViews::BuildBrainMasterButton(right, [d] { d->ShowDialogBrainMaster(); })->node();
+    brain->name = "BrainMaster";
+    brain->anchoredPosition = {-14, 80};
+    brain->localScale = {0.7f, 0.7f, 1};
     brain->SetActive(false);
     d->brainMasterButton = brain->handle();
     Node* piggy = EventViews::BuildIconPiggyBank(right)->node();

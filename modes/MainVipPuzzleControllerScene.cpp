@@ -15,7 +15,9 @@
 #include "engine/ui/Text.h"
 #include "engine/world/Camera.h"
 #include "engine/world/LineRenderer.h"
+#include "foundation/MyButton.h"
 #include "foundation/UiKit.h"
+#include "level/GuideVipControllerKV.h"
 #include "modes/ComplimentVipPuzzle.h"
 #include "modes/LineDrawerVipPuzzle.h"
 #include "modes/MainVipPuzzleController.h"
@@ -157,7 +159,9 @@ void BuildVipPlayScene() {
     UiKit::MakeButton("Back", header, UiKit::Tr("back"), {150, 64}, {-235, 0}, UiKit::Palette::Orange, [] {
         if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->OnBackHome();
     });
-    auto* dict = UiKit::MakeButton("Dictionary", header, UiKit::Tr("vip_button_dict"), {110, 64}, {250, 0}, eng::Color(0.45f, 0.35f, 0.8f, 1), [] {
+    // The settings in the top right corner, the dictionary (after a win) beside them.
+    UiKit::PictureButton("SettingButton", header, "settings", {50, 50}, {294, 24})->node()->AddComponent<ButtonSetting>();
+    auto* dict = UiKit::MakeButton("Dictionary", header, UiKit::Tr("vip_button_dict"), {110, 64}, {200, 0}, eng::Color(0.45f, 0.35f, 0.8f, 1), [] {
         if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->OnDictionaryClick();
     });
     mc->dictionaryButton = dict->node()->handle();
@@ -273,6 +277,28 @@ void BuildVipPlayScene() {
     finger->SetActive(false);
     vipGuide->node()->SetActive(false);
     mc->objGuildeVip = eng::HandleOf(vipGuide);
+    // The swipe tutorial's VIP twin: its finger spells the first open answer over the guide's
+    // dimming, tile by tile, the whole path drawn as a line under the lifted tiles.
+    eng::Node* tutorial = eng::Node::Create("GuideVipControllerKV", canvas);
+    auto* tutorialLine = tutorial->AddComponent<eng::LineRenderer>();
+    tutorialLine->useWorldSpace = true;
+    tutorialLine->startWidth = tutorialLine->endWidth = 0.3f;
+    tutorialLine->sortingLayerName = "MyLineRenderer";
+    auto* kv = tutorial->AddComponent<GuideVipControllerKV>();
+    kv->lineRenderer = eng::HandleOf(tutorialLine);
+    kv->pointTouch = finger->handle();
+    kv->fingerImage = eng::HandleOf(finger->GetComponent<eng::Image>());
+    kv->centerPoint = centre->handle();
+    GuideVipControllerKV::links.answers = [] {
+        return WordRegionVipPuzzle::instance ? WordRegionVipPuzzle::instance->answer : std::vector<std::string>{};
+    };
+    GuideVipControllerKV::links.lineComplete = [](int line) {
+        return WordRegionVipPuzzle::instance && WordRegionVipPuzzle::instance->CheckLineWordIsShow(line);
+    };
+    GuideVipControllerKV::links.filledCell = [] {
+        return MainVipPuzzleController::instance ? MainVipPuzzleController::instance->FilledCell
+                                                 : eng::Color::FromRGBA8(0x8a, 0x5c, 0xf0);
+    };
 
     // Rewarded-letter introduction: a tap anywhere but the raised cell closes it.
     eng::Image* rewardGuide = Cover("GuideRewardInCell", canvas, eng::Color(0, 0, 0, 0.5f), true);

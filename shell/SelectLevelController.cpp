@@ -17,7 +17,7 @@
 #include "shell/iOSHapticFeedback.h"
 
 namespace {
-constexpr int kHomeScene = 1, kGameplayScene = 2;
+constexpr int kGameplayScene = 2;
 
 eng::Node* ViewOf(const ScrollViewController& list) {
     auto* s = list.scrollRect.get();
@@ -237,7 +237,3 @@ void SelectLevelController::CheckShowAvata(ItemBlock* itemBlock) {
     if ((!live || live->state != StateItemBlock::VIEW) && avata) avata->SetActive(false);
 }
 
-void SelectLevelController::OnBackClick() {
-    if (Sound::instance) Sound::instance->PlayButton(Sound::Button::Default);
-    CUtils::LoadScene(kHomeScene, true);
-}

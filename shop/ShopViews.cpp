@@ -601,6 +601,9 @@ void BuildVipReward(Node& root, const std::string& titleText) {
     Vec2 size{540, 560};
     auto shell = DialogViews::BuildShell(root, *d, size, titleText, UiKit::Tr("vip_reward_message"));
     d->goldText = H(UiKit::Label("Gold", shell.panel, "", 44, {240, 60}, {0, -40}, kGold));
+    Node* crown = UiKit::Box("VipCrown", shell.panel, {90, 90}, {0, 140});
+    UiKit::AddImage(crown, "crown")->raycastTarget = false;
+    crown->AddComponent<SetActiveVipSubscription>();
     auto* claim = UiKit::MakeButton("Claim", shell.panel, UiKit::Tr("claim"), {240, 90}, {0, -size.y / 2 + 90}, P::Green);
     d->claimButton = eng::HandleOf(claim);
     d->posMoveGold = d->goldText->node()->handle();
@@ -723,6 +726,9 @@ void BuildPromotion(Node& root) {
     dot->SetActive(false);
     d->indicatorsPreb = dot->handle();
     UiKit::MakeButton("Close", p, "X", {64, 64}, {size.x / 2 - 40, size.y / 2 - 40}, P::Red, [d] { d->Close(); });
+    // All of the developer's apps on the store.
+    UiKit::MakeButton("MoreGames", p, UiKit::Tr("setting_dialog_more_games"), {260, 60}, {0, -size.y / 2 + 42}, P::Title)
+        ->node()->AddComponent<ButtonMoreGames>();
 }
 }  // namespace
 
