@@ -120,8 +120,9 @@ void BuildHub(Node& root) {
         d->sliderMiniGame.push_back(eng::HandleOf(img));
     }
     for (int i = 0; i < 3; ++i) {
-        UiKit::AddImage(UiKit::Box("BadgePlate" + std::to_string(i), panel, {92, 92}, {-150.f + 150.f * float(i), -290}),
-                        "circle", eng::Color::FromRGBA8(214, 200, 240))->raycastTarget = false;
+        // Each star on a raised plate, as the event buttons' pictures sit.
+        UiKit::AddImage(UiKit::Box("BadgePlate" + std::to_string(i), panel, {96, 96}, {-150.f + 150.f * float(i), -290}),
+                        "event_plate")->raycastTarget = false;
         Node* badge = UiKit::Box("Badge" + std::to_string(i), panel, {70, 70}, {-150.f + 150.f * float(i), -290});
         d->processImgs.push_back(eng::HandleOf(UiKit::AddImage(badge, "star")));
     }
