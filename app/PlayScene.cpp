@@ -371,7 +371,11 @@ Node* BuildQuestsButton(Node* layer, MainController* mc) {
 // plain offer, both paid through the purchase flow.
 Node* BuildRemoveAdsButton(Node* layer, MainController* mc) {
     auto* b = UiKit::MakeButton("RemoveAdsButton", layer, "", {80, 80}, {7, -102}, UiKit::Palette::Red);
-    UiKit::Display(UiKit::Label("Caption", b->node(), Tx("remove_ads"), 17, {74, 60}, {}, Color::White()));
+    // Its icon on a light disc (the sign's red would sink into the button's), the caption under it.
+    Node* disc = UiKit::Box("Disc", b->node(), {48, 48}, {0, 9});
+    UiKit::AddImage(disc, "circle", Color::FromRGBA8(255, 244, 230))->raycastTarget = false;
+    UiKit::AddImage(UiKit::Box("Icon", disc, {42, 42}), "no_ads")->raycastTarget = false;
+    UiKit::Display(UiKit::Label("Caption", b->node(), Tx("remove_ads"), 15, {78, 22}, {0, -26}, Color::White()));
     b->node()->SetActive(false);
     mc->removeAdsButton = eng::HandleOf(b);
     return b->node();

@@ -271,9 +271,12 @@ void HomeView::Build() {
     UiKit::Display(UiKit::Label("Caption", vip->node(), UiKit::Tr("home_vip"), 22, {126, 34}, {0, -42}, Color::White()));
     vip->node()->AddComponent<eng::Canvas>();
     home->btnVipPuzzle = vip->node()->handle();
-    home->vipLock = Lock(left, "VipLock", {0, 15}, [h] {
+    Node* vipLock = Lock(left, "VipLock", {0, 15}, [h] {
         if (h) h->OnClickSelectLevelVipPuzzle(true);
-    })->handle();
+    });
+    // Locked, the tile still says what it will open.
+    UiKit::Display(UiKit::Label("Caption", vipLock, UiKit::Tr("home_vip"), 22, {126, 34}, {0, -42}, ShellViews::Soft));
+    home->vipLock = vipLock->handle();
     Node* spin = Tile(left, "SpinHome", "spin", "spin", {0, -130}, home, &HomeController::ShowLuckySpinDialog);
     home->spinHome = spin->handle();
     // The badge of spins held, and a greyed wheel while offline (the press then explains).

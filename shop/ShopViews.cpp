@@ -585,6 +585,7 @@ void BuildRemoveAds(Node& root) {
     auto* d = root.AddComponent<RemoveAdsDialog>();
     Vec2 size{540, 520};
     auto shell = DialogViews::BuildShell(root, *d, size, UiKit::Tr("remove_ads"), UiKit::Tr("remove_ads_message"));
+    UiKit::AddImage(UiKit::Box("Icon", shell.panel, {110, 110}, {0, 122}), "no_ads")->raycastTarget = false;
     auto* buy = UiKit::MakeButton("BuyRemoveAds", shell.panel, UiKit::Tr("buy"), {260, 90}, {0, -size.y / 2 + 90}, P::Green,
                                   [d] { d->ClickBuyProduct(); });
     PurchaseViews::PriceOn(buy->node(), Purchaser::GetProductId(PlacementIAP::REMOVE_ADS_IN_DIALOG), "Text");

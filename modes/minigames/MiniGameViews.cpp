@@ -120,8 +120,9 @@ void BuildHub(Node& root) {
         d->sliderMiniGame.push_back(eng::HandleOf(img));
     }
     for (int i = 0; i < 3; ++i) {
-        UiKit::AddImage(UiKit::Box("BadgePlate" + std::to_string(i), panel, {92, 92}, {-150.f + 150.f * float(i), -290}),
-                        "circle", eng::Color::FromRGBA8(214, 200, 240))->raycastTarget = false;
+        // Each star on a raised plate, as the event buttons' pictures sit.
+        UiKit::AddImage(UiKit::Box("BadgePlate" + std::to_string(i), panel, {96, 96}, {-150.f + 150.f * float(i), -290}),
+                        "event_plate")->raycastTarget = false;
         Node* badge = UiKit::Box("Badge" + std::to_string(i), panel, {70, 70}, {-150.f + 150.f * float(i), -290});
         d->processImgs.push_back(eng::HandleOf(UiKit::AddImage(badge, "star")));
     }
@@ -197,7 +198,7 @@ void BuildCard(Node& root) {
     card->questionTxt = Text(&root, "Question", "", 30, {510, 140}, {0, 140});
     card->questionTxt->color = eng::Color::White();
     for (int i = 0; i < 3; ++i) {
-        float y = 20.f - 110.f * float(i);
+        float y = -5.f - 105.f * float(i);  // clear of the question's band
         eng::Button* b = UiKit::MakeButton("Answer" + std::to_string(i), &root, "", {420, 90}, {0, y}, Orange);
         card->answerBtns.push_back(eng::HandleOf(b));
         card->answerTexts.push_back(Text(b->node(), "Label", "", 30, {400, 80}, {}));
@@ -234,6 +235,9 @@ void BuildWordSpelling(Node& root) {
     Vec2 size{620, 820};
     auto shell = DialogViews::BuildShell(root, *d, size, UiKit::Tr("word_spelling_home_title"), "");
     if (auto* m = d->message.get()) m->node()->SetActive(false);
+    d->defaultSprite = "button";  // the answers are raised buttons like every other
+    // The quiz's own icon under the title ribbon, as on its home tile.
+    UiKit::AddImage(UiKit::Box("Icon", shell.panel, {96, 96}, {0, 270}), "spelling")->raycastTarget = false;
     d->mainHolder = UiKit::Box("Cards", shell.panel, {560, 560}, {0, -40})->handle();
     Node* guide = UiKit::Box("Guide", shell.panel, {540, 300}, {0, 0});
     guide->SetActive(false);
