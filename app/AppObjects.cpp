@@ -24,7 +24,9 @@
 #include "events/EventsBoardServices.h"
 #include "level/BeeDialogs.h"
 #include "level/GuideViews.h"
+#include "level/MainController.h"
 #include "level/RewardButtonControler.h"
+#include "level/WinVeskoDialog.h"
 #include "level/WinVeskoDialogView.h"
 #include "modes/VipPuzzleController.h"
 #include "modes/VipPuzzleIntro.h"
@@ -40,6 +42,7 @@
 #include "modes/minigames/MiniGameViews.h"
 #include "modes/minigames/TriviaQuestions.h"
 #include "online/MaxAdsController.h"
+#include "online/RewardedButton.h"
 #include "online/RealtimeDBController.h"
 #include "puzzle/BoardRewardDialog.h"
 #include "puzzle/DictionaryManager.h"
@@ -47,10 +50,12 @@
 #include "puzzle/WordListController.h"
 #include "puzzle/WordListViews.h"
 #include "shell/DialogControllerNew.h"
+#include "shell/FeedbackForm.h"
 #include "shell/SomethingWrongView.h"
 #include "shell/Loading.h"
 #include "shell/BackGroundController.h"
 #include "shell/BackgroundView.h"
+#include "shell/FeedbackForm.h"
 #include "shell/InternetConnectionManager.h"
 #include "shell/MemoryManager.h"
 #include "shell/PlatformPromptDialogs.h"
@@ -98,6 +103,19 @@ void EnsureAppObjects(bool startedByLoading) {
     };
     FirebaseAnalyticsController::services.initAds = [] {
         if (AdsController::instance) AdsController::instance->InitAds();
+    };
+    auto& analytics = FirebaseAnalyticsController::services;
+    analytics.isRemoteCrashDevice = [] {
+        auto* m = MemoryManager::Instance;
+        return m && m->ActiveRemoteDeviceCrash() && m->IsDeviceCash();
+    };
+    analytics.hasInternet = [] { return InternetConnectionManager::IsConnectedToInternet(); };
+    analytics.rewardedVideoReady = [] { return AdsController::instance && AdsController::instance->IsVideoRewaredReady(); };
+    analytics.mainPlayingLevel = [] { return MainController::instance ? MainController::instance->currentPlayingLevel() : -1; };
+    analytics.endLevelFiveSecondMode = [] {
+        auto* win = WinVeskoDialog::instance.get();
+        auto* button = win ? win->endLevelRewardedButton.get() : nullptr;
+        return button && button->IsReward5s();
     };
     auto* keeper = holder->AddComponent<DialogControllerNew>();
     auto* dictionary = holder->AddComponent<DictionaryManager>();
@@ -185,6 +203,7 @@ void EnsureAppObjects(bool startedByLoading) {
     EventsSetup::RegisterViews(DialogController::instance);
     if (!startedByLoading) ads->InitAds();
     NotifyView::Build(layer);
+    if (!FeedbackForm::Find()) FeedbackForm::Build(*layer);
     ShellViews::BuildFpsCounter();
     SomethingWrongView::Build(*keeper);
 }

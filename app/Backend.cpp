@@ -220,6 +220,7 @@ eng::RunnerBackend MakeBackend(const eng::AppOptions&) {
     b.press = [](float x, float y) { eng::Input::InjectPointerDown(x, y); };
     b.move = [](float x, float y) { eng::Input::InjectPointerMove(x, y); };
     b.release = [] { eng::Input::InjectPointerUp(); };
+    b.wheel = [](float notches) { eng::Input::InjectScroll(0, notches); };
     b.key = [sdl](const std::string& name) { sdl->Key(name); };
     b.resize = [sdl](int w, int h) { sdl->Resize(w, h); };
     b.text = [](const std::string& typed) { eng::Input::InjectText(typed); };

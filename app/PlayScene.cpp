@@ -236,11 +236,8 @@ void BuildWinDictionaryButton(MainController* mc) {
     UiKit::MakeCanvas(*layer, "EffectOnDialog", 0);
     auto* b = UiKit::MakeButton("DictionaryButton", layer,
                                 DataMultiLanguage::Get("dictionary_dialog_title", LanguageControl::CurrentId()),
-                                {190, 50}, {190, 329}, UiKit::Palette::Orange, [] {
-                                    iOSHapticFeedback::Instance()->UseHaptic();
-                                    if (auto* dc = DialogController::instance)
-                                        dc->ShowDialog(DialogType::dictionary, DialogShow::REPLACE_CURRENT);
-                                });
+                                {190, 50}, {190, 329}, UiKit::Palette::Orange);
+    b->node()->AddComponent<ButtonOpenDialog>()->dialogType = DialogType::dictionary;
     if (auto* label = b->node()->GetComponentInChildren<eng::Text>()) label->fontSize = 24;
     b->node()->SetActive(false);
     // The controller's own handle: shown by the win flow, hidden at every level start.
@@ -253,6 +250,20 @@ void BuildWinDictionaryButton(MainController* mc) {
     DictionaryDialog::sources.gameplayWordPass = []() -> const std::vector<std::string>* {
         return MainController::instance ? &MainController::instance->WordPass : nullptr;
     };
+    // The way home from the end-of-level dialog, across from the dictionary; the win flow shows
+    // it after the dialog's opening, except at a chapter end.
+    auto* home = UiKit::MakeButton("HomeButtonEndlevel", layer, UiKit::Tr("setting_dialog_home_button"), {160, 50},
+                                   {-208, 329}, UiKit::Palette::Orange, [] {
+                                       if (MainController::instance) MainController::instance->OnBackHome();
+                                   });
+    if (auto* label = home->node()->GetComponentInChildren<eng::Text>()) label->fontSize = 24;
+    home->node()->SetActive(false);
+    Node* homeShown = Node::Create("HomeEndlevelShown", mc->node());
+    homeShown->SetActive(false);
+    mc->homeButtonEndlevel = homeShown->handle();
+    auto* followHome = layer->AddComponent<FollowActive>();
+    followHome->source = homeShown->handle();
+    followHome->target = home->node()->handle();
 }
 
 std::string Tx(const char* key) { return DataMultiLanguage::Get(key, LanguageControl::CurrentId()); }
@@ -346,11 +357,9 @@ void HeaderClips(eng::Animator& a, const std::vector<Node*>& row) {
 // The daily quests, as on home (the set-up shows them from level 4 in the main levels): left of
 // the wheel, between the pick-up and the extra words; the board takes the width under the header.
 Node* BuildQuestsButton(Node* layer, MainController* mc) {
-    auto* b = UiKit::MakeButton("AchievementButton", layer, "", {80, 80}, {-7, -102}, Color::FromRGBA8(122, 74, 170), [] {
-        iOSHapticFeedback::Instance()->UseHaptic();
-        if (auto* dc = DialogController::instance) dc->ShowDialog(DialogType::AchivementDialog, DialogShow::REPLACE_CURRENT);
-    });
+    auto* b = UiKit::MakeButton("AchievementButton", layer, "", {80, 80}, {-7, -102}, Color::FromRGBA8(122, 74, 170));
     Node* n = b->node();
+    n->AddComponent<ButtonOpenDialog>()->dialogType = DialogType::AchivementDialog;
     UiKit::AddImage(UiKit::Box("Icon", n, {46, 46}, {0, 9}), "quest")->raycastTarget = false;
     UiKit::Display(UiKit::Label("Caption", n, Tx("home_quests"), 17, {78, 22}, {0, -26}, Color::White()));
     mc->achievementButton2 = eng::HandleOf(n->AddComponent<eng::CanvasGroup>());
@@ -468,6 +477,7 @@ void BuildGameplay(bool trivia) {
     Node* controller = Node::Create("MainController");
     controller->SetActive(false);
     auto* mc = controller->AddComponent<MainController>();
+    if (trivia) mc->sceneName = "MiniGame";
     mc->initOnStart = true;
     MiniGameController* clock = nullptr;
     if (trivia) {
@@ -544,25 +554,29 @@ void BuildGameplay(bool trivia) {
     Node* header = Layer("Header", "UI2", 0, camera);
     Node* headerLayer = header;
     // The header caption is the level-name line ("Level n").
-    mc->levelNameText2 = eng::HandleOf(UiKit::Display(UiKit::Label("Level", header, "", 42, {210, 70}, {0, kHeaderY}, Color::White())));
+    mc->levelNameText2 = eng::HandleOf(UiKit::Display(UiKit::Label("Level", header, "", 42, {200, 70}, {0, kHeaderY}, Color::White())));
     TopAnchored(mc->levelNameText2->node());
     auto* back = UiKit::MakeButton("Back", header, UiKit::Tr("back"), {130, 64}, {-240, kHeaderY}, UiKit::Palette::Orange, [] {
         if (MainController::instance) MainController::instance->OnBackHome();
     });
     TopAnchored(back->node());
     mc->backHomeButton = back->node()->handle();
-    Node* coins = UiKit::Box("Coins", header, {170, 60}, {225, kHeaderY});
+    // The settings, in the top right corner (their dialog holds the way home and the dictionary).
+    auto* settings = UiKit::PictureButton("SettingButton", header, "settings", {54, 54}, {291, kHeaderY});
+    settings->node()->AddComponent<ButtonSetting>();
+    TopAnchored(settings->node());
+    Node* coins = UiKit::Box("Coins", header, {150, 60}, {186, kHeaderY});
     TopAnchored(coins);
     UiKit::AddImage(coins, "panel", Color(0, 0, 0, 0.35f));
-    Node* coinIcon = UiKit::Box("CoinIcon", coins, {44, 44}, {-57, 0});
+    Node* coinIcon = UiKit::Box("CoinIcon", coins, {44, 44}, {-48, 0});
     UiKit::AddImage(coinIcon, "coin");
     auto* coinLabel = coins->AddComponent<CoinLabel>();
-    coinLabel->label = eng::HandleOf(UiKit::Label("Count", coins, "", 30, {70, 50}, {0, 0}, Color::White()));
+    coinLabel->label = eng::HandleOf(UiKit::Label("Count", coins, "", 30, {66, 50}, {4, 0}, Color::White()));
     utils->posTargetGoldFly = coinIcon->handle();
     // The shop, from level 3: a "+" at the coins' end.
-    auto* shop = UiKit::MakeButton("ShopButton", coins, "+", {44, 44}, {57, 0}, UiKit::Palette::Green, [] {
-        if (auto* dc = DialogController::instance) dc->ShowDialog(DialogType::Shop, DialogShow::REPLACE_CURRENT);
-    });
+    auto* shop = UiKit::MakeButton("ShopButton", coins, "+", {44, 44}, {50, 0}, UiKit::Palette::Green);
+    auto* openShop = shop->node()->AddComponent<ButtonOpenDialog>();
+    openShop->dialogType = DialogType::Shop;
     shop->node()->SetActive(false);
     mc->shopButton = shop->node()->handle();
     // The lucky spin, from level 13, with its count of spins.
@@ -570,7 +584,7 @@ void BuildGameplay(bool trivia) {
         if (auto* chain = LevelStartChain::instance) chain->ShowLuckySpinDialog();
     });
     TopAnchored(spin->node());
-    Node* spinBadge = UiKit::Box("NumSpin", spin->node(), {30, 30}, {30, 24});
+    Node* spinBadge = UiKit::Box("NumSpin", spin->node(), {30, 30}, {40, 33});  // on the corner, off the caption
     UiKit::AddImage(spinBadge, "circle", UiKit::Palette::Red)->raycastTarget = false;
     mc->textNumSpin = eng::HandleOf(UiKit::Label("Count", spinBadge, "", 20, {30, 30}, {}, Color::White()));
     spin->node()->SetActive(false);
@@ -587,7 +601,7 @@ void BuildGameplay(bool trivia) {
     // The whole header slides up at a win and back for the dialog's coins.
     header->AddComponent<eng::CanvasGroup>();
     auto* headerAnim = header->AddComponent<eng::Animator>();
-    HeaderClips(*headerAnim, {mc->levelNameText2->node(), back->node(), coins, spin->node()});
+    HeaderClips(*headerAnim, {mc->levelNameText2->node(), back->node(), coins, spin->node(), settings->node()});
     mc->headerBlock = eng::HandleOf(headerAnim);
     // The garden's cocoons taken in the level slide in from the left edge.
     IconEvent* cocoons = ButterflyGardenViews::BuildCocoonIcon(header);
@@ -600,7 +614,19 @@ void BuildGameplay(bool trivia) {
         burstCanvas->worldCamera = hc->worldCamera;
     }
     BuildDailyBlock(header, mc, utils);
-    if (clock) BuildTriviaPanel(mc, clock, utils, camera);
+    if (clock) {
+        BuildTriviaPanel(mc, clock, utils, camera);
+        // The question panel takes the room under the header, where the chest and the piggy bank
+        // sit in the other modes: here they sit small in the header row, between Back and the coins.
+        for (auto [icon, x] : {std::pair{mc->collectEventButton ? mc->collectEventButton->node() : nullptr, -95.f},
+                               std::pair{mc->iconPiggyBank ? mc->iconPiggyBank->node() : nullptr, 95.f}}) {
+            if (!icon) continue;
+            TopAnchored(icon);
+            icon->anchoredPosition = {x, kHeaderY + 4};
+            icon->localScale = {0.5f, 0.5f, 1};
+        }
+    }
+    GuideViews::BuildDailyFirstSwipe(*mc, play);
 
     // Over the game: the input lock, the quick-break panel and the first-extra-word guide.
     Node* over = Layer("Overlay", "UI2", 5, camera);
@@ -609,6 +635,9 @@ void BuildGameplay(bool trivia) {
     auto* chain = controller->AddComponent<LevelStartChain>();
     Node* guides = Layer("Guides", "UI2", 6, camera);
     GuideViews::BuildLevelStartOverlays(*chain, guides);
+    // Under the controls the guides lift (on "UI" 14), over the board and the wheel.
+    Node* lifted = Layer("LiftedGuides", "UI", 13, camera);
+    GuideViews::BuildLiftedGuides(*chain, mc, lifted);
     chain->hintButton = mc->hintButton;
     chain->shopButton = mc->shopButton;
     chain->spinButton = mc->objSpinButton;
@@ -633,6 +662,8 @@ void BuildGameplay(bool trivia) {
     Node* guide = Blocker("ExtrawordDialogSuggest", over, Color(0, 0, 0, 0.6f));
     mc->textMessagerExtraWord =
         eng::HandleOf(UiKit::Label("Message", guide, "", 34, {560, 160}, {0, -20}, Color::White()));
+    // The wheel waits for this tap: say so.
+    UiKit::Label("TapToContinue", guide, UiKit::Tr("tap_to_continue"), 28, {560, 50}, {0, -120}, UiKit::Palette::Orange);
     // Beside the button; the guide moves it to the button's height.
     Node* arrow = UiKit::Box("ArrowExtra", guide, {60, 60}, {-165, -380});
     UiKit::Label("Text", arrow, "<", 56, {60, 60}, {}, UiKit::Palette::Orange);
@@ -653,7 +684,7 @@ void BuildGameplay(bool trivia) {
     AutoPlayView::Build(canvas);  // idle unless the developer's auto-play switch is on
     FitToScreen* fit = camNode->AddComponent<FitToScreen>();
     fit->camera = eng::HandleOf(camera);
-    for (Node* n : {canvas, play, headerLayer, over, guides})
+    for (Node* n : {canvas, play, headerLayer, over, guides, lifted})
         if (auto* scaler = n->GetComponent<eng::CanvasScaler>()) fit->scalers.push_back(eng::HandleOf(scaler));
     fit->Apply();
     controller->SetActive(true);

@@ -6,6 +6,7 @@
 
 #include "engine/ui/Text.h"
 #include "engine/ui/UiQuery.h"
+#include "level/MainController.h"
 #include "modes/PanVipPuzzle.h"
 #include "modes/WordRegionVipPuzzle.h"
 #include "puzzle/Pan.h"
@@ -33,8 +34,15 @@ std::string FirstHidden(const Board* board) {
     return "";
 }
 
+// While the daily's first-swipe hint asks for its word, that word: a player follows the hint.
 std::string HiddenAnswer() {
-    return MainWheelShown() ? FirstHidden(WordRegion::instance) : FirstHidden(WordRegionVipPuzzle::instance);
+    if (!MainWheelShown()) return FirstHidden(WordRegionVipPuzzle::instance);
+    WordRegion* board = WordRegion::instance;
+    MainController* mc = MainController::instance;
+    if (board && mc && !board->textFirstSwipe.empty() && mc->swipsSuggestFirtDaily &&
+        mc->swipsSuggestFirtDaily->activeInHierarchy())
+        return board->textFirstSwipe;
+    return FirstHidden(board);
 }
 
 // The VIP wheel's tiles may hold several letters: the path takes the tiles that spell the word.
@@ -71,26 +79,24 @@ std::optional<std::vector<eng::Vec2>> VipPathOf(const std::string& word, std::st
     return path;
 }
 
-// The centre of the shown wheel's letters on screen.
+// The centre of the VIP wheel's tiles on screen.
 std::optional<eng::Vec2> WheelCentre() {
-    const std::vector<eng::Handle<eng::Text>>* texts = nullptr;
-    if (MainWheelShown())
-        texts = &Pan::instance->letterTexts;
-    else if (PanVipPuzzle::instance)
-        texts = &PanVipPuzzle::instance->letterTexts;
-    if (!texts) return std::nullopt;
+    if (!PanVipPuzzle::instance) return std::nullopt;
     std::string shown;
-    const std::vector<eng::Text*> letters = AutoPlayController::LiveLetters(*texts, shown);
+    const std::vector<eng::Text*> letters = AutoPlayController::LiveLetters(PanVipPuzzle::instance->letterTexts, shown);
     if (letters.empty()) return std::nullopt;
     eng::Vec2 sum;
     for (eng::Text* t : letters) sum = sum + eng::UiQuery::ScreenCentre(t->node());
     return eng::Vec2{sum.x / float(letters.size()), sum.y / float(letters.size())};
 }
 
-// From letter to letter through the wheel's centre: a straight chord can pass close enough to a
-// third letter to pick it up, a line through the centre meets no other letter.
+// The main wheel's path goes by its middle only between letters that are not neighbours (on a
+// wheel of three letters the middle lies within every letter's reach, and passing it would pick
+// up or drop one). On the VIP wheel from tile to tile through the centre: a straight chord can
+// pass close enough to a third tile to pick it up.
 std::optional<std::vector<eng::Vec2>> PathOf(const std::string& word, std::string& why) {
-    auto path = !MainWheelShown() && PanVipPuzzle::instance ? VipPathOf(word, why) : AutoPlayController::ScreenPathOf(word, why);
+    if (MainWheelShown() || !PanVipPuzzle::instance) return AutoPlayController::ScreenPathOf(word, why);
+    auto path = VipPathOf(word, why);
     auto centre = WheelCentre();
     if (!path || !centre || path->size() < 2) return path;
     std::vector<eng::Vec2> routed;

@@ -68,7 +68,13 @@ const std::filesystem::path& DataDir() {
     return DataDirRef();
 }
 
-void SetDataDir(const std::filesystem::path& dir) { DataDirRef() = dir; }
+// Kept absolute: paths built from it must not depend on the working folder, nor be taken for
+// resource paths (which are relative).
+void SetDataDir(const std::filesystem::path& dir) {
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(dir, ec);
+    DataDirRef() = ec ? dir : absolute.lexically_normal();
+}
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

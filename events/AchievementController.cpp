@@ -399,9 +399,13 @@ void AchievementController::ResetBrainMaster() {
     Prefs::TimeBrainX2(0);
 }
 
-void AchievementController::AddLevelWordsToBrainMaster() {
-    Prefs::TotalWordsBrainMaster(Prefs::TotalWordsBrainMaster() + Prefs::WordsGetBrainMasterInLevel());
+int AchievementController::AddLevelWordsToBrainMaster() {
+    int words = std::max(0, Prefs::WordsGetBrainMasterInLevel());
+    int64_t end = Prefs::TimeBrainX2();
+    if (end != 0 && eng::DateTime::FromTicks(end) > eng::Clock::Now()) words *= 2;
+    Prefs::TotalWordsBrainMaster(Prefs::TotalWordsBrainMaster() + words);
     Prefs::WordsGetBrainMasterInLevel(0);
+    return words;
 }
 
 void AchievementController::UpdateTimeBrainX2() {

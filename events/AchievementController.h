@@ -67,8 +67,9 @@ public:
     static int GetNumBrainMasterCanClaim(int& remainingWords);
     static void UpdateWordBrainMasterAfterClaim();
     static void ResetBrainMaster();
-    // Moves the words counted in the level into the ladder's balance (the end of a level calls it).
-    static void AddLevelWordsToBrainMaster();
+    // Moves the words counted in the level into the ladder's balance, doubled while the
+    // double-reward window runs (a won main level calls it); the number added.
+    static int AddLevelWordsToBrainMaster();
     void UpdateTimeBrainX2();
 
     // ---- lifetime achievements ----

@@ -56,12 +56,13 @@ InstallFlags FlagsOf(GameID id) {
     }
     return {nullptr, nullptr};
 }
-const char* NameOfGame(GameID id) {
+}  // namespace
+
+const char* ItemPromotionAchievement::NameOfGame(GameID id) {
     static constexpr const char* names[] = {"QAB", "QEJ", "QLO", "QUN", "QAY", "QOB", "QEK", "QYA", "QNU"};
     int i = int(id);
     return i >= 0 && i < 9 ? names[i] : "?";
 }
-}  // namespace
 
 // ------------------------------------------------------------------ base card
 

@@ -68,6 +68,8 @@ public:
     eng::Handle<eng::Text> titleText;
     std::string titleAND, iconAND, titleIOS, iconIOS;
 
+    // The app's code ("QAB" ...), as resource paths and achievement keys name it.
+    static const char* NameOfGame(GameID id);
     void InitUI();
     bool IsInstallGame() const;
     bool IsClaimAchievement() const;

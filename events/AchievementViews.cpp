@@ -1,5 +1,6 @@
 #include "events/AchievementViews.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Engine.h"
@@ -7,6 +8,8 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -14,11 +17,13 @@
 #include "events/AchievementDialog.h"
 #include "events/AchievementItem.h"
 #include "events/ItemAchievementDaily.h"
+#include "foundation/Const.h"
 #include "foundation/DialogController.h"
 #include "foundation/DialogViews.h"
 #include "foundation/UiKit.h"
 #include "localisation/DataMultiLanguage.h"
 #include "localisation/LanguageControl.h"
+#include "localisation/TextFormat.h"
 
 namespace AchievementViews {
 namespace {
@@ -176,19 +181,45 @@ void BuildDialog(Node& root) {
     Node* lifetime = UiKit::Box("Lifetime", content, {kSize.x, kSize.y - 220});
     lifetime->SetActive(false);
     d->lifetimePanel = lifetime->handle();
-    auto* scroll = lifetime->AddComponent<eng::ScrollRect>();
+    // The lifetime cards scroll (the dialog lets them once it has shown).
+    Node* view = UiKit::Box("View", lifetime, {kSize.x, kSize.y - 200}, {0, 10});
+    view->AddComponent<eng::RectMask2D>();
+    UiKit::AddImage(view, "", eng::Color(1, 1, 1, 0.01f));
+    auto* scroll = view->AddComponent<eng::ScrollRect>();
     scroll->horizontal = false;
     scroll->vertical = false;
     d->lifeTimeScrollview = eng::HandleOf(scroll);
-    Node* list = UiKit::Box("List", lifetime, {kSize.x, kSize.y - 220});
+    Node* list = UiKit::Box("List", view, {kSize.x, 400});
+    list->anchorMin = list->anchorMax = list->pivot = {0.5f, 1};
+    auto* layout = list->AddComponent<eng::VerticalLayoutGroup>();
+    layout->spacing = 16;
+    layout->childAlignment = eng::TextAnchor::UpperCenter;
+    layout->childForceExpandWidth = layout->childForceExpandHeight = false;
+    list->AddComponent<eng::ContentSizeFitter>()->verticalFit = eng::ContentSizeFitter::FitMode::PreferredSize;
     scroll->content = list->handle();
-    d->itemsLifetime.push_back(eng::HandleOf(LifetimeCard<ItemPoints>(list, "Points", Tr("achievement_daily_quest_points"), 250, 0)
-                                                  ->node()->GetComponent<eng::Animator>()));
-    d->itemsLifetime.push_back(eng::HandleOf(LifetimeCard<ItemFeedback>(list, "Feedback", Tr("achievement_give_feedback"), 100, 50)
-                                                  ->node()->GetComponent<eng::Animator>()));
-    d->itemsLifetime.push_back(
-        eng::HandleOf(LifetimeCard<ItemPurchaseAchievement>(list, "Purchase", Tr("achievement_purchase"), -50, 100)
-                          ->node()->GetComponent<eng::Animator>()));
+    // Each card in a slot of its own: a card without its title hides its slot.
+    auto slot = [list](const char* name) { return UiKit::Box(std::string(name) + "Slot", list, {560, 130}); };
+    auto add = [d](AchievementItem* card) { d->itemsLifetime.push_back(eng::HandleOf(card->node()->GetComponent<eng::Animator>())); };
+    add(LifetimeCard<ItemPoints>(slot("Points"), "Points", Tr("achievement_daily_quest_points"), 0, 0));
+    add(LifetimeCard<ItemFeedback>(slot("Feedback"), "Feedback", Tr("achievement_give_feedback"), 0, 50));
+    add(LifetimeCard<ItemPurchaseAchievement>(slot("Purchase"), "Purchase", Tr("achievement_purchase"), 0, 100));
+    // One install card per promoted app; the apps the promotion dialog names have a title.
+    for (int i = 0; i <= int(GameID::QNU); ++i) {
+        GameID id = GameID(i);
+        std::string code = ItemPromotionAchievement::NameOfGame(id);
+        auto* card = LifetimeCard<ItemPromotionAchievement>(slot(("Install" + code).c_str()), ("Install" + code).c_str(), "", 0, 150);
+        card->gameID = id;
+        card->isCustomNameAndTitle = true;
+        card->titleText = eng::HandleOf(card->node()->Find("Title")->GetComponent<eng::Text>());
+        card->iconImage = eng::HandleOf(card->node()->Find("Badge")->GetComponent<eng::Image>());
+        auto it = std::find(Const::GAME_PROMOTION.begin(), Const::GAME_PROMOTION.end(), id);
+        size_t at = size_t(it - Const::GAME_PROMOTION.begin());
+        if (it != Const::GAME_PROMOTION.end() && at < Const::GAME_TITLE.size()) {
+            card->titleAND = l10n::Format(Tr("achievement_install_app"), Const::GAME_TITLE[at]);
+            card->iconAND = "badge";
+        }
+        add(card);
+    }
 
     d->doneDialog = Overlay(root, "DonePanel", Tr("achievement_dialog_reward"), Tr("ok"), [d] { d->ShowDoneDialog(false); })
                         ->handle();

@@ -1,11 +1,14 @@
 #include "events/BlackFridaySaleDialog.h"
 
+#include <functional>
+
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "events/AchievementController.h"
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/CurrencyController.h"
 #include "foundation/MonoUtils.h"
@@ -27,11 +30,13 @@ using Kind = VirtualCurrencyNameType;
 void SetText(const eng::Handle<eng::Text>& t, const std::string& v) {
     if (auto* p = t.get()) p->text = v;
 }
-// Our stand-in for the greying image effect: tone 1 renders grey, 0 restores the colour.
-void SetTone(eng::Image* img, float tone) {
+// Our stand-in for the greying image effect: tone 1 renders the picture's own colour grey (and
+// a little darker), 0 gives it back.
+void SetTone(eng::Image* img, eng::Color own, float tone) {
     if (!img) return;
-    float c = 1.f - .5f * tone;
-    img->color = {c, c, c, img->color.a};
+    float grey = (.3f * own.r + .59f * own.g + .11f * own.b) * .85f;
+    auto mix = [&](float c) { return c + (grey - c) * tone; };
+    img->color = {mix(own.r), mix(own.g), mix(own.b), img->color.a};
 }
 // Colour intensity: how much of the picture's own colour is washed out.
 void SetColourIntensity(eng::Image* img, float k) {
@@ -69,24 +74,21 @@ ItemName ItemOf(Kind k) {
 eng::Vec3 PosOf(eng::Image* img) { return img ? img->node()->position() : eng::Vec3{}; }
 // Applies done / not-done to one card's widgets.
 void CardState(bool done, eng::Button* button, eng::Image* icon, eng::Image* badge, eng::Text* soldOut,
-               eng::Text* shadow, eng::Color enabled, eng::Color disabled) {
+               eng::Text* shadow, eng::Color enabled, eng::Color disabled,
+               const std::function<eng::Color(eng::Image*)>& ownColour) {
     if (button) {
         button->interactable = !done;
-        SetTone(button->node()->GetComponent<eng::Image>(), done ? 1.f : 0.f);
+        eng::Image* img = button->node()->GetComponent<eng::Image>();
+        SetTone(img, ownColour(img), done ? 1.f : 0.f);
         if (button->node()->childCount() > 0) button->node()->GetChild(0)->SetActive(!done);
     }
     SetColourIntensity(icon, done ? 1.f / 3 : 0.f);
-    SetTone(badge, done ? 1.f : 0.f);
+    SetTone(badge, ownColour(badge), done ? 1.f : 0.f);
     if (soldOut) soldOut->node()->SetActive(done);
     if (shadow) shadow->color = done ? disabled : enabled;
 }
 
 }  // namespace
-
-bool BlackFridaySaleDialog::IsSaleOpen(const eng::DateTime& now, int levelMaxReached) {
-    return now >= Const::TIME_START_BLACKFRIDAY_SALE && now <= Const::TIME_END_BLACKFRIDAY_SALE &&
-           levelMaxReached + 1 > Const::LEVEL_UNLOCK_BLACKFRIDAY_SALE - 1;
-}
 
 namespace {
 // The discount badge's number, set smaller than the word under it.
@@ -115,7 +117,8 @@ void BlackFridaySaleDialog::Update() {
 }
 
 void BlackFridaySaleDialog::UpdateTimeText() {
-    if (timeRefreshQuest) SetText(timerText, timeRefreshQuest());
+    // The daily offers turn over with the quests.
+    if (auto* quests = AchievementController::Instance) SetText(timerText, quests->TimeRefreshQuest);
 }
 
 void BlackFridaySaleDialog::BuildFreeReward() {
@@ -184,14 +187,23 @@ void BlackFridaySaleDialog::BuildDiscountCards() {
     }
 }
 
+eng::Color BlackFridaySaleDialog::OwnColour(eng::Image* img) {
+    if (!img) return eng::Color::White();
+    for (auto& [h, colour] : ownColours_)
+        if (h.get() == img) return colour;
+    ownColours_.emplace_back(eng::HandleOf(img), img->color);  // first seen: its template colour
+    return img->color;
+}
+
 void BlackFridaySaleDialog::ApplyCardStates() {
+    auto own = [this](eng::Image* img) { return OwnColour(img); };
     CardState(Prefs::IsClaimDailyRewardBlackFriday(), claimButton.get(), freeIcon_, nullptr, freeSoldOutText.get(),
-              freeAmountShadow.get(), quantityShadowEnabled, quantityShadowDisabled);
+              freeAmountShadow.get(), quantityShadowEnabled, quantityShadowDisabled, own);
     for (int n = 0; n < 2; ++n) {
         auto& c = cards[size_t(n)];
         bool done = n == 0 ? Prefs::IsBuyItemDiscountBlackFriday() : Prefs::IsBuyItemDiscountBlackFriday2();
         CardState(done, c.buyButton.get(), c.shownIcon, c.discountBadge.get(), c.soldOutText.get(), c.amountShadow.get(),
-                  quantityShadowEnabled, quantityShadowDisabled);
+                  quantityShadowEnabled, quantityShadowDisabled, own);
     }
 }
 

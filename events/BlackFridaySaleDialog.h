@@ -2,7 +2,7 @@
 // two store bundles. The rows drawn for a day are stored, so reopening shows the same offers.
 #pragma once
 #include <array>
-#include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -43,9 +43,6 @@ public:
     eng::Handle<eng::Button> closeButton;
     eng::Color quantityShadowEnabled{0.55f, 0.25f, 0.05f, 1}, quantityShadowDisabled{0.4f, 0.4f, 0.4f, 1};
 
-    // Countdown text to the daily turnover (the quest controller's); wired by the app.
-    static inline std::function<std::string()> timeRefreshQuest;
-
     BlackFridaySaleDialog() { dialogType = DialogType::BlackFridaySale; }
 
     void ClaimFreeRw();
@@ -54,8 +51,6 @@ public:
     void ClickBuyProduct(PlacementIAP placementIAP, bool isRemoveAds);
     void UpdateTimeText();
     static std::string GetEventName() { return "black_friday"; }
-    // The event window and level gate of the day cycle.
-    static bool IsSaleOpen(const eng::DateTime& now, int levelMaxReached);
 
     VirtualCurrencyNameType FreeKind() const { return freeKind_; }
     int FreeAmount() const { return freeAmount_; }
@@ -70,9 +65,11 @@ private:
     void BuildFreeReward();
     void BuildDiscountCards();
     void ApplyCardStates();
+    eng::Color OwnColour(eng::Image* img);
     void BuyDiscount(int n);
     VirtualCurrencyNameType freeKind_ = VirtualCurrencyNameType::COIN;
     int freeAmount_ = 0;
     eng::Image* freeIcon_ = nullptr;
     float tick_ = 0;
+    std::vector<std::pair<eng::Handle<eng::Image>, eng::Color>> ownColours_;  // what greying restores
 };

@@ -19,10 +19,12 @@
 #include "foundation/Prefs.h"
 #include "foundation/Sound.h"
 #include "foundation/Timer.h"
+#include "level/WinVeskoDialog.h"
 #include "localisation/DataMultiLanguage.h"
 #include "localisation/LanguageControl.h"
 #include "foundation/UiKit.h"
 #include "localisation/TextFormat.h"
+#include "shell/HomeController.h"
 
 namespace {
 
@@ -35,6 +37,14 @@ T* At(const std::vector<eng::Handle<T>>& v, int i) {
     return i >= 0 && i < int(v.size()) ? v[size_t(i)].get() : nullptr;
 }
 int Step() { return Prefs::CurrentStepBrainMaster(); }
+std::string TimeRefreshQuest() {
+    return AchievementController::Instance ? AchievementController::Instance->TimeRefreshQuest : std::string("00:00:00");
+}
+bool OnHome() { return HomeController::instance != nullptr; }
+BrainMasterButton* ButtonOf(const eng::Handle<eng::Node>& n) {
+    return n ? n->GetComponent<BrainMasterButton>() : nullptr;
+}
+bool EndLevelDialogShown() { return bool(WinVeskoDialog::instance); }
 int Steps() { return AchievementController::AllPointBrainMaster; }
 // Time left of the double-reward window; zero when none is stored.
 eng::TimeSpan TimeLeftX2() {
@@ -70,7 +80,7 @@ void BrainMasterDialog::Start() {
             InitCurrentState();
         }
     });
-    bool home = isHome && isHome();
+    bool home = OnHome();
     if (home && MonoUtils::instance) MonoUtils::instance->SetIndicatorGold_PlayerUp(false);
     isHideButtonShop = !home;
     SetText(title, Tr("brainMasterTitle"));
@@ -181,9 +191,10 @@ void BrainMasterDialog::Claim(int id, int idReward, bool reUpdate) {
         c->SetActive(true);
     }
     if (Sound::instance) Sound::instance->Play(Sound::Others::Confetti);
-    for (auto* hook : {&homeButton, &winButton})
-        if (*hook)
-            if (auto* b = (*hook)()) b->InitStart();
+    if (auto* home = HomeController::instance)
+        if (auto* b = ButtonOf(home->brainMasterButton)) b->InitStart();
+    if (auto* win = WinVeskoDialog::instance.get())
+        if (auto* b = ButtonOf(win->brainMasterButton)) b->InitStart();
 }
 
 void BrainMasterDialog::Pay(int id, int idReward) {
@@ -241,7 +252,7 @@ void BrainMasterDialog::OffPrevState() {
     if (auto* b = At(boxes, p)) b->sprite = normalBoxSprite;
     if (auto* f = At(progressBoxes, p)) f->fillAmount = 0;
     if (p == n - 1) SetText(message, ALL_DONE);
-    bool home = isHome && isHome();
+    bool home = OnHome();
     auto afterTick = [this, p, home] {
         if (auto* a = At(lines, p)) {
             a->SetTrigger("ChangeState");
@@ -268,7 +279,7 @@ void BrainMasterDialog::OffPrevState() {
 }
 
 void BrainMasterDialog::CountTime() {
-    if (timeRefreshQuest) SetText(timeText, timeRefreshQuest());
+    SetText(timeText, TimeRefreshQuest());
     auto* g = labelX2.get();
     if (Prefs::TimeBrainX2() != 0 && TimeLeftX2().Ticks() >= 0) {
         if (g && !g->node()->activeSelf() && needShowAnimLabel) {
@@ -327,7 +338,7 @@ void BrainMasterButton::InitStart() {
         SetSlider(0, 0);
         return;
     }
-    onlyShowTime = !(endLevelDialogExists && endLevelDialogExists());
+    onlyShowTime = !EndLevelDialogShown();
     node()->SetActive(true);
     if (auto* n = claimLabel.get()) n->SetActive(false);
     if (auto* n = x2Label.get()) n->SetActive(Prefs::TimeBrainX2() != 0);
@@ -378,12 +389,52 @@ void BrainMasterButton::SetSlider(float value, float valueRotate) {
 }
 
 void BrainMasterButton::CountTime() {
-    if (onlyShowTime && BrainMasterDialog::timeRefreshQuest)
-        if (auto* t = timeText.get()) t->text = BrainMasterDialog::timeRefreshQuest();
+    if (onlyShowTime)
+        if (auto* t = timeText.get()) t->text = TimeRefreshQuest();
     if (auto* n = x2Label.get()) n->SetActive(Prefs::TimeBrainX2() != 0);
 }
 
+void BrainMasterButton::Init() {
+    int level = ConfigController::instance ? ConfigController::instance->GetLevelMaxReached() + 1 : 1;
+    int step = Prefs::CurrentStepBrainMaster();
+    bool finished = step >= AchievementController::AllPointBrainMaster && Prefs::BrainMasterLevelRemaining() < 0;
+    if (level <= 20 || finished || isDone) return;
+    int current = std::max(Prefs::TotalWordsBrainMaster(), 0);
+    int target = AchievementController::CurrentTargetBrainMaster();
+    if (isFull && current - WordsGetInLevel >= target) {  // full before this level's words
+        if (auto* g = giftAnimator.get()) g->SetActive(true);
+        return;
+    }
+    isFull = false;
+    animFrom_ = float(current - WordsGetInLevel);
+    animTo_ = float(std::min(current, target));
+    animTime_ = 0;
+    animating_ = true;
+    ShowFill(animFrom_);
+}
+
+void BrainMasterButton::ShowFill(float words) {
+    int target = AchievementController::CurrentTargetBrainMaster();
+    if (target <= 0) return;
+    float v = FormatSlider(std::clamp(words / float(target), 0.f, 1.f));
+    SetSlider(v, v);
+    if (!onlyShowTime)
+        if (auto* t = timeText.get()) t->text = l10n::Format("{0}/{1}", int(words), target);
+}
+
 void BrainMasterButton::Update() {
+    if (animating_) {
+        animTime_ += eng::Time::deltaTime;
+        float k = std::min(animTime_ / 1.f, 1.f);
+        ShowFill(animFrom_ + (animTo_ - animFrom_) * k);
+        if (k >= 1) {
+            animating_ = false;
+            if (std::max(Prefs::TotalWordsBrainMaster(), 0) >= AchievementController::CurrentTargetBrainMaster()) {
+                if (auto* g = giftAnimator.get()) g->SetActive(true);
+                AnimFull();
+            }
+        }
+    }
     if (!counting_) return;
     tick_ += eng::Time::unscaledDeltaTime;
     if (tick_ >= 1.f) {

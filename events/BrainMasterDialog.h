@@ -3,7 +3,6 @@
 // and the spinner on the current box's light.
 #pragma once
 #include <array>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,13 +51,6 @@ public:
     float timeShowDialog = .5f;
     bool firstShowGuide = false, needShowAnimLabel = false, isHideButtonShop = true;
 
-    // Countdown text to the daily reset (the quest controller's); wired by the app.
-    static inline std::function<std::string()> timeRefreshQuest;
-    // The home screen's and the end-of-level dialog's buttons, when they exist.
-    static inline std::function<BrainMasterButton*()> homeButton, winButton;
-    // True on the home screen.
-    static inline std::function<bool()> isHome;
-
     BrainMasterDialog() { dialogType = DialogType::BrainMaster; }
 
     void Init();
@@ -88,12 +80,12 @@ public:
     eng::Handle<eng::Image> slider;
     eng::Handle<eng::Node> x2Label, pointRotate, staticPoint, effectSliderFull, timeLabel, claimLabel, tickIcon;
     eng::Handle<eng::Node> giftAnimator;
-    int WordsGetInLevel = 0;
+    int WordsGetInLevel = 0;  // the words the level just won added to the balance
     bool isFull = false, onlyShowTime = true, isDone = false;
-    // True while the end-of-level dialog exists; wired by the app.
-    static inline std::function<bool()> endLevelDialogExists;
 
     void InitStart();
+    // The end of a level: the fill grows by the level's words, then the gift shows when full.
+    void Init();
     void ShowAnimTextClaim();
     void AnimFull();
     void SetSlider(float value, float valueRotate);
@@ -107,6 +99,10 @@ protected:
     void OnDisable() override;
 
 private:
+    void ShowFill(float words);
     bool counting_ = false;
     float tick_ = 0;
+    // The end-of-level fill animation: words from and to, seconds run.
+    bool animating_ = false;
+    float animFrom_ = 0, animTo_ = 0, animTime_ = 0;
 };

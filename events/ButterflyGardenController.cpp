@@ -8,6 +8,7 @@
 #include "foundation/ConfigController.h"
 #include "foundation/Const.h"
 #include "foundation/Prefs.h"
+#include "shell/DialogControllerNew.h"
 
 namespace {
 int LevelNumber() { return ConfigController::instance ? ConfigController::instance->GetLevelMaxReached() + 1 : 1; }
@@ -55,8 +56,9 @@ bool ButterfliesGardenController::IsCollectFullButter() {
 }
 
 std::string ButterfliesGardenController::FormatRemain(eng::TimeSpan r) {
-    if (r.Days() >= 1) return std::to_string(r.Days()) + "d " + std::to_string(r.Hours()) + "h";
-    if (int(r.TotalHours()) >= 1) return std::to_string(int(r.TotalHours())) + "h " + std::to_string(r.Minutes()) + "m";
+    const std::string d = DialogControllerNew::DayUnit(), h = DialogControllerNew::HourUnit();
+    if (r.Days() >= 1) return std::to_string(r.Days()) + d + " " + std::to_string(r.Hours()) + h;
+    if (int(r.TotalHours()) >= 1) return std::to_string(int(r.TotalHours())) + h + " " + std::to_string(r.Minutes()) + "m";
     if (int(r.TotalMinutes()) >= 1) return std::to_string(int(r.TotalMinutes())) + "m " + std::to_string(r.Seconds()) + "s";
     return std::to_string(int(r.TotalSeconds())) + "s";
 }

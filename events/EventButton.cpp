@@ -53,7 +53,6 @@ int EventButton::ClaimableSteps(const std::vector<int>& needs, int step, int col
     return n;
 }
 
-float EventButton::SliderFill() const { return slider ? slider->fillAmount : 0.f; }
 
 bool EventButton::BuildData() {
     eventData = WeekdayEventData(typeEvent);

@@ -57,7 +57,6 @@ public:
     // Steps of today's event that the collected items cover, counted from the current step.
     static int ClaimableSteps(const std::vector<int>& needs, int step, int collected);
     static float RingFill(float progress) { return progress * 0.89f + 0.07f; }
-    float SliderFill() const;
     bool IsFull() const { return _isFull; }
 
     std::string TypeName() const override { return "EventButton"; }

@@ -349,7 +349,17 @@ IconPiggyBank* BuildIconPiggyBank(Node* parent) {
     icon->full = Icon(root, "Full", "piggy_full", {80, 80}, {});
     icon->starText = eng::HandleOf(UiKit::Label("Coins", root, "", 22, {120, 30}, {0, -70}));
     auto* a = root->AddComponent<eng::Animator>();
-    States(a, {"Idle", "show_add", "show_full"});
+    a->AddState("Idle");
+    // The show animations; at their end the icon is in.
+    for (const char* show : {"show_add", "show_full"}) {
+        a->AddState(show, eng::AnimationClip(show, 0.6f));
+        a->AddTriggerTransition("", show, show);
+        a->AddExitTransition(show, "Idle");
+        eng::Handle<IconPiggyBank> h = eng::HandleOf(icon);
+        a->OnStateEnd(show, [h] {
+            if (auto* i = h.get()) i->AnimShowDone();
+        });
+    }
     icon->animator = eng::HandleOf(a);
     return icon;
 }
@@ -421,6 +431,8 @@ void BuildWeekdayFlights(MonoUtils& utils, Node* holder) {
     };
     utils.wordFly = make("WordFly", "circle", Orange, true);
     utils.letterFly = make("LetterFly", "circle", Green, true);
+    // A collected letter shows which letter it was.
+    if (Node* t = utils.letterFly->Find("Text")) t->AddComponent<LetterTextKey>();
     utils.fourLeafFly = make("FourLeafFly", "leaf", eng::Color::White(), false);
 }
 

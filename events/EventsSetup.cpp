@@ -3,14 +3,12 @@
 #include "engine/Node.h"
 #include "events/AchievementController.h"
 #include "events/AcornMasterController.h"
-#include "events/BrainMasterDialog.h"
 #include "events/ButterflyGardenController.h"
 #include "events/ButterflyGardenViews.h"
 #include "events/CollectEventManager.h"
 #include "events/EventViews.h"
 #include "events/PiggyBankDialog.h"
 #include "foundation/DialogController.h"
-#include "level/WinVeskoDialog.h"
 
 namespace EventsSetup {
 
@@ -27,10 +25,6 @@ void RegisterViews(DialogController* dialogs) {
         EventViews::AssignSlots(*dialogs);
         ButterflyGardenViews::AssignSlots(*dialogs);
     }
-    BrainMasterDialog::timeRefreshQuest = [] {
-        return AchievementController::Instance ? AchievementController::Instance->TimeRefreshQuest : std::string("00:00:00");
-    };
-    BrainMasterButton::endLevelDialogExists = [] { return bool(WinVeskoDialog::instance); };
 }
 
 }  // namespace EventsSetup

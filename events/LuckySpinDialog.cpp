@@ -21,13 +21,17 @@
 #include "foundation/Sound.h"
 #include "foundation/Timer.h"
 #include "foundation/Toast.h"
+#include "events/SpinButtonHome.h"
+#include "level/MainController.h"
 #include "localisation/DataMultiLanguage.h"
 #include "localisation/LanguageControl.h"
 #include "localisation/TextFormat.h"
+#include "modes/MainVipPuzzleController.h"
 #include "online/FirebaseAnalyticsController.h"
 #include "shop/ProductCatalogue.h"
 #include "shop/Purchaser.h"
 #include "shell/AnimWidgets.h"
+#include "shell/HomeController.h"
 
 namespace {
 
@@ -226,7 +230,7 @@ void LuckySpinDialog::ClickSpinLucky(bool isFromAd) {
     _isRotating = true;
     SetCloseButtons(false);
     SpinRotate(segment);
-    if (onRefreshScreenSpin) onRefreshScreenSpin();
+    RefreshScreenSpin();
 }
 
 void LuckySpinDialog::SpinRotate(int segment) {
@@ -286,8 +290,22 @@ void LuckySpinDialog::ClosingStep(int segment) {
 }
 
 void LuckySpinDialog::RefreshCounters() {
-    if (onRefreshItemCounters) onRefreshItemCounters();
+    if (auto* mc = MainController::instance) mc->RefreshNumberAllItem();
+    if (auto* vip = MainVipPuzzleController::instance) vip->RefreshNumberAllItem();
     OnNumSpinChange.Raise();
+}
+
+void LuckySpinDialog::RefreshScreenSpin() {
+    if (auto* mc = MainController::instance) {
+        mc->ShowNumberSpins();
+        mc->LoadAnimSpin();
+    } else if (auto* vip = MainVipPuzzleController::instance) {
+        vip->ShowNumberSpins();
+        vip->LoadAnimSpin();
+    } else if (auto* home = HomeController::instance) {
+        if (auto* spin = home->spinHome ? home->spinHome->GetComponent<SpinButtonHome>() : nullptr) spin->UpdateNumHint();
+        home->LoadAnimSpin();
+    }
 }
 
 void LuckySpinDialog::ClaimReal(int segment) {
@@ -522,7 +540,7 @@ void LuckySpinDialog::OnClaimBonusSpinFree() {
     UpLabelSpin(true);
     Interactable(buttonSpin, true);
     Interactable(btnClaimFree, false);
-    if (onRefreshScreenSpin) onRefreshScreenSpin();
+    RefreshScreenSpin();
 }
 
 void LuckySpinDialog::AddSpinEffectWhenClaim() {

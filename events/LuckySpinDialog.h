@@ -35,10 +35,8 @@ public:
 
     // Raised after each credit of a wheel reward.
     static inline eng::Event<> OnNumSpinChange;
-    // The current screen's spin counter (gameplay, VIP gameplay or home); wired by the app.
-    static inline std::function<void()> onRefreshScreenSpin;
-    // The item counters of the gameplay screens; wired by the app.
-    static inline std::function<void()> onRefreshItemCounters;
+    // The current screen's spin counter: gameplay, else VIP gameplay, else home.
+    static void RefreshScreenSpin();
 
     // --- Template references ---
     eng::Handle<eng::Node> spinRotate;

@@ -10,13 +10,16 @@
 #include "foundation/Prefs.h"
 #include "foundation/Sound.h"
 #include "foundation/Toast.h"
+#include "level/LevelStartChain.h"
+#include "level/MainController.h"
 #include "localisation/DataMultiLanguage.h"
 #include "localisation/LanguageControl.h"
 #include "modes/MiniGameDialog.h"
+#include "shell/HomeController.h"
 
 namespace {
 int LevelNumber() { return ConfigController::instance ? ConfigController::instance->GetLevelMaxReached() + 1 : 1; }
-bool Reachable() { return SpinButtonHome::isReachable ? SpinButtonHome::isReachable() : eng::WebConfig::IsReachable(); }
+bool Reachable() { return eng::WebConfig::IsReachable(); }
 }  // namespace
 
 void SpinButtonHome::OnEnable() {
@@ -48,7 +51,8 @@ void SpinButtonHome::UpdateNumHint() {
     }
     if (badge) badge->SetActive(true);
     if (auto* t = numHint.get()) t->text = spins >= 10 ? "9+" : std::to_string(spins);
-    if (onLoadAnimSpin) onLoadAnimSpin(true);
+    if (auto* home = HomeController::instance) home->LoadAnimSpin();
+    else if (auto* mc = MainController::instance) mc->LoadAnimSpin();
 }
 
 void SpinButtonHome::HandleInternetConnectionChanged(bool isConnected) {
@@ -65,8 +69,9 @@ void SpinButtonHome::OnSpinHomeButtonClick() {
                                          1.5f);
         return;
     }
-    if (onShowLuckySpinFromGameplay) {
-        onShowLuckySpinFromGameplay();
+    // On the gameplay screen its spin tutorial hint may take the press.
+    if (auto* chain = LevelStartChain::instance) {
+        chain->ShowLuckySpinDialog();
         return;
     }
     if (auto* dc = DialogController::instance) dc->ShowDialog(DialogType::LuckySpin, DialogShow::REPLACE_CURRENT);

@@ -18,13 +18,6 @@ public:
 
     // Connectivity changes, raised by the app shell's connection watcher.
     static inline eng::Event<bool> OnInternetConnectionChanged;
-    // The home and gameplay screens' spin-button animation (trigger "OnSpinBtn" or reset).
-    static inline std::function<void(bool hasSpins)> onLoadAnimSpin;
-    // The gameplay screen's way of opening the wheel (its tutorial hint may take the press);
-    // empty elsewhere, where the dialog opens directly.
-    static inline std::function<void()> onShowLuckySpinFromGameplay;
-    // Reachability, replaceable by tests.
-    static inline std::function<bool()> isReachable;
 
     void UpdateNumHint();
     void HandleInternetConnectionChanged(bool isConnected);

@@ -51,7 +51,9 @@ void BuildLuckySpin(Node& root) {
     d->closeButtons.push_back(eng::HandleOf(close));
 
     // The wheel: eight segments around the centre, each with a base and an upgraded look.
-    Node* wheelRoot = UiKit::Box("Wheel", panel, {420, 420}, {0, 140});
+    // The wheel's pointer stays clear of the message above it.
+    const float wheelY = 100;
+    Node* wheelRoot = UiKit::Box("Wheel", panel, {420, 420}, {0, wheelY});
     Node* wheel = UiKit::Box("SpinRotate", wheelRoot, {420, 420});
     UiKit::AddImage(wheel, "wheel");
     d->spinRotate = Handle<Node>(wheel);
@@ -82,7 +84,7 @@ void BuildLuckySpin(Node& root) {
     trigger->size = {20, 30};
     trigger->isTrigger = true;
     pointer->AddComponent<HapticColliderReward>();
-    d->posMoveGold = Handle<Node>(UiKit::Box("PosMoveGold", panel, {10, 10}, {0, 140}));
+    d->posMoveGold = Handle<Node>(UiKit::Box("PosMoveGold", panel, {10, 10}, {0, wheelY}));
 
     // The lower panel: spin state and buy state.
     Node* block = UiKit::Box("BlockSpin", panel, {560, 260}, {0, -230});
@@ -91,11 +93,20 @@ void BuildLuckySpin(Node& root) {
     eng::Button* spin = UiKit::MakeButton("ButtonSpin", block, Tr("spin"), {260, 100}, {-120, 20}, Green,
                                           [d] { d->ClickSpinLucky(false); });
     d->buttonSpin = ButtonOf(spin);
-    d->buttonSpinText = Label(spin->node(), "NumSpin", "", 26, {60, 40}, {100, 30});
+    // The spins held, in a badge on the button's corner, off its caption.
+    Node* held = UiKit::Box("SpinsHeld", spin->node(), {52, 52}, {120, 44});
+    UiKit::AddImage(held, "count_badge")->raycastTarget = false;
+    d->buttonSpinText = eng::HandleOf(UiKit::Label("NumSpin", held, "", 24, {44, 36}, {}, eng::Color::White()));
     d->textSpin = Label(block, "TextSpin", "", 26, {400, 40}, {0, 100});
+    // The second spin is paid by a video: it shows the video picture before its caption.
     eng::Button* ads = UiKit::MakeButton("ButtonAdsSpin", block, Tr("spin"), {200, 100}, {150, 20}, Orange);
     d->buttonAdsSpin = ButtonOf(ads);
     d->spinAdsText = eng::HandleOf(ads->node()->GetComponentInChildren<eng::Text>(true));
+    UiKit::AddImage(UiKit::Box("Video", ads->node(), {54, 54}, {-62, 3}), "video")->raycastTarget = false;
+    if (auto* caption = d->spinAdsText.get()) {
+        caption->node()->SetSize({120, 70});
+        caption->node()->anchoredPosition = {28, 3};
+    }
     eng::Button* buyIn = UiKit::MakeButton("ButtonBuyInBlockSpin", block, Tr("buyspin"), {300, 80}, {0, -80}, Green,
                                            [d] { d->ClickBuyProduct(false); });
     d->buttonBuyInBlockSpin = Handle<Node>(buyIn->node());
@@ -130,10 +141,12 @@ void BuildLuckySpin(Node& root) {
     claim->onClick.Subscribe([d] { d->OnClaimBonusSpinFree(); });
     d->btnClaimFree = ButtonOf(claim);
     d->claimText = eng::HandleOf(claim->node()->GetComponentInChildren<eng::Text>(true));
+    // The dialog keeps this label up to date; the buy buttons say the same, so it stays hidden.
     d->numSpinsTxt = Label(panel, "NumSpins", "", 20, {300, 30}, {0, -470});
+    d->numSpinsTxt->node()->SetActive(false);
 
     // The reward panel.
-    Node* earn = UiKit::Box("EarnBonus", panel, {400, 320}, {0, 140});
+    Node* earn = UiKit::Box("EarnBonus", panel, {400, 320}, {0, wheelY});
     UiKit::AddImage(earn, "panel", {0, 0, 0, 0.7f});
     d->earnBonus = eng::HandleOf(earn->AddComponent<eng::CanvasGroup>());
     d->textGoldEarn = eng::HandleOf(UiKit::Label("TextGoldEarn", earn, "", 32, {360, 100}, {0, -95}, eng::Color::White()));
@@ -146,7 +159,7 @@ void BuildLuckySpin(Node& root) {
         d->goldShows.push_back(Handle<Node>(icon));
     }
     earn->SetActive(false);
-    Node* effect = UiKit::Box("EffectUpgrade", panel, {440, 440}, {0, 140});
+    Node* effect = UiKit::Box("EffectUpgrade", panel, {440, 440}, {0, wheelY});
     UiKit::AddImage(effect, "glow", {1, 0.9f, 0.3f, 0.6f});
     effect->SetActive(false);
     d->effectUpgrade = Handle<Node>(effect);
@@ -160,17 +173,23 @@ void BuildBrainMaster(Node& root) {
     Vec2 size{600, 1000};
     auto shell = DialogViews::BuildShell(root, *d, size, Tr("brainMasterTitle"), "");
     Node* panel = shell.panel;
+    // The words left to the next box are written in the table's bright colour: a dark plate
+    // under the message keeps them readable, below the lowest box.
     if (auto* m = d->message.get()) {
-        m->node()->SetSize({size.x - 70, 90});
-        m->node()->anchoredPosition = {0, -size.y / 2 + 110};
+        m->node()->SetSize({size.x - 90, 80});
+        m->node()->anchoredPosition = {0, -size.y / 2 + 100};
+        m->color = eng::Color::White();
+        Node* plate = UiKit::Box("MessagePlate", panel, {size.x - 60, 92}, m->node()->anchoredPosition);
+        UiKit::AddImage(plate, "panel_small", UiKit::Palette::Title)->raycastTarget = false;
+        plate->SetAsFirstSibling();
     }
     eng::Button* close = UiKit::MakeButton("Close", panel, "X", {64, 64}, {size.x / 2 - 40, size.y / 2 - 40},
                                            UiKit::Palette::Red, [d] { d->Close(); });
     d->closeButton = eng::HandleOf(close);
     d->timeText = Label(panel, "TimeText", "", 24, {300, 36}, {0, size.y / 2 - 110});
-    // Ten boxes climbing in a zigzag, bottom to top.
+    // Ten boxes climbing in a zigzag, bottom to top, between the message and the timers.
     for (int i = 0; i < 10; ++i) {
-        Vec2 at{(i % 2 ? 110.f : -110.f), -330.f + 72.f * float(i)};
+        Vec2 at{(i % 2 ? 110.f : -110.f), -300.f + 64.f * float(i)};
         Node* box = UiKit::Box("Box" + std::to_string(i), panel, {96, 64}, at);
         d->boxes.push_back(eng::HandleOf(UiKit::AddImage(box, d->normalBoxSprite)));
         Node* light = UiKit::Box("Light", box, {110, 110});
@@ -188,9 +207,9 @@ void BuildBrainMaster(Node& root) {
         tick->SetActive(false);
         d->tickIcons.push_back(Handle<Node>(tick));
         if (i < 9) d->lines.push_back(eng::HandleOf(UiKit::Box("Line" + std::to_string(i), panel, {8, 40},
-                                                                 {0, at.y + 36})->AddComponent<eng::Animator>()));
+                                                                 {0, at.y + 32})->AddComponent<eng::Animator>()));
     }
-    Node* x2 = UiKit::Box("LabelX2", panel, {200, 50}, {0, size.y / 2 - 160});
+    Node* x2 = UiKit::Box("LabelX2", panel, {200, 50}, {0, size.y / 2 - 155});
     d->labelX2 = eng::HandleOf(x2->AddComponent<eng::CanvasGroup>());
     Label(x2, "X2", "x2", 28, {60, 40}, {-50, 0});
     d->timeBrainX2Text = Label(x2, "TimeBrainX2", "", 24, {120, 40}, {40, 0});

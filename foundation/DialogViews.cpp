@@ -65,6 +65,13 @@ Shell BuildShell(Node& root, Dialog& dialog, Vec2 panelSize, const std::string& 
     return {panel, content};
 }
 
+void MessageUnderTitle(Dialog& dialog, Vec2 panelSize, float height) {
+    if (auto* m = dialog.message.get()) {
+        m->node()->SetSize({panelSize.x - 80, height});
+        m->node()->anchoredPosition = {0, panelSize.y / 2 - 85 - height / 2};
+    }
+}
+
 void CloseButton(Node* panel, Vec2 panelSize, Dialog* d) {
     UiKit::MakeButton("Close", panel, "X", {64, 64}, {panelSize.x / 2 - 40, panelSize.y / 2 - 40}, UiKit::Palette::Red,
                       [d] { d->Close(); });

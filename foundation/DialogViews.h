@@ -18,6 +18,10 @@ struct Shell {
 Shell BuildShell(eng::Node& root, Dialog& dialog, eng::Vec2 panelSize, const std::string& titleText,
                  const std::string& messageText);
 
+// Moves the shell's message to a band `height` tall right under the title ribbon, so pictures
+// can take the panel's middle without lying on the words.
+void MessageUnderTitle(Dialog& dialog, eng::Vec2 panelSize, float height);
+
 // The round close control in the panel's top-right corner; a tap closes the dialog.
 void CloseButton(eng::Node* panel, eng::Vec2 panelSize, Dialog* d);
 

@@ -9,6 +9,7 @@
 #include "foundation/MyLog.h"
 #include "foundation/Prefs.h"
 #include "foundation/Timer.h"
+#include "foundation/UiKit.h"
 #include "shop/VipMusicDialog.h"
 
 namespace {
@@ -33,6 +34,14 @@ const std::vector<std::string>& Music::TrackNames() {
                                                    "Mountain Lake",     "Mystic Fountain", "Thunderstorm",
                                                    "Wind -in-the - Pines"};
     return names;
+}
+
+std::string Music::ShownName(size_t index, const std::string& name) {
+    static constexpr const char* kTitleKeys[] = {"music_track_0", "music_track_1", "music_track_2", "music_track_3",
+                                                 "music_track_4", "music_track_5", "music_track_6"};
+    const auto& shipped = TrackNames();
+    if (index >= std::size(kTitleKeys) || index >= shipped.size() || shipped[index] != name) return name;
+    return UiKit::Tr(kTitleKeys[index]);
 }
 
 void Music::Awake() {

@@ -24,6 +24,9 @@ public:
     Type currentType = Type::Default;
     // Track names of the picker, item 0 first.
     static const std::vector<std::string>& TrackNames();
+    // What the player reads for track `index` named `name`: the shipped names in the player's
+    // language, any other name as it stands.
+    static std::string ShownName(size_t index, const std::string& name);
     std::vector<std::string> nameMusicVip = TrackNames();
 
     static bool IsEnabled();

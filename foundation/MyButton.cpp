@@ -1,5 +1,7 @@
 #include "foundation/MyButton.h"
 
+#include "platform/browser/Browser.h"
+
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/tween/NodeTweens.h"
@@ -39,6 +41,8 @@ void TButton::IsOn(bool value) {
 void TButton::UpdateButtons() {
     if (!buttonImage) buttonImage = eng::HandleOf(node()->GetComponent<eng::Image>());
     if (buttonImage) buttonImage->sprite = isOn ? on : off;
+    if (auto* t = track.get()) t->color = isOn ? trackOn : trackOff;
+    if (auto* k = knob.get()) k->anchoredPosition.x = isOn ? knobSide : -knobSide;
 }
 
 void TButton::UseHaptic() { iOSHapticFeedback::Instance()->UseHaptic(); }
@@ -157,10 +161,8 @@ void ButtonMoreGames::OnButtonClick() {
     MyButton::OnButtonClick();
     std::string url = DeveloperPageUrl();
     lastOpened = url;
-    if (openUrl)
-        openUrl(url);
-    else
-        MyLog::Log("[Button] open " + url);
+    MyLog::Log("[Button] open " + url);
+    plat::Browser::Open(url);
 }
 
 // --- Bounce ---

@@ -29,6 +29,12 @@ public:
     bool isOn = false;
     std::string on, off;  // sprites
     eng::Handle<eng::Image> buttonImage;
+    // A switch look (optional): the track takes the state's colour and the knob its side, so
+    // off reads as off at a glance.
+    eng::Handle<eng::Image> track;
+    eng::Color trackOn = eng::Color::White(), trackOff = eng::Color::White();
+    eng::Handle<eng::Node> knob;
+    float knobSide = 0;  // the knob's x when on; off puts it at -knobSide
 
     bool IsOn() const { return isOn; }
     void IsOn(bool value);
@@ -134,8 +140,6 @@ class ButtonMoreGames : public MyButton {
 public:
     // Setting: the store's host; the page lists the developer's apps.
     static inline std::string storeHost = "https://play.google.com";
-    // Opens a page in the browser or store app (the platform's; records the last one by default).
-    static inline std::function<void(const std::string&)> openUrl;
     static inline std::string lastOpened;
     static std::string DeveloperPageUrl();
     void OnButtonClick() override;

@@ -3,6 +3,7 @@
 #include "engine/tween/NodeTweens.h"
 #include "foundation/Sound.h"
 #include "foundation/TweenControl.h"
+#include "level/MainController.h"
 
 void ObjectFly::OnMoveComplete() {
     switch (objectFlyType) {
@@ -18,7 +19,7 @@ void ObjectFly::OnMoveComplete() {
             if (onSquirrelLanded) onSquirrelLanded();
             break;
         case ObjectFlyType::ACORN:
-            if (onAcorns) onAcorns(Gold);
+            if (MainController::instance) MainController::instance->AddAcorn(Gold);
             {
                 eng::Node* n = node();
                 eng::Vec3 rest = n->localScale;

@@ -18,7 +18,6 @@ public:
     // Board hooks: the coin reached its cell; the squirrel landed; acorns reached the counter.
     static inline std::function<void(eng::Node* cell)> onGoldToCell;
     static inline std::function<void()> onSquirrelLanded;
-    static inline std::function<void(int acorns)> onAcorns;
 
     void OnMoveComplete() override;
     std::string TypeName() const override { return "ObjectFly"; }

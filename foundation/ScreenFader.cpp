@@ -10,6 +10,7 @@
 #include "foundation/MyLog.h"
 #include "foundation/Timer.h"
 #include "foundation/UiKit.h"
+#include "shell/BackGroundController.h"
 
 namespace {
 // "Loading" from the table, followed by one to three dots.
@@ -44,6 +45,12 @@ void ScreenFader::GotoScene(int sceneIndex, bool forceChange) {
 void ScreenFader::FadeOut(std::function<void()> onComplete, bool forceChange) {
     if (transitioning && !forceChange) return;
     transitioning = true;
+    // The cover takes the current theme's colour; the animation keeps its alpha.
+    if (auto* bg = BackGroundController::Instance; bg && transitionBackground) {
+        eng::Color c = bg->FilledCell();
+        c.a = transitionBackground->color.a;
+        transitionBackground->color = c;
+    }
     if (auto* a = animator.get()) a->SetEnabled(true);
     MyLog::Log(std::string("[Test] Fade out | ") + (fader ? "True" : "False"));
     if (auto* a = animator.get()) a->SetTrigger("fade_out");

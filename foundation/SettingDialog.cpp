@@ -76,7 +76,7 @@ void SettingDialog::Start() {
     if (textNameMusic) {
         const auto& names = Music::instance ? Music::instance->nameMusicVip : Music::TrackNames();
         int i = std::clamp(Prefs::IndexMusicItemVipSelected(), 0, int(names.size()) - 1);
-        textNameMusic->text = names[size_t(i)];
+        textNameMusic->text = Music::ShownName(size_t(i), names[size_t(i)]);
     }
     SetActive(changeBackgroundButton, onHome);
     if (onHome && !Prefs::NewSetting()) {
@@ -223,5 +223,6 @@ void SettingDialog::OnLanguageClick() {
         return;
     }
     made->SetPosition(dc->node()->position());
-    dc->ShowDialog(lang, DialogShow::REPLACE_CURRENT);
+    // The settings wait beneath: closing the language list brings them back.
+    dc->ShowDialog(lang, DialogShow::STACK);
 }

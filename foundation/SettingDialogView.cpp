@@ -12,24 +12,33 @@
 #include "foundation/SettingDialog.h"
 #include "foundation/UiKit.h"
 #include "shell/LogConfig.h"
+#include "shell/PlatformPromptDialogs.h"
 
 namespace {
 
 using eng::Node;
 using eng::Vec2;
 
-// A toggle row: a caption and a switch whose icon shows the stored state.
+// A toggle row: a caption and a switch: a green track with the knob on the right when on, a
+// grey one with the knob on the left when off; the knob's icon says the same.
 template <class T>
 Node* ToggleRow(Node* parent, const char* name, const std::string& caption, float y) {
     Node* row = UiKit::Box(name, parent, {460, 62}, {0, y});
-    UiKit::Label("Caption", row, caption, 30, {300, 60}, {-80, 0}, UiKit::Palette::Body, eng::TextAnchor::MiddleLeft);
-    eng::Button* b = UiKit::MakeButton("Switch", row, "", {90, 60}, {170, 0}, UiKit::Palette::Green);
-    eng::Image* icon = UiKit::AddImage(UiKit::Box("Icon", b->node(), {36, 36}), "check");
+    UiKit::Label("Caption", row, caption, 30, {320, 60}, {-70, 0}, UiKit::Palette::Body, eng::TextAnchor::MiddleLeft);
+    eng::Button* b = UiKit::MakeButton("Switch", row, "", {100, 56}, {180, 0}, UiKit::Palette::Green);
+    Node* knob = UiKit::Box("Knob", b->node(), {46, 46}, {22, 2});
+    UiKit::AddImage(knob, "circle")->raycastTarget = false;
+    eng::Image* icon = UiKit::AddImage(UiKit::Box("Icon", knob, {26, 26}), "check", UiKit::Palette::Body);
     icon->raycastTarget = false;
     auto* t = b->node()->AddComponent<T>();
     t->on = "check";
     t->off = "cross";
     t->buttonImage = eng::HandleOf(icon);
+    t->track = eng::HandleOf(b->node()->GetComponent<eng::Image>());
+    t->trackOn = UiKit::Palette::Green;
+    t->trackOff = eng::Color{0.66f, 0.64f, 0.68f, 1};
+    t->knob = knob->handle();
+    t->knobSide = 22;
     return row;
 }
 
@@ -99,6 +108,12 @@ void Build(Node& root) {
     d->newChangeBackground = UiKit::Box("New", d->changeBackgroundButton.get(), {28, 28}, {190, 20})->handle();
     UiKit::AddImage(d->newChangeBackground.get(), "count_badge")->raycastTarget = false;
     entry(content, "Privacy", Tr("setting_dialog_privacy"), wide, &SettingDialog::OnPrivacyPolicyClick);
+    {
+        eng::Button* b = UiKit::MakeButton("AllowTracking", content, Tr("setting_dialog_allow_tracking"), wide, {},
+                                           UiKit::Palette::Orange);
+        auto* tracking = b->node()->AddComponent<AllowTrackingEntry>();
+        b->onClick.Subscribe(tracking->lifetime(), [tracking] { tracking->Open(); });
+    }
     entry(content, "Contact", Tr("setting_dialog_contact_us"), wide, &SettingDialog::OnContactUsClick);
     entry(content, "MoreGames", Tr("setting_dialog_more_games"), wide, &SettingDialog::ShowDialogPromotion);
     d->objSaveProgress = entry(content, "SaveProgress", Tr("save_progress_button_save_progress"), wide,

@@ -8,6 +8,7 @@
 #include "engine/ui/ScreenCover.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "foundation/MyButton.h"
 #include "foundation/ResolutionFixed3D.h"
 #include "localisation/DataMultiLanguage.h"
 #include "localisation/LanguageControl.h"
@@ -84,7 +85,9 @@ eng::Button* PictureButton(const std::string& name, eng::Node* parent, const std
     eng::Node* n = Box(name, parent, size, pos);
     AddImage(n, sprite);
     auto* b = n->AddComponent<eng::Button>();
-    b->transition = eng::Selectable::Transition::Scale;
+    // Round picture buttons bounce on press and release instead.
+    b->transition = eng::Selectable::Transition::None;
+    n->AddComponent<RoundButtonClick>();
     if (onClick) b->onClick.Subscribe(std::move(onClick));
     return b;
 }

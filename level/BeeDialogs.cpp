@@ -145,7 +145,8 @@ void BuildIntro(eng::Node& root) {
     d->dialogType = DialogType::BeeIntroDialog;
     eng::Vec2 size{560, 560};
     auto shell = DialogViews::BuildShell(root, *d, size, UiKit::Tr("bee_dialog_title"), "");
-    eng::Node* icon = UiKit::Box("Bee", shell.panel, {150, 150}, {0, 50});
+    DialogViews::MessageUnderTitle(*d, size, 110);  // the bee and its count below the words
+    eng::Node* icon = UiKit::Box("Bee", shell.panel, {130, 130}, {0, -10});
     UiKit::AddImage(icon, "bee");
     d->numBeeText = eng::HandleOf(UiKit::Display(UiKit::Label("NumBee", icon, "12", 44, {120, 60}, {0, -95}, UiKit::Palette::Title)));
     d->claimButton = eng::HandleOf(
@@ -157,7 +158,8 @@ void BuildReward(eng::Node& root) {
     d->dialogType = DialogType::BeeRewardDialog;
     eng::Vec2 size{560, 520};
     auto shell = DialogViews::BuildShell(root, *d, size, UiKit::Tr("bee_dialog_title"), "");
-    eng::Node* point = UiKit::Box("BeePoint", shell.panel, {150, 150}, {0, 30});
+    DialogViews::MessageUnderTitle(*d, size, 110);
+    eng::Node* point = UiKit::Box("BeePoint", shell.panel, {130, 130}, {0, -20});
     UiKit::AddImage(point, "bee");
     d->beePoint = point->handle();
     d->numBeeText = eng::HandleOf(UiKit::Display(UiKit::Label("NumBee", point, "5", 44, {120, 60}, {0, -95}, UiKit::Palette::Title)));

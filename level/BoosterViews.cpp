@@ -317,9 +317,10 @@ void BoosterViews::BuildFigures(eng::Node* canvas, LevelFigures* f) {
     UiKit::AddImage(arrow, "arrow", eng::Color::White())->raycastTarget = false;
     arrow->SetActive(false);
     f->rtArrow = arrow->handle();
-    eng::Node* panel = UiKit::Box("PanelShowGuide", canvas, {560, 80}, {0, 40});
+    // Where the first level's panel sits: between the board and the word preview.
+    eng::Node* panel = UiKit::Box("PanelShowGuide", canvas, {560, 60}, {0, 44});
     UiKit::AddImage(panel, "panel_small", UiKit::Palette::Panel);
-    f->textGuide = eng::HandleOf(UiKit::Label("Text", panel, "", 30, {540, 70}));
+    f->textGuide = eng::HandleOf(UiKit::Label("Text", panel, "", 30, {540, 56}));
     panel->SetActive(false);
     f->panelShowGuide = panel->handle();
     BoardBee::posBeeEnd.clear();

@@ -70,6 +70,9 @@ void ComboFx::InitCombo(int idCombo) {
 void Compliment::Awake() {
     if (!instance) instance = this;
     MainController::OnInitStart.Subscribe(lifetime(), [this] { InitStart(); });
+    MainController::OnStartGame.Subscribe(lifetime(), [this] { InitStart(); });
+    // A streak never carries over into the next level.
+    MainController::OnEndGame.Subscribe(lifetime(), [this] { ResetCombo(); });
 }
 
 void Compliment::OnDestroy() {
@@ -196,8 +199,8 @@ bool Compliment::CheckShowCombo(EffectCompliment*) {
 
 void Compliment::AddAcorn(int value) {
     if (Mode() != PlayMode::MAIN) return;
-    if (mainAddAcorn)
-        mainAddAcorn(value);
+    if (MainController* mc = MainController::instance)
+        mc->AddAcorn(value);
     else
         CUtils::SetScoreThisLevel(CUtils::GetScoreThisLevel() + value);
 }

@@ -38,8 +38,6 @@ class Compliment : public eng::Component {
 public:
     static inline Compliment* instance = nullptr;
     static constexpr const char* BUBBLE_TEMPLATE = "Level/ComplimentEffect";
-    // MainController.AddAcorn (the level's score); unset: straight into "score_this_level".
-    static inline std::function<void(int)> mainAddAcorn;
 
     eng::Handle<eng::Animator> anim;
     eng::Handle<eng::Text> contentText;

@@ -1,6 +1,9 @@
 #include "level/GuideViews.h"
 
+#include <functional>
+
 #include "engine/Engine.h"
+#include "engine/ui/Selectable.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -13,6 +16,7 @@
 #include "level/GuideControllerKV.h"
 #include "level/HowToPlayDialog.h"
 #include "level/LevelStartChain.h"
+#include "level/MainController.h"
 
 namespace GuideViews {
 namespace {
@@ -40,17 +44,17 @@ void BuildHowToPlay(Node& root) {
     auto shell = DialogViews::BuildShell(root, *d, size, UiKit::Tr("how_to_play"), "");
     shell.panel->Find("Message")->anchoredPosition = {0, 150};
     Node* row = UiKit::Box("Example", shell.panel, {420, 90}, {0, -10});
+    // The animated example: a finger sweeping along under the four tiles, leaving a trail
+    // behind their letters.
+    Node* trail = UiKit::Box("Trail", row, {0, 14}, {-150, 0});
+    trail->pivot = {0, 0.5f};
+    UiKit::AddImage(trail, "panel_small", Color(1, 0.55f, 0.2f, 0.6f))->raycastTarget = false;
     d->text_W = eng::HandleOf(Tile(row, "TileW", -150, d->text_W_Dish));
     d->text_O = eng::HandleOf(Tile(row, "TileO", -50, d->text_O_Dish));
     d->text_R = eng::HandleOf(Tile(row, "TileR", 50, d->text_R_Dish));
     d->text_D = eng::HandleOf(Tile(row, "TileD", 150, d->text_D_Dish));
-
-    // The animated example: a finger sweeping over the four tiles, leaving a trail.
     Node* content = UiKit::Box("ContentAnim", row, {420, 90});
-    Node* trail = UiKit::Box("Trail", content, {0, 14}, {-150, 0});
-    trail->pivot = {0, 0.5f};
-    UiKit::AddImage(trail, "panel_small", Color(1, 0.55f, 0.2f, 0.6f))->raycastTarget = false;
-    Node* finger = UiKit::Box("Finger", content, {56, 56}, {-150, -10});
+    Node* finger = UiKit::Box("Finger", content, {56, 56}, {-150, -32});
     finger->pivot = {0.35f, 0.9f};  // the fingertip leads the sweep
     UiKit::AddImage(finger, "hand")->raycastTarget = false;
     auto* anim = content->AddComponent<eng::Animator>();
@@ -68,6 +72,37 @@ void BuildHowToPlay(Node& root) {
                       [d] { d->Close(); });
     UiKit::MakeButton("Close", shell.panel, "X", {64, 64}, {size.x / 2 - 40, size.y / 2 - 40}, UiKit::Palette::Red,
                       [d] { d->Close(); });
+}
+
+// The daily hint shows the text the board wrote for the day's first-swipe word.
+class FirstSwipeText : public eng::Component {
+public:
+    eng::Handle<eng::Text> label;
+    std::string TypeName() const override { return "FirstSwipeText"; }
+
+protected:
+    void LateUpdate() override {
+        if (auto* l = label.get(); l && MainController::instance) l->text = MainController::instance->letterSwipFirst;
+    }
+};
+
+// A dim layer over the whole screen that takes every tap; `onTap` for one that ends a guide.
+Node* Dimming(const std::string& name, Node* canvas, std::function<void()> onTap = {}) {
+    Node* dim = UiKit::FullScreen(name, canvas);
+    UiKit::AddImage(dim, "", Color(0, 0, 0, 0.6f));
+    auto* b = dim->AddComponent<eng::Button>();
+    b->transition = eng::Selectable::Transition::None;
+    if (onTap) b->onClick.Subscribe(std::move(onTap));
+    return dim;
+}
+
+// A speech bubble with a message.
+eng::Text* Bubble(Node* parent, const std::string& text, Vec2 size, Vec2 pos) {
+    Node* bubble = UiKit::Box("Bubble", parent, size, pos);
+    UiKit::AddImage(bubble, "panel", UiKit::Palette::Panel)->raycastTarget = false;
+    auto* t = UiKit::Label("Text", bubble, text, 30, {size.x - 40, size.y - 24}, {}, UiKit::Palette::Title);
+    t->raycastTarget = false;
+    return t;
 }
 
 }  // namespace
@@ -125,6 +160,65 @@ void BuildLevelStartOverlays(LevelStartChain& chain, Node* canvas) {
     chain.textFreeHint = free->node()->handle();
     overlay->SetActive(false);
     chain.guideHintDialog = overlay->handle();
+}
+
+void BuildLiftedGuides(LevelStartChain& chain, MainController* main, Node* canvas) {
+    // The spin guide: the spin button (top left, beside the way back) is lifted above the dimming;
+    // tapping it ends the guide and opens the wheel.
+    Node* spin = Dimming("GuideSpin", canvas);
+    Node* bubble = Bubble(spin, UiKit::Tr("guide_spin"), {470, 190}, {40, 250})->node()->parent();
+    Node* arrow = UiKit::Box("ArrowSpin", spin, {64, 64}, {-133, -145});
+    arrow->anchorMin = arrow->anchorMax = {0.5f, 1.f};
+    arrow->localRotation = 90;  // pointing up at the button
+    UiKit::AddImage(arrow, "arrow", Color(1, 0.8f, 0.3f, 1))->raycastTarget = false;
+    arrow->SetActive(false);
+    chain.arrowSpin = arrow->handle();
+    // "show" pops the bubble in, "hide" takes it away.
+    auto* anim = spin->AddComponent<eng::Animator>();
+    eng::Handle<Node> bh = bubble->handle();
+    auto scale = [bh](float k) {
+        if (Node* b = bh.get()) b->localScale = {k, k, 1};
+    };
+    anim->AddState("Idle");
+    eng::AnimationClip show("show", 0.3f);
+    show.AddFloat(scale, {{0, 0, eng::Ease::OutBack}, {0.3f, 1}});
+    anim->AddState(show.name, show);
+    eng::AnimationClip hide("hide", 0.2f);
+    hide.AddFloat(scale, {{0, 1, eng::Ease::InCubic}, {0.2f, 0}});
+    anim->AddState(hide.name, hide);
+    anim->AddTriggerTransition("", show.name, "show");
+    anim->AddTriggerTransition("", hide.name, "hide");
+    chain.guideSpinAnimator = eng::HandleOf(anim);
+    spin->SetActive(false);
+    chain.guideSpin = spin->handle();
+
+    // After the first daily word: the day's gift counter explained; a tap anywhere goes on.
+    eng::Handle<LevelStartChain> ch = eng::HandleOf(&chain);
+    Node* notice = Dimming("NotificationDaily", canvas, [ch] {
+        if (ch) ch->HideGuildeNotifiDaily();
+    });
+    Node* up = UiKit::Box("Arrow", notice, {64, 64}, {0, -140});
+    up->anchorMin = up->anchorMax = {0.5f, 1.f};
+    up->localRotation = 90;
+    UiKit::AddImage(up, "arrow", Color(1, 0.8f, 0.3f, 1))->raycastTarget = false;
+    Bubble(notice, UiKit::Tr("guide_gift_daily"), {520, 200}, {0, 240});
+    UiKit::Label("TapToContinue", notice, UiKit::Tr("tap_to_continue"), 28, {520, 40}, {0, 110}, Color::White())->raycastTarget = false;
+    notice->SetActive(false);
+    chain.notificationDaily = notice->handle();
+    if (!main) return;
+    main->notificationDaily = notice->handle();
+    if (Node* block = main->dailyPuzzleBlock.get()) chain.dailyHeaderCanvas = eng::HandleOf(block->GetComponent<eng::Canvas>());
+}
+
+void BuildDailyFirstSwipe(MainController& main, Node* canvas) {
+    // Where the first level's panel sits: between the board and the word preview.
+    Node* hint = UiKit::Box("SwipsSuggestFirtDaily", canvas, {560, 60}, {0, 44});
+    UiKit::AddImage(hint, "panel_small", Color(1, 1, 1, 0.95f))->raycastTarget = false;
+    auto* text = UiKit::Label("Text", hint, "", 30, {540, 56}, {}, Purple);
+    text->raycastTarget = false;
+    hint->AddComponent<FirstSwipeText>()->label = eng::HandleOf(text);
+    hint->SetActive(false);
+    main.swipsSuggestFirtDaily = hint->handle();
 }
 
 }  // namespace GuideViews

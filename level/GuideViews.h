@@ -6,6 +6,7 @@
 class DialogController;
 class GuideControllerKV;
 class LevelStartChain;
+class MainController;
 
 namespace GuideViews {
 
@@ -20,5 +21,12 @@ void AssignSlots(DialogController& dialogs);
 GuideControllerKV* BuildGuide(eng::Node* canvas);
 // The first-level panel and the hint tutorial overlay under `canvas`, wired into `chain`.
 void BuildLevelStartOverlays(LevelStartChain& chain, eng::Node* canvas);
+// The guides that dim the screen around a control lifted over them (the spin button, the daily
+// block): the level-13 spin guide and the notice after the first daily word, under `canvas`, a
+// layer below the lifted controls and above the board.
+// `main` (when given) takes the daily notice too.
+void BuildLiftedGuides(LevelStartChain& chain, MainController* main, eng::Node* canvas);
+// The daily first-swipe hint ("Swipe the word ..."), between the board and the wheel.
+void BuildDailyFirstSwipe(MainController& main, eng::Node* canvas);
 
 }  // namespace GuideViews

@@ -4,25 +4,17 @@
 
 #include "engine/ui/Text.h"
 #include "foundation/CUtilsPrefs.h"
-#include "foundation/MyLog.h"
-#include "localisation/DataMultiLanguage.h"
+#include "localisation/DataMultiLanguageController.h"
 #include "localisation/LanguageControl.h"
-
-namespace {
-// A text of the UI table in the current language; the English wording when the table lacks it.
-std::string UiText(const char* key, const char* fallback) {
-    if (DataMultiLanguage::Has(key)) return DataMultiLanguage::Get(key, LanguageControl::CurrentId());
-    MyLog::LogWarning(std::string("[HowToPlay] no text ") + key);
-    return fallback;
-}
-}  // namespace
 
 void HowToPlayDialog::Start() {
     Dialog::Start();
     if (auto* c = contentAnim.get()) c->SetActive(false);
-    if (auto* t = title.get()) t->text = UiText("howtoplayDialog_text_title", "HOW TO PLAY");
-    if (auto* m = message.get())
-        m->text = UiText("howtoplayDialog_text_Messager", "Swipe the letters to make words and fill the board.");
+    // The dialog's texts come with the scene, like the other scene-held texts.
+    const auto& texts = DataMultiLanguageController::Current();
+    const int id = LanguageControl::CurrentId();
+    if (auto* t = title.get()) t->text = DataMultiLanguageController::Text(texts.howtoplayDialog_text_title, id);
+    if (auto* m = message.get()) m->text = DataMultiLanguageController::Text(texts.howtoplayDialog_text_Messager, id);
     const int lang = std::clamp(CUtils::GetIDLanguage(), 0, 2);
     const std::pair<eng::Handle<eng::Text>*, const char*> tiles[] = {
         {&text_W, text_one[size_t(lang)]},       {&text_O, text_two[size_t(lang)]},

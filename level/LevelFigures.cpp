@@ -10,6 +10,7 @@
 #include "foundation/CurrencyController.h"
 #include "foundation/Prefs.h"
 #include "foundation/Timer.h"
+#include "level/GuideControllerKV.h"
 #include "level/MainController.h"
 #include "localisation/TextFormat.h"
 #include "puzzle/Cell.h"
@@ -98,8 +99,25 @@ void LevelFigures::ShowGuideSquirrel(int indexLineWord) {
     if (Pan::instance) Pan::instance->SetGuideDish(true);
     if (LineDrawer::instance) LineDrawer::instance->InitCycleLetter(true);
     std::string word;
-    if (showSwipeGuide) {
-        word = showSwipeGuide(indexLineWord);
+    if (GuideControllerKV* guide = GuideControllerKV::instance) {
+        // The tutorial's finger spells the squirrel's word, a second after the panel.
+        guide->FindWordToGuide();
+        guide->IsShowGuide = true;
+        if (indexLineWord >= 0 && indexLineWord < int(guide->answerGuide.size()))
+            word = Upper(guide->answerGuide[size_t(indexLineWord)]);
+        if (LineDrawer* drawer = LineDrawer::instance)
+            if (auto* line = drawer->lineRenderer.get()) {
+                line->sortingLayerName = "UI";
+                line->sortingOrder = 14;
+            }
+        Timer::Schedule(this, 1.f, [indexLineWord] {
+            GuideControllerKV* g = GuideControllerKV::instance;
+            if (!g) return;
+            g->IsGuideToSwipeSquirrel(true);
+            g->IndexLineWordSquirrel(indexLineWord);
+            g->SetLineShowSquirrel();
+            g->CallShowGuide();
+        });
     } else if (WordRegion* board = WordRegion::instance;
                board && indexLineWord >= 0 && indexLineWord < int(board->answer.size())) {
         // Without the tutorial the message still names the word.

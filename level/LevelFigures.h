@@ -2,7 +2,6 @@
 // (overlay and arrow, then the swipe step over the squirrel's word) and the bee button with the
 // bee count. It sits on the gameplay controller's object.
 #pragma once
-#include <functional>
 #include <string>
 
 #include "engine/Node.h"
@@ -16,9 +15,6 @@ class Cell;
 class LevelFigures : public eng::Component {
 public:
     static inline LevelFigures* instance = nullptr;
-    // The tutorial's moving finger over the answer of a line; returns that answer upper-cased
-    // (GuideControllerKV). Unset: the board's answer is named and no finger moves.
-    static inline std::function<std::string(int line)> showSwipeGuide;
 
     // Squirrel guide.
     eng::Handle<Cell> squirrelCell;

@@ -22,8 +22,10 @@
 #include "foundation/Timer.h"
 #include "level/Boosters.h"
 #include "level/GuideControllerKV.h"
+#include "level/LevelFigures.h"
 #include "level/MainController.h"
 #include "localisation/LanguageControl.h"
+#include "modes/daily/WelcomeGiftDialog.h"
 #include "online/AdsController.h"
 #include "puzzle/LineDrawer.h"
 #include "puzzle/Pan.h"
@@ -365,10 +367,7 @@ bool LevelStartChain::IsValidToShowRemoveAds() {
     return true;
 }
 
-bool LevelStartChain::CheckShowRefillCoin() const {
-    return MaxReached() + 1 <= 40 && Mode() == PlayMode::MAIN && CurrencyController::GetBalance() < 100 &&
-           !CUtils::GetIsShowWelcomeGiftDialog();
-}
+bool LevelStartChain::CheckShowRefillCoin() const { return WelcomeGiftDialog::ShouldOffer(); }
 
 bool LevelStartChain::CheckShowPiggyBankIntro() {
     if (!G().PiggyIntroDue() || CUtils::GetFirstFullPiggyBank() || CUtils::GetFirstIntroPiggyBank()) return false;
@@ -439,10 +438,8 @@ void LevelStartChain::ShowGuideHowToPlay(int number) {
 
 void LevelStartChain::OffGuideLevelOne() {
     if (auto* p = panelShowGuide.get()) p->node()->SetActive(false);
-    if (_onGuideSwipeSquirrel) {
-        _onGuideSwipeSquirrel = false;
-        G().StopSquirrelGuide();
-    }
+    // The squirrel guide's swipe step keeps its own panel: it ends with the first level's.
+    if (LevelFigures* figures = LevelFigures::instance; figures && figures->OffGuideSquirrel()) G().StopSquirrelGuide();
 }
 
 // --- level-3 hint tutorial ---

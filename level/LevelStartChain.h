@@ -63,7 +63,6 @@ public:
     // --- in-memory state ---
     bool _hasEventDialogShow = false;
     bool LevelHasBee = false;
-    bool _onGuideSwipeSquirrel = false;
 
     // --- overlays (set by the scene; every one may be missing) ---
     eng::Handle<eng::CanvasGroup> panelShowGuide;

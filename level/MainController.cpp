@@ -36,6 +36,7 @@
 #include "level/Boosters.h"
 #include "level/Compliment.h"
 #include "level/LevelConfig.h"
+#include "level/LevelFigures.h"
 #include "level/LevelStartChain.h"
 #include "level/RewardInCell.h"
 #include "level/Rockets.h"
@@ -43,6 +44,7 @@
 #include "online/AdsController.h"
 #include "online/FirebaseAnalyticsController.h"
 #include "online/FirstShowInterDialog.h"
+#include "online/LocalFunnel.h"
 #include "online/RealtimeDBController.h"
 #include "modes/DailyChallengeController.h"
 #include "modes/minigames/MiniGameController.h"
@@ -141,6 +143,10 @@ void MainController::ResetVariables() {
     WordPass.clear();
     dataDefinitios.Clear();
     if (beeButton) beeButton->anchoredPosition = {0, -80};
+    // The scene's booster and tutorial parts keep their own share of the level's state.
+    if (auto* r = Rockets::instance) r->ResetForLevel();
+    if (auto* r = RewardInCell::instance) r->ResetForLevel();
+    if (auto* f = LevelFigures::instance) f->ResetForLevel();
 }
 
 void MainController::InitStart() {
@@ -274,6 +280,7 @@ void MainController::InitStart() {
     ShowNumberSpins();
     ShowAllTimeAcornByEvent();
     if (Mode() == PlayMode::MAIN && Prefs::IsLastLevel()) {
+        LocalFunnel::SetListInforLevel(true, false);
         static constexpr int kReported[] = {12, 15, 20, 25, 50, 100};
         int playing = currentPlayingLevel();
         if (std::find(std::begin(kReported), std::end(kReported), playing) != std::end(kReported) &&
@@ -611,6 +618,7 @@ void MainController::IncreaseLevel() {
         ConfigController::UnlockedLevel(ConfigController::CurrentLevel());
     }
     AchievementController::UpdateProgressQuestDaily(QuestEventDaily::PassLevel);
+    brainMasterWordsOld = AchievementController::AddLevelWordsToBrainMaster();
     onIncreaseLevel.Raise();
     // A won level is on disk before the next one starts, whatever happens to the process.
     if (DialogControllerNew::instance) DialogControllerNew::instance->SaveData(false);

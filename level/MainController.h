@@ -33,6 +33,7 @@ class WinVeskoDialog;
 
 class MainController : public BaseController {
 public:
+    MainController() { sceneName = "GamePlay"; }  // its entries are counted under this name
     static inline MainController* instance = nullptr;
     // Raised early in every set-up, before a level is chosen (the wheel, drag input and preview reset).
     static inline eng::Event<> OnInitStart;
@@ -75,6 +76,8 @@ public:
     // The cursor before the last IncreaseLevel (the end-of-level dialog's unlock step).
     bool isLastLevelOld = false;
     int numLevelsOld = 0, subWorldOld = 0, levelOld = 0;
+    // The words the level just won added to the brain-master ladder (the end-of-level button's fill).
+    int brainMasterWordsOld = 0;
 
     // Guide and booster states that lock the letter wheel.
     bool isShowPickUp = false;  // a pick-up or power-up target choice is open

@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "engine/world/ParticleSystem.h"
 #include "events/AchievementController.h"
+#include "events/BrainMasterDialog.h"
 #include "events/EventButton.h"
 #include "events/PiggyBankDialog.h"
 #include "foundation/CUtilsPrefs.h"
@@ -287,6 +288,12 @@ void WinVeskoDialog::InitStart() {
     }
 
     QuestButtonAtOpening();
+    // The ladder's fill grows by the words this level added.
+    if (auto* brain = brainMasterButton ? brainMasterButton->GetComponent<BrainMasterButton>() : nullptr) {
+        brain->WordsGetInLevel = Gameplay() ? Gameplay()->brainMasterWordsOld : 0;
+        brain->InitStart();
+        brain->Init();
+    }
     UserDetectController::SendSegment();
     if (auto* mono = MonoUtils::instance) mono->HideIndicatorGold(0);
     if (auto* mc = Gameplay()) mc->HideWhenWin();
@@ -396,14 +403,7 @@ void WinVeskoDialog::CheckUnlock() {
         ConfigController::UnlockedSubWorld(ConfigController::CurrentSubWorld());
         ConfigController::UnlockedLevel(ConfigController::CurrentLevel());
         if (auto* c = ConfigController::instance) c->UpdateLevelMaxReached();
-        if (PiggyBank::IsPiggyBankOpen()) {
-            auto stage = PiggyBank::GetPiggyBankData();
-            int coins = Prefs::NumberCointPiggyBankEvent();
-            if (coins < stage.goldFull) {
-                Prefs::NumberCointPiggyBankEvent(coins + stage.goldAddd);
-                MyLog::Log("[PIGGY BANK] NumberCointPiggyBankEvent: " + std::to_string(coins + stage.goldAddd));
-            }
-        }
+        PiggyBank::AddCoinByWinLevel();
     }
 
     const bool event = DialogControllerNew::instance && DialogControllerNew::instance->IsEventEquaChapterReward();
@@ -440,6 +440,8 @@ void WinVeskoDialog::CheckUnlock() {
             SetText(continueText_2, claim);
         }
     } else {
+        // The gift line belongs to a chapter end; the dialog lives on between levels.
+        SetActiveOf(textGoldEarnEndChapter, false);
         if (fa && fa->EnableRewardEndLevel() && Lw >= levelEnableISRW) {
             SetActive(btnContinue_2, false);
             SetActive(btnContinue, true);

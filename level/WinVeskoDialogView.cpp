@@ -11,6 +11,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/world/ParticleSystem.h"
+#include "events/BrainMasterDialog.h"
 #include "events/EventButton.h"
 #include "events/EventViews.h"
 #include "events/PiggyBankDialog.h"
@@ -174,8 +175,10 @@ void BuildDialog(Node& root) {
     star->raycastTarget = false;
     star->pixelsPerUnitMultiplier = 2;
     star->node()->AddComponent<ImgByScreen>()->spNormal = "star";
+    // The shade sits under the score (drawn first) and follows it as it counts up.
+    auto* shade = Text(score, "Shade", "0", 50, {240, 70}, {32, -3}, Color(0.2f, 0.1f, 0.3f, 1));
     auto* scoreText = Text(score, "TextScores", "0", 50, {240, 70}, {30, 0});
-    Text(scoreText->node(), "Shade", "0", 50, {240, 70}, {2, -3}, Color(0.2f, 0.1f, 0.3f, 1))->node()->SetAsFirstSibling();
+    shade->node()->AddComponent<TextFollow>()->textToFollow = eng::HandleOf(scoreText);
     d->textScores = eng::HandleOf(scoreText);
 
     // Ring, bar and progress.
@@ -287,9 +290,13 @@ void BuildDialog(Node& root) {
     block->SetActive(false);
 
     // Side buttons and effects.
-    Node* shop = UiKit::MakeButton("ShopButton", &root, "+", {80, 80}, {260, 520}, UiKit::Palette::Green)->node();
+    // In the header's own shop place, at the end of the coin count raised over the dim (the
+    // header's coins sit 225 right of centre, 58 down from the top edge, 170 wide).
+    Node* shop = UiKit::MakeButton("ShopButton", &root, "+", {44, 44}, {282, -58}, UiKit::Palette::Green)->node();
+    shop->anchorMin = shop->anchorMax = {0.5f, 1.f};
     d->shopButton = shop->handle();
-    Node* vip = UiKit::Box("VipButton", &root, {110, 48}, {-240, 520});
+    Node* vip = UiKit::Box("VipButton", &root, {110, 48}, {-240, -58});
+    vip->anchorMin = vip->anchorMax = {0.5f, 1.f};
     UiKit::AddImage(vip, "panel_small", Gold)->raycastTarget = false;
     UiKit::AddImage(UiKit::Box("Crown", vip, {44, 44}, {-34, 2}), "crown")->raycastTarget = false;
     UiKit::Display(Text(vip, "Text", UiKit::Tr("home_vip"), 26, {60, 36}, {16, 0}, Purple));
@@ -297,10 +304,10 @@ void BuildDialog(Node& root) {
     d->vipButton = vip->handle();
     Node* right = UiKit::Box("RightBlock", &root, {110, 300}, {260, 150});
     d->rightWinDialogBlock = right->handle();
-    Node* brain = UiKit::MakeButton("BrainMaster", right, "", {90, 90}, {0, 80}, Purple, [d] {
-                      d->ShowDialogBrainMaster();
-                  })->node();
-    UiKit::AddImage(UiKit::Box("Icon", brain, {64, 64}, {0, 3}), "brain")->raycastTarget = false;
+    Node* brain = EventViews::BuildBrainMasterButton(right, [d] { d->ShowDialogBrainMaster(); })->node();
+    brain->name = "BrainMaster";
+    brain->anchoredPosition = {-14, 80};
+    brain->localScale = {0.7f, 0.7f, 1};
     brain->SetActive(false);
     d->brainMasterButton = brain->handle();
     Node* piggy = EventViews::BuildIconPiggyBank(right)->node();

@@ -21,11 +21,6 @@ void LanguageControl::SetLanguage(int id) {
     TYPE = Language(mapped);
 }
 
-void LanguageControl::OnValidate() {
-    int t = int(TYPE);
-    if (t >= 0 && t <= 2) idLanguage = t;
-}
-
 int LanguageControl::CurrentId() { return instance ? instance->idLanguage : 0; }
 
 LanguageControl::Language LanguageControl::CurrentType() {

@@ -27,8 +27,6 @@ public:
 
     // Sets idLanguage and TYPE together; ids other than 1 (French) and 2 (German) mean English.
     void SetLanguage(int id);
-    // Editor rule: after TYPE was edited, idLanguage follows it.
-    void OnValidate();
 
     // The current id, or English when no holder exists (headless tools, early start-up).
     static int CurrentId();

@@ -212,7 +212,7 @@ TextCheckResult CheckTextTable(std::string_view content, const TextCheckOptions&
             if (marks[c].tags != marks[0].tags)
                 fail(line, key, "column " + col + " has the tags " + Join(marks[c].tags) + ", " + table.columns[0] + " has " +
                                     Join(marks[0].tags));
-            if (marks[c].lineBreaks != marks[0].lineBreaks)
+            if (options.sameLineBreaks && marks[c].lineBreaks != marks[0].lineBreaks)
                 fail(line, key, "column " + col + " has " + std::to_string(marks[c].lineBreaks) + " line breaks, " +
                                     table.columns[0] + " has " + std::to_string(marks[0].lineBreaks));
         }

@@ -17,6 +17,9 @@ struct TextCheckOptions {
     int expectedRows = -1;             // -1: any number of rows
     int minRows = 0;                   // rows the table holds at least (texts are added over time)
     std::vector<std::string> expectedColumns;  // empty: any header
+    // Every column breaks its lines where English does (off for prose that wraps by itself,
+    // such as the home quotations, whose line breaks only suit the English words).
+    bool sameLineBreaks = true;
 };
 
 struct TextCheckResult {

@@ -285,7 +285,7 @@ void DailyChallengeDialog::Close() {
     onDialogCompleteClosed.Subscribe([] { DailyPay::LowerCoinHeader(); });
     if (Keeper()) Keeper()->IndexDayClick = Today();
     Dialog::Close();
-    if (onUpdateButtonDaily) onUpdateButtonDaily();
+    if (auto* home = HomeController::instance) home->UpdateButtonDaily();
 }
 
 void DailyChallengeDialog::OnPointerDown(eng::PointerEventData&) { HidePreview(-1); }

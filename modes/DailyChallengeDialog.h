@@ -56,8 +56,6 @@ public:
 
     // A cell was tapped; every live cell updates its selection frame.
     static inline eng::Event<eng::DateTime> OnOneCellClick;
-    // The home screen's daily button refresh (HomeController.UpdateButtonDaily).
-    static inline std::function<void()> onUpdateButtonDaily;
 
     void InitUI(bool moveLeft);
     void CellClick(const DailyChallengeDayData& day);

@@ -19,6 +19,7 @@
 #include "modes/minigames/MiniGameProgressItem.h"
 #include "online/RewardedButton.h"
 #include "shell/iOSHapticFeedback.h"
+#include "puzzle/WordRegion.h"
 
 namespace {
 std::string Ui(const char* key) { return DataMultiLanguage::Get(key, LanguageControl::CurrentId()); }
@@ -35,8 +36,8 @@ int Cost() {
 int LoseMiniGameDialog::currentLandmark() const { return CUtils::GetCurrentLandmarkMiniGame(); }
 
 void LoseMiniGameDialog::LoseRound() {
-    if (MiniGameController::animLoseMiniGame) {
-        MiniGameController::animLoseMiniGame();
+    if (auto* board = WordRegion::instance) {
+        board->AnimLoseMiniGame();
         return;
     }
     // Without the board's animation: the round is lost and the hub opens at home.

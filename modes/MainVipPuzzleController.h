@@ -28,6 +28,7 @@ class Canvas;
 
 class MainVipPuzzleController : public BaseController {
 public:
+    MainVipPuzzleController() { sceneName = "VipGamePlay"; }  // its entries are counted under this name
     static inline MainVipPuzzleController* instance = nullptr;
     using onStart = std::function<void()>;
     static inline eng::Event<> OnStart;

@@ -15,7 +15,9 @@
 #include "engine/ui/Text.h"
 #include "engine/world/Camera.h"
 #include "engine/world/LineRenderer.h"
+#include "foundation/MyButton.h"
 #include "foundation/UiKit.h"
+#include "level/GuideVipControllerKV.h"
 #include "modes/ComplimentVipPuzzle.h"
 #include "modes/LineDrawerVipPuzzle.h"
 #include "modes/MainVipPuzzleController.h"
@@ -122,6 +124,10 @@ void BuildVipPlayScene() {
     // Wheel.
     eng::Node* wheel = UiKit::Box("PanVipPuzzle", play, {kDish + 120, kDish + 120}, {0, -265});
     Layer(wheel, "MyLineRenderer", 10);
+    // A night-blue plate under the translucent dish keeps the tiles readable over the busy
+    // scenery behind the wheel (the castle).
+    UiKit::AddImage(UiKit::Box("Plate", wheel, {kDish, kDish}), "circle", eng::Color(0.10f, 0.07f, 0.26f, 0.82f))
+        ->raycastTarget = false;
     eng::Node* dish = UiKit::Box("Dish", wheel, {kDish, kDish});
     auto* dishImage = UiKit::AddImage(dish, "wheel_dish");
     dishImage->raycastTarget = false;
@@ -149,11 +155,13 @@ void BuildVipPlayScene() {
     // Header.
     eng::Node* header = UiKit::Box("Header", canvas, {720, 120}, {0, 510});
     Layer(header, "UI2", 0);
-    mc->levelNameText = eng::HandleOf(UiKit::Label("LevelName", header, "", 40, {260, 70}, {60, 0}, eng::Color::White()));
+    mc->levelNameText = eng::HandleOf(UiKit::Label("LevelName", header, "", 40, {190, 70}, {80, 0}, eng::Color::White()));
     UiKit::MakeButton("Back", header, UiKit::Tr("back"), {150, 64}, {-235, 0}, UiKit::Palette::Orange, [] {
         if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->OnBackHome();
     });
-    auto* dict = UiKit::MakeButton("Dictionary", header, UiKit::Tr("vip_button_dict"), {110, 64}, {250, 0}, eng::Color(0.45f, 0.35f, 0.8f, 1), [] {
+    // The settings in the top right corner, the dictionary (after a win) beside them.
+    UiKit::PictureButton("SettingButton", header, "settings", {50, 50}, {294, 24})->node()->AddComponent<ButtonSetting>();
+    auto* dict = UiKit::MakeButton("Dictionary", header, UiKit::Tr("vip_button_dict"), {110, 64}, {200, 0}, eng::Color(0.45f, 0.35f, 0.8f, 1), [] {
         if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->OnDictionaryClick();
     });
     mc->dictionaryButton = dict->node()->handle();
@@ -180,7 +188,7 @@ void BuildVipPlayScene() {
         if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->ShowLuckySpinDialog();
     });
     mc->objSpinButton = mc->spinButton = spin->node()->handle();
-    mc->textNumSpin = eng::HandleOf(Badge(spin->node(), {45, 30}, eng::Color(0.85f, 0.2f, 0.3f, 1), &badge));
+    mc->textNumSpin = eng::HandleOf(Badge(spin->node(), {55, 42}, eng::Color(0.85f, 0.2f, 0.3f, 1), &badge));
 
     // Booster bar.
     eng::Node* bar = UiKit::Box("Boosters", play, {720, 120}, {0, -500});
@@ -188,18 +196,18 @@ void BuildVipPlayScene() {
         if (WordRegionVipPuzzle::instance) WordRegionVipPuzzle::instance->HintClick();
     });
     mc->hintButton = hint->node()->handle();
-    mc->_textNumHint = eng::HandleOf(Badge(hint->node(), {55, 40}, UiKit::Palette::Orange, &badge));
+    mc->_textNumHint = eng::HandleOf(Badge(hint->node(), {55, 46}, UiKit::Palette::Orange, &badge));
     mc->_numHintSugesst = badge->handle();
-    mc->textGoldUseHint = eng::HandleOf(Badge(hint->node(), {-55, 40}, eng::Color(0.9f, 0.7f, 0.1f, 1), &badge));
+    mc->textGoldUseHint = eng::HandleOf(Badge(hint->node(), {-55, 46}, eng::Color(0.9f, 0.7f, 0.1f, 1), &badge));
     mc->_numGoldHintSugesst = badge->handle();
 
     auto* pick = UiKit::MakeButton("PickUp", bar, UiKit::Tr("vip_button_pick"), {130, 90}, {-225, 0}, eng::Color(0.2f, 0.6f, 0.8f, 1), [] {
         if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->OnTargetClick();
     });
     mc->buttonPickUp = mc->targetButton = pick->node()->handle();
-    mc->_textNumPickUp = eng::HandleOf(Badge(pick->node(), {55, 40}, UiKit::Palette::Orange, &badge));
+    mc->_textNumPickUp = eng::HandleOf(Badge(pick->node(), {55, 46}, UiKit::Palette::Orange, &badge));
     mc->_numPickUpSugesst = badge->handle();
-    mc->text_show_gold_use_target = eng::HandleOf(Badge(pick->node(), {-55, 40}, eng::Color(0.9f, 0.7f, 0.1f, 1), &badge));
+    mc->text_show_gold_use_target = eng::HandleOf(Badge(pick->node(), {-55, 46}, eng::Color(0.9f, 0.7f, 0.1f, 1), &badge));
     mc->_numGoldPickUpSugesst = badge->handle();
     mc->canvaspickUp = eng::HandleOf(Layer(pick->node(), "Default", 10));
     auto* pickLock = UiKit::MakeButton("PickUpLocked", bar, UiKit::Tr("vip_button_pick"), {130, 90}, {-225, 0}, eng::Color(0.4f, 0.4f, 0.45f, 1), [] {
@@ -211,9 +219,9 @@ void BuildVipPlayScene() {
         if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->OnRocketClick();
     });
     mc->buttonPowUp = rocket->node()->handle();
-    mc->_textNumPowUp = eng::HandleOf(Badge(rocket->node(), {55, 40}, UiKit::Palette::Orange, &badge));
+    mc->_textNumPowUp = eng::HandleOf(Badge(rocket->node(), {55, 46}, UiKit::Palette::Orange, &badge));
     mc->_numPowUpSugesst = badge->handle();
-    mc->text_show_gold_use_rocket = eng::HandleOf(Badge(rocket->node(), {-55, 40}, eng::Color(0.9f, 0.7f, 0.1f, 1), &badge));
+    mc->text_show_gold_use_rocket = eng::HandleOf(Badge(rocket->node(), {-55, 46}, eng::Color(0.9f, 0.7f, 0.1f, 1), &badge));
     mc->_numGoldPowUpSugesst = badge->handle();
     mc->canvaspowup = eng::HandleOf(Layer(rocket->node(), "Default", 10));
     mc->pointBeginPowup = rocket->node()->handle();
@@ -269,6 +277,28 @@ void BuildVipPlayScene() {
     finger->SetActive(false);
     vipGuide->node()->SetActive(false);
     mc->objGuildeVip = eng::HandleOf(vipGuide);
+    // The swipe tutorial's VIP twin: its finger spells the first open answer over the guide's
+    // dimming, tile by tile, the whole path drawn as a line under the lifted tiles.
+    eng::Node* tutorial = eng::Node::Create("GuideVipControllerKV", canvas);
+    auto* tutorialLine = tutorial->AddComponent<eng::LineRenderer>();
+    tutorialLine->useWorldSpace = true;
+    tutorialLine->startWidth = tutorialLine->endWidth = 0.3f;
+    tutorialLine->sortingLayerName = "MyLineRenderer";
+    auto* kv = tutorial->AddComponent<GuideVipControllerKV>();
+    kv->lineRenderer = eng::HandleOf(tutorialLine);
+    kv->pointTouch = finger->handle();
+    kv->fingerImage = eng::HandleOf(finger->GetComponent<eng::Image>());
+    kv->centerPoint = centre->handle();
+    GuideVipControllerKV::links.answers = [] {
+        return WordRegionVipPuzzle::instance ? WordRegionVipPuzzle::instance->answer : std::vector<std::string>{};
+    };
+    GuideVipControllerKV::links.lineComplete = [](int line) {
+        return WordRegionVipPuzzle::instance && WordRegionVipPuzzle::instance->CheckLineWordIsShow(line);
+    };
+    GuideVipControllerKV::links.filledCell = [] {
+        return MainVipPuzzleController::instance ? MainVipPuzzleController::instance->FilledCell
+                                                 : eng::Color::FromRGBA8(0x8a, 0x5c, 0xf0);
+    };
 
     // Rewarded-letter introduction: a tap anywhere but the raised cell closes it.
     eng::Image* rewardGuide = Cover("GuideRewardInCell", canvas, eng::Color(0, 0, 0, 0.5f), true);

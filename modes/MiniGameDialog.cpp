@@ -392,8 +392,9 @@ void MiniGameDialog::PlayMiniGame() {
 }
 
 std::string MiniGameDialog::FormatRemain(eng::TimeSpan t) {
-    if (t.Days() >= 1) return std::to_string(t.Days()) + "d " + std::to_string(t.Hours()) + "h";
-    if (t.Hours() >= 1) return std::to_string(t.Hours()) + "h " + std::to_string(t.Minutes()) + "m";
+    const std::string d = DialogControllerNew::DayUnit(), h = DialogControllerNew::HourUnit();
+    if (t.Days() >= 1) return std::to_string(t.Days()) + d + " " + std::to_string(t.Hours()) + h;
+    if (t.Hours() >= 1) return std::to_string(t.Hours()) + h + " " + std::to_string(t.Minutes()) + "m";
     return std::to_string(t.Minutes()) + "m " + std::to_string(t.Seconds()) + "s";
 }
 

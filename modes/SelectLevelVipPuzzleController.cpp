@@ -18,9 +18,12 @@
 #include "foundation/MyLog.h"
 #include "foundation/Prefs.h"
 #include "foundation/Sound.h"
+#include "foundation/UiKit.h"
+#include "localisation/TextFormat.h"
 #include "modes/VipPuzzleController.h"
 #include "online/AdsController.h"
 #include "shell/iOSHapticFeedback.h"
+#include "shop/Purchaser.h"
 
 namespace {
 constexpr int kVipScene = 5, kHomeScene = 1, kBlockLevels = 10;
@@ -241,7 +244,7 @@ void ScrollViewLevelSelectVipPuzzle::OnToCurrentBlock(int idBlock, int level) {
 // --- scene controller ---
 
 std::string SelectLevelVipPuzzleController::ChapterLabel(int markerLinear) {
-    return "CONSTELLATION " + std::to_string(markerLinear / 50 + 1);
+    return l10n::Format(UiKit::Tr("vip_constellation_number"), markerLinear / 50 + 1);
 }
 
 std::string SelectLevelVipPuzzleController::SliderLabel(int unlockedLinear) {
@@ -306,6 +309,11 @@ void SelectLevelVipPuzzleController::Start() {
     OnCalculatorBlockSlider();
     InitTextStart();
     if (AdsController::instance) AdsController::instance->HideBanner();
+    // The guide shows on the first visit; a player who has unlocked a VIP level knows the way.
+    if (GetLevelUnlock() > 0) Prefs::IsShowIntrolVipPuzzleInSelectLevel(true);
+    if (guideSelectLevel) guideSelectLevel->SetActive(!Prefs::IsShowIntrolVipPuzzleInSelectLevel());
+    // The offer of membership until a VIP subscription is on record.
+    if (memberBanner) memberBanner->SetActive(Prefs::FirstSubVip());
 }
 
 void SelectLevelVipPuzzleController::FollowAvatar() {
@@ -445,6 +453,21 @@ void SelectLevelVipPuzzleController::OnClickHelp() {
         dc->IgnoreViewItemVip = true;
         dc->ShowDialog(DialogType::VipBenefit, DialogShow::REPLACE_CURRENT);
     }
+}
+
+void SelectLevelVipPuzzleController::CloseGuideSelectLevel() {
+    if (Sound::instance) Sound::instance->PlayButton();
+    Prefs::IsShowIntrolVipPuzzleInSelectLevel(true);
+    if (guideSelectLevel) guideSelectLevel->SetActive(false);
+}
+
+void SelectLevelVipPuzzleController::OnSubscribeClick() {
+    if (Sound::instance) Sound::instance->PlayButton();
+    auto* dc = DialogController::instance;
+    if (!dc) return;
+    // The subscription offer, or the shop that sells the subscription where the offer is not built.
+    bool offer = !dc->baseDialogs[size_t(DialogType::VipDialog)].empty();
+    dc->ShowDialog(offer ? DialogType::VipDialog : DialogType::Shop, DialogShow::REPLACE_CURRENT);
 }
 
 void SelectLevelVipPuzzleController::OnClickGotItLimit50lv() {

@@ -55,6 +55,7 @@ public:
 
 class SelectLevelVipPuzzleController : public BaseController {
 public:
+    SelectLevelVipPuzzleController() { sceneName = "VipLevelSelect"; }  // its entries are counted under this name
     static SelectLevelVipPuzzleController* Instance() { return instance_; }
     static inline std::vector<eng::Tween> tweens;
 
@@ -70,6 +71,9 @@ public:
     eng::Handle<eng::Text> textProgressSlider;
     eng::Handle<eng::Text> textNameStart;
     eng::Handle<eng::Node> lockUI;
+    // The first visit's guide (with its got-it button), and the membership line shown to players
+    // without the VIP subscription (its button opens the subscription offer).
+    eng::Handle<eng::Node> guideSelectLevel, memberBanner;
     eng::Handle<eng::Node> uiRoot;  // the scene UI the hide fades
     eng::Handle<ChapterBlockVipPuzzle> viewBlock, backBlock, nextBlock;
     int incrementLevel = 0;
@@ -87,6 +91,8 @@ public:
     void OnGoToLevelMaxClick();
     void OnClickHelp();
     void OnClickGotItLimit50lv();
+    void CloseGuideSelectLevel();
+    void OnSubscribeClick();
     void PlaceAvatar(ChapterBlockVipPuzzle* block, int node);
     // Keeps the avatar on its level while the list recycles its blocks.
     void FollowAvatar();

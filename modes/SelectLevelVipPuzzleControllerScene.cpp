@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "engine/world/Camera.h"
 #include "foundation/CUtilsScene.h"
+#include "foundation/MyButton.h"
 #include "foundation/UiKit.h"
 #include "modes/SelectLevelVipPuzzleController.h"
 #include "modes/VipPuzzleController.h"
@@ -102,8 +103,9 @@ void BuildVipSelectScene() {
     view->makeRow = MakeBlock;
     ctrl->scrollViewLevelSelect = eng::HandleOf(view);
 
+    // The avatar stands on the player's node: its picture above the node, clear of its number.
     eng::Node* avatar = UiKit::Box("Avatar", canvas, {80, 80});
-    UiKit::AddImage(avatar, "profile")->raycastTarget = false;
+    UiKit::AddImage(UiKit::Box("Picture", avatar, {70, 70}, {0, 66}), "profile")->raycastTarget = false;
     ctrl->avata = avatar->handle();
 
     // Header: back, chapter title, help; the slider and the constellation's name below.
@@ -111,10 +113,15 @@ void BuildVipSelectScene() {
     header->anchorMin = header->anchorMax = {0.5f, 1};
     header->anchoredPosition = {0, -kHeaderH / 2};
     UiKit::AddImage(header, "vip_header");
-    auto* back = UiKit::MakeButton("Back", header, "<", {76, 76}, {-280, 60}, UiKit::Palette::Orange,
-                                   [] { CUtils::LoadScene(1, true); });
+    auto* back = UiKit::MakeButton("Back", header, "<", {76, 76}, {-280, 60}, UiKit::Palette::Orange);
+    auto* goHome = back->node()->AddComponent<ButtonGotoScene>();
+    goHome->sceneIndex = 1;
+    goHome->useScreenFader = true;
+    goHome->useKeyCode = true;
+    goHome->keyCode = "escape";
     ctrl->backBtn = back->node()->handle();
-    ctrl->chapterText = eng::HandleOf(UiKit::Display(UiKit::Label("ChapterText", header, "", 34, {360, 60}, {0, 60}, eng::Color::White())));
+    UiKit::PictureButton("SettingButton", header, "settings", {60, 60}, {-200, 60})->node()->AddComponent<ButtonSetting>();
+    ctrl->chapterText = eng::HandleOf(UiKit::Display(UiKit::Label("ChapterText", header, "", 34, {300, 60}, {10, 60}, eng::Color::White())));
     UiKit::MakeButton("Help", header, "?", {70, 64}, {280, 60}, eng::Color(0.45f, 0.35f, 0.8f, 1), [] {
         if (auto* s = SelectLevelVipPuzzleController::Instance()) s->OnClickHelp();
     });
@@ -129,7 +136,35 @@ void BuildVipSelectScene() {
     toCurrent->node()->anchorMin = toCurrent->node()->anchorMax = {0.5f, 0};
     ctrl->levelCurrentButton = eng::HandleOf(toCurrent);
 
+    // The membership line under the header, for players without the VIP subscription (the list
+    // scrolls beneath it).
+    eng::Node* banner = UiKit::Box("MemberBanner", canvas, {680, 84}, {0, -kHeaderH - 46});
+    banner->anchorMin = banner->anchorMax = {0.5f, 1};
+    UiKit::AddImage(banner, "panel_small", eng::Color(0.08f, 0.06f, 0.18f, 0.9f));
+    eng::Node* only = UiKit::Box("VipOnly", banner, {120, 40}, {-250, 0});
+    UiKit::AddImage(only, "panel_small", UiKit::Palette::Orange)->raycastTarget = false;
+    UiKit::Display(UiKit::Label("Text", only, UiKit::Tr("select_level_vip_message_1"), 18, {112, 34}, {}, eng::Color::White()));
+    auto* join = UiKit::Label("Message", banner, UiKit::Tr("select_level_vip_message_0"), 22, {290, 74}, {-15, 0}, eng::Color::White());
+    join->raycastTarget = false;
+    UiKit::MakeButton("Subscribe", banner, UiKit::Tr("subscribe"), {150, 60}, {230, 0}, UiKit::Palette::Green, [] {
+        if (auto* s = SelectLevelVipPuzzleController::Instance()) s->OnSubscribeClick();
+    });
+    banner->SetActive(false);
+    ctrl->memberBanner = banner->handle();
+
     eng::Node* lock = UiKit::FullScreen("LockUI", canvas);
     UiKit::AddImage(lock, "white", eng::Color(0, 0, 0, 0))->raycastTarget = true;
     ctrl->lockUI = lock->handle();
+
+    // The first visit's guide, over the list and its entry animation's lock.
+    eng::Node* guide = UiKit::FullScreen("GuideSelectLevelVip", canvas);
+    UiKit::AddImage(guide, "white", eng::Color(0, 0, 0, 0.6f));
+    eng::Node* card = UiKit::Box("Card", guide, {520, 300}, {0, 40});
+    UiKit::AddImage(card, "panel", UiKit::Palette::Panel);
+    UiKit::Label("Text", card, UiKit::Tr("guide_select_level_vip"), 32, {460, 150}, {0, 50}, UiKit::Palette::Title);
+    UiKit::MakeButton("GotIt", card, UiKit::Tr("got_it"), {220, 80}, {0, -90}, UiKit::Palette::Green, [] {
+        if (auto* s = SelectLevelVipPuzzleController::Instance()) s->CloseGuideSelectLevel();
+    });
+    guide->SetActive(false);
+    ctrl->guideSelectLevel = guide->handle();
 }

@@ -20,6 +20,8 @@
 #include "foundation/CPlayerPrefs.h"
 #include "foundation/CUtilsTime.h"
 #include "foundation/MyLog.h"
+#include "localisation/LanguageControl.h"
+#include "localisation/LanguageTable.h"
 #include "puzzle/LevelGrid.h"
 
 namespace {
@@ -120,8 +122,11 @@ std::vector<std::string> VipPuzzleController::GetSpriteStars() {
 std::string VipPuzzleController::StarName(const std::string& picture) {
     auto parts = LevelGrid::Split(picture, '.');
     std::string name = parts.size() > 1 ? parts[1] : std::string();
-    for (char& ch : name) ch = char(std::toupper(static_cast<unsigned char>(ch)));
-    return name;
+    // The star patterns go by their names in the player's language, in capitals.
+    name = l10n::LanguageTable::Shipped(STAR_NAMES).Get(name, LanguageControl::CurrentId(), name);
+    std::string upper;
+    for (auto& cp : LevelGrid::CodePoints(name)) upper += cp == "\u00df" ? "SS" : LevelGrid::ToUpper(cp);
+    return upper;
 }
 
 void VipPuzzleController::Awake() { Instance = this; }

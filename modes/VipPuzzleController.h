@@ -30,8 +30,10 @@ public:
 
     // The constellation pictures of the resource; empty when it is missing.
     static std::vector<std::string> GetSpriteStars();
-    // The display name of a picture: the second "."-separated part, upper case.
+    // The display name of a picture: the second "."-separated part, in the player's language
+    // (assets/localisation/constellations.tsv), upper case.
     static std::string StarName(const std::string& picture);
+    static constexpr const char* STAR_NAMES = "localisation/constellations.tsv";
     // Serves the built-in pictures as the resource and draws their sprites (idempotent).
     static void RegisterBuiltInStars();
     static const std::vector<std::string>& BuiltInStars();

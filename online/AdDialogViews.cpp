@@ -42,10 +42,13 @@ eng::Button* VideoButton(Node* panel, const std::string& caption, Vec2 pos, Vide
 template <class T>
 void BuildOffer(Node& root, T* d, Vec2 size, VideoRewardType type, RewardedButton** rewarded) {
     auto shell = DialogViews::BuildShell(root, *d, size, UiKit::Tr("watch_video_dialog_title"), UiKit::Tr("watch_video_get_coins"));
-    d->icon = eng::Handle<Node>(UiKit::Box("Icon", shell.panel, {120, 120}, {0, 0}));
+    // Top down: the offer under the title, the coin, then the count-down or the install note
+    // above the buttons; none of them on another.
+    DialogViews::MessageUnderTitle(*d, size, 110);
+    d->icon = eng::Handle<Node>(UiKit::Box("Icon", shell.panel, {110, 110}, {0, 0}));
     UiKit::AddImage(d->icon.get(), "coin");
     d->_textInstalling = Text(shell.panel, "Installing", "", 22, {460, 60}, {0, -90});
-    d->timeText = Text(shell.panel, "Time", "", 30, {460, 80}, {0, -70});
+    d->timeText = Text(shell.panel, "Time", "", 30, {460, 80}, {0, -100});
     eng::Button* video = VideoButton(shell.panel, UiKit::Tr("watch_caption"), {0, -size.y / 2 + 70}, type, rewarded);
     d->videoButton = eng::Handle<Node>(video->node());
     d->gotItButton = eng::Handle<Node>(

@@ -194,8 +194,12 @@ void FAC::PushEventTapReward(VideoRewardType videoRewardType) {
             if (showing(DialogType::comeBack)) CheckPushTapRewardedAd("rw_comeback");
             break;
         case VideoRewardType::END_LEVEL:
-            if (WinVeskoDialog::instance)
-                CheckPushTapRewardedAd((services.endLevelFiveSecondMode && services.endLevelFiveSecondMode()) ? "is_rw_endlevel" : "rw_endlevel");
+            // The gift the dialog's video pays, by its name and amount.
+            if (WinVeskoDialog* win = WinVeskoDialog::instance.get()) {
+                const std::string placement =
+                    (services.endLevelFiveSecondMode && services.endLevelFiveSecondMode()) ? "is_rw_endlevel" : "rw_endlevel";
+                for (const auto& [name, amount] : win->GetVideoRewardValueEndLevel()) TapRewardedAd(placement, name, amount);
+            }
             break;
         case VideoRewardType::END_CHAPTER:
             if (WinVeskoDialog::instance)

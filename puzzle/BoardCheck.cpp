@@ -385,6 +385,12 @@ void WordRegion::ShowAnswer(int indexLine, const std::string& checkWord) {
             if (m->lockInputUI) m->lockInputUI->SetActive(false);
             if (m->notificationDaily) m->notificationDaily->SetActive(true);
             BoardServices::Get().SetIsTouch(false);
+            // The notice points at the day's gift counter: it comes up above the dimming.
+            if (eng::Node* block = m->dailyPuzzleBlock.get())
+                if (auto* canvas = block->GetComponent<eng::Canvas>()) {
+                    canvas->sortingLayerName = "UI";
+                    canvas->sortingOrder = 14;
+                }
         });
     }
     // The tutorial's pointing finger leaves once a word is found.

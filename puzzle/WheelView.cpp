@@ -179,7 +179,8 @@ void BuildPreview(eng::Node& r) {
     notify->AddComponent<eng::CanvasGroup>();
     eng::Node* notifyBg = UiKit::Box("BackgroundNotify", notify, {TextPreview::kNoticeWidth, 90});
     UiKit::AddImage(notifyBg, "panel", eng::Color(0, 0, 0, 0.6f))->raycastTarget = false;
-    auto* notifyText = UiKit::Label("TextNotify", notify, "", 34, {700, 80}, {}, eng::Color::White());
+    // The band runs past the screen's sides; its words stay on the screen, on two lines when long.
+    auto* notifyText = UiKit::Label("TextNotify", notify, "", 34, {600, 84}, {}, eng::Color::White());
 
     preview->content = content->handle();
     preview->contentNotify = notify->handle();

@@ -1,5 +1,8 @@
 #include "shell/BackGroundController.h"
 
+#include "localisation/LanguageControl.h"
+#include "localisation/LanguageTable.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -19,6 +22,8 @@
 #include "foundation/ResolutionFixed3D.h"
 #include "foundation/Timer.h"
 #include "level/MainController.h"
+#include "localisation/LanguageControl.h"
+#include "localisation/LanguageTable.h"
 #include "shell/AmbientEffects.h"
 #include "shell/AssetBundleController.h"
 #include "shell/MemoryManager.h"
@@ -327,7 +332,20 @@ void DataMiniGame::Parse(const std::string& text) {
 std::string DataMiniGame::GetTextChapter(int curIdBG) const {
     const int n = int(lstTextChapter.size());
     if (n == 0 || n < curIdBG || curIdBG < 0) return "";
-    return lstTextChapter[curIdBG % n].title;
+    return TitleIn(lstTextChapter[curIdBG % n].title, LanguageControl::CurrentId());
+}
+
+std::string DataMiniGame::TitleIn(const std::string& title, int id) {
+    if (id == 0) return title;
+    const auto& names = l10n::LanguageTable::Shipped(TITLES_TABLE);
+    if (const std::string* s = names.Find(title, id)) return *s;
+    // A later round of the same place: the name, then a Roman number.
+    size_t space = title.find_last_of(' ');
+    if (space == std::string::npos || space + 1 == title.size()) return title;
+    std::string_view number = std::string_view(title).substr(space + 1);
+    if (number.find_first_not_of("IVX") != std::string_view::npos) return title;
+    const std::string* s = names.Find(title.substr(0, space), id);
+    return s ? *s + " " + std::string(number) : title;
 }
 
 InforBG DataMiniGame::GetInforBG(int index) const {

@@ -100,7 +100,12 @@ public:
 
     // Parses the chapter text (done at creation; tests and scenes may call it again).
     void Parse(const std::string& text);
+    // The title in the player's language (the English one when the names table lacks it).
     std::string GetTextChapter(int curIdBG) const;
+    // An English title in language `id`: "Green Meadow II" is the row "Green Meadow" with its
+    // number kept.
+    static std::string TitleIn(const std::string& title, int id);
+    static constexpr const char* TITLES_TABLE = "localisation/chapter_titles.tsv";
     InforBG GetInforBG(int index) const;
     std::string TypeName() const override { return "DataMiniGame"; }
 

@@ -17,6 +17,7 @@
 #include "engine/world/SpriteRenderer.h"
 #include "foundation/MyLog.h"
 #include "foundation/UiKit.h"
+#include "localisation/TextFormat.h"
 #include "shell/AmbientEffects.h"
 #include "shell/AnimComponents.h"
 #include "shell/AssetBundleController.h"
@@ -287,7 +288,7 @@ void BackgroundView::Build(Node& background) {
     }
     ScrollViewLevelSelect::textChapter = [](int id) {
         std::string t = DataMiniGame::instance ? DataMiniGame::instance->GetTextChapter(id) : "";
-        return t.empty() ? "Chapter " + std::to_string(id + 1) : t;
+        return t.empty() ? l10n::Format(UiKit::Tr("chapter_number"), id + 1) : t;
     };
     RegisterEffects();
 }

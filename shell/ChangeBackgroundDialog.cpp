@@ -8,6 +8,7 @@
 #include "engine/input/Screen.h"
 #include "engine/tween/NodeTweens.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "foundation/MonoUtils.h"
@@ -156,8 +157,14 @@ void ChangeBackgroundDialog::Update() {
         if (!dropped.empty()) LoadImage(dropped.front());
         return;
     }
-    // The cropper's frame follows a drag over the picture.
-    if (cropPanel && cropPanel->activeInHierarchy() && cropImage && eng::Input::GetMouseButton(0)) {
+    // The cropper's frame follows a drag that began on the picture (not one on its buttons).
+    bool cropping = cropPanel && cropPanel->activeInHierarchy() && cropImage;
+    if (cropping && eng::Input::GetMouseButtonDown(0)) {
+        eng::Node* hit = eng::EventSystem::RaycastTop(eng::Input::mousePosition());
+        cropDrag_ = hit && (hit == cropImage->node() || hit->IsChildOf(cropImage->node()));
+    }
+    if (!eng::Input::GetMouseButton(0)) cropDrag_ = false;
+    if (cropping && cropDrag_) {
         eng::Vec2 d = eng::Input::mouseDelta();
         float perPixel = cropScale_ * cropImage->node()->lossyScale().x;
         if (perPixel > 0 && (d.x != 0 || d.y != 0)) {

@@ -62,4 +62,5 @@ private:
     eng::SpriteImage picked_;     // the picture in the cropper
     eng::Vec2 cropCentre_;        // in the picture's pixels
     float cropScale_ = 1;         // screen pixels per picture pixel in the cropper
+    bool cropDrag_ = false;       // the press being held began on the picture
 };

@@ -55,8 +55,10 @@ void Build(Node& root) {
     Node* p = shell.panel;
     DialogViews::CloseButton(p, size, d);
 
-    d->defaultBGPanel = Frame(p, "DefaultBackground", {-140, 95}, d, true, d->defaultMark)->handle();
-    Node* custom = Frame(p, "CustomBackground", {140, 95}, d, false, d->newMark);
+    // The frames take at most 419 of the height (the screen's shape, Start); their captions sit
+    // clear beneath the tallest.
+    d->defaultBGPanel = Frame(p, "DefaultBackground", {-140, 112}, d, true, d->defaultMark)->handle();
+    Node* custom = Frame(p, "CustomBackground", {140, 112}, d, false, d->newMark);
     d->newBGPanel = custom->handle();
     d->newBackgroundImage = eng::HandleOf(custom->GetChild(0)->GetComponent<eng::Image>());
     UiKit::Label("DefaultCaption", p, Tr("change_bg_default"), 24, {252, 36}, {-140, -140});

@@ -76,6 +76,10 @@ public:
     static std::string FormatTimeEnd(eng::TimeSpan t);
     static std::string FormatTimeSaleRemoveAdsInDialog(eng::TimeSpan t);
     static std::string FormatTimeTextOnly(eng::TimeSpan t);
+    // The day and hour letters of the short countdowns in the player's language ("d" and "h" in
+    // English, as the day-and-hour form of FormatTime writes them).
+    static std::string DayUnit();
+    static std::string HourUnit();
     static std::string FormatTime(eng::TimeSpan t);
     static std::string FormatTimeEndEndLess(eng::TimeSpan t);
     static std::string FormatTimeEndMini(eng::TimeSpan t);

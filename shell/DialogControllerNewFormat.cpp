@@ -33,8 +33,14 @@ std::string Units(TimeSpan t, const char* d, const char* h, const char* m, const
 
 std::string DialogControllerNew::FormatTimeEnd(TimeSpan t) { return "LIMITED TIME : " + LongPieces(t); }
 std::string DialogControllerNew::FormatTimeSaleRemoveAdsInDialog(TimeSpan t) { return LongPieces(t); }
-std::string DialogControllerNew::FormatTimeTextOnly(TimeSpan t) { return Units(t, "d ", "h", "m", "s", true); }
-std::string DialogControllerNew::FormatTimeSaleShort(TimeSpan t) { return Units(t, "d ", "h", "m", "s", false); }
+std::string DialogControllerNew::DayUnit() { return DataMultiLanguage::Get("dayTime", LanguageControl::CurrentId()); }
+std::string DialogControllerNew::HourUnit() { return DataMultiLanguage::Get("hourTime", LanguageControl::CurrentId()); }
+std::string DialogControllerNew::FormatTimeTextOnly(TimeSpan t) {
+    return Units(t, (DayUnit() + " ").c_str(), HourUnit().c_str(), "m", "s", true);
+}
+std::string DialogControllerNew::FormatTimeSaleShort(TimeSpan t) {
+    return Units(t, (DayUnit() + " ").c_str(), HourUnit().c_str(), "m", "s", false);
+}
 
 std::string DialogControllerNew::FormatTimeEndEndLess(TimeSpan t) {
     if (t.Days() > 0) return N(t.Days()) + "d:" + N(t.Hours()) + "h";

@@ -51,6 +51,7 @@
 #include "shell/HomeQuotes.h"
 #include "shell/Loading.h"
 #include "shell/MemoryManager.h"
+#include "shell/PlatformPromptDialogs.h"
 #include "shell/PlatformPrompts.h"
 #include "shop/IAPSaleManager.h"
 #include "shop/PlacementIAP.h"
@@ -105,7 +106,7 @@ AssetBundleController* Store() { return AssetBundleController::Instance(); }
 bool StarterPacksLeft() { return CUtils::GetNumCanBuySalePack("start_pack") > 0; }
 }  // namespace
 
-HomeController::HomeController() : randomQuotes(HomeQuotes::Rows()) {}
+HomeController::HomeController() : randomQuotes(HomeQuotes::Rows(LanguageControl::CurrentId())) {}
 
 void HomeController::Awake() {
     BaseController::Awake();
@@ -235,6 +236,11 @@ void HomeController::Start() {
     ShowBlackFridayButton();
     LoadAnimSpin();
     AnimationShowUIHome(0.5f);
+    // A tracking reward still owed waits for the home screen's own dialogs to close.
+    if (AllowTrackingDialog::RewardOwed())
+        InvokeRepeating("OfferTracking", 2, 2, [this] {
+            if (!AllowTrackingDialog::RewardOwed() || AllowTrackingDialog::OfferReward()) CancelInvoke("OfferTracking");
+        });
 }
 
 void HomeController::CheckTurnOnATT() {
@@ -682,11 +688,6 @@ void HomeController::CloseGuideDaily() {
     SetActive(arrowGuideDaily, false);
     SetActive(guideDaily, false);
     SetActive(quotesTransform, true);
-}
-
-void HomeController::OnSettingClick() {
-    PlayButtonSound();
-    Open(DialogType::Setting);
 }
 
 void HomeController::OnShopClick() {

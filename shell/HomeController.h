@@ -85,7 +85,6 @@ public:
     void OnGotItClick();
     void CloseGuideDaily();
     void ShowOfferWall() {}
-    void OnSettingClick();
     void OnShopClick();
     void OnQuestsClick();
     void OnBlackFridayClick();
@@ -108,6 +107,8 @@ public:
     void UpdateStateMiniGame();
     bool CheckClaimFreeToDay();
     bool IsDailyUnlocked() const;
+    // The return from the tracking settings: the reward is due when tracking is now allowed.
+    void CheckTurnOnATT();
 
     std::string TypeName() const override { return "HomeController"; }
     void DumpInfo(nlohmann::json& out) const override;
@@ -118,7 +119,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    void CheckTurnOnATT();
     void SaveDataATT(bool allowed);
     void ShowDailyButton();
     void ShowQuestsHeader();

@@ -1,5 +1,7 @@
 #include "shell/HomeView.h"
 
+#include <functional>
+
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
 #include "engine/input/Screen.h"
@@ -23,6 +25,7 @@
 #include "foundation/MonoUtils.h"
 #include "foundation/ResolutionFixed3D.h"
 #include "foundation/ScreenRatio.h"
+#include "foundation/MyButton.h"
 #include "foundation/UiKit.h"
 #include "localisation/DataMultiLanguage.h"
 #include "localisation/LanguageControl.h"
@@ -52,9 +55,11 @@ std::string Tx(const char* key) { return DataMultiLanguage::Get(key, LanguageCon
 Node* Tile(Node* parent, const char* name, const char* icon, const char* captionKey, Vec2 pos, HomeController* home,
            Action action, Color color = kTile) {
     eng::Handle<HomeController> h = eng::HandleOf(home);
-    eng::Button* b = UiKit::MakeButton(name, parent, "", {130, 130}, pos, color, [h, action] {
-        if (auto* c = h.get()) (c->*action)();
-    });
+    eng::Button* b = UiKit::MakeButton(name, parent, "", {130, 130}, pos, color);
+    if (action)
+        b->onClick.Subscribe([h, action] {
+            if (auto* c = h.get()) (c->*action)();
+        });
     Node* n = b->node();
     UiKit::AddImage(UiKit::Box("Icon", n, {76, 76}, {0, 18}), icon)->raycastTarget = false;
     UiKit::Display(UiKit::Label("Caption", n, UiKit::Tr(captionKey), 22, {126, 34}, {0, -42}, Color::White()));
@@ -78,14 +83,17 @@ eng::Text* Badge(Node* tile, const char* text) {
 }
 
 // A lock cover over a tile: the same raised plate as the tiles, in slate, so a locked tile reads
-// as a tile not open yet.
-Node* Lock(Node* parent, const char* name, Vec2 pos) {
+// as a tile not open yet. It takes the tile's taps: they go to the tile's own handler, which tells
+// the player when the tile opens.
+Node* Lock(Node* parent, const char* name, Vec2 pos, std::function<void()> onTap) {
     Node* n = UiKit::Box(name, parent, {130, 130}, pos);
     UiKit::AddImage(n, "button", Color::FromRGBA8(104, 110, 146));
     auto* lock = UiKit::AddImage(UiKit::Box("Icon", n, {64, 64}, {0, 18}), "lock");
     lock->raycastTarget = false;
     lock->pixelsPerUnitMultiplier = 2;  // the padlock at half its drawn size
     lock->node()->AddComponent<NativeSizeImage>();
+    auto* b = n->AddComponent<eng::Button>();
+    b->onClick.Subscribe(std::move(onTap));
     return n;
 }
 }  // namespace
@@ -100,7 +108,8 @@ void HomeView::Build() {
 
     // Header.
     Node* header = UiKit::Box("Header", root, {640, 110}, {0, 505});
-    Node* setting = Tile(header, "SettingButton", "settings", "setting_dialog_title", {-245, 0}, home, &HomeController::OnSettingClick);
+    Node* setting = Tile(header, "SettingButton", "settings", "setting_dialog_title", {-245, 0}, home, nullptr);
+    setting->AddComponent<ButtonSetting>();
     setting->sizeDelta = {100, 100};
     ShrinkIcon(setting);
     home->newSetting = UiKit::Box("New", setting, {24, 24}, {40, 40})->handle();
@@ -238,7 +247,9 @@ void HomeView::Build() {
     UiKit::AddImage(arrow, "arrow", ShellViews::Gold)->raycastTarget = false;
     arrow->SetActive(false);
     home->arrowGuideDaily = arrow->handle();
-    Node* dailyLock = Lock(left, "DailyLock", {0, 160});
+    Node* dailyLock = Lock(left, "DailyLock", {0, 160}, [h = eng::HandleOf(home)] {
+        if (h) h->OnDailyPuzzleClick();
+    });
     home->lockMonthText = eng::HandleOf(UiKit::Label("Month", dailyLock, "", 20, {120, 26}, {0, -24}, ShellViews::Soft));
     home->lockDayText = eng::HandleOf(UiKit::Label("Day", dailyLock, "", 22, {120, 26}, {0, -48}, ShellViews::Soft));
     home->dailyLock = dailyLock->handle();
@@ -251,7 +262,9 @@ void HomeView::Build() {
     UiKit::Display(UiKit::Label("Caption", vip->node(), UiKit::Tr("home_vip"), 22, {126, 34}, {0, -42}, Color::White()));
     vip->node()->AddComponent<eng::Canvas>();
     home->btnVipPuzzle = vip->node()->handle();
-    home->vipLock = Lock(left, "VipLock", {0, 15})->handle();
+    home->vipLock = Lock(left, "VipLock", {0, 15}, [h] {
+        if (h) h->OnClickSelectLevelVipPuzzle(true);
+    })->handle();
     Node* spin = Tile(left, "SpinHome", "spin", "spin", {0, -130}, home, &HomeController::ShowLuckySpinDialog);
     home->spinHome = spin->handle();
     // The badge of spins held, and a greyed wheel while offline (the press then explains).

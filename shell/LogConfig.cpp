@@ -21,6 +21,7 @@
 #include "foundation/Prefs.h"
 #include "foundation/Timer.h"
 #include "foundation/Toast.h"
+#include "level/RewardButtonControler.h"
 #include "online/GameAnalyticsController.h"
 #include "online/RealtimeDBController.h"
 #include "online/UserDetectController.h"
@@ -190,7 +191,13 @@ void LogConfig::UpdateAllUI() {
     PayingPredict paying = UserDetectController::payingPredict();
     UserType type = UserDetectController::GetUserType();
     std::string userType = paying >= PayingPredict::BUY_CONSUME ? "paying" : type == UserType::ADS_WHALE ? "ad_whale" : "normal";
-    std::string rewardType = endLevelRewardTypeName ? endLevelRewardTypeName() : "default";
+    std::string rewardType;
+    switch (RewardButtonControler::GetRewardTypeUser()) {
+        case RewardUserType::MINNOW: rewardType = "MINNOW"; break;
+        case RewardUserType::DOLPHINS: rewardType = "DOLPHINS"; break;
+        case RewardUserType::ADSWHALE: rewardType = "ADSWHALE"; break;
+        default: rewardType = "NONE";
+    }
     _logMessage += "- User IAP (none/buy_cancel/buy_consume/buy_non_consume/buy_both): " + Lower(PayingName(paying)) + "\n";
     _logMessage += "- User ADS (zero/ads_whale/engaged): " + Lower(UserTypeName(type)) + "\n";
     _logMessage += "- UserType (user_normal/paying/ads_whale): " + userType + "\n";

@@ -52,8 +52,6 @@ public:
     }();
     // The ads SDK's mediation debugging screen; unset: only logged.
     static inline std::function<void()> showMediationDebugger;
-    // The end-level video gift's kind for this player (its controller names it); unset: "default".
-    static inline std::function<std::string()> endLevelRewardTypeName;
 
     eng::Handle<eng::Node> passCodePanel, contentPanel, logLocalPanel;
     eng::Handle<TextInput> codeIpf, goldIpf, levelIpf, levelVipIpf, grammarIpf;

@@ -13,6 +13,8 @@
 #include "foundation/UiKit.h"
 #include "localisation/TextFormat.h"
 #include "shell/FeedbackForm.h"
+#include "shell/HomeController.h"
+#include "shell/PlatformPrompts.h"
 #include "foundation/Const.h"
 
 namespace {
@@ -32,7 +34,7 @@ void ButtonSound() {
 
 void AllowTrackingDialog::Start() {
     Dialog::Start();
-    Init(ConfigController::instance && ConfigController::instance->HasRewardATT);
+    Init(RewardOwed());
 }
 
 void AllowTrackingDialog::Init(bool hasReward) {
@@ -45,9 +47,30 @@ void AllowTrackingDialog::Init(bool hasReward) {
     SetShown(mainBlock, !hasReward);
 }
 
+bool AllowTrackingDialog::RewardClaimed() { return CUtils::GetIsClaimAchievementAllowTracking(); }
+
+bool AllowTrackingDialog::RewardOwed() {
+    auto* config = ConfigController::instance;
+    if (!config || RewardClaimed()) return false;
+    if (RequestATTracking::Instance && RequestATTracking::Instance->IsAllowed()) config->HasRewardATT = true;
+    return config->HasRewardATT;
+}
+
+bool AllowTrackingDialog::OfferReward() {
+    auto* dc = DialogController::instance;
+    if (!dc || dc->IsDialogShowing() || !RewardOwed()) return false;
+    dc->ShowDialog(DialogType::AllowTracking, DialogShow::DONT_SHOW_IF_OTHERS_SHOWING);
+    return true;
+}
+
 void AllowTrackingDialog::OpenSetting() {
     ButtonSound();
     CUtils::SetToSettingATT(true);  // the home screen checks the permission when the player is back
+    if (RequestATTracking::Instance) RequestATTracking::Instance->OpenSettingsIOS();
+    // The settings answer at once on this platform: the player is back straight away, and the
+    // prompt turns to its reward when tracking is now allowed.
+    if (HomeController::instance) HomeController::instance->CheckTurnOnATT();
+    if (ConfigController::instance && ConfigController::instance->HasRewardATT) Init(true);
 }
 
 void AllowTrackingDialog::Claim() {
@@ -56,6 +79,8 @@ void AllowTrackingDialog::Claim() {
         b->interactable = false;
     }
     ButtonSound();
+    CUtils::SetIsClaimAchievementAllowTracking(true);
+    if (ConfigController::instance) ConfigController::instance->HasRewardATT = false;
     auto alive = eng::HandleOf(this);
     auto done = [alive] {
         if (auto* self = alive.get()) self->Close();
@@ -67,6 +92,15 @@ void AllowTrackingDialog::Claim() {
         CurrencyController::CreditBalance(REWARD, VirtualCurrencyFrom::NONE, VirtualCurrencyValueType::FREE);
         done();
     }
+}
+
+void AllowTrackingEntry::Start() {
+    if (AllowTrackingDialog::RewardClaimed()) node()->SetActive(false);
+}
+
+void AllowTrackingEntry::Open() {
+    ButtonSound();
+    if (auto* dc = DialogController::instance) dc->ShowDialog(DialogType::AllowTracking, DialogShow::STACK);
 }
 
 void NotificationDialog::Start() {

@@ -17,6 +17,14 @@ class Text;
 class AllowTrackingDialog : public Dialog {
 public:
     static constexpr int REWARD = 100;
+    // Paid once: the flag also travels in the cloud save's achievement keys.
+    static bool RewardClaimed();
+    // The reward is owed: tracking is allowed and the reward not yet paid (also when it was
+    // allowed in a run that ended before the claim).
+    static bool RewardOwed();
+    // Opens the prompt with its reward when it is owed and no other dialog shows (the home
+    // screen asks); true when it opened.
+    static bool OfferReward();
     eng::Handle<eng::Button> allowButton, laterButton, claimBtn;
     eng::Handle<eng::Node> mainBlock, rewardBlock, posMoveGold;
     eng::Handle<eng::Text> numRewardText;
@@ -26,6 +34,17 @@ public:
     void OpenSetting();
     void Claim();
     std::string TypeName() const override { return "AllowTrackingDialog"; }
+
+protected:
+    void Start() override;
+};
+
+// The settings' entry to the tracking prompt: it opens the prompt over the settings and is
+// there only while the tracking reward has not been paid.
+class AllowTrackingEntry : public eng::Component {
+public:
+    void Open();
+    std::string TypeName() const override { return "AllowTrackingEntry"; }
 
 protected:
     void Start() override;

@@ -1,6 +1,7 @@
 #include "shell/PlatformPrompts.h"
 
 #include "foundation/MyLog.h"
+#include "platform/apps/InstalledApps.h"
 #include "shell/DialogControllerNew.h"
 #include "shell/ExternalLinks.h"
 
@@ -74,7 +75,7 @@ void UpdateManager::CheckForUpdate() {
 }
 
 bool DetectAppInstall::CheckPackageAppIsPresent(const std::string& package) {
-    if (!StorePlatform::installedPackages) return false;
+    if (!StorePlatform::installedPackages) return plat::InstalledApps::IsInstalled(package);
     for (const std::string& name : StorePlatform::installedPackages())
         if (name == package) return true;
     return false;

@@ -1,8 +1,8 @@
 // The thin components through which the game talks to the phone's store and system: the in-app
-// review flow, the newer-version check, the tracking-consent prompt (nothing on this platform)
-// and the installed-partner-app check. The platform services sit behind `StorePlatform`; with
-// nothing wired, review requests fail (so the store page opens), update queries fail, and no
-// package is installed.
+// review flow, the newer-version check, the tracking-consent prompt (the tracking settings'
+// switch on this platform) and the installed-partner-app check. The store services sit behind
+// `StorePlatform`; with nothing wired, review requests fail (so the store page opens), update
+// queries fail, and an app counts as installed when the platform's check finds it.
 #pragma once
 #include <functional>
 #include <optional>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Node.h"
+#include "platform/tracking/TrackingConsent.h"
 
 namespace StorePlatform {
 // The store's in-app review service: the request answers (ok, error code name); the launch
@@ -25,7 +26,7 @@ struct AppUpdateInfo {
 // The store's update service: (ok, error code name, information).
 inline std::function<void(std::function<void(bool, const std::string&, std::optional<AppUpdateInfo>)>)>
     requestAppUpdateInfo;
-// The package manager's installed packages.
+// The package manager's installed packages; unset: the platform's own check.
 inline std::function<std::vector<std::string>()> installedPackages;
 
 void Reset();
@@ -68,13 +69,14 @@ namespace iOSReviewRequest {
 inline void Request() {}  // nothing on this platform
 }
 
-// The tracking-consent prompt. On this platform it never asks and never answers.
+// The tracking-consent prompt. On this platform the system never asks: the permission is
+// the one the player gives in the tracking settings (the platform's stand-in).
 class RequestATTracking : public eng::Component {
 public:
     static inline RequestATTracking* Instance = nullptr;
     void ShowATT(std::function<void(bool)> callBack) { (void)callBack; }
-    void OpenSettingsIOS() {}
-    bool IsAllowed() const { return false; }
+    void OpenSettingsIOS() { plat::TrackingConsent::OpenSettings(); }
+    bool IsAllowed() const { return plat::TrackingConsent::Allowed(); }
     bool IsAvailableIOS14() const { return false; }
     bool CheckShowATTIntro() const { return false; }
     bool CheckShowATTToOpenSetting() const { return false; }

@@ -15,6 +15,8 @@
 #include "level/LevelStartChain.h"
 #include "level/MainController.h"
 #include "level/WinVeskoDialog.h"
+#include "modes/MainVipPuzzleController.h"
+#include "modes/SelectLevelVipPuzzleController.h"
 #include "puzzle/LineDrawer.h"
 #include "puzzle/Pan.h"
 #include "shell/HomeController.h"
@@ -125,6 +127,18 @@ std::optional<Block> WhatBlocks() {
         return Block{"dialog " + win->node()->name + " is open", win->node()->name, win->node()};
     if (auto* chain = LevelStartChain::instance; chain && chain->guideHintDialog && chain->guideHintDialog->activeInHierarchy())
         return Block{"the hint tutorial is open", "hint tutorial", chain->guideHintDialog.get(), chain->hintButton.get()};
+    // The spin guide asks for the spin button it lifts over its dimming.
+    if (auto* chain = LevelStartChain::instance; chain && chain->IsShowGuideSpin() && chain->guideSpin->activeInHierarchy())
+        return Block{"the spin guide is open", "spin guide", chain->guideSpin.get(), chain->spinButton.get()};
+    // The bot plays the main track: from the VIP screens the player goes back to it.
+    if (auto* vipSelect = SelectLevelVipPuzzleController::Instance(); vipSelect && !MainController::instance)
+        return Block{"the VIP level select is open", "VIP level select", nullptr, vipSelect->backBtn.get()};
+    if (MainVipPuzzleController::instance && !MainController::instance) {
+        eng::Node* back = nullptr;
+        for (eng::Node* n : eng::UiQuery::Controls())
+            if (n->name == "Back" && n->GetComponent<eng::Button>()) back = n;
+        return Block{"the VIP puzzle is open", "VIP puzzle", back, back};
+    }
     if (!MainController::instance) {
         if (Loading::Instance) return Block{"still loading", "loading screen", nullptr};
         if (HomeController::instance) return Block{"home screen", "home screen", nullptr};

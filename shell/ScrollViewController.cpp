@@ -52,6 +52,7 @@ void ScrollViewController::ConfigAndInit(int blocks, eng::Vec2 size) {
 void ScrollViewController::MoveToItemBlock(int idBlock, float offset) {
     eng::Node* content = Content(scrollRect);
     if (!content) return;
+    SetListIdByBlockView(idBlock);
     content->anchoredPosition.y = rowSize_.y * float(std::max(numBlock, RowsShown()) - idBlock) + offset;
     Refresh(true);
 }

@@ -10,12 +10,14 @@
 #include "foundation/CUtilsScene.h"
 #include "foundation/ConfigController.h"
 #include "foundation/Sound.h"
+#include "foundation/UiKit.h"
+#include "localisation/TextFormat.h"
 #include "online/AdsController.h"
 #include "shell/AssetBundleController.h"
 #include "shell/iOSHapticFeedback.h"
 
 namespace {
-constexpr int kHomeScene = 1, kGameplayScene = 2;
+constexpr int kGameplayScene = 2;
 
 eng::Node* ViewOf(const ScrollViewController& list) {
     auto* s = list.scrollRect.get();
@@ -140,7 +142,7 @@ void ScrollViewLevelSelect::CheckTitleChapter() {
     // The title is the chapter picture's own, keyed like the gameplay's by the background id of
     // the chapter's last level (the entry rule reads the chapter before from level 13 on).
     int t = AssetBundleController::BgIdOfLevel(a);
-    std::string title = textChapter ? textChapter(t) : "Chapter " + std::to_string(t + 1);
+    std::string title = textChapter ? textChapter(t) : l10n::Format(UiKit::Tr("chapter_number"), t + 1);
     if (auto* text = chapterText.get()) text->text = title;
     if (showChapterPicture) showChapterPicture(AssetBundleController::ChapterPicture(t));
 }
@@ -235,7 +237,3 @@ void SelectLevelController::CheckShowAvata(ItemBlock* itemBlock) {
     if ((!live || live->state != StateItemBlock::VIEW) && avata) avata->SetActive(false);
 }
 
-void SelectLevelController::OnBackClick() {
-    if (Sound::instance) Sound::instance->PlayButton(Sound::Button::Default);
-    CUtils::LoadScene(kHomeScene, true);
-}

@@ -75,7 +75,6 @@ public:
     void CheckShowAvata(ItemBlock* itemBlock);
     int GetLevelCurrent() const;
     int GetLevelUnlock() const;
-    void OnBackClick();
 
     static int BlockCount(int totalLevels) { return totalLevels / NUM_LEVELS + (totalLevels % NUM_LEVELS ? 1 : 0); }
     static int BlockId(int world, int subWorld) { return world * NUM_SUB_WORLD + subWorld; }

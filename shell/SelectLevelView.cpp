@@ -15,6 +15,7 @@
 #include "engine/world/Camera.h"
 #include "foundation/DialogController.h"
 #include "foundation/ScreenRatio.h"
+#include "foundation/MyButton.h"
 #include "foundation/UiKit.h"
 #include "shell/AnimComponents.h"
 #include "shell/AssetBundleController.h"
@@ -157,18 +158,6 @@ private:
 };
 
 // The back key leaves as the back control does, unless a dialog is open (it closes first).
-class EscapeGoesBack : public eng::Component {
-public:
-    eng::Handle<SelectLevelController> select;
-    std::string TypeName() const override { return "EscapeGoesBack"; }
-
-protected:
-    void Update() override {
-        if (!eng::Input::GetKeyDown("escape")) return;
-        if (DialogController::instance && DialogController::instance->IsDialogShowing()) return;
-        if (auto* s = select.get()) s->OnBackClick();
-    }
-};
 }  // namespace
 
 void SelectLevelView::Build() {
@@ -218,15 +207,17 @@ void SelectLevelView::Build() {
     Node* top = UiKit::Box("Top", root, {640, 120}, {0, -60});
     top->anchorMin = top->anchorMax = {0.5f, 1.f};
     UiKit::AddImage(top, "white", Color::FromRGBA8(24, 38, 84));
-    eng::Handle<SelectLevelController> h = eng::HandleOf(select);
-    UiKit::MakeButton("BackButton", top, "<", {76, 76}, {-260, 0}, UiKit::Palette::Orange, [h] {
-        if (h) h->OnBackClick();
-    });
-    top->AddComponent<EscapeGoesBack>()->select = h;
-    // The title between the back control and "My level".
-    eng::Text* title = UiKit::Display(UiKit::Label("ChapterText", top, "", 32, {330, 60}, {-38, 0}, ShellViews::Gold));
+    // Back home, by touch or by the back key while no dialog is open.
+    auto* back = UiKit::MakeButton("BackButton", top, "<", {76, 76}, {-260, 0}, UiKit::Palette::Orange)->node()->AddComponent<ButtonGotoScene>();
+    back->sceneIndex = 1;
+    back->useScreenFader = true;
+    back->useKeyCode = true;
+    back->keyCode = "escape";
+    UiKit::PictureButton("SettingButton", top, "settings", {60, 60}, {-180, 0})->node()->AddComponent<ButtonSetting>();
+    // The title between the settings and "My level".
+    eng::Text* title = UiKit::Display(UiKit::Label("ChapterText", top, "", 32, {270, 60}, {-8, 0}, ShellViews::Gold));
     // A soft shadow under the title, copying whatever the title reads.
-    eng::Text* shade = UiKit::Display(UiKit::Label("Shade", top, "", 32, {330, 60}, {-36, -3}, Color{0, 0, 0, 0.45f}));
+    eng::Text* shade = UiKit::Display(UiKit::Label("Shade", top, "", 32, {270, 60}, {-6, -3}, Color{0, 0, 0, 0.45f}));
     shade->raycastTarget = false;
     shade->node()->SetSiblingIndex(title->node()->GetSiblingIndex());
     shade->node()->AddComponent<TextFollow>()->textToFollow = eng::HandleOf(title);

@@ -94,11 +94,6 @@ bool IsUserIAPClickMistake() {
     return (now - *timeStartShowShop).TotalSeconds() < 2.0;
 }
 
-void MarkShopOpened(bool fromHintButton) {
-    timeStartShowShop = eng::Clock::Now();
-    isHintClickShowShop = fromHintButton;
-}
-
 bool IsHintClickShowShop() { return isHintClickShowShop; }
 void SetHintClickShowShop(bool value) { isHintClickShowShop = value; }
 void StampShopOpening() { timeStartShowShop = eng::Clock::Now(); }

@@ -37,7 +37,6 @@ void SetTotalRevIAP(float value);
 // Stamps the buy tap; true when it came within 2 s of the shop opening and the shop was not
 // opened from the hint button. The shop writes the opening moment and the hint flag.
 bool IsUserIAPClickMistake();
-void MarkShopOpened(bool fromHintButton);
 // The shop was opened from the hint button (the hint button sets it; leaving the shop clears it).
 bool IsHintClickShowShop();
 void SetHintClickShowShop(bool value);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 
 #include "engine/Files.h"
 #include "engine/Log.h"
@@ -15,11 +16,13 @@
 #include "engine/ui/Image.h"
 #include "engine/web/WebConfig.h"
 #include "engine/web/WebRequest.h"
+#include "events/AchievementController.h"
 #include "foundation/FileManager.h"
 #include "foundation/MyLog.h"
 #include "online/AdsController.h"
 #include "online/FirebaseAnalyticsController.h"
 #include "shell/ExternalLinks.h"
+#include "shell/PlatformPrompts.h"
 
 std::array<std::string, 9> PromotionController::storeLinks = {
     "market://details?id=com.korvana.qab", "market://details?id=com.korvana.qej", "market://details?id=com.korvana.qlo",
@@ -52,12 +55,8 @@ void PromotionController::OnDestroy() {
 void PromotionController::OpenLink(GameID gameId) {
     int id = int(gameId);
     std::string url = id >= 0 && id < int(storeLinks.size()) ? storeLinks[size_t(id)] : "";
-    // The store page of the app, through the shell's own page opener unless a test watches.
     eng::Log::Info("[PROMOTION] open " + (url.empty() ? std::string("<empty>") : url));
-    if (openURL)
-        openURL(url);
-    else
-        ExternalLinks::Open(url);
+    ExternalLinks::Open(url);
 }
 
 bool PromotionController::HasInstall(GameID id) const {
@@ -66,7 +65,14 @@ bool PromotionController::HasInstall(GameID id) const {
 }
 
 void PromotionController::InitInstallApp() {
-    for (int i = 0; i < int(_installed.size()); ++i) _installed[size_t(i)] = isAppInstalled && isAppInstalled(GameID(i));
+    // By GameID: QAB, QEJ, QLO, QUN, QAY, QOB, QEK, QYA, QNU.
+    static constexpr bool (*checks[])() = {
+        DetectAppInstall::HasInstallQAB, DetectAppInstall::HasInstallQEJ, DetectAppInstall::HasInstallQLO,
+        DetectAppInstall::HasInstallQUN, DetectAppInstall::HasInstallQAY, DetectAppInstall::HasInstallQOB,
+        DetectAppInstall::HasInstallQEK, DetectAppInstall::HasInstallQYA, DetectAppInstall::HasInstallQNU,
+    };
+    static_assert(std::size(checks) == std::tuple_size_v<decltype(_installed)>);
+    for (size_t i = 0; i < _installed.size(); ++i) _installed[i] = checks[i]();
     if (onCheckAppInstall.HasListeners()) onCheckAppInstall.Raise();
 }
 
@@ -75,7 +81,7 @@ void PromotionController::OnApplicationPause(bool paused) {
     auto* ads = AdsController::instance;
     if (!ads || ads->resumeFromAds) return;
     InitInstallApp();
-    if (updateNumAchievement) updateNumAchievement();
+    if (auto* quests = AchievementController::Instance) quests->UpdateNumAchievement();
 }
 
 bool PromotionController::IsUnsafeName(const std::string& name) {

@@ -37,10 +37,6 @@ public:
     // Raised after every refresh of the installed flags.
     static inline CheckAppInstall onCheckAppInstall;
 
-    // The platform's services the controller uses; each is skipped (or answers "no") while unset.
-    static inline std::function<bool(GameID)> isAppInstalled;
-    static inline std::function<void(const std::string& url)> openURL;
-    static inline std::function<void()> updateNumAchievement;
     // The promoted apps' store pages by GameID (configuration of the maker's catalogue).
     static std::array<std::string, 9> storeLinks;
 

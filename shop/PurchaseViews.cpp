@@ -1,6 +1,7 @@
 #include "shop/PurchaseViews.h"
 
 #include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/UiKit.h"
@@ -79,7 +80,12 @@ DiscountPriceText* DiscountOn(Node* control, float priceOriginal, float discount
     float width = spot->size().x;
     auto* old = UiKit::Label("OldPrice", control, "", 24, {width, 32}, {at.x, at.y + spot->size().y / 2 + 18},
                              Color(0.45f, 0.40f, 0.50f, 1));
-    UiKit::AddImage(UiKit::Box("Strike", old->node(), {width * 0.7f, 3}), "", P::Red)->raycastTarget = false;
+    // The box hugs the old price, and the line across it is as wide as the price and a little more.
+    old->node()->AddComponent<eng::ContentSizeFitter>()->horizontalFit = eng::ContentSizeFitter::FitMode::PreferredSize;
+    Node* strike = UiKit::Box("Strike", old->node(), {8, 3});
+    strike->anchorMin = {0, .5f};
+    strike->anchorMax = {1, .5f};
+    UiKit::AddImage(strike, "", P::Red)->raycastTarget = false;
     auto* discount = control->AddComponent<DiscountPriceText>();
     discount->priceOriginal = priceOriginal;
     discount->discountPrice = discountPrice;

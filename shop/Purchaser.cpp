@@ -10,7 +10,6 @@
 #include "events/AchievementController.h"
 #include "events/LuckySpinDialog.h"
 #include "events/PiggyBankDialog.h"
-#include "events/SpinButtonHome.h"
 #include "foundation/CPlayerPrefs.h"
 #include "foundation/ConfigController.h"
 #include "foundation/CUtilsPrefs.h"
@@ -37,7 +36,6 @@
 #include "online/LocalFunnel.h"
 #include "shell/AssetBundleController.h"
 #include "shell/DialogControllerNew.h"
-#include "shell/HomeController.h"
 #include "shop/ProductAnalytics.h"
 #include "shop/RemoveAdsDialog.h"
 #include "shop/SaleIAPDialog.h"
@@ -157,17 +155,7 @@ void CloseFirstInterOffer() {
 void SpinsChanged() {
     if (DialogController* dc = DialogController::instance)
         if (LuckySpinDialog* wheel = dc->GetLuckySpinDialog()) wheel->UpLabelSpin(false);
-    if (MainController* play = MainController::instance) {
-        play->ShowNumberSpins();
-        play->LoadAnimSpin();
-    } else if (MainVipPuzzleController* vip = MainVipPuzzleController::instance) {
-        vip->ShowNumberSpins();
-        vip->LoadAnimSpin();
-    } else if (HomeController* home = HomeController::instance) {
-        if (eng::Node* spin = home->spinHome.get())
-            if (auto* button = spin->GetComponent<SpinButtonHome>()) button->UpdateNumHint();
-        home->LoadAnimSpin();
-    }
+    LuckySpinDialog::RefreshScreenSpin();
 }
 
 void BeeCountChanged() {

@@ -83,10 +83,11 @@ public:
 
     // --- VIP daily reward ---
     void InitSubscription();
-    // Today's VIP coins are due: only to a player with an active VIP subscription.
+    // The VIP player: the VIP track is open (above level VIP_FROM_LEVEL, or a VIP subscription).
+    static constexpr int VIP_FROM_LEVEL = 80;
+    static bool IsVipMember();
+    // Today's VIP coins are due: a VIP player whose loaded record holds no entry for today.
     bool HasColectVipReward();
-    // The VIP subscription's stored ads-free state ("no_ads").
-    static bool HasActiveSubscription();
     void SubscriptionCollectDone();
     bool IAPSubscriptionIsCollect(const eng::DateTime& dateTime);
     void SaveIAPSubscription();

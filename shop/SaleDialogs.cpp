@@ -182,10 +182,11 @@ void SaleDialog::OnDisable() {
 // --- SaleIAPDialog ---
 
 std::string SaleIAPDialog::FormatTimeEndEndLess(eng::TimeSpan span) {
-    if (span.TotalSeconds() < 0) return "0d 0h 0m";
+    const std::string dayUnit = DialogControllerNew::DayUnit(), hourUnit = DialogControllerNew::HourUnit();
+    if (span.TotalSeconds() < 0) return "0" + dayUnit + " 0" + hourUnit + " 0m";
     int d = span.Days(), h = span.Hours(), m = span.Minutes(), s = span.Seconds();
-    if (d > 0) return std::to_string(d) + "d " + std::to_string(h) + "h";
-    if (h > 0) return std::to_string(h) + "h " + std::to_string(m) + "m";
+    if (d > 0) return std::to_string(d) + dayUnit + " " + std::to_string(h) + hourUnit;
+    if (h > 0) return std::to_string(h) + hourUnit + " " + std::to_string(m) + "m";
     if (m > 0) return std::to_string(m) + "m " + std::to_string(s) + "s";
     return std::to_string(s) + "s";
 }

@@ -1,5 +1,7 @@
 #include "shop/ShopViews.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/DialogClips.h"
@@ -85,7 +87,8 @@ ItemShop* ProductCard(Node* parent, PlacementIAP placement, const std::string& n
     UiKit::AddImage(coins, "coins")->raycastTarget = false;
     coins->SetActive(false);
     card->goldSaleText = H(UiKit::Label("GoldSale", n, "", 30, {160, 44}, {10, top - 46}, kGold));
-    card->moreText = H(UiKit::Label("More", n, "", 24, {130, 60}, {200, top - 10}, P::Red));
+    // The bonus share sits over the buy button, clear of it.
+    card->moreText = H(UiKit::Label("More", n, "", 24, {130, 30}, {210, std::max(top - 10, 28.f)}, P::Red));
     float row = -height / 2 + 30;
     // Each booster count beside its picture (the count's child: it shows only with a count).
     auto count = [&](const char* name, const char* picture, float x) {
@@ -182,12 +185,15 @@ SpecialDealItem* DealTile(Node* strip, const std::string& name, SpecialDealType 
     tile->specialDealType = type;
     tile->specialDealShop = eng::HandleOf(shop);
     tile->button = eng::HandleOf(button);
-    tile->amount = H(UiKit::Label("Amount", n, "", 30, {150, 40}, {0, 20}));
-    tile->saleOffBanner = H(UiKit::Label("Offer", n, "", 22, {100, 30}, {40, 78}, P::Red));
+    // Top down: the goods' picture with the offer beside it, the amount, the price.
+    tile->amount = H(UiKit::Label("Amount", n, "", 30, {150, 36}, {0, 12}));
+    tile->saleOffBanner = H(UiKit::Label("Offer", n, "", 22, {76, 30}, {44, 74}, P::Red));
     Node* buy = UiKit::Box("Buy", n, {150, 50}, {0, -60});
     UiKit::AddImage(buy, "button", P::Green)->raycastTarget = false;
     tile->buyButton = buy->handle();
-    tile->priceText = H(UiKit::Label("Price", buy, UiKit::Tr("free"), 24, {140, 40}, {}, Color::White()));
+    // The store deal's own buttons take the price's place.
+    tile->priceText = H(UiKit::Label("Price", buy, type == SpecialDealType::DealIAP ? "" : UiKit::Tr("free"), 24, {140, 40},
+                                     {}, Color::White()));
     if (type == SpecialDealType::AdsReward) {
         Node* ad = UiKit::Box("WatchAd", buy, {40, 40}, {-50, 0});
         UiKit::AddImage(ad, "video")->raycastTarget = false;
@@ -207,9 +213,13 @@ SpecialDealItem* DealTile(Node* strip, const std::string& name, SpecialDealType 
     static const char* kCoinDealPictures[] = {"hint", "pickup", "powerup"};
     static const char* kStorePictures[] = {"coin", "hint", "pickup", "powerup", "bee"};
     const bool coinDeal = type == SpecialDealType::DealCoin;
+    if (type == SpecialDealType::AdsReward) {  // the free deal pays coins
+        UiKit::AddImage(UiKit::Box("Item_coin", n, {60, 60}, {-20, 60}), "coin")->raycastTarget = false;
+        return tile;
+    }
     for (int i = 0; i < (coinDeal ? 3 : 5); ++i) {
         const char* picture = coinDeal ? kCoinDealPictures[i] : kStorePictures[i];
-        Node* pic = UiKit::Box(std::string("Item_") + picture, n, {64, 64}, {0, 60});
+        Node* pic = UiKit::Box(std::string("Item_") + picture, n, {60, 60}, {-20, 60});
         UiKit::AddImage(pic, picture)->raycastTarget = false;
         pic->SetActive(false);
         tile->listItemImage.push_back(pic->handle());
@@ -315,7 +325,8 @@ void BuildShop(Node& root) {
     auto shell = DialogViews::BuildShell(root, *shop, size, UiKit::Tr("shop_title"), "");
     shell.panel->Find("Message")->SetActive(false);
 
-    Node* header = UiKit::Box("Header", shell.panel, {600, 70}, {0, size.y / 2 - 170});
+    // Under the title ribbon: the coin balance, then the booster counters.
+    Node* header = UiKit::Box("Header", shell.panel, {600, 70}, {0, size.y / 2 - 186});
     // Cards scroll away beneath the counters, down to where the list's top padding ends.
     UiKit::AddImage(UiKit::Box("Backdrop", header, {600, 140}), "", P::Panel);
     header->SetAsLastSibling();
@@ -393,7 +404,7 @@ void BuildShop(Node& root) {
     shop->checkImpressionIAP = eng::HandleOf(detector->AddComponent<CheckImpressionIAP>());
     header->SetAsLastSibling();
     // The coin balance, counting up as bought coins land.
-    Node* balance = UiKit::Box("Balance", shell.panel, {210, 60}, {-size.x / 2 + 125, size.y / 2 - 60});
+    Node* balance = UiKit::Box("Balance", shell.panel, {210, 56}, {0, size.y / 2 - 116});
     UiKit::AddImage(balance, "panel_small", Color(0.36f, 0.20f, 0.55f, 0.12f))->raycastTarget = false;
     Node* coin = UiKit::Box("Coin", balance, {46, 46}, {-72, 0});
     UiKit::AddImage(coin, "coin")->raycastTarget = false;
@@ -448,16 +459,16 @@ struct SaleLook {
     const char* path;
     DialogType type;
     PlacementIAP placement;
-    const char* title;
+    const char* titleKey;  // a row of the UI text table
     bool countdown;
 };
 constexpr SaleLook kSales[] = {
-    {"Dialog/StarterSaleDialog", DialogType::SaleStarterKit, PlacementIAP::PACK1, "STARTER KIT", true},
-    {"Dialog/SaleDoubleGoldDialog", DialogType::SaleDoubleGold, PlacementIAP::SALE_DOUBLE_IN_DIALOG, "DOUBLE COINS SALE", true},
-    {"Dialog/SaleSpecialDialog", DialogType::SaleSpecial, PlacementIAP::SALE_SPECIAL_IN_DIALOG, "SPECIAL SALE", true},
-    {"Dialog/SaleRemoveAdsDialog", DialogType::SaleRemoveAds, PlacementIAP::SALE_REMOVE_ADS_IN_DIALOG, "REMOVE ADS SALE", true},
-    {"Dialog/SaleSuperDialog", DialogType::SaleSuper, PlacementIAP::SALE_SUPER_IN_DIALOG, "SUPER SALE", false},
-    {"Dialog/SaleBigestDialog", DialogType::SaleBigest, PlacementIAP::SALE_BIGEST_IN_DIALOG, "BIGGEST SALE EVER", true},
+    {"Dialog/StarterSaleDialog", DialogType::SaleStarterKit, PlacementIAP::PACK1, "home_starter_sale", true},
+    {"Dialog/SaleDoubleGoldDialog", DialogType::SaleDoubleGold, PlacementIAP::SALE_DOUBLE_IN_DIALOG, "shop_title_double", true},
+    {"Dialog/SaleSpecialDialog", DialogType::SaleSpecial, PlacementIAP::SALE_SPECIAL_IN_DIALOG, "home_special_sale", true},
+    {"Dialog/SaleRemoveAdsDialog", DialogType::SaleRemoveAds, PlacementIAP::SALE_REMOVE_ADS_IN_DIALOG, "shop_title_remove_ads_sale", true},
+    {"Dialog/SaleSuperDialog", DialogType::SaleSuper, PlacementIAP::SALE_SUPER_IN_DIALOG, "sale_title_super", false},
+    {"Dialog/SaleBigestDialog", DialogType::SaleBigest, PlacementIAP::SALE_BIGEST_IN_DIALOG, "shop_title_bigest", true},
 };
 
 void BuildSaleIAP(Node& root, const SaleLook& look) {
@@ -467,7 +478,7 @@ void BuildSaleIAP(Node& root, const SaleLook& look) {
     d->isSale = look.type != DialogType::SaleStarterKit;
     d->hasCountDownTime = look.countdown;
     Vec2 size{580, 760};
-    auto shell = DialogViews::BuildShell(root, *d, size, look.title, "");
+    auto shell = DialogViews::BuildShell(root, *d, size, UiKit::Tr(look.titleKey), "");
     Node* p = shell.panel;
     p->Find("Message")->SetActive(false);
     d->bgImage = eng::HandleOf(UiKit::AddImage(UiKit::Box("Banner", p, {540, 260}, {0, 150}), ""));
@@ -589,6 +600,9 @@ void BuildVipReward(Node& root, const std::string& titleText) {
     Vec2 size{540, 560};
     auto shell = DialogViews::BuildShell(root, *d, size, titleText, UiKit::Tr("vip_reward_message"));
     d->goldText = H(UiKit::Label("Gold", shell.panel, "", 44, {240, 60}, {0, -40}, kGold));
+    Node* crown = UiKit::Box("VipCrown", shell.panel, {90, 90}, {0, 140});
+    UiKit::AddImage(crown, "crown")->raycastTarget = false;
+    crown->AddComponent<SetActiveVipSubscription>();
     auto* claim = UiKit::MakeButton("Claim", shell.panel, UiKit::Tr("claim"), {240, 90}, {0, -size.y / 2 + 90}, P::Green);
     d->claimButton = eng::HandleOf(claim);
     d->posMoveGold = d->goldText->node()->handle();
@@ -710,6 +724,9 @@ void BuildPromotion(Node& root) {
     dot->SetActive(false);
     d->indicatorsPreb = dot->handle();
     UiKit::MakeButton("Close", p, "X", {64, 64}, {size.x / 2 - 40, size.y / 2 - 40}, P::Red, [d] { d->Close(); });
+    // All of the developer's apps on the store.
+    UiKit::MakeButton("MoreGames", p, UiKit::Tr("setting_dialog_more_games"), {260, 60}, {0, -size.y / 2 + 42}, P::Title)
+        ->node()->AddComponent<ButtonMoreGames>();
 }
 }  // namespace
 

@@ -61,9 +61,6 @@ public:
     void BuyCoinDeal(const DealCoinItems& item);
     void PurchaseIAPComplete();
 
-    // Replaces the start of the tile's rewarded video (tests, tools); unset: the tile's button.
-    static inline std::function<void(RewardedButton* rewardedButton)> startRewardedVideo;
-
     std::string TypeName() const override { return "SpecialDealItem"; }
 
 protected:

@@ -242,9 +242,7 @@ void SpecialDealItem::OnClickAdsReward(int numItem, bool isAds) {
         config->specialDealNumItem = numItem;
         config->videoRewardType = VideoRewardType::SPECIAL_DEAL;
     }
-    if (startRewardedVideo)
-        startRewardedVideo(rewardedButton.get());
-    else if (auto* video = rewardedButton.get())
+    if (auto* video = rewardedButton.get())
         video->OnClick();
     else
         MyLog::Log("[DEAL] no rewarded video to start");

@@ -120,7 +120,7 @@ void VipMusicDialog::Init() {
         auto* item = itemVipMusics[i].item.get();
         if (!item) continue;
         item->node()->SetActive(true);
-        item->Init(int(i), names[i], groupMusic.get());
+        item->Init(int(i), Music::ShownName(i, names[i]), groupMusic.get());
     }
 }
 

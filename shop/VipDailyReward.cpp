@@ -4,8 +4,10 @@
 
 #include "engine/Clock.h"
 #include "foundation/CUtilsPrefs.h"
+#include "foundation/ConfigController.h"
 #include "foundation/CUtilsTime.h"
 #include "foundation/MyLog.h"
+#include "foundation/Prefs.h"
 #include "shell/DialogControllerNew.h"
 #include "shell/HomeController.h"
 #include "shop/Purchaser.h"
@@ -71,10 +73,15 @@ bool Purchaser::IAPSubscriptionIsCollect(const eng::DateTime&) {
     return false;
 }
 
-bool Purchaser::HasActiveSubscription() { return CUtils::IsNoAds(); }
+// The VIP coins are a VIP benefit, beside the VIP puzzle track: the player the track is open to
+// (from level 81, or with a VIP subscription on record) is the VIP player.
+bool Purchaser::IsVipMember() {
+    int levelShown = ConfigController::instance ? ConfigController::instance->GetLevelMaxReached() + 1 : 1;
+    return levelShown > VIP_FROM_LEVEL || !Prefs::FirstSubVip();
+}
 
-// The day record alone would hand the paid VIP coins to every player, subscribed or not.
+// Before the first store sweep has loaded the record, the reward is not due.
 bool Purchaser::HasColectVipReward() {
-    if (!_iapSubscriptionData || !HasActiveSubscription()) return false;
+    if (!_iapSubscriptionData || !IsVipMember()) return false;
     return !IAPSubscriptionIsCollect(eng::Clock::Now());
 }

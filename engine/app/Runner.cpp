@@ -178,6 +178,7 @@ int RunApp(const AppOptions& o, const std::function<void()>& registerScenes, con
         t.press = b.press;
         t.move = b.move;
         t.release = b.release;
+        t.wheel = b.wheel;
         t.key = b.key;
         t.resize = b.resize;
         if (shots) {

@@ -19,6 +19,7 @@ struct RunnerBackend {
     std::function<void(const std::string&)> screenshot;
     std::function<void(float, float)> press, move;
     std::function<void()> release;
+    std::function<void(float)> wheel;
     std::function<void(const std::string&)> key;
     std::function<void(int, int)> resize;          // script resize: the window's new size
     std::function<void(const std::string&)> text;  // typed text

@@ -373,6 +373,9 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, s
         } else if (word == "press" || word == "move" || word == "tap") {
             c.kind = word == "press" ? ScriptCommand::Press : word == "move" ? ScriptCommand::Move : ScriptCommand::Tap;
             ok = bool(ls >> c.x >> c.y);
+        } else if (word == "wheel") {
+            c.kind = ScriptCommand::Wheel;
+            ok = bool(ls >> c.y) && std::isfinite(c.y);
         } else if (word == "release") {
             c.kind = ScriptCommand::Release;
         } else if (word == "resize") {
@@ -418,6 +421,7 @@ ScriptResult PlayScript(const std::vector<ScriptCommand>& commands, const Script
             case ScriptCommand::Press: call(t.press, c.x, c.y); t.stepFrame(); break;
             case ScriptCommand::Move: call(t.move, c.x, c.y); t.stepFrame(); break;
             case ScriptCommand::Release: call(t.release); t.stepFrame(); break;
+            case ScriptCommand::Wheel: call(t.wheel, c.y); t.stepFrame(); break;
             case ScriptCommand::Tap: player.TapAt({c.x, c.y}); break;
             case ScriptCommand::Key: call(t.key, c.text); t.stepFrame(); break;
             case ScriptCommand::Shot: call(t.shot, c.text); break;

@@ -1,6 +1,7 @@
 // Scripted input for headless runs and scenario tests, one command a line.
 // In screen pixels:
 //   wait S | frames N | press X Y | move X Y | release | tap X Y | key NAME | shot FILE.png
+//   wheel N              N mouse-wheel notches where the pointer is (N < 0: towards the player)
 //   resize WxH           the window (or the headless screen) takes that size, as a player drags it
 // By what the screen shows (NAME: a node's name, or the end of its path "Panel/Close"):
 //   tap-node NAME        tap the topmost active node so named (waits up to 10 s for it)
@@ -27,7 +28,7 @@ namespace eng {
 
 struct ScriptCommand {
     enum Kind {
-        Wait, Frames, Press, Move, Release, Tap, Key, Shot, Resize,
+        Wait, Frames, Press, Move, Release, Tap, Key, Shot, Wheel, Resize,
         TapNode, TapText, DragWord, WaitNode, WaitGone, ExpectNode, ExpectGone, ExpectText, ExpectLayout, Type, TypeFrom, Drop
     } kind;
     double seconds = 0;  // wait, or the time limit of a wait-node / wait-gone
@@ -48,6 +49,7 @@ struct ScriptTarget {
     std::function<double()> now;      // unscaled seconds
     std::function<void(float, float)> press, move;
     std::function<void()> release;
+    std::function<void(float)> wheel;  // notches, y > 0: away from the player
     std::function<void(const std::string&)> key, shot;
     std::function<void(int, int)> resize;  // the window's new size
     std::function<void(const std::string&)> text;  // typed text (UTF-8)

@@ -21,6 +21,7 @@ struct State {
     bool installed = false;
     bool held = false, down = false, up = false;
     Vec2 pos, prevPos, delta;
+    Vec2 pendingScroll, scroll;
     std::set<std::string> keysHeld, keysDown, keysUp;
     std::string pendingText, text;
     std::vector<std::string> pendingDropped, dropped;
@@ -50,6 +51,7 @@ void Input::Reset() {
     s.queue.clear();
     s.held = s.down = s.up = false;
     s.pos = s.prevPos = s.delta = {};
+    s.pendingScroll = s.scroll = {};
     s.keysHeld.clear();
     s.keysDown.clear();
     s.keysUp.clear();
@@ -89,6 +91,11 @@ void Input::InjectKeyUp(std::string_view name) {
     S().queue.push_back({Pending::KeyUp, {}, Lower(name)});
 }
 
+void Input::InjectScroll(float x, float y) {
+    Install();
+    S().pendingScroll += Vec2{x, y};
+}
+
 void Input::InjectText(std::string_view utf8) {
     Install();
     S().pendingText += utf8;
@@ -109,6 +116,8 @@ void Input::BeginFrame() {
     s.pendingText.clear();
     s.dropped = std::move(s.pendingDropped);
     s.pendingDropped.clear();
+    s.scroll = s.pendingScroll;
+    s.pendingScroll = {};
     s.down = s.up = false;
     s.keysDown.clear();
     s.keysUp.clear();
@@ -167,7 +176,7 @@ void Input::BeginFrame() {
         if (stop) break;
         s.queue.pop_front();
     }
-    s.delta = s.pos - s.prevPos;
+    s.delta = s.down ? Vec2{} : s.pos - s.prevPos;
 }
 
 bool Input::GetMouseButtonDown(int button) { return button == 0 && S().down; }
@@ -175,6 +184,7 @@ bool Input::GetMouseButton(int button) { return button == 0 && S().held; }
 bool Input::GetMouseButtonUp(int button) { return button == 0 && S().up; }
 Vec2 Input::mousePosition() { return S().pos; }
 Vec2 Input::mouseDelta() { return S().delta; }
+Vec2 Input::mouseScrollDelta() { return S().scroll; }
 
 int Input::touchCount() {
     const State& s = S();

@@ -42,6 +42,8 @@ public:
     static void InjectText(std::string_view utf8);
     // A file dropped on the window (its path).
     static void InjectDroppedFile(std::string_view path);
+    // Mouse-wheel notches; y > 0: turned away from the player.
+    static void InjectScroll(float x, float y);
 
     // Applies the queued input to this frame's state (the pre-frame hook).
     static void BeginFrame();
@@ -51,7 +53,11 @@ public:
     static bool GetMouseButton(int button);
     static bool GetMouseButtonUp(int button);
     static Vec2 mousePosition();
+    // Pointer motion since the last frame; none on the frame a press lands (a finger that
+    // touches down has not moved).
     static Vec2 mouseDelta();
+    // Wheel notches turned this frame.
+    static Vec2 mouseScrollDelta();
     static int touchCount();
     static Touch GetTouch(int index);
     static bool GetKeyDown(std::string_view name);

@@ -27,6 +27,7 @@ void WindowInput::Feed(const InputEvents& events) {
                 break;
         }
     }
+    if (events.wheel.x != 0 || events.wheel.y != 0) Input::InjectScroll(events.wheel.x, events.wheel.y);
     for (const std::string& k : events.keys) Input::InjectKey(k);
     if (!events.text.empty()) Input::InjectText(events.text);
     for (const std::string& f : events.dropped) Input::InjectDroppedFile(f);

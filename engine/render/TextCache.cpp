@@ -25,7 +25,7 @@ std::string KeyOf(const TextRun& run, float scale) {
     k.reserve(run.text.size() + 96);
     k += run.text;
     k += '\x1f';
-    for (float v : {s.fontSize, s.color.r, s.color.g, s.color.b, s.bestFitMin, s.bestFitMax, s.lineSpacing,
+    for (float v : {s.fontSize, s.color.r, s.color.g, s.color.b, s.bestFitMin, s.bestFitMax, s.shrinkMin, s.lineSpacing,
                     run.box.w, run.box.h, scale})
         AppendFloat(k, v);
     k += static_cast<char>('0' + static_cast<int>(s.hAlign));
@@ -117,6 +117,7 @@ TextCache::Entry TextCache::Render(const TextRun& run, float scale) {
     st.fontSize *= scale;
     st.bestFitMin *= scale;
     st.bestFitMax *= scale;
+    st.shrinkMin *= scale;
     e.layout = TextLayout::Layout(run.text, st, {run.box.w * scale, run.box.h * scale}, fonts_);
 
     struct Piece {

@@ -227,6 +227,12 @@ void Window::Translate(const SDL_Event& e, Vec2 scale, Vec2 outputSize, InputEve
             out.pointer.push_back({t, e.tfinger.x * outputSize.x, e.tfinger.y * outputSize.y, id});
             break;
         }
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+            out.wheel += Vec2{float(e.wheel.x), float(e.wheel.y)} * flip;
+            break;
+        }
         case SDL_TEXTINPUT: out.text += e.text.text; break;
         case SDL_DROPFILE:
             if (e.drop.file) {

@@ -31,6 +31,7 @@ struct InputEvents {
     std::string text;               // typed text, UTF-8
     std::vector<std::string> dropped;  // files dropped on the window (paths)
     std::vector<std::string> keys;  // key downs by name: "escape" (also the platform back key), "a", "return", "space" ...
+    Vec2 wheel;                     // mouse-wheel notches; y > 0: turned away from the player
     bool quit = false;
     bool resized = false;
     // The window lost or gained the keyboard focus, was minimised or restored, in that order.

@@ -47,7 +47,8 @@ struct Line {
 
 class Layouter {
 public:
-    Layouter(const TextStyle& st, float size, FontMetrics& m) : style_(st), size_(size), m_(m) {}
+    Layouter(const TextStyle& st, float size, FontMetrics& m, bool breakWords = false)
+        : style_(st), size_(size), m_(m), breakWords_(breakWords) {}
 
     TextLayoutResult Run(const std::vector<TextSpan>& spans, Vec2 box) {
         auto tokens = Tokenise(spans);
@@ -75,13 +76,16 @@ public:
             for (auto& p : pending) lines.back().Add(p);
             pending.clear();
             pendingW = 0;
-            if (maxW > 0 && lines.back().width + w > maxW) {
+            if (maxW > 0 && lines.back().width + w > maxW && breakWords_) {
                 BreakWord(t.pieces, maxW, lines, newLine);
+                broke_ = true;
             } else {
                 for (auto& p : t.pieces) lines.back().Add(p);
             }
         }
-        return Place(lines, box);
+        TextLayoutResult r = Place(lines, box);
+        r.brokeWord = broke_;
+        return r;
     }
 
 private:
@@ -135,7 +139,7 @@ private:
         return out;
     }
 
-    // A word wider than a whole line is cut between code points.
+    // A word wider than a whole line is cut between code points (only when asked: the last resort).
     template <class NewLine>
     void BreakWord(const std::vector<Piece>& pieces, float maxW, std::vector<Line>& lines, NewLine& newLine) {
         for (auto& p : pieces) {
@@ -238,7 +242,24 @@ private:
     const TextStyle& style_;
     float size_;
     FontMetrics& m_;
+    bool breakWords_;
+    bool broke_ = false;
 };
+
+// The largest whole size in [lo, hi] at which the text fits with every word whole; when none
+// does, the size lo with overlong words cut.
+TextLayoutResult LargestFitting(const std::vector<TextSpan>& spans, const TextStyle& st, Vec2 box, FontMetrics& m, int lo,
+                                int hi) {
+    TextLayoutResult best = Layouter(st, static_cast<float>(lo), m).Run(spans, box);
+    if (!best.fits) return Layouter(st, static_cast<float>(lo), m, true).Run(spans, box);
+    while (lo < hi) {
+        int mid = (lo + hi + 1) / 2;
+        auto r = Layouter(st, static_cast<float>(mid), m).Run(spans, box);
+        if (r.fits) { lo = mid; best = std::move(r); }
+        else hi = mid - 1;
+    }
+    return best;
+}
 
 }  // namespace
 
@@ -248,20 +269,17 @@ TextLayoutResult Layout(std::string_view text, const TextStyle& style, Vec2 box,
     auto spans = style.richText ? ParseRichText(text) : PlainText(text);
     TextStyle st = style;
     if (!(st.fontSize > 0)) st.fontSize = 1;
-    if (!style.bestFit) return Layouter(st, st.fontSize, metrics).Run(spans, box);
-
-    // Largest whole size in [min, max] that fits; the smallest if none does.
-    int lo = std::max(1, static_cast<int>(std::floor(std::min(style.bestFitMin, style.bestFitMax))));
-    int hi = std::max(lo, static_cast<int>(std::floor(std::max(style.bestFitMin, style.bestFitMax))));
-    TextLayoutResult best = Layouter(st, static_cast<float>(lo), metrics).Run(spans, box);
-    if (!best.fits) return best;
-    while (lo < hi) {
-        int mid = (lo + hi + 1) / 2;
-        auto r = Layouter(st, static_cast<float>(mid), metrics).Run(spans, box);
-        if (r.fits) { lo = mid; best = std::move(r); }
-        else hi = mid - 1;
+    if (style.bestFit) {
+        int lo = std::max(1, static_cast<int>(std::floor(std::min(style.bestFitMin, style.bestFitMax))));
+        int hi = std::max(lo, static_cast<int>(std::floor(std::max(style.bestFitMin, style.bestFitMax))));
+        return LargestFitting(spans, st, box, metrics, lo, hi);
     }
-    return best;
+    TextLayoutResult r = Layouter(st, st.fontSize, metrics).Run(spans, box);
+    if (r.fits) return r;
+    int hi = static_cast<int>(std::ceil(st.fontSize)) - 1;
+    int lo = std::max(1, static_cast<int>(std::ceil(st.shrinkMin)));
+    if (st.shrinkMin > 0 && lo <= hi) return LargestFitting(spans, st, box, metrics, lo, hi);
+    return Layouter(st, st.fontSize, metrics, true).Run(spans, box);
 }
 
 Vec2 PreferredSize(std::string_view text, const TextStyle& style, float wrapWidth, FontMetrics& metrics) {

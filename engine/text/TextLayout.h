@@ -31,6 +31,9 @@ struct TextStyle {
     bool bestFit = false;         // shrink from bestFitMax down to bestFitMin until the text fits
     float bestFitMin = 10;
     float bestFitMax = 40;
+    // Without best fit: a text that does not fit at fontSize takes the largest whole size down to
+    // this one that does (0: it never shrinks).
+    float shrinkMin = 0;
     float lineSpacing = 1;
     FontFamily family = FontFamily::Body;
 
@@ -71,11 +74,16 @@ struct TextLayoutResult {
     Rect bounds;          // content rect in box coordinates, after alignment
     int lineCount = 0;    // lines laid out (after truncation)
     bool fits = true;     // content inside the box (before truncation)
+    // A word wider than the box even at the smallest size was cut between letters; words are
+    // otherwise only ever wrapped whole.
+    bool brokeWord = false;
 };
 
 namespace TextLayout {
 
 // Box of size `box` with its top-left at (0,0). A box width <= 0 means "no width limit".
+// Lines wrap between words; a text that does not fit shrinks (best fit, or down to shrinkMin);
+// only a word that fits at no allowed size is cut, as a last resort (`brokeWord`).
 TextLayoutResult Layout(std::string_view text, const TextStyle& style, Vec2 box, FontMetrics& metrics);
 
 // Size the text wants: the widest line unwrapped, and the height when wrapped at `wrapWidth`

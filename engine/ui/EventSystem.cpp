@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/Engine.h"
 #include "engine/Time.h"
@@ -59,6 +60,24 @@ void ProcessDrag(PointerEventData& p) {
         p.rawPointerPress.reset();
     }
     if (moving) EventSystem::Execute<IDragHandler>(drag, [&](IDragHandler& h) { h.OnDrag(p); });
+}
+
+// A list shows its background through the gaps between its rows: the wheel over such a gap hits
+// what lies behind the list. The deepest scroll view under the point inside that node takes it
+// (a dialog over a list is no such node, so it keeps the wheel from the list beneath).
+Node* ScrollViewUnder(Node* hit, Vec2 pos) {
+    if (!hit) return nullptr;
+    Node* found = nullptr;
+    std::function<void(Node*)> walk = [&](Node* n) {
+        for (auto& c : n->children()) {
+            Node* child = c.get();
+            if (!child->activeInHierarchy()) continue;
+            if (EventSystem::HasHandler<IScrollHandler>(child) && ScreenRectOf(child).Contains(pos)) found = child;
+            walk(child);
+        }
+    };
+    walk(hit);
+    return found;
 }
 
 }  // namespace
@@ -152,6 +171,13 @@ void EventSystem::Process() {
             Execute<IInitializePotentialDragHandler>(drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(p); });
     }
     if (Input::GetMouseButton(0) || Input::GetMouseButtonUp(0)) ProcessDrag(p);
+    p.scrollDelta = Input::mouseScrollDelta();
+    if (p.scrollDelta.x != 0 || p.scrollDelta.y != 0)
+    {
+        Node* list = GetEventHandler<IScrollHandler>(hit);
+        if (!list) list = ScrollViewUnder(hit, pos);
+        Execute<IScrollHandler>(list, [&](IScrollHandler& h) { h.OnScroll(p); });
+    }
     if (Input::GetMouseButtonUp(0)) {
         Node* press = p.pointerPress.get();
         if (press) Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(p); });

@@ -1,6 +1,7 @@
 // Pointer events for the UI: each frame the one pointer is hit-tested against the graphics in
 // draw order (topmost first) and down, up, click, drag and enter/exit notifications go to the
-// first node up the hierarchy that handles them.
+// first node up the hierarchy that handles them; the mouse wheel goes to the first scroll
+// handler over the pointer.
 #pragma once
 #include <memory>
 #include <vector>
@@ -17,6 +18,7 @@ struct PointerEventData {
     Vec2 position;       // screen pixels, origin top-left, y down
     Vec2 delta;
     Vec2 pressPosition;
+    Vec2 scrollDelta;    // wheel notches this frame; y > 0: turned away from the player
     int button = 0;
     bool dragging = false;
     bool eligibleForClick = false;
@@ -43,6 +45,7 @@ struct IInitializePotentialDragHandler {
 struct IBeginDragHandler { virtual ~IBeginDragHandler() = default; virtual void OnBeginDrag(PointerEventData&) = 0; };
 struct IDragHandler { virtual ~IDragHandler() = default; virtual void OnDrag(PointerEventData&) = 0; };
 struct IEndDragHandler { virtual ~IEndDragHandler() = default; virtual void OnEndDrag(PointerEventData&) = 0; };
+struct IScrollHandler { virtual ~IScrollHandler() = default; virtual void OnScroll(PointerEventData&) = 0; };
 
 struct RaycastResult {
     Node* node = nullptr;

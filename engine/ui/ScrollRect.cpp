@@ -124,6 +124,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
     UpdateBounds();
     LocalCursor(e, pointerStart_);
     contentStart_ = content->anchoredPosition;
+    dragAxes_ = {horizontal, vertical};
+    lastCursor_ = pointerStart_;
     dragging_ = true;
 }
 
@@ -131,6 +133,17 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     if (!dragging_ || !isActiveAndEnabled() || !content) return;
     Vec2 cursor;
     if (!LocalCursor(e, cursor)) return;
+    // An axis switched on during the drag (a list that opens while the finger already moves)
+    // follows the finger from where it was then, without a jump.
+    for (int axis = 0; axis < 2; ++axis) {
+        bool on = axis == 0 ? horizontal : vertical;
+        if (on && !dragAxes_[axis]) {
+            Set(pointerStart_, axis, Get(lastCursor_, axis));
+            Set(contentStart_, axis, Get(content->anchoredPosition, axis));
+        }
+        dragAxes_[axis] = on;
+    }
+    lastCursor_ = cursor;
     UpdateBounds();
     Vec2 pos = contentStart_ + (cursor - pointerStart_);
     Vec2 offset = CalculateOffset(pos - content->anchoredPosition);
@@ -143,6 +156,20 @@ void ScrollRect::OnDrag(PointerEventData& e) {
 }
 
 void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
+
+void ScrollRect::OnScroll(PointerEventData& e) {
+    if (!isActiveAndEnabled() || !content || dragging_) return;
+    UpdateBounds();
+    // Turning the wheel towards the player lifts the content, bringing what lies below (or, on
+    // a list that only scrolls sideways, what lies to the right) into view.
+    Vec2 move{-e.scrollDelta.x, -e.scrollDelta.y};
+    if (horizontal && !vertical && move.x == 0) move.x = -move.y;
+    Vec2 pos = content->anchoredPosition + move * scrollSensitivity;
+    // The wheel stops at the ends instead of pulling past them.
+    if (movementType != MovementType::Unrestricted) pos += CalculateOffset(pos - content->anchoredPosition);
+    velocity_ = {};
+    SetContentAnchoredPosition(pos);
+}
 
 void ScrollRect::OnDisable() {
     dragging_ = false;

@@ -2,6 +2,8 @@
 // glides with inertia and, when elastic, springs back inside the bounds. Normalised position 0
 // is left / bottom, 1 is right / top.
 #pragma once
+#include <array>
+
 #include "engine/Event.h"
 #include "engine/ui/CloneRefs.h"
 #include "engine/ui/EventSystem.h"
@@ -12,7 +14,8 @@ class ScrollRect : public Component,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,
                    public IDragHandler,
-                   public IEndDragHandler {
+                   public IEndDragHandler,
+                   public IScrollHandler {
 public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
@@ -24,6 +27,7 @@ public:
     float elasticity = .1f;       // seconds the spring-back takes, roughly
     bool inertia = true;
     float decelerationRate = .135f;  // velocity kept after one second
+    float scrollSensitivity = 60;    // content units one wheel notch moves
     Event<Vec2> onValueChanged;
 
     Vec2 velocity() const { return velocity_; }
@@ -42,6 +46,7 @@ public:
     void OnBeginDrag(PointerEventData&) override;
     void OnDrag(PointerEventData&) override;
     void OnEndDrag(PointerEventData&) override;
+    void OnScroll(PointerEventData&) override;
 
     std::string TypeName() const override { return "ScrollRect"; }
     std::shared_ptr<Component> Clone() const override;
@@ -69,6 +74,8 @@ private:
     Vec2 velocity_;
     bool dragging_ = false;
     Vec2 pointerStart_, contentStart_, prevPosition_;
+    std::array<bool, 2> dragAxes_{};  // the axes that were on when the drag last moved
+    Vec2 lastCursor_;                  // where the drag last was
     bool havePrev_ = false;
     CloneRefs cloneRefs_;
 };

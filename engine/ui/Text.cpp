@@ -21,6 +21,7 @@ TextStyle Text::Style() const {
     st.bestFit = resizeTextForBestFit;
     st.bestFitMin = resizeTextMinSize;
     st.bestFitMax = resizeTextMaxSize;
+    st.shrinkMin = fontSize * shrinkFloor;
     st.lineSpacing = lineSpacing;
     st.family = fontFamily;
     return st;

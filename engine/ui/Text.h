@@ -28,6 +28,9 @@ public:
     bool resizeTextForBestFit = false;
     float resizeTextMinSize = 10;
     float resizeTextMaxSize = 40;
+    // Without best fit, a text too big for its box shrinks down to this share of fontSize
+    // rather than spill or cut a word.
+    float shrinkFloor = .5f;
     std::vector<std::string> inlineSprites;  // what <sprite index=N> shows, by sprite name
 
     // The layout style this text draws with (colour without tint or group alpha).

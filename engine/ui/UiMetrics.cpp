@@ -27,9 +27,10 @@ float UiMetrics::SpriteAlpha(const std::string& sprite, Vec2 uv) {
 }
 
 Vec2 UiMetrics::TextPreferredSize(const Text& t, float wrapWidth) {
-    FontMetrics& m = g_metrics ? *g_metrics : FontLibrary::Default();
-    return TextLayout::PreferredSize(t.text, t.Style(), wrapWidth, m);
+    return TextLayout::PreferredSize(t.text, t.Style(), wrapWidth, Fonts());
 }
+
+FontMetrics& UiMetrics::Fonts() { return g_metrics ? *g_metrics : FontLibrary::Default(); }
 
 void UiMetrics::SetFontMetrics(FontMetrics* metrics) { g_metrics = metrics; }
 

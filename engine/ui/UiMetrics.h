@@ -19,6 +19,7 @@ float SpriteAlpha(const std::string& sprite, Vec2 uv);
 Vec2 TextPreferredSize(const Text& text, float wrapWidth);
 // Metrics used for texts (null: the default font library). Tests set fixed-advance metrics.
 void SetFontMetrics(FontMetrics* metrics);
+FontMetrics& Fonts();
 }  // namespace UiMetrics
 
 }  // namespace eng

@@ -145,5 +145,9 @@ void WinDailyV2::Start() {
                 if (auto* a = g->GetComponent<eng::Animator>()) a->SetEnabled(true);
         });
     });
-    if (onRestoreHeaders) onRestoreHeaders();
+    // The gameplay header comes back and the daily one goes.
+    if (auto* mc = MainController::instance) {
+        mc->ShowHeaderUI();
+        mc->HideHeaderDailyEndGame();
+    }
 }

@@ -52,9 +52,6 @@ protected:
 
 class WinDailyV2 : public WinDailyBase {
 public:
-    // The gameplay header back and the daily header hidden (MainController.ShowHeaderUI and
-    // HideHeaderDailyEndGame).
-    static inline std::function<void()> onRestoreHeaders;
     eng::Handle<eng::Text> textMessager;  // its text holds "{0}"
     eng::Handle<eng::Node> GiftAnim;
     std::string TypeName() const override { return "WinDailyV2"; }

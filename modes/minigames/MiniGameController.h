@@ -16,9 +16,6 @@ class Text;
 class MiniGameController : public eng::Component {
 public:
     static inline MiniGameController* instance = nullptr;
-    // The board's lost-question animation (WordRegion.AnimLoseMiniGame).
-    static inline std::function<void()> animLoseMiniGame;
-
     eng::Handle<eng::Image> timeImg;
     eng::Handle<eng::Text> timeTxt;
     bool isWin = false;

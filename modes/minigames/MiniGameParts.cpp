@@ -41,17 +41,6 @@ std::optional<MiniGameQuestion> MiniGameQuestion::Load(int landmark, int number)
     return FromJson(*text);
 }
 
-std::string MiniGameQuestion::GridRow() const {
-    std::string row;
-    for (char c : answers) {
-        if (c == '|') break;
-        if (!row.empty()) row += '|';
-        row += c;
-        row += '0';
-    }
-    return row;
-}
-
 void GuideMiniGameDialog::OnLetsGo() {
     if (auto* day = DialogControllerNew::instance; day && day->CheckIfCanStartMiniGame()) {
         CUtils::ReloadMiniGame();

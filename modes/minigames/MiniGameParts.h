@@ -21,8 +21,6 @@ struct MiniGameQuestion : GameLevel {
     // "MiniGame/Questions/Stage_" + landmark + "/Level_" + n; missing or broken: none, logged.
     static std::optional<MiniGameQuestion> Load(int landmark, int number);
     static std::string PathOf(int landmark, int number);
-    // The one grid row of the answer: each letter followed by the word index, joined by "|".
-    std::string GridRow() const;
 };
 using MiniGameQuestionItem = MiniGameQuestion;
 

@@ -29,7 +29,7 @@ eng::Text* Caption(const std::string& name, eng::Node* parent, const std::string
 
 }  // namespace
 
-eng::Node* BuildAdPlaceholder(const std::string& title, const std::string& placement, std::function<void()> onClose) {
+eng::Node* BuildAdPlaceholder(const std::string& picture, std::function<void()> onClose) {
     eng::Node* root = eng::Node::Create("AdPlaceholder");
     root->DontDestroyOnLoad();
     auto* canvas = root->AddComponent<eng::Canvas>();
@@ -44,8 +44,13 @@ eng::Node* BuildAdPlaceholder(const std::string& title, const std::string& place
     auto* img = cover->AddComponent<eng::Image>();
     img->color = {0.08f, 0.08f, 0.12f, 1};  // opaque: it takes every touch while shown
 
-    Caption("Title", cover, title, 56, {560, 90}, {0, 120});
-    Caption("Placement", cover, placement, 28, {560, 50}, {0, 40});
+    // Pictures and numbers only: the stand-in shows the player no words in any language, and
+    // none of the game's own names for the place it is shown.
+    eng::Node* mark = Child("Picture", cover, {200, 200}, {0, 100});
+    auto* markImage = mark->AddComponent<eng::Image>();
+    markImage->sprite = picture;
+    markImage->preserveAspect = true;
+    markImage->raycastTarget = false;
     Caption("Countdown", cover, "", 44, {200, 70}, {0, -80});
 
     eng::Node* close = Child("Close", cover, {90, 90}, {0, 0});

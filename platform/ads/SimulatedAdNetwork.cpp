@@ -128,8 +128,7 @@ void SimulatedAdNetwork::Show(Format format, const std::string& adUnit, const st
     showingPlacement_ = placement;
     showEnds_ = now_ + settings.showSeconds;
     if (settings.showPlaceholder) {
-        const char* title = format == Format::Rewarded ? "Rewarded video" : "Advertisement";
-        eng::Node* v = BuildAdPlaceholder(title, placement, [this] { CloseShowing(); });
+        eng::Node* v = BuildAdPlaceholder(format == Format::Rewarded ? "video" : "play", [this] { CloseShowing(); });
         SetPlaceholderCountdown(v, int(std::ceil(settings.showSeconds)));
         view_ = eng::Handle<eng::Node>(v);
     }

@@ -1,4 +1,6 @@
 #include "BoardFixture.h"
+#include "level/GuideViews.h"
+#include "level/LevelStartChain.h"
 #include "foundation/CPlayerPrefs.h"
 
 TEST_F(BoardTest, HintRevealsTheLowestOpenPositionFirst) {
@@ -145,9 +147,9 @@ TEST_F(BoardTest, DailyFirstSwipeGuideAsksForAGiftWordAndEndsWhenItIsFound) {
     ASSERT_EQ(board->GetCountGift(), 1);
     board->HandleIntroDaily();
     ASSERT_FALSE(board->textFirstSwipe.empty());
-    main->swipsSuggestFirtDaily = eng::Node::Create("SwipeHint")->handle();
-    main->notificationDaily = eng::Node::Create("Notice")->handle();
-    main->notificationDaily->SetActive(false);
+    GuideViews::BuildDailyFirstSwipe(*main, canvasNode);
+    GuideViews::BuildLiftedGuides(*main->node()->AddComponent<LevelStartChain>(), main, canvasNode);
+    main->swipsSuggestFirtDaily->SetActive(true);  // as the board-ready step shows it
 
     EXPECT_TRUE(board->CheckAnswer(board->textFirstSwipe));
     EXPECT_FALSE(main->swipsSuggestFirtDaily->activeSelf());

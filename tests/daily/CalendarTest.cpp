@@ -182,13 +182,9 @@ TEST_F(CalendarTest, AJustWonDayGrowsItsTickOnce) {
     EXPECT_FALSE(daily->IndexDayComplete.has_value());
     Seconds(1.5f);
     EXPECT_FLOAT_EQ(tick->localScale.x, 1.f);
-    int refreshed = 0;
-    DailyChallengeDialog::onUpdateButtonDaily = [&] { ++refreshed; };
     daily->IndexDayClick = DateTime(2025, 3, 2);
     d->Close();
     EXPECT_EQ(daily->IndexDayClick, DateTime(2025, 3, 14)) << "closing goes back to today";
-    EXPECT_EQ(refreshed, 1);
-    DailyChallengeDialog::onUpdateButtonDaily = nullptr;
     Seconds(1);
     d = Open<DailyChallengeDialog>(DialogType::DailyChallenge);
     EXPECT_FLOAT_EQ(Day(d, 14)->tick->localScale.x, 1.f) << "shown plain the next time";

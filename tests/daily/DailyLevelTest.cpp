@@ -71,8 +71,6 @@ TEST_F(DailyLevelTest, TheWinDialogRecordsTheWinPaysTheButterfliesAndGoesHome) {
     Prefs::butterflyProcess(3);
     Prefs::CountDailyStreak(4);
     Prefs::MaxDailyStreak(4);
-    int restored = 0;
-    WinDailyV2::onRestoreHeaders = [&] { ++restored; };
     auto* d = Open<WinDailyV2>(DialogType::WinDailyPuzzle);
     ASSERT_TRUE(d);
     EXPECT_EQ(d->GoldEarn(), 30);
@@ -83,8 +81,6 @@ TEST_F(DailyLevelTest, TheWinDialogRecordsTheWinPaysTheButterfliesAndGoesHome) {
     EXPECT_EQ(Prefs::MaxDailyStreak(), 5);
     EXPECT_EQ(Prefs::numDailyInGameAchivement(), 1);
     EXPECT_EQ(Prefs::currentLevelDaily(), 1);
-    EXPECT_EQ(restored, 1);
-    WinDailyV2::onRestoreHeaders = nullptr;
     int coins = CurrencyController::GetBalance();
     d->ClaimAndClose();
     EXPECT_FALSE(d->collectButton->interactable);

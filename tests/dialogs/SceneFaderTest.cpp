@@ -5,6 +5,7 @@
 #include "foundation/RestoreDataDialog.h"
 #include "foundation/ScreenFader.h"
 #include "foundation/Toast.h"
+#include "shell/BackGroundController.h"
 
 namespace {
 int g_built3 = 0;
@@ -137,4 +138,16 @@ TEST_F(SceneFaderTest, RestoreDialogShowsTheBackupAndGoesHomeAfterARestore) {
     EXPECT_FALSE(restore->IsShowing());
     Seconds(0.5f);
     EXPECT_EQ(eng::SceneManager::GetActiveSceneIndex(), 1);
+}
+
+TEST_F(SceneFaderTest, TheCoverTakesTheThemeColourAndKeepsItsFade) {
+    auto* bg = eng::Node::Create("Background")->AddComponent<BackGroundController>();
+    Frames(1);
+    const eng::Color theme = bg->FilledCell();
+    CUtils::LoadScene(3, true);
+    const eng::Color c = fader->transitionBackground->color;
+    EXPECT_NEAR(c.r, theme.r, 1e-4f);
+    EXPECT_NEAR(c.g, theme.g, 1e-4f);
+    EXPECT_NEAR(c.b, theme.b, 1e-4f);
+    EXPECT_LT(c.a, 0.5f) << "the covering half fades it in";
 }

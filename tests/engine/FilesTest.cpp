@@ -127,5 +127,13 @@ TEST(Files, DataDirIsCreatedOnDemand) {
     Files::SetDataDir(dir / "data");
     EXPECT_EQ(Files::DataDir(), dir / "data");
     EXPECT_TRUE(std::filesystem::is_directory(dir / "data"));
+
+    // A relative folder is taken from the working folder once, as the game starts.
+    auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    Files::SetDataDir("rel/data");
+    std::filesystem::current_path(cwd);
+    EXPECT_TRUE(Files::DataDir().is_absolute());
+    EXPECT_TRUE(std::filesystem::equivalent(Files::DataDir(), dir / "rel" / "data"));
     Files::SetDataDir(before);
 }

@@ -6,13 +6,14 @@
 #include "foundation/CUtilsPrefsEvents.h"
 #include "foundation/UiKit.h"
 #include "shop/PromotionController.h"
+#include "shell/PlatformPrompts.h"
 
 namespace {
 
 class AchievementCardsTest : public EventScreensTest {
 protected:
     void TearDown() override {
-        PromotionController::isAppInstalled = nullptr;
+        StorePlatform::installedPackages = nullptr;
         EventScreensTest::TearDown();
     }
     template <class T>
@@ -66,7 +67,9 @@ TEST_F(AchievementCardsTest, PurchaseCardOpensTheShopUntilAPurchase) {
 
 TEST_F(AchievementCardsTest, InstallCardRefreshesWhenTheInstalledFlagsDo) {
     bool installed = false;
-    PromotionController::isAppInstalled = [&](GameID id) { return installed && id == GameID::QLO; };
+    StorePlatform::installedPackages = [&] {
+        return installed ? std::vector<std::string>{"com.korvana.qlo"} : std::vector<std::string>{};
+    };
     auto* promotion = eng::Node::Create("Promotion")->AddComponent<PromotionController>();
     auto* c = Card<ItemPromotionAchievement>();
     c->gameID = GameID::QLO;

@@ -34,12 +34,12 @@ TEST_F(EventButtonTest, WeekdayButtonFollowsTheEvent) {
     EXPECT_TRUE(b->node()->activeSelf());
     EXPECT_EQ(b->textClaim->text, "2");
     EXPECT_TRUE(Active(b->claimLable));
-    EXPECT_FLOAT_EQ(b->SliderFill(), 0.96f);
+    EXPECT_FLOAT_EQ(b->slider->fillAmount, 0.96f);
 
     Prefs::WeekdayEventNumCollectedItem(0);
     b->Init(false, 0);
     EXPECT_FALSE(Active(b->claimLable));
-    EXPECT_FLOAT_EQ(b->SliderFill(), 0.07f);
+    EXPECT_FLOAT_EQ(b->slider->fillAmount, 0.07f);
     Frames(2);
     EXPECT_FALSE(b->timeText->text.empty()) << "the time label counts down to midnight";
 
@@ -64,7 +64,7 @@ TEST_F(EventButtonTest, DamagedStepIndexReadsAsTheFirstStep) {
     auto* b = Make(TypeEvent::COLLECT_KEY);
     b->Init(false, 0);
     EXPECT_EQ(b->textClaim->text, "1");
-    EXPECT_FLOAT_EQ(b->SliderFill(), 0.96f);
+    EXPECT_FLOAT_EQ(b->slider->fillAmount, 0.96f);
 }
 
 TEST_F(EventButtonTest, EndOfLevelFullBeforeTheLevelsItems) {
@@ -77,7 +77,7 @@ TEST_F(EventButtonTest, EndOfLevelFullBeforeTheLevelsItems) {
     EXPECT_TRUE(b->IsFull());
     EXPECT_TRUE(Active(b->claimLable));
     EXPECT_FALSE(Active(b->timeLable));
-    EXPECT_FLOAT_EQ(b->SliderFill(), 1.f);
+    EXPECT_FLOAT_EQ(b->slider->fillAmount, 1.f);
     WinVeskoDialog::OnStart.Raise();
     EXPECT_FALSE(b->IsFull()) << "a new end-of-level dialog starts afresh";
 
@@ -93,7 +93,7 @@ TEST_F(EventButtonTest, WordSpellingReadinessAndRing) {
     b->Init(false, 0);
     EXPECT_EQ(Prefs::NumBerPassNotCollectMiniGame(), 3);
     EXPECT_EQ(Prefs::NextLevelToPlayWordSpelling(), 8);
-    EXPECT_FLOAT_EQ(b->SliderFill(), 0.f);
+    EXPECT_FLOAT_EQ(b->slider->fillAmount, 0.f);
     EXPECT_FALSE(Active(b->pointRotate));
     EXPECT_EQ(b->textClaim->text, "3");
 

@@ -80,8 +80,7 @@ TEST_F(PiggyBankTest, WinAtTheLastStepFillsTheBank) {
     EXPECT_EQ(icon->starText->text, "2980");
     Seconds(1.2f);
     EXPECT_EQ(icon->starText->text, "3000");
-    icon->AnimShowDone();
-    Seconds(1.f);
+    Seconds(1.f);  // the show animation ends by itself and the icon takes its full look
     EXPECT_EQ(done, 1);
     EXPECT_TRUE(icon->full->activeSelf());
 }

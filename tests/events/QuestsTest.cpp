@@ -9,6 +9,7 @@
 #include "shop/PromotionController.h"
 #include "shop/Purchaser.h"
 #include "foundation/CurrencyController.h"
+#include "shell/PlatformPrompts.h"
 
 namespace {
 using Q = QuestEventDaily;
@@ -21,7 +22,7 @@ protected:
         StartQuests();
     }
     void TearDown() override {
-        PromotionController::isAppInstalled = nullptr;
+        StorePlatform::installedPackages = nullptr;
         AchievementController::onNumAchievemntUpdate.Clear();
         EventsTest::TearDown();
     }
@@ -195,7 +196,7 @@ TEST_F(QuestsTest, ClaimableCountIsPublished) {
         published.push_back(n);
     });
     Prefs::numOpenedFeedBackForm(1);
-    PromotionController::isAppInstalled = [](GameID id) { return id == GameID::QEK; };
+    StorePlatform::installedPackages = [] { return std::vector<std::string>{"com.korvana.qek"}; };
     eng::Node::Create("Promotion")->AddComponent<PromotionController>()->InitInstallApp();
     AchievementController::UpdateProgressQuestDaily(Q::CollectCalmness, 100);
     ctrl->UpdateNumAchievement();

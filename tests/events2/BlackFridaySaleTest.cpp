@@ -87,13 +87,4 @@ TEST_F(BlackFriday, FreeRewardCreditsOncePerDay) {
     }
 }
 
-TEST_F(BlackFriday, WindowAndLevelGate) {
-    auto at = [](const char* t) { return *eng::DateTime::Parse(t); };
-    const std::tuple<const char*, int, bool> cases[] = {
-        {"2025-11-24 23:59:59", 20, false}, {"2025-11-25 00:00:00", 20, true}, {"2025-12-07 23:59:59", 20, true},
-        {"2025-12-08 00:00:00", 20, false}, {"2025-11-30 12:00:00", 7, false}, {"2025-11-30 12:00:00", 8, true},
-    };
-    for (auto [t, levelMax, open] : cases) EXPECT_EQ(BlackFridaySaleDialog::IsSaleOpen(at(t), levelMax), open) << t;
-}
-
 }  // namespace

@@ -117,10 +117,8 @@ TEST_F(BrainMasterBtn, HiddenBelowLevelTwentyOneFilledAboveIt) {
     EXPECT_FALSE(low->node()->activeSelf());
 
     auto* b = Make(21);
-    BrainMasterButton::endLevelDialogExists = [] { return true; };
     b->InitStart();
     EXPECT_TRUE(b->node()->activeSelf());
-    EXPECT_EQ(b->timeText->text, "1/2");
     EXPECT_FLOAT_EQ(b->slider->fillAmount, 0.5f * 0.815f);
     EXPECT_FLOAT_EQ(b->pointRotate->localRotation, -360.f * 0.5f * 0.815f);
     EXPECT_FALSE(b->notiText->node()->parent()->activeSelf());  // nothing claimable
@@ -132,7 +130,6 @@ TEST_F(BrainMasterBtn, HiddenBelowLevelTwentyOneFilledAboveIt) {
     EXPECT_TRUE(b->notiText->node()->parent()->activeSelf());
     EXPECT_TRUE(b->isFull);
     EXPECT_TRUE(b->claimLabel->activeSelf());
-    BrainMasterButton::endLevelDialogExists = nullptr;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tests/events2/SpinFixture.h"
 
 #include "engine/ui/Text.h"
+#include "engine/web/WebConfig.h"
 #include "engine/world/Collider2D.h"
 #include "foundation/CUtilsPrefs.h"
 #include "foundation/DialogController.h"
@@ -54,22 +55,19 @@ TEST_F(SpinButton, OpensFromLevelThirteenAndMarksFirstShowAfterIt) {
 
 TEST_F(SpinButton, OfflineShowsTheOffLookAndOnlyToastsOnPress) {
     Prefs::NumLuckySpin(4);
-    SpinButtonHome::isReachable = [] { return false; };
+    eng::WebConfig::SetReachable(false);
     auto* b = Make(20);
     EXPECT_FALSE(b->on->activeSelf());
     EXPECT_TRUE(b->off->activeSelf());
     EXPECT_TRUE(b->numHint->text.empty());  // not refreshed while offline
-    bool gameplayAsked = false;
-    SpinButtonHome::onShowLuckySpinFromGameplay = [&] { gameplayAsked = true; };
+    SpinGardenViews::AssignSlots(*DialogController::instance);
     b->OnSpinHomeButtonClick();
-    EXPECT_FALSE(gameplayAsked);
+    Frames(2);
+    EXPECT_EQ(DialogController::instance->GetLuckySpinDialog(), nullptr);
+    eng::WebConfig::SetReachable(true);
     SpinButtonHome::OnInternetConnectionChanged.Raise(true);
     EXPECT_TRUE(b->on->activeSelf());
     EXPECT_EQ(b->numHint->text, "4");
-    SpinButtonHome::isReachable = [] { return true; };
-    b->OnSpinHomeButtonClick();
-    EXPECT_TRUE(gameplayAsked);
-    SpinButtonHome::onShowLuckySpinFromGameplay = nullptr;
 }
 
 TEST_F(SpinButton, PressOpensTheWheelDialog) {

@@ -37,8 +37,6 @@ protected:
         eng::Tweens::Clear();
         LuckySpinDialog::OnNumSpinChange.Clear();
         SpinButtonHome::OnInternetConnectionChanged.Clear();
-        LuckySpinDialog::onRefreshScreenSpin = nullptr;
-        SpinButtonHome::isReachable = nullptr;
         eng::Clock::Reset();
         eng::PrefStore::ResetForTests();
         std::error_code ec;

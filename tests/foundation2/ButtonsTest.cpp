@@ -8,6 +8,7 @@
 #include "foundation/DialogController.h"
 #include "foundation/DialogViews.h"
 #include "foundation/MyButton.h"
+#include "platform/browser/Browser.h"
 #include "foundation/Music.h"
 #include "foundation/Prefs.h"
 #include "foundation/Sound.h"
@@ -157,11 +158,8 @@ TEST_F(Buttons, ShopButtonSetsThePlacementAndSendsTheShopEvent) {
 TEST_F(Buttons, RateAndMoreGames) {
     Click(Make<ButtonRate>());
     EXPECT_TRUE(CUtils::IsGameRated());
-    std::string opened;
-    ButtonMoreGames::openUrl = [&](const std::string& url) { opened = url; };
     Click(Make<ButtonMoreGames>());
-    EXPECT_EQ(opened, "https://play.google.com/store/apps/developer?id=Halvorex");
-    ButtonMoreGames::openUrl = nullptr;
+    EXPECT_EQ(plat::Browser::LastRequest(), "https://play.google.com/store/apps/developer?id=Halvorex");
 }
 
 TEST_F(Buttons, QuickPressAndReleaseEndsAtScaleOne) {

@@ -10,6 +10,7 @@
 #include "foundation/DialogController.h"
 #include "foundation/GoldFly.h"
 #include "foundation/ObjectFly.h"
+#include "level/MainController.h"
 #include "level/WinVeskoDialog.h"
 #include "modes/ButterFly.h"
 #include "shell/MoveAcornAnim.h"
@@ -319,12 +320,11 @@ TEST_F(Flights, ObjectCurveCarriesItsCargoAndArrives) {
     eng::Node* tmpl = eng::Node::Create("Acorn");
     tmpl->AddComponent<ObjectFly>()->objectFlyType = ObjectFlyType::ACORN;
     tmpl->SetActive(false);
-    int acorns = 0;
-    ObjectFly::onAcorns = [&](int n) { acorns += n; };
+    // The level's score is the gameplay controller's.
+    auto* main = eng::Node::Create("Gameplay")->AddComponent<MainController>();
     utils->MoveCurve(tmpl, nullptr, {0, 0}, {3, 0}, .5f, .5f, 7, true, nullptr);
     Seconds(.7f);
-    EXPECT_EQ(acorns, 7);
-    ObjectFly::onAcorns = nullptr;
+    EXPECT_EQ(main->ScoreThisLevel(), 7);
 }
 
 TEST_F(Flights, ButterflyLandsOnItsPoint) {

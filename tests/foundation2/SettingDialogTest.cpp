@@ -9,6 +9,7 @@
 #include "foundation/Prefs.h"
 #include "foundation/SettingDialog.h"
 #include "foundation/SettingDialogView.h"
+#include "foundation/UiKit.h"
 #include "engine/ui/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiRenderer.h"
@@ -146,7 +147,13 @@ TEST_F(Settings, TemplateOpensByTypeAndItsSwitchesStore) {
     ASSERT_NE(sound, nullptr);
     sound->GetComponent<eng::Button>()->Press();
     EXPECT_FALSE(CPlayerPrefs::GetBool("sound_enabled", true));
-    EXPECT_EQ(sound->Find("Icon")->GetComponent<eng::Image>()->sprite, "cross");
+    // Off reads as off: the cross, the knob on the left, the track no longer green.
+    EXPECT_EQ(sound->FindDeep("Icon")->GetComponent<eng::Image>()->sprite, "cross");
+    EXPECT_LT(sound->Find("Knob")->anchoredPosition.x, 0);
+    EXPECT_NE(sound->GetComponent<eng::Image>()->color, UiKit::Palette::Green);
+    sound->GetComponent<eng::Button>()->Press();
+    EXPECT_EQ(sound->GetComponent<eng::Image>()->color, UiKit::Palette::Green);
+    EXPECT_GT(sound->Find("Knob")->anchoredPosition.x, 0);
     EXPECT_TRUE(d->homeButton->node()->activeSelf());
     EXPECT_FALSE(d->howToplayBtn->activeSelf() && d->changeBackgroundButton->activeSelf());
     auto* tap = d->userId->node()->GetComponent<eng::Button>();

@@ -85,13 +85,6 @@ TEST_F(Language, LastHolderCreatedIsTheInstance) {
     EXPECT_EQ(LanguageControl::CurrentId(), 0);
 }
 
-TEST_F(Language, EditedTypeDrivesTheId) {
-    auto* lc = MakeHolder();
-    lc->TYPE = LanguageControl::Language::Germany;
-    lc->OnValidate();
-    EXPECT_EQ(lc->idLanguage, 2);
-}
-
 TEST_F(Language, SceneTextsHolderKeepsTheFirstAndFillsEveryArray) {
     auto* first = eng::Node::Create("texts")->AddComponent<DataMultiLanguageController>();
     EXPECT_EQ(DataMultiLanguageController::Instance, first);

@@ -5,9 +5,7 @@
 #include <regex>
 
 namespace literal_scan {
-namespace {
 
-// The source with comments blanked out (line breaks kept, so line numbers stay right).
 std::string WithoutComments(const std::string& s) {
     std::string out = s;
     size_t i = 0;
@@ -33,6 +31,8 @@ std::string WithoutComments(const std::string& s) {
     }
     return out;
 }
+
+namespace {
 
 struct Arg {
     size_t begin, end;

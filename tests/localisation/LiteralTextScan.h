@@ -13,5 +13,7 @@ struct Finding {
 };
 
 std::vector<Finding> Scan(const std::string& source);
+// The source with comments blanked out (line breaks kept, so line numbers stay right).
+std::string WithoutComments(const std::string& source);
 
 }  // namespace literal_scan

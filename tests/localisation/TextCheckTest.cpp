@@ -31,6 +31,16 @@ TEST(TextCheck, ShippedTablesPass) {
     auto s = l10n::CheckTextTable(Shipped("scene_text.tsv"), scene);
     EXPECT_EQ(s.rows, 28);  // the 41 arrays less the 13 taken from the table
     for (auto& e : s.errors) ADD_FAILURE() << e;
+
+    // The quotations wrap by themselves in French and German; English keeps its line breaks.
+    for (const char* file : {"quotes.tsv", "chapter_titles.tsv", "constellations.tsv"}) {
+        l10n::TextCheckOptions own;
+        own.expectedColumns = {"en", "fr", "de"};
+        own.sameLineBreaks = std::string(file) != "quotes.tsv";
+        auto q = l10n::CheckTextTable(Shipped(file), own);
+        EXPECT_GT(q.rows, 90) << file;
+        for (auto& e : q.errors) ADD_FAILURE() << file << ": " << e;
+    }
 }
 
 TEST(TextCheck, RejectsBrokenRows) {

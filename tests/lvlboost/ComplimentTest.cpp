@@ -30,13 +30,8 @@ protected:
         compliment->comboEffect = eng::HandleOf(fx->AddComponent<eng::ParticleSystem>());
         compliment->comboEffect->playOnAwake = false;
         compliment->comboEffect->Stop(true);
-        Compliment::mainAddAcorn = [this](int v) { acorns.push_back(v); };
         compliment->InitStart();
         Frames(1);
-    }
-    void TearDown() override {
-        Compliment::mainAddAcorn = nullptr;
-        BoardTest::TearDown();
     }
     std::string LastBubbleWord() const {
         auto& list = compliment->listComplimentEffects;
@@ -49,7 +44,12 @@ protected:
                          {"C0|A0|T0", "-|-|-", "D1|O1|G1", "-|-|-", "P2|I2|G2"}};
     }
     Compliment* compliment = nullptr;
+    // The level's score after each answer checked (the gameplay controller keeps it).
     std::vector<int> acorns;
+    void Check(const char* word) {
+        board->CheckAnswer(word);
+        acorns.push_back(main->ScoreThisLevel());
+    }
 };
 
 TEST_F(ComplimentTest, ThreeAnswersInARowPayOneTwoThreeAcornsAndTheThirdBursts) {
@@ -59,11 +59,12 @@ TEST_F(ComplimentTest, ThreeAnswersInARowPayOneTwoThreeAcornsAndTheThirdBursts) 
     pan->dishImage = eng::HandleOf(dish->AddComponent<eng::Image>());
     AtLevel(60);
     LoadAndWait(ThreeWords());
-    EXPECT_TRUE(board->CheckAnswer("CAT"));
-    EXPECT_TRUE(board->CheckAnswer("DOG"));
+    Check("CAT");
+    Check("DOG");
     EXPECT_FALSE(compliment->comboEffect->isPlaying());
-    EXPECT_TRUE(board->CheckAnswer("PIG"));
-    EXPECT_EQ(acorns, (std::vector<int>{1, 2, 3}));
+    Check("PIG");
+    EXPECT_EQ(acorns, (std::vector<int>{1, 3, 6}));
+    EXPECT_EQ(CUtils::GetScoreThisLevel(), 6);
     EXPECT_EQ(compliment->_combo, 3);
     EXPECT_TRUE(compliment->_isShow);
     EXPECT_TRUE(compliment->comboEffect->isPlaying());
@@ -76,15 +77,26 @@ TEST_F(ComplimentTest, ThreeAnswersInARowPayOneTwoThreeAcornsAndTheThirdBursts) 
 TEST_F(ComplimentTest, AWrongWordOfTwoLettersEndsTheStreakASingleLetterDoesNot) {
     AtLevel(60);
     LoadAndWait(ThreeWords());
-    board->CheckAnswer("CAT");
-    board->CheckAnswer("Q");
-    board->CheckAnswer("DOG");
-    EXPECT_EQ(acorns, (std::vector<int>{1, 2}));
+    Check("CAT");
+    Check("Q");
+    Check("DOG");
+    EXPECT_EQ(acorns, (std::vector<int>{1, 1, 3}));
     board->CheckAnswer("QZ");
     EXPECT_EQ(compliment->_combo, 0);
     EXPECT_FALSE(compliment->_isShow);
-    board->CheckAnswer("PIG");
-    EXPECT_EQ(acorns, (std::vector<int>{1, 2, 1}));
+    Check("PIG");
+    EXPECT_EQ(acorns.back(), 4);
+}
+
+TEST_F(ComplimentTest, TheEndOfALevelEndsTheStreak) {
+    AtLevel(60);
+    LoadAndWait(ThreeWords());
+    Check("CAT");
+    Check("DOG");
+    MainController::OnEndGame.Raise();
+    EXPECT_EQ(compliment->_combo, 0);
+    Check("PIG");
+    EXPECT_EQ(acorns.back(), 4) << "the next answer starts a new streak: one acorn";
 }
 
 TEST_F(ComplimentTest, DailyModeRunsNoComboAndAddsNoAcorns) {
@@ -93,7 +105,7 @@ TEST_F(ComplimentTest, DailyModeRunsNoComboAndAddsNoAcorns) {
     EXPECT_FALSE(compliment->CheckShowCombo());
     compliment->AddAcorn(3);
     EXPECT_EQ(compliment->_combo, 0);
-    EXPECT_TRUE(acorns.empty());
+    EXPECT_EQ(main->ScoreThisLevel(), 0);
     compliment->ShowCompliment();
     EXPECT_EQ(LastBubbleWord(), compliment->textShowInLevel[0]);
 }

@@ -9,6 +9,7 @@
 #include "level/BeeDialogs.h"
 #include "level/Compliment.h"
 #include "level/LevelFigures.h"
+#include "level/LevelStartChain.h"
 #include "level/RewardInCell.h"
 #include "level/Rockets.h"
 #include "level/Squirrel.h"
@@ -96,9 +97,12 @@ TEST_F(LevelBoostersScene, SquirrelGuideTapLeadsToTheSwipeStepOverTheSquirrelsWo
     EXPECT_FALSE(main->IsShowGuideSquirrel);
     EXPECT_TRUE(f->panelShowGuide->activeSelf());
     EXPECT_EQ(f->textGuide->text, std::string("Swipe the word <color=#ff0084>") + words[line] + "</color>!");
-    EXPECT_TRUE(f->OffGuideSquirrel());
+    EXPECT_TRUE(f->_onGuideSwipeSquirrel);
+    // A found answer (or a jump) closes the level's tutorial panels, the squirrel's with them.
+    main->node()->AddComponent<LevelStartChain>();
+    main->OffGuideLevelOne();
     EXPECT_FALSE(f->panelShowGuide->activeSelf());
-    EXPECT_FALSE(f->OffGuideSquirrel());
+    EXPECT_FALSE(f->_onGuideSwipeSquirrel);
 }
 
 TEST_F(LevelBoostersScene, ARestoredSquirrelKeepsItsCellAndStillJumps) {

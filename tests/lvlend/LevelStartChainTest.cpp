@@ -12,6 +12,8 @@
 #include "foundation/DialogController.h"
 #include "foundation/DialogViews.h"
 #include "foundation/Prefs.h"
+#include "foundation/UiKit.h"
+#include "level/GuideViews.h"
 #include "level/LevelStartChain.h"
 #include "online/AdsController.h"
 #include "online/MaxAdsController.h"
@@ -84,8 +86,10 @@ protected:
 };
 
 TEST_F(Chain, FirstArrivalAtThirteenRunsTheSpinGuideAloneAndStartsTheSpecialSpinCount) {
-    chain->guideSpin = eng::Node::Create("GuideSpin")->handle();
-    chain->guideSpin->SetActive(false);
+    eng::Node* layer = eng::Node::Create("LiftedGuides");
+    UiKit::MakeCanvas(*layer, "UI", 13);
+    GuideViews::BuildLiftedGuides(*chain, nullptr, layer);
+    ASSERT_TRUE(chain->guideSpin);
     CurrencyController::SetBalance(50);  // the welcome gift would be due
     Prefs::NumLuckySpin(3);
     config->LevelPassThisSession = 1;

@@ -137,6 +137,41 @@ TEST(TextLayout, BestFitPicksTheLargestSizeThatFits) {
     EXPECT_FALSE(tiny.fits);
 }
 
+// A word is never cut while some allowed size keeps it whole: best fit and the shrink both go
+// down to a size where it fits; only when none does is it cut, and the result says so.
+TEST(TextLayout, ShrinksRatherThanCutAWord) {
+    struct Case {
+        const char* what;
+        bool bestFit;
+        float min;
+        float size;
+        std::vector<std::string> lines;
+        bool broke;
+    };
+    const std::vector<Case> cases = {
+        {"shrinks to fit the word", false, 5, 6, {"ab", "abcdefghij"}, false},
+        {"best fit keeps the word whole", true, 5, 6, {"ab", "abcdefghij"}, false},
+        {"no size fits: cut at the smallest", false, 8, 8, {"ab", "abcdefg", "hij"}, true},
+        {"best fit, no size fits", true, 8, 8, {"ab", "abcdefg", "hij"}, true},
+    };
+    for (const auto& c : cases) {
+        TextStyle st = Style(10);
+        st.bestFit = c.bestFit;
+        st.bestFitMin = c.min;
+        st.bestFitMax = 10;
+        if (!c.bestFit) st.shrinkMin = c.min;
+        auto r = TextLayout::Layout("ab abcdefghij", st, {30, 100}, metrics);
+        EXPECT_FLOAT_EQ(r.fontSize, c.size) << c.what;
+        EXPECT_EQ(Lines(r), c.lines) << c.what;
+        EXPECT_EQ(r.brokeWord, c.broke) << c.what;
+    }
+    // A text that fits keeps its size; without a smallest size nothing shrinks.
+    TextStyle st = Style(10);
+    st.shrinkMin = 5;
+    EXPECT_FLOAT_EQ(TextLayout::Layout("ab cd", st, {30, 100}, metrics).fontSize, 10);
+    EXPECT_FLOAT_EQ(TextLayout::Layout("abcdefghij", Style(10), {30, 100}, metrics).fontSize, 10);
+}
+
 TEST(TextLayout, TruncateDropsTheLinesBelowTheBox) {
     TextStyle st = Style();
     st.truncate = true;

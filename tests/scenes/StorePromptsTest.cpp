@@ -128,12 +128,14 @@ TEST_F(StorePromptsTest, APartnerAppCountsAsInstalledOnlyOnAnExactName) {
     EXPECT_TRUE(DetectAppInstall::HasInstall("com.korvana.qa"));
 }
 
-TEST_F(StorePromptsTest, TheTrackingPromptDoesNothingOnThisPlatform) {
+TEST_F(StorePromptsTest, TrackingIsAllowedOnlyInTheTrackingSettings) {
     auto* att = RequestATTracking::Instance;
     ASSERT_NE(att, nullptr);
     bool called = false;
-    att->ShowATT([&](bool) { called = true; });
+    att->ShowATT([&](bool) { called = true; });  // the system never asks here
     EXPECT_FALSE(called);
     EXPECT_FALSE(att->IsAllowed());
-    EXPECT_EQ(att->GetStatus(), "Not support");
+    att->OpenSettingsIOS();
+    EXPECT_TRUE(att->IsAllowed());
+    EXPECT_TRUE(plat::TrackingConsent::Allowed()) << "kept in the data folder";
 }

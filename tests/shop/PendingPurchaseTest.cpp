@@ -149,7 +149,7 @@ TEST_F(PendingPurchases, OwnedRemoveAdsIsRestoredBySweep) {
 }
 
 TEST_F(PendingPurchases, NothingIsSweptUntilTheStoreIsReady) {
-    CUtils::SetNoAds(true);  // a subscriber, whose VIP coins wait for the record
+    Prefs::FirstSubVip(false);  // a VIP player, whose VIP coins wait for the record
     Restart(false);
     auto toast = eng::Node::Create("StoreLoading");
     game->AddComponent<CheckToastIAP>()->toast = eng::Handle<eng::Node>(toast);

@@ -5,6 +5,7 @@
 #include "shop/PromotionController.h"
 #include "shop/PromotionDialog.h"
 #include "ShopSceneFixture.h"
+#include "shell/ExternalLinks.h"
 
 namespace {
 
@@ -30,12 +31,12 @@ TEST_F(PromotionDialogTest, OpensOnTheLastPageAndAdvancesEveryFiveSeconds) {
     EXPECT_EQ(snap->index, 1);
 
     std::vector<std::string> opened;
-    PromotionController::openURL = [&](const std::string& url) { opened.push_back(url); };
+    ExternalLinks::openURL = [&](const std::string& url) { opened.push_back(url); };
     auto* controller = game->AddComponent<PromotionController>();
     Step();
     d->scrollRectNested[2]->btn->onClick.Raise();
     EXPECT_EQ(opened, (std::vector<std::string>{PromotionController::storeLinks[int(Const::GAME_PROMOTION[2])]}));
-    PromotionController::openURL = nullptr;
+    ExternalLinks::Reset();
     controller->node()->Destroy();
 }
 

@@ -8,6 +8,8 @@
 #include "online/AdsController.h"
 #include "shop/PromotionController.h"
 #include "ShopSceneFixture.h"
+#include "shell/ExternalLinks.h"
+#include "shell/PlatformPrompts.h"
 
 namespace {
 
@@ -48,9 +50,8 @@ protected:
         Step();
     }
     void TearDown() override {
-        PromotionController::isAppInstalled = nullptr;
-        PromotionController::openURL = nullptr;
-        PromotionController::updateNumAchievement = nullptr;
+        StorePlatform::installedPackages = nullptr;
+        ExternalLinks::Reset();
         ShopSceneFixture::TearDown();
     }
     PromotionController* promotion = nullptr;
@@ -105,14 +106,16 @@ TEST_F(PromotionTest, BannerFramesPlayInALoopAndASingleFrameOnce) {
 
 TEST_F(PromotionTest, InstalledFlagsRefreshOnReturnsNotFromAds) {
     std::vector<std::string> opened;
-    PromotionController::openURL = [&](const std::string& url) { opened.push_back(url); };
+    ExternalLinks::openURL = [&](const std::string& url) { opened.push_back(url); };
     promotion->OpenLink(GameID::QUN);
     promotion->OpenLink(GameID(12));
     EXPECT_EQ(opened, (std::vector<std::string>{PromotionController::storeLinks[3], ""}));
 
     bool installed = true;
     int redraws = 0;
-    PromotionController::isAppInstalled = [&](GameID id) { return installed && id == GameID::QEJ; };
+    StorePlatform::installedPackages = [&] {
+        return installed ? std::vector<std::string>{"com.korvana.qej"} : std::vector<std::string>{};
+    };
     PromotionController::onCheckAppInstall.Subscribe(promotion->lifetime(), [&] { ++redraws; });
     promotion->InitInstallApp();
     EXPECT_TRUE(promotion->HasInstallQEJ());

@@ -130,7 +130,7 @@ TEST_F(PurchaseFlow, FailuresReportTheirReasonAndNoticeAndGrantNothing) {
 }
 
 TEST_F(PurchaseFlow, ABuyTapSoonAfterTheShopOpensIsAMistake) {
-    PurchaseUserValue::MarkShopOpened(false);
+    PurchaseUserValue::StampShopOpening();
     eng::Clock::Move(eng::TimeSpan::FromSeconds(1));
     purchaser->ClickBuyProduct(PlacementIAP::LV1, false, false);
     EXPECT_TRUE(purchaser->_isClickMistake);

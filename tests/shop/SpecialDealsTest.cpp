@@ -30,8 +30,6 @@ protected:
 };
 
 TEST_F(SpecialDealsTest, FreeCoinsTilePaysOnceFreeThenThreeVideosThenIsDone) {
-    int videos = 0;
-    SpecialDealItem::startRewardedVideo = [&](RewardedButton*) { ++videos; };
     SpecialDealShop* strip = OpenStrip();
     ASSERT_NE(strip, nullptr);
     SpecialDealItem* tile = strip->adsReward.get();
@@ -44,8 +42,8 @@ TEST_F(SpecialDealsTest, FreeCoinsTilePaysOnceFreeThenThreeVideosThenIsDone) {
     EXPECT_EQ(CUtils::NumCollectAdsDeal(), 1);
     EXPECT_EQ(Text(tile->amount), "x50");
     EXPECT_TRUE(tile->watchAdButton->activeSelf());
-    Tap(tile);
-    EXPECT_EQ(videos, 1);
+    Tap(tile);  // the tile's video starts, paid to the tile
+    EXPECT_EQ(ConfigController::instance->videoRewardType, VideoRewardType::SPECIAL_DEAL);
     EXPECT_EQ(ConfigController::instance->specialDealItem.get(), tile);
     EXPECT_EQ(ConfigController::instance->specialDealNumItem, 50);
 
@@ -54,9 +52,9 @@ TEST_F(SpecialDealsTest, FreeCoinsTilePaysOnceFreeThenThreeVideosThenIsDone) {
     EXPECT_TRUE(tile->doneMark->activeSelf());
     EXPECT_FALSE(tile->buyButton->activeSelf());
     EXPECT_FALSE(tile->button->interactable);
+    ConfigController::instance->specialDealItem.reset();
     Tap(tile);
-    EXPECT_EQ(videos, 1) << "a fifth payment is impossible";
-    SpecialDealItem::startRewardedVideo = nullptr;
+    EXPECT_FALSE(ConfigController::instance->specialDealItem) << "a fifth payment is impossible";
 }
 
 TEST_F(SpecialDealsTest, CoinDealSellsForExactlyTheBalanceAndOnlyOnce) {

@@ -17,7 +17,7 @@ class VipBenefitsTest : public ShopSceneFixture {};
 TEST_F(VipBenefitsTest, DailyRewardPaysFiveHundredOnceAndIsNotOfferedAgainToday) {
     int refreshed = 0;
     ShopScreens::refreshPlayCounters = [&] { ++refreshed; };
-    CUtils::SetNoAds(true);
+    Prefs::FirstSubVip(false);
     purchaser->NewIAPSubscription();
     ASSERT_TRUE(purchaser->HasColectVipReward());
     DialogControllerNew::instance->HasColectVipReward(true);

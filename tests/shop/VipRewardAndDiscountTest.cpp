@@ -2,18 +2,20 @@
 
 #include "engine/ui/Text.h"
 #include "foundation/CUtilsPrefs.h"
+#include "foundation/ConfigController.h"
+#include "foundation/Prefs.h"
 #include "shell/DialogControllerNew.h"
 #include "shop/DiscountPriceText.h"
 #include "ShopFixture.h"
 
 namespace {
 
-// A subscriber: the VIP subscription's ads-free state is stored.
+// A VIP player: a VIP subscription is on record.
 class VipDailyReward : public ShopFixture {
 protected:
     void SetUp() override {
         ShopFixture::SetUp();
-        CUtils::SetNoAds(true);
+        Prefs::FirstSubVip(false);
     }
 };
 
@@ -25,15 +27,18 @@ TEST_F(VipDailyReward, FirstRunSavesAnEmptyRecordAndTheRewardIsDue) {
     EXPECT_TRUE(DialogControllerNew::instance->HasColectVipReward()) << "the day cycle offers it";
 }
 
-TEST_F(VipDailyReward, APlayerWithoutASubscriptionIsNeverOfferedTheVipCoins) {
-    CUtils::SetNoAds(false);
-    CUtils::SetRemoveAds(true);  // bought remove-ads: no VIP member for that
+TEST_F(VipDailyReward, OnlyAPlayerTheVipTrackIsOpenToIsOfferedTheVipCoins) {
+    Prefs::FirstSubVip(true);
+    CUtils::SetRemoveAds(true);  // bought remove-ads: no VIP player for that
     Restart();
+    ConfigController::instance->SetLevelMaxReached(79);  // level 80: the track is still shut
     Step();
     EXPECT_FALSE(purchaser->HasColectVipReward());
     EXPECT_FALSE(DialogControllerNew::instance->HasColectVipReward());
     eng::Clock::Move(eng::TimeSpan(1, 0, 0, 0));
     EXPECT_FALSE(purchaser->HasColectVipReward());
+    ConfigController::instance->SetLevelMaxReached(80);  // level 81
+    EXPECT_TRUE(purchaser->HasColectVipReward());
 }
 
 TEST_F(VipDailyReward, CollectedTodayIsDueAgainAfterLocalMidnight) {

@@ -29,7 +29,10 @@ TEST_F(UiTest, TapWithinOneFrameIsSeenAsDownThenUp) {
 }
 
 TEST_F(UiTest, HeldPointerMovesAndReportsDelta) {
-    Press(100, 100);
+    Input::InjectPointerMove(400, 300);
+    Frames();
+    Press(100, 100);  // a finger landing elsewhere has not moved
+    EXPECT_EQ(Input::mouseDelta(), (eng::Vec2{}));
     MoveTo(110, 95);
     EXPECT_EQ(Seen(), (FrameSeen{false, true, false}));
     EXPECT_EQ(Input::mouseDelta(), (eng::Vec2{10, -5}));

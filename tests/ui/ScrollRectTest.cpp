@@ -116,3 +116,65 @@ TEST_F(ScrollTest, ListLaidOutByAGroupScrollsOverItsFittedHeight) {
     EXPECT_NEAR(content->anchoredPosition.y, 600, .01f);
     EXPECT_EQ(eng::EventSystem::RaycastTop({360, 640 + 150 * 1.125f})->name, "Row9");
 }
+
+TEST_F(ScrollTest, TheWheelScrollsTheListUnderThePointerAndStopsAtItsEnds) {
+    eng::Input::InjectPointerMove(360, 640);
+    Frames();
+    eng::Input::InjectScroll(0, -2);  // two notches towards the player
+    Frames();
+    EXPECT_NEAR(content->anchoredPosition.y, 2 * scroll->scrollSensitivity, .01f);
+    eng::Input::InjectScroll(0, 1);
+    Frames();
+    EXPECT_NEAR(content->anchoredPosition.y, scroll->scrollSensitivity, .01f);
+    eng::Input::InjectScroll(0, -100);  // far past the bottom
+    Frames();
+    EXPECT_NEAR(content->anchoredPosition.y, 800, .01f);
+    eng::Input::InjectScroll(0, 100);
+    Frames();
+    EXPECT_NEAR(content->anchoredPosition.y, 0, .01f);
+
+    // Away from the list the wheel does nothing to it.
+    eng::Input::InjectPointerMove(10, 10);
+    Frames();
+    eng::Input::InjectScroll(0, -2);
+    Frames();
+    EXPECT_NEAR(content->anchoredPosition.y, 0, .01f);
+}
+
+TEST_F(ScrollTest, ADragBegunWhileTheListIsLockedTakesOverWithoutAJumpOnceItOpens) {
+    scroll->vertical = false;  // as a dialog holds its list while it opens
+    Drag(100);
+    EXPECT_NEAR(content->anchoredPosition.y, 0, .01f);
+    scroll->vertical = true;
+    MoveTo(360, 620 - 150 * 1.125f);  // 50 units further
+    EXPECT_NEAR(content->anchoredPosition.y, 50, .01f);
+    HoldAndRelease();
+}
+
+TEST_F(UiTest, TheWheelOverAGapBetweenRowsScrollsTheListButNotThroughADialogAbove) {
+    Node* root = MakeCanvas("Canvas");
+    Node* panel = MakeImage(root, "Panel", {0, 0}, {600, 800});
+    Node* list = Node::Create("List", panel);  // no background of its own
+    list->sizeDelta = {400, 400};
+    Node* content = Node::Create("Content", list);
+    content->anchorMin = {0, 1};
+    content->anchorMax = {1, 1};
+    content->pivot = {.5f, 1};
+    content->sizeDelta = {0, 1200};
+    for (float y : {550.f, 250.f}) MakeImage(content, "Row", {0, y}, {380, 100});  // the list's middle is a gap
+    auto* scroll = list->AddComponent<ScrollRect>();
+    scroll->content = content->handle();
+    scroll->horizontal = false;
+    Frames();
+    eng::Input::InjectPointerMove(360, 640);
+    Frames();
+    eng::Input::InjectScroll(0, -1);
+    Frames();
+    EXPECT_NEAR(content->anchoredPosition.y, scroll->scrollSensitivity, .01f);
+
+    MakeImage(root, "Dialog", {0, 0}, {500, 500});  // over the list
+    Frames();
+    eng::Input::InjectScroll(0, -1);
+    Frames();
+    EXPECT_NEAR(content->anchoredPosition.y, scroll->scrollSensitivity, .01f);
+}

@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
         if (!v || *v < INT32_MIN || *v > INT32_MAX) return Usage();
         CPlayerPrefs::SetInt(key, int(*v));
     } else if (cmd == "set-plain-int") {
-        // An int in the clear, as the game keeps its few plain entries (the language choice).
+        // The few entries kept in the clear, such as the language choice "ID_Language_Select".
         auto v = CPlayerPrefs::ParseInteger(value);
         if (!v || *v < INT32_MIN || *v > INT32_MAX) return Usage();
         eng::PrefStore::Instance().SetInt(key, int(*v));

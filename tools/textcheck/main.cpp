@@ -1,5 +1,6 @@
 // wordvesko-textcheck [--font FILE] [--rows N] [--columns en,fr,...] [TABLE.tsv...]
-// With no table given, checks the shipped UI text table (at least 702 rows) and the scene texts.
+// With no table given, checks the shipped UI text table (at least 702 rows), the scene texts, the
+// home quotations, the chapter names and the VIP track's star patterns.
 // Exit status: 0 all good, 1 problems found (one line each), 2 wrong usage.
 #include <cstdio>
 #include <cstdlib>
@@ -72,7 +73,15 @@ int main(int argc, char** argv) {
         if (!columnsGiven) table.options.expectedColumns = sixColumns;
         Job scene{std::string(WV_ASSETS_SRC) + "/localisation/scene_text.tsv", options};
         if (!columnsGiven) scene.options.expectedColumns = sixColumns;
-        jobs = {table, scene};
+        // The game's own tables, in the three languages a player can choose.
+        const std::vector<std::string> threeColumns = {"en", "fr", "de"};
+        Job quotes{std::string(WV_ASSETS_SRC) + "/localisation/quotes.tsv", options};
+        quotes.options.sameLineBreaks = false;
+        Job chapters{std::string(WV_ASSETS_SRC) + "/localisation/chapter_titles.tsv", options};
+        Job stars{std::string(WV_ASSETS_SRC) + "/localisation/constellations.tsv", options};
+        for (Job* j : {&quotes, &chapters, &stars})
+            if (!columnsGiven) j->options.expectedColumns = threeColumns;
+        jobs = {table, scene, quotes, chapters, stars};
     } else {
         for (auto& f : files) jobs.push_back({f, options});
     }
