@@ -58,6 +58,8 @@ fs::path Scratch(const char* name) {
 std::vector<std::string> GameArgs(const fs::path& data, bool windowed) {
     std::vector<std::string> a{kGame, "--frames", "1", "--data-dir", data.string()};
     if (!windowed) a.push_back("--headless");
+    // A window fits the display unless told its size: the phone's, as the goal is set for.
+    if (windowed) a.insert(a.end(), {"--size", "720x1280"});
     return a;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/app/Runner.h"
 
+#include <malloc.h>
+
 #include <csignal>
 #include <filesystem>
 #include <cstdio>
@@ -230,6 +232,11 @@ int RunApp(const AppOptions& o, const std::function<void()>& registerScenes, con
 
 int AppMain(int argc, char** argv, const std::function<void()>& registerScenes,
             const std::function<RunnerBackend(const AppOptions&)>& makeBackend) {
+    // Pictures, textures and screenshots are blocks of megabytes that come and go as screens
+    // change. By default the C library raises its mapping threshold past every block it has
+    // given back, and blocks of that size are then cut from the heap, whose holes a long
+    // session keeps. A fixed threshold sends them straight back to the system when freed.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     std::vector<std::string> args(argv + 1, argv + argc);
     AppOptions o;
     std::string error;

@@ -21,8 +21,13 @@ constexpr size_t kMaxDiscs = 96;
 constexpr size_t kMaxTintedDiscs = 192;
 constexpr uint64_t kTintedDiscKeepFrames = 120;
 constexpr uint64_t kResizedKeepFrames = 120;
+// Resized copies age out within two seconds of play; what does not fit is drawn stretched, which
+// is coarser (the shop alone holds more than 8 MB of them).
 constexpr size_t kResizedBudget = 32u << 20;
-constexpr size_t kTextureBudget = 32u << 20;  // textures at the sprites' own size
+// The busiest screen draws about 10 MB of textures at the sprites' own size in one frame: the
+// budget keeps that and half as much again of what was seen last, and no more however many
+// chapters a session passes through.
+constexpr size_t kTextureBudget = 16u << 20;  // textures at the sprites' own size
 constexpr size_t kRasterBudget = 16u << 20;   // native pixels of vector pictures in the registry
 // Full-screen backgrounds included: a stretch of that size every frame is the dearest copy there is.
 constexpr int kMaxResized = 4096;

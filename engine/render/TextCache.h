@@ -47,7 +47,7 @@ public:
     uint64_t Frame() const { return frame_; }
 
     int keepFrames = 90;
-    size_t byteBudget = 48u << 20;
+    size_t byteBudget = 8u << 20;
 
 private:
     Entry Render(const TextRun& run, float scale);
