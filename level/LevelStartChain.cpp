@@ -26,6 +26,8 @@
 #include "level/MainController.h"
 #include "localisation/LanguageControl.h"
 #include "modes/daily/WelcomeGiftDialog.h"
+#include "localisation/TextFormat.h"
+#include "foundation/UiKit.h"
 #include "online/AdsController.h"
 #include "puzzle/LineDrawer.h"
 #include "puzzle/Pan.h"
@@ -412,12 +414,16 @@ void LevelStartChain::ShowGuideHowToPlay(int number) {
     auto setText = [this](const std::string& s) {
         if (auto* t = textGuide.get()) t->text = s;
     };
+    // The panel's English is the tutorial's own; other languages take the text table's rows.
+    auto say = [&](const char* lead, const char* key) {
+        setText(LanguageControl::CurrentId() == 0 ? Colored(lead, word) : l10n::Format(UiKit::Tr(key), word));
+    };
     if (number == 0) {
-        setText(Colored("Swipe the word ", word));
+        say("Swipe the word ", "guide_level_1_message_0");
         G().ToggleCell(line);
         if (auto* fa = FirebaseAnalyticsController::instance) fa->SendEventTutorialBegin();
     } else if (number == 1) {
-        setText(Colored("Great! Now add the word ", word));
+        say("Great! Now add the word ", "guide_level_1_message_1");
         G().ToggleCell(line);
         Timer::Schedule(this, 0.3f, [] {
             if (!G().IsGameComplete()) G().CallShowGuide();

@@ -189,7 +189,14 @@ void SaveYourProgressDialog::ShowCloudCopy() {
             s->CurrentTab(s->tabPreview.get());
             s->InitPreview();
         },
-        email);
+        email,
+        [alive] {
+            // A copy with a value of the wrong type or out of range is refused whole.
+            auto* s = alive.get();
+            if (!s) return;
+            Interactable(s->verifyButton, true);
+            s->SuccessStart(SyncProgressState::RestoreFailedBadRecord);
+        });
 }
 
 void SaveYourProgressDialog::CancelEmailExistClick() {
@@ -497,9 +504,14 @@ void SaveYourProgressDialog::SuccessStart(SyncProgressState state) {
         {"FAILED TO RESTORE", "We couldn't find your account...\nPlease check your email and try again!"},
         {"FAILED TO SEND", "We couldn't send you your verification code...\nPlease try again later!"},
     };
-    const Texts& t = texts[int(state)];
-    SetText(resultTitle, t.title);
-    SetText(resultMessage, t.message);
+    if (state == SyncProgressState::RestoreFailedBadRecord) {
+        SetText(resultTitle, UiKit::Tr("save_progress_restore_fail_title"));
+        SetText(resultMessage, UiKit::Tr("save_progress_restore_fail_record_message_0"));
+    } else {
+        const Texts& t = texts[int(state)];
+        SetText(resultTitle, t.title);
+        SetText(resultMessage, t.message);
+    }
     if (state == SyncProgressState::SaveSuccess || state == SyncProgressState::RestoreSuccess) {
         isSyncComplete = true;
         Prefs::EmailUserLogin(email);
