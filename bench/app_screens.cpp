@@ -1,15 +1,20 @@
 // Frames of the game's own screens as the app's scene builders make them, drawn by the software
-// renderer at 720x1280 offscreen: home, home with the shop dialog open, and gameplay. Each frame
-// steps the world (1/60 s), walks it into a draw list and draws it; an empty frame (clear and
-// present) is the floor, in the same run.
+// renderer at 720x1280 offscreen: home, its dialogs, gameplay in several chapters and the level
+// select. Each frame steps the world (1/60 s), walks it into a draw list and draws it. The floor,
+// in the same run, is one opaque copy of a whole-screen picture (x_floor; goal: every screen
+// within 6 times it). WV_BENCH_SHOTS=DIR saves each screen as the bench sees it.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "app/Scenes.h"
+#include "bench/FloorRatio.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/input/Screen.h"
@@ -32,8 +37,8 @@ struct Screen {
     std::unique_ptr<eng::Renderer> renderer;
     eng::DrawList list;
 
-    // The scene as the game builds it, optionally with the shop dialog opened over it.
-    Screen(int scene, bool shop, int levelIndex = -1) {
+    // The scene as the game builds it, optionally with a dialog opened over it.
+    Screen(int scene, std::optional<DialogType> dialog, int levelIndex = -1) {
         testkit::ResetWorld();
         dir = testkit::FreshDataDir("wv_bench_screens");
         eng::Screen::SetSize(kW, kH);
@@ -50,14 +55,16 @@ struct Screen {
             ConfigController::UnlockedLevel(levelIndex % 10);
         }
         eng::SceneManager::LoadSceneNow(scene);
-        if (shop && DialogController::instance) DialogController::instance->ShowDialog(DialogType::Shop);
+        if (dialog && DialogController::instance) DialogController::instance->ShowDialog(*dialog);
         window = eng::Window::Offscreen(kW, kH);
         renderer = std::make_unique<eng::Renderer>(window->Sdl());
         // Entry animations and first-use caches settle, as after a few seconds on the screen.
         for (int i = 0; i < 180; ++i) Frame();
         if (const char* shot = std::getenv("WV_BENCH_SHOTS")) {
             eng::UiRenderer::DrawFrame(*renderer, list);
-            renderer->SaveScreenshot(std::string(shot) + "/scene" + std::to_string(scene) + (shop ? "_shop" : "") + ".png");
+            std::string name = "/scene" + std::to_string(scene) + (levelIndex >= 0 ? "_level" + std::to_string(levelIndex) : "") +
+                               (dialog ? std::string("_") + DialogTypeName(int(*dialog)) : "");
+            renderer->SaveScreenshot(std::string(shot) + name + ".png");
             renderer->EndFrame();
         }
     }
@@ -76,13 +83,31 @@ struct Screen {
     }
 };
 
-void Run(benchmark::State& state, int scene, bool shop, int levelIndex = -1) {
-    Screen s(scene, shop, levelIndex);
+void Run(benchmark::State& state, int scene, std::optional<DialogType> dialog, int levelIndex = -1) {
+    Screen s(scene, dialog, levelIndex);
     for (auto _ : state) s.Frame();
     state.counters["commands"] = double(s.list.Size());
     state.counters["copies"] = s.renderer->FrameStats().copies;
     state.counters["fills"] = s.renderer->FrameStats().fills;
 }
+
+// The floor: one opaque copy of a whole-screen picture, between the same clear and present.
+void BM_FullScreenCopy(benchmark::State& state) {
+    auto window = eng::Window::Offscreen(kW, kH);
+    eng::Renderer renderer(window->Sdl());
+    std::vector<uint32_t> pixels(size_t(kW) * kH);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
+    SDL_Texture* tex = SDL_CreateTexture(window->Sdl(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kW, kH);
+    SDL_UpdateTexture(tex, nullptr, pixels.data(), kW * 4);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    for (auto _ : state) {
+        renderer.BeginFrame(eng::Color::Black());
+        SDL_RenderCopy(window->Sdl(), tex, nullptr, nullptr);
+        renderer.EndFrame();
+    }
+    SDL_DestroyTexture(tex);
+}
+WV_BENCH(BM_FullScreenCopy)->Unit(benchmark::kMillisecond);
 
 void BM_EmptyFrame(benchmark::State& state) {
     auto window = eng::Window::Offscreen(kW, kH);
@@ -92,26 +117,41 @@ void BM_EmptyFrame(benchmark::State& state) {
         renderer.EndFrame();
     }
 }
-BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
+WV_BENCH(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
 
-void BM_HomeFrame(benchmark::State& state) { Run(state, 1, false); }
-BENCHMARK(BM_HomeFrame)->Unit(benchmark::kMillisecond);
+void BM_HomeFrame(benchmark::State& state) { Run(state, 1, std::nullopt); }
+WV_BENCH(BM_HomeFrame)->Unit(benchmark::kMillisecond);
 
-void BM_ShopFrame(benchmark::State& state) { Run(state, 1, true); }
-BENCHMARK(BM_ShopFrame)->Unit(benchmark::kMillisecond);
-
-void BM_GameplayFrame(benchmark::State& state) { Run(state, 2, false); }
-BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMillisecond);
+void BM_GameplayFrame(benchmark::State& state) { Run(state, 2, std::nullopt); }
+WV_BENCH(BM_GameplayFrame)->Unit(benchmark::kMillisecond);
 
 // The chapters list over its chapter's picture (the mosaic over it waits unseen).
-void BM_LevelSelectFrame(benchmark::State& state) { Run(state, 3, false, 17); }
-BENCHMARK(BM_LevelSelectFrame)->Unit(benchmark::kMillisecond);
+void BM_LevelSelectFrame(benchmark::State& state) { Run(state, 3, std::nullopt, 17); }
+WV_BENCH(BM_LevelSelectFrame)->Unit(benchmark::kMillisecond);
 
 // Play in later chapters: each picture behind the board with its ambient effects (level 15: the
 // forest's clouds; 45: the city's; 53: snow over the winter cabin; 71: clouds and light rays).
-void BM_GameplayChapterFrame(benchmark::State& state) { Run(state, 2, false, int(state.range(0))); }
-BENCHMARK(BM_GameplayChapterFrame)->Arg(14)->Arg(44)->Arg(52)->Arg(70)->Unit(benchmark::kMillisecond);
+void BM_GameplayChapterFrame(benchmark::State& state) { Run(state, 2, std::nullopt, int(state.range(0))); }
+WV_BENCH(BM_GameplayChapterFrame)->Arg(14)->Arg(44)->Arg(52)->Arg(70)->Unit(benchmark::kMillisecond);
+
+// The dialogs over the home screen, by their number in the dialog table.
+void BM_HomeDialogFrame(benchmark::State& state) { Run(state, 1, DialogType(state.range(0))); }
+WV_BENCH(BM_HomeDialogFrame)
+    ->ArgName("dialog")
+    ->Arg(int(DialogType::Shop))
+    ->Arg(int(DialogType::Setting))
+    ->Arg(int(DialogType::DailyReward))
+    ->Arg(int(DialogType::DailyChallenge))
+    ->Arg(int(DialogType::BlackFridaySale))
+    ->Arg(int(DialogType::ButterflyGardenDialog))
+    ->Arg(int(DialogType::AchivementDialog))
+    ->Arg(int(DialogType::CollectEvent))
+    ->Arg(int(DialogType::LuckySpin))
+    ->Arg(int(DialogType::piggyBankDialog))
+    ->Arg(int(DialogType::VipDialog))
+    ->Arg(int(DialogType::ProfileInfoDialog))
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+WV_BENCHMARK_MAIN_WITH_FLOOR("BM_FullScreenCopy")

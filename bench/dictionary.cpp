@@ -1,11 +1,13 @@
 // The dictionary look-up that every released swipe makes, on the built database: a hit, a miss,
-// and the new-word check of an already found word, beside the floor: the same word's row read by
-// one bare prepared statement (bind, step, reset) on the packaged file, in the same run.
+// and the new-word check of an already found word, beside the floor: the game's own look-up
+// statement run bare (bind, step, reset) on the packaged file, in the same run (x_floor; goal:
+// a hit within 1.2 times it).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <filesystem>
 
+#include "bench/FloorRatio.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
@@ -49,30 +51,30 @@ void BM_BarePreparedStatement(benchmark::State& state) {
     sqlite3_open_v2(("file:" + file->string() + "?mode=ro&immutable=1").c_str(), &db,
                     SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT Id, Word, IdWorld, IdSubWorld, IdLevel, State FROM WordEN WHERE Word = ?1 LIMIT 1", -1,
-                       &st, nullptr);
+    // The statement the game prepares for a look-up (index only: the word's Id and text).
+    sqlite3_prepare_v2(db, "SELECT Id, Word FROM WordEN WHERE Word = ?1 LIMIT 1", -1, &st, nullptr);
     const std::string word = "house";
     for (auto _ : state) {
         sqlite3_bind_text(st, 1, word.data(), int(word.size()), SQLITE_STATIC);
-        benchmark::DoNotOptimize(sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 5) == 0);
+        benchmark::DoNotOptimize(sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) > 0);
         sqlite3_reset(st);
     }
     sqlite3_finalize(st);
     sqlite3_close(db);
 }
-BENCHMARK(BM_BarePreparedStatement);
+WV_BENCH(BM_BarePreparedStatement);
 
 void BM_LookUpHit(benchmark::State& state) {
     auto* dm = Shared().dm;
     for (auto _ : state) benchmark::DoNotOptimize(dm->CheckContainDictionaryByLanguage("HOUSE"));
 }
-BENCHMARK(BM_LookUpHit);
+WV_BENCH(BM_LookUpHit);
 
 void BM_LookUpMiss(benchmark::State& state) {
     auto* dm = Shared().dm;
     for (auto _ : state) benchmark::DoNotOptimize(dm->CheckContainDictionaryByLanguage("QZXW"));
 }
-BENCHMARK(BM_LookUpMiss);
+WV_BENCH(BM_LookUpMiss);
 
 void BM_NewWordCheckOfAFoundWord(benchmark::State& state) {
     auto* dm = Shared().dm;
@@ -82,8 +84,8 @@ void BM_NewWordCheckOfAFoundWord(benchmark::State& state) {
         benchmark::DoNotOptimize(claim);
     }
 }
-BENCHMARK(BM_NewWordCheckOfAFoundWord);
+WV_BENCH(BM_NewWordCheckOfAFoundWord);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+WV_BENCHMARK_MAIN_WITH_FLOOR("BM_BarePreparedStatement")

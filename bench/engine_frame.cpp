@@ -1,11 +1,13 @@
 // One headless frame of a tree of 2,000 objects with one updating component each, beside the
 // floor: a plain loop calling the same virtual update of the same components over a vector, so
-// both touch the same memory and the difference is what the frame loop adds.
+// both touch the same memory and the difference is what the frame loop adds (x_floor; goal: a
+// frame within 1.3 times the plain loop).
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
+#include "bench/FloorRatio.h"
 #include "engine/Engine.h"
 
 namespace {
@@ -40,7 +42,7 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kObjects);
     eng::Engine::Reset();
 }
-BENCHMARK(BM_PlainVirtualLoop);
+WV_BENCH(BM_PlainVirtualLoop);
 
 void BM_EngineFrame(benchmark::State& state) {
     BuildTree();
@@ -53,14 +55,14 @@ void BM_EngineFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kObjects);
     eng::Engine::Reset();
 }
-BENCHMARK(BM_EngineFrame);
+WV_BENCH(BM_EngineFrame);
 // The frame's fixed cost: no objects at all.
 void BM_EmptyEngineFrame(benchmark::State& state) {
     eng::Engine::Reset();
     auto& engine = eng::Engine::Instance();
     for (auto _ : state) engine.Step(1.f / 60);
 }
-BENCHMARK(BM_EmptyEngineFrame);
+WV_BENCH(BM_EmptyEngineFrame);
 }  // namespace
 
-BENCHMARK_MAIN();
+WV_BENCHMARK_MAIN_WITH_FLOOR("BM_PlainVirtualLoop")

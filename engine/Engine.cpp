@@ -23,6 +23,8 @@ void Engine::Reset() {
     e.starters_.clear();
     e.updaters_.clear();
     e.laters_.clear();
+    e.joined_.clear();
+    e.inPasses_ = false;
     e.scheduled_.clear();
     e.pendingNodes_.clear();
     e.pendingComponents_.clear();
@@ -115,8 +117,12 @@ void Engine::Register(Component* c) {
     c->registered_ = true;
     components_.push_back(c);
     starters_.push_back(c);
-    updaters_.push_back(c);
-    laters_.push_back(c);
+    if (inPasses_) {
+        joined_.push_back(c);
+    } else {
+        updaters_.push_back(c);
+        laters_.push_back(c);
+    }
     if (c->sched_ && !c->inScheduledList_) RegisterScheduled(c);
 }
 
@@ -130,6 +136,7 @@ void Engine::ScheduleDestroy(Component* c) { pendingComponents_.push_back(c->wea
 
 namespace {
 inline bool Live(const Component* c) { return !c->destroyed() && !c->node()->destroyed(); }
+
 }  // namespace
 
 void Engine::Step(float dt) {
@@ -160,19 +167,24 @@ void Engine::Step(float dt) {
         c->Start();
     }
     if (startersDone && !starters_.empty()) starters_.clear();
-    for (size_t i = 0, n = updaters_.size(); i < n; ++i) {
-        Component* c = updaters_[i];
-        if (c->runnable_) c->Update();
-    }
+    // The hot loops: a component that joins meanwhile waits in joined_, so neither buffer moves
+    // under them and each is read once, not after every call.
+    inPasses_ = true;
+    for (Component *const *p = updaters_.data(), *const *end = p + updaters_.size(); p != end; ++p)
+        if ((*p)->runnable_) (*p)->Update();
     for (size_t i = 0, n = scheduled_.size(); i < n; ++i) {
         Component* c = scheduled_[i];
         if (!Live(c) || !c->HasScheduled()) continue;
         if (!c->sched_->routines.empty() && c->node_->activeInHierarchy_) c->StepRoutines(false);
         if (!c->sched_->invokes.empty() && Live(c)) c->StepInvokes();
     }
-    for (size_t i = 0, n = laters_.size(); i < n; ++i) {
-        Component* c = laters_[i];
-        if (c->runnable_) c->LateUpdate();
+    for (Component *const *p = laters_.data(), *const *end = p + laters_.size(); p != end; ++p)
+        if ((*p)->runnable_) (*p)->LateUpdate();
+    inPasses_ = false;
+    if (!joined_.empty()) {
+        updaters_.insert(updaters_.end(), joined_.begin(), joined_.end());
+        laters_.insert(laters_.end(), joined_.begin(), joined_.end());
+        joined_.clear();
     }
     RunHooks(systems_);
     for (size_t i = 0, n = scheduled_.size(); i < n; ++i) {

@@ -94,6 +94,10 @@ private:
     std::vector<Component*> updaters_;    // Update overridden (as far as we know)
     std::vector<Component*> laters_;      // LateUpdate overridden (as far as we know)
     std::vector<Component*> scheduled_;   // has routines or invokes
+    // Registered while the frame's passes run: they join updaters_ and laters_ after the passes,
+    // so the passes walk buffers that cannot move under them.
+    std::vector<Component*> joined_;
+    bool inPasses_ = false;
     std::vector<std::weak_ptr<Node>> pendingNodes_;
     std::vector<std::weak_ptr<Component>> pendingComponents_;
     std::vector<HookEntry> preHooks_, systems_, renderHooks_;

@@ -6,6 +6,7 @@
 // its routines, LateUpdate, OnDisable, OnDestroy. Destroy() only marks: the engine removes marked
 // objects at the end of the frame, and marked objects get no more calls.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -51,11 +52,17 @@ private:
     std::weak_ptr<T> p_;
 };
 
+// What a component is to the UI walks, which visit every node's components every frame and read
+// these bits instead of casting. Set by the constructors of those classes.
+namespace ComponentKind {
+inline constexpr uint8_t kCanvas = 1, kCanvasGroup = 2, kMask = 4, kRectMask = 8, kGraphic = 16, kWorldRenderer = 32;
+}
+
 class Component : public std::enable_shared_from_this<Component> {
 public:
     virtual ~Component();
     Component() = default;
-    Component(const Component& o) : enable_shared_from_this(o), enabled_(o.enabled_) {}
+    Component(const Component& o) : enable_shared_from_this(o), kinds_(o.kinds_), enabled_(o.enabled_) {}
     Component& operator=(const Component&) = delete;
 
     Node* node() const { return node_; }
@@ -64,6 +71,7 @@ public:
     // Enabled and its node active in the hierarchy.
     bool isActiveAndEnabled() const;
     bool destroyed() const { return destroyed_; }
+    uint8_t kinds() const { return kinds_; }
 
     // Routines owned by this component.
     RoutineHandle StartRoutine(Routine routine);
@@ -89,6 +97,8 @@ public:
     virtual std::shared_ptr<Component> Clone() const { return nullptr; }
 
 protected:
+    uint8_t kinds_ = 0;  // ComponentKind bits
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -222,14 +232,16 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+            if (MayBe<T>(*c))
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+            if (MayBe<T>(*c))
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
         return out;
     }
     template <class T>
@@ -306,6 +318,12 @@ private:
     friend class Component;
     friend class Engine;
     explicit Node(std::string n) : name(std::move(n)) {}
+    // False when c cannot be a T: the kind bits rule it out without a cast.
+    template <class T>
+    static bool MayBe(const Component& c) {
+        if constexpr (requires { T::kKind; }) return (c.kinds() & T::kKind) != 0;
+        else return true;
+    }
     void Attach(std::shared_ptr<Component> c);
     void RefreshActive(bool parentActive);
     void MarkDestroyed();

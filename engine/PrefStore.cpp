@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <climits>
 #include <ctime>
 #include <map>
@@ -12,6 +13,7 @@
 
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/SqliteFiles.h"
 
 namespace eng {
 
@@ -41,6 +43,13 @@ struct PrefStore::Impl {
     bool openFailed = false;  // Open() could not give us a file: Save() must not claim success
     OpenReport report;        // what the last Open() found
     uint64_t generation = 0;
+    bool unfolded = false;    // the log holds commits the store file does not
+    // A save another process's lock kept out: the changes wait in memory and the save is tried
+    // again from the frame loop (RetrySave) rather than blocking play until the lock goes.
+    bool retryFold = false;
+    std::chrono::steady_clock::time_point retryAt{};
+    bool lockTold = false;    // the lock was logged once for this episode
+    bool wiped = false;       // DeleteAll since the store opened
 
     // The last chance to keep changes if the app returns from main without Close().
     ~Impl() {
@@ -86,7 +95,10 @@ struct PrefStore::Impl {
         return out;
     }
 
-    enum class OpenResult { Ok, Broken, Busy };
+    enum class OpenResult { Ok, Broken, Busy, Failed };
+    static constexpr int kOpenWaitMs = 2000;   // opening may wait a little for another process
+    static constexpr int kSaveWaitMs = 25;     // a save never holds a frame up for long
+    static constexpr int kCloseWaitMs = 5000;  // the last save at quit waits longer: it is the last
 
     // Opens `path` and loads every entry into `loaded`; on failure the handle is closed again.
     OpenResult TryOpen(const std::filesystem::path& path, std::map<std::string, Value>& loaded, std::string& err) {
@@ -96,18 +108,28 @@ struct PrefStore::Impl {
         if (rc != SQLITE_OK) {
             err = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
             CloseDb();
-            return OpenResult::Broken;
+            // Something other than a file where the store should be (a folder, a dangling link)
+            // is damage; a file SQLite cannot open here (permissions, a full disk) is not.
+            std::error_code ec;
+            auto st = std::filesystem::symlink_status(path, ec);
+            bool standsInTheWay = std::filesystem::exists(st) && !std::filesystem::is_regular_file(path, ec);
+            return standsInTheWay || SqliteFiles::IsDamage(rc) ? OpenResult::Broken : OpenResult::Failed;
         }
-        sqlite3_busy_timeout(db, 2000);
-        auto fail = [&](std::string msg) {
-            int code = sqlite3_errcode(db) & 0xff;
+        sqlite3_busy_timeout(db, kOpenWaitMs);
+        auto fail = [&](std::string msg, bool damage = false) {
+            int code = sqlite3_extended_errcode(db);
             err = std::move(msg);
             CloseDb();
-            // Another process holding the lock does not make the file bad: leave it alone.
-            return code == SQLITE_BUSY || code == SQLITE_LOCKED ? OpenResult::Busy : OpenResult::Broken;
+            // Only damage costs the file: another process's lock, a full disk or a folder that
+            // cannot be written leave it good for the next start.
+            if (damage || SqliteFiles::IsDamage(code)) return OpenResult::Broken;
+            return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED ? OpenResult::Busy : OpenResult::Failed;
         };
+        // A file the folder lets us read but not write would lose every save from here on.
+        if (sqlite3_db_readonly(db, "main") == 1) return fail("the store file is read-only");
         std::string check = Pragma("PRAGMA quick_check");
-        if (check != "ok") return fail(check.empty() ? sqlite3_errmsg(db) : "integrity check: " + check);
+        if (check.empty()) return fail(sqlite3_errmsg(db));
+        if (check != "ok") return fail("integrity check: " + check, true);
         // A new file holds nothing to lose while its empty table is laid down: no syncs for that
         // (a cut-off one is found broken and made again).
         if (brandNew && !Exec("PRAGMA synchronous=OFF", err)) return fail(err);
@@ -117,6 +139,14 @@ struct PrefStore::Impl {
         std::string mode = Pragma("PRAGMA journal_mode=WAL");
         if (mode != "wal" && mode != "delete") return fail("journal mode " + mode + ": " + sqlite3_errmsg(db));
         if (!Exec("PRAGMA synchronous=FULL", err)) return fail(err);
+        // Whether a save can be written at all here (a read-only log index lets the store open but
+        // refuses every write); another process's lock is no such refusal: saves wait for it.
+        if (!Exec("BEGIN IMMEDIATE", err)) {
+            const int code = sqlite3_extended_errcode(db) & 0xff;
+            if (code != SQLITE_BUSY && code != SQLITE_LOCKED) return fail(err);
+        } else if (!Exec("COMMIT", err)) {
+            return fail(err);
+        }
 
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &st, nullptr) != SQLITE_OK)
@@ -132,12 +162,14 @@ struct PrefStore::Impl {
                                -1, &upsert, nullptr) != SQLITE_OK ||
             sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &erase, nullptr) != SQLITE_OK)
             return fail(sqlite3_errmsg(db));
-        // A good store's log stays when it closes (every commit in it is already synced): folding
-        // it back at every quit cost two more syncs. It is folded back once it holds 100 pages,
-        // and cut back to that size, so it never grows far.
-        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        // The log is folded back into the store file at the save points that matter (Save with
+        // fold) and when the store closes, so the file alone holds the save; between them it is
+        // folded once it holds 100 pages and cut back to that size, so it never grows far.
         if (!Exec("PRAGMA wal_autocheckpoint=100", err) || !Exec("PRAGMA journal_size_limit=409600", err))
             return fail(err);
+        sqlite3_busy_timeout(db, kSaveWaitMs);
+        unfolded = true;  // whatever an earlier run left in the log
+        Fold();
         return OpenResult::Ok;
     }
 
@@ -238,38 +270,48 @@ struct PrefStore::Impl {
         return found;
     }
 
-    // Renames the store and its journal files out of the way; the path it went to, or empty.
-    static std::filesystem::path MoveAside(const std::filesystem::path& path) {
-        std::error_code ec;
-        char stamp[32];
-        std::time_t now = std::time(nullptr);
-        std::tm tm{};
-        gmtime_r(&now, &tm);
-        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
-        std::string suffix = std::string(".corrupt-") + stamp;
-        for (int n = 1; std::filesystem::exists(path.string() + suffix, ec) && n < 1000; ++n)
-            suffix = std::string(".corrupt-") + stamp + "-" + std::to_string(n);
-        std::filesystem::path target = path.string() + suffix;
-        std::filesystem::rename(path, target, ec);
-        if (ec) return {};
-        for (const char* side : {"-wal", "-shm", "-journal"}) {
-            std::filesystem::path from = path.string() + side;
-            if (std::filesystem::exists(from, ec)) std::filesystem::rename(from, target.string() + side, ec);
+    bool SaveNow(bool fold = false) {
+        if (dirty.empty() && !wipe) {
+            if (fold) Fold();
+            return true;
         }
-        return target;
-    }
-
-    bool SaveNow() {
-        if (dirty.empty() && !wipe) return true;
         if (!db) return !openFailed;
         std::string err;
         if (!WriteChanges(err)) {
+            const int code = sqlite3_extended_errcode(db) & 0xff;
+            if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
+                // Another process holds the store: play goes on, the changes wait in memory.
+                if (!lockTold)
+                    Log::Warning("[PrefStore] the store is locked by another process; " + std::to_string(dirty.size()) +
+                                 " changes kept, saving again shortly");
+                lockTold = true;
+                retryFold = retryFold || fold;
+                retryAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+                return false;
+            }
             Log::Error("[PrefStore] save failed, changes kept for the next save: " + err);
             return false;
         }
+        if (lockTold) Log::Info("[PrefStore] the store is free again; the kept changes are saved");
+        lockTold = false;
+        retryAt = {};
         dirty.clear();
         wipe = false;
+        unfolded = true;
+        if (fold || retryFold) Fold();
+        retryFold = false;
         return true;
+    }
+
+    // Folds the log back into the store file and empties it, so the file alone holds every entry.
+    // A reader of another process may keep it from finishing; the next fold takes it up.
+    void Fold() {
+        if (!db || !unfolded) return;
+        int logFrames = -1, folded = -1;
+        int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &folded);
+        if (rc == SQLITE_OK) unfolded = false;
+        else if ((rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED)
+            Log::Warning(std::string("[PrefStore] the log could not be folded into the store: ") + sqlite3_errmsg(db));
     }
 
     bool WriteChanges(std::string& err) {
@@ -321,6 +363,10 @@ void PrefStore::Open(const std::filesystem::path& file) {
     ResetForTests();
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    if (auto checked = SqliteFiles::CheckBeforeOpen(file, "[PrefStore]"); checked.damaged) {
+        s.report.damaged = true;
+        s.report.aside = checked.aside;
+    }
 
     std::map<std::string, Impl::Value> loaded;
     std::string err;
@@ -331,10 +377,11 @@ void PrefStore::Open(const std::filesystem::path& file) {
         // What can still be read goes into a fresh file; the damaged one stays beside it.
         std::map<std::string, Impl::Value> kept =
             std::filesystem::is_regular_file(file, ec) ? Impl::Salvage(file) : std::map<std::string, Impl::Value>{};
-        auto aside = Impl::MoveAside(file);
+        std::string why;
+        auto aside = SqliteFiles::SetStoreAside(file, &why);
         if (aside.empty()) {
-            Log::Error("[PrefStore] store " + file.string() + " is unreadable (" + err +
-                       ") and cannot be moved aside; keeping preferences in memory only");
+            Log::Error("[PrefStore] store " + file.string() + " is unreadable (" + err + ") and cannot be moved aside (" +
+                       why + "); keeping preferences in memory only");
             s.data = std::move(kept);
             for (auto& [key, value] : s.data) s.dirty.insert(key);
             s.openFailed = true;
@@ -353,26 +400,33 @@ void PrefStore::Open(const std::filesystem::path& file) {
         salvaged = !loaded.empty();
     }
     if (result != Impl::OpenResult::Ok) {
-        Log::Error("[PrefStore] cannot open store " + file.string() + " (" + err +
-                   "); keeping preferences in memory only");
+        Log::Error("[PrefStore] cannot open store " + file.string() + " (" + err + "); " +
+                   (result == Impl::OpenResult::Broken ? "" : "the file is left as it is; ") +
+                   "keeping preferences in memory only");
         s.openFailed = true;
         return;
     }
+    s.report.fresh = loaded.empty();
     s.data = std::move(loaded);
     s.file = file;
     ++s.generation;
     if (salvaged) {
         for (auto& [key, value] : s.data) s.dirty.insert(key);
-        s.SaveNow();  // the fresh file holds the salvage at once, not at the first save
+        s.SaveNow(true);  // the fresh file holds the salvage at once, not at the first save
     }
 }
 
 const PrefStore::OpenReport& PrefStore::LastOpen() { return Impl::Get().report; }
 
+bool PrefStore::Wiped() { return Impl::Get().wiped; }
+
 void PrefStore::Close() {
     Impl& s = Impl::Get();
     if (!s.db) return;
-    Instance().Save();
+    // The last save waits longer for another process's lock; closing folds the log back.
+    sqlite3_busy_timeout(s.db, Impl::kCloseWaitMs);
+    if (!s.SaveNow(true) && !s.dirty.empty())
+        Log::Error("[PrefStore] " + std::to_string(s.dirty.size()) + " changes could not be saved at close");
     s.CloseDb();
     s.file.clear();
 }
@@ -386,6 +440,8 @@ void PrefStore::ResetForTests() {
     s.file.clear();
     s.openFailed = false;
     s.report = {};
+    s.unfolded = s.retryFold = s.lockTold = s.wiped = false;
+    s.retryAt = {};
     ++s.generation;
 }
 
@@ -460,6 +516,7 @@ void PrefStore::DeleteAll() {
     s.data.clear();
     s.dirty.clear();
     s.wipe = true;
+    s.wiped = true;
 }
 
 std::vector<std::string> PrefStore::Keys() const {
@@ -468,6 +525,18 @@ std::vector<std::string> PrefStore::Keys() const {
     return keys;
 }
 
-bool PrefStore::Save() { return Impl::Get().SaveNow(); }
+bool PrefStore::Save(bool fold) { return Impl::Get().SaveNow(fold); }
+
+void PrefStore::RetrySave() {
+    Impl& s = Impl::Get();
+    if (!s.db || s.retryAt == std::chrono::steady_clock::time_point{} || std::chrono::steady_clock::now() < s.retryAt)
+        return;
+    s.SaveNow(s.retryFold);
+}
+
+bool PrefStore::Unsaved() {
+    Impl& s = Impl::Get();
+    return !s.dirty.empty() || s.wipe;
+}
 
 }  // namespace eng

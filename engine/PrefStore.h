@@ -1,6 +1,7 @@
 // The preference store: typed int, float and string entries under string keys, held in memory and
 // written to disk by Save() in one transaction, so a crash never leaves a half-written store.
-// The file is an SQLite database (WAL journal, synchronous FULL). Main thread only.
+// The file is an SQLite database (WAL journal, synchronous FULL) whose log is folded back into it
+// at the save points that matter and at close, so the file alone holds the save. Main thread only.
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -21,21 +22,33 @@ public:
     // Where the game keeps its store: "prefs.db" in the data folder.
     static std::filesystem::path DefaultFile();
     // Opens (or creates) the store file and loads it, replacing what is in memory (a store that
-    // was open is saved and closed first). A damaged or unreadable file is moved aside (renamed
-    // with a ".corrupt-..." suffix) and logged; every entry that can still be read from it goes
-    // into a fresh file, so only what the damage took is lost. If even a fresh file cannot be
-    // made, the store stays in memory and Save() reports false.
+    // was open is saved and closed first). A damaged file is moved aside (renamed with a
+    // ".corrupt-..." suffix) and logged; every entry that can still be read from it goes into a
+    // fresh file, so only what the damage took is lost. A damaged log is set aside the same way
+    // and the store goes on from what it still reads. A file that fails to open without being
+    // damaged (a full disk, a folder that cannot be written, another process's lock) is left as it
+    // is; then, as when even a fresh file cannot be made, the store stays in memory and Save()
+    // reports false.
     static void Open(const std::filesystem::path& file);
     // What the last Open() met, for the game to tell the player.
     struct OpenReport {
-        bool damaged = false;          // the file was damaged and set aside
+        bool damaged = false;          // the file or its log was damaged and set aside
         size_t salvaged = 0;           // entries read back from it
         std::filesystem::path aside;   // where it went
+        bool fresh = false;            // the store opened with no entries (new, emptied or lost)
     };
     static const OpenReport& LastOpen();
-    // Saves and closes the file; for the app's quit path. Entries stay readable in memory, but
-    // nothing more is written. (A store still open when the process exits normally is saved too.)
+    // The entries were dropped wholesale on purpose (DeleteAll) since the store opened.
+    static bool Wiped();
+    // Saves, folds the log back and closes the file; for the app's quit path. Entries stay
+    // readable in memory, but nothing more is written. (A store still open when the process exits
+    // normally is saved too.)
     static void Close();
+    // A save that another process's lock kept out is tried again from here (the frame loop calls
+    // it); until then the changes wait in memory and play goes on.
+    static void RetrySave();
+    // Changes not on disk yet.
+    static bool Unsaved();
     // Drops every entry and detaches from any file without saving (tests).
     static void ResetForTests();
     // The open store file, or empty when the store is in memory only.
@@ -73,8 +86,11 @@ public:
     // Sorted.
     std::vector<std::string> Keys() const;
     // Writes every change since the last save as one transaction; does nothing when nothing
-    // changed. False (logged, changes kept for the next Save) when the write failed.
-    bool Save();
+    // changed. False (logged, changes kept for the next Save) when the write failed; a lock held
+    // by another process fails it at once, and RetrySave tries again. With `fold` the log is then
+    // folded back into the file, so a copy of the file alone holds the whole store (the game does
+    // that at a win, a purchase, a pause and the start of every scene).
+    bool Save(bool fold = false);
 
 private:
     PrefStore() = default;

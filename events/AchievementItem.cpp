@@ -88,16 +88,19 @@ void AchievementItem::SetReward(int coins) {
 void AchievementItem::CallMoveCoin(int goldEarl) {
     eng::Vec3 from = postStartGoldFly ? postStartGoldFly->position() : node()->position();
     eng::Handle<AchievementItem> self = eng::HandleOf(this);
+    // Credited with the claim (whose flag the caller has just set, so both reach the disk in the
+    // same save); the coins that fly a moment later only show them.
+    CurrencyController::CreditBalance(goldEarl, VirtualCurrencyFrom::QUEST, VirtualCurrencyValueType::GAME, "",
+                                      /*needUpdateCoinUI*/ !MonoUtils::instance);
     Invoke("MoveCoin", 0.25f, [self, from, goldEarl] {
         auto done = [self] {
             if (self) self->MoveGoldDone();
         };
-        if (auto* mono = MonoUtils::instance) {
-            mono->MoveGolds(from, goldEarl, done, true, VirtualCurrencyFrom::QUEST, VirtualCurrencyValueType::GAME);
-        } else {
-            CurrencyController::CreditBalance(goldEarl, VirtualCurrencyFrom::QUEST, VirtualCurrencyValueType::GAME);
+        if (auto* mono = MonoUtils::instance)
+            mono->MoveGoldsAndNotCreditBalance(from, goldEarl, done, true, VirtualCurrencyFrom::QUEST,
+                                               VirtualCurrencyValueType::GAME);
+        else
             done();
-        }
     });
 }
 
@@ -139,8 +142,8 @@ void ItemFeedback::OnFeedBackClick() {
 
 void ItemFeedback::Claim() {
     if (CUtils::GetIsClaimAchivementCompleteActionOpenedFeedBack()) return;  // pays once
-    CallMoveCoin(kFeedbackCoins);
     CUtils::SetIsClaimAchivementCompleteActionOpenedFeedBack(true);
+    CallMoveCoin(kFeedbackCoins);
     Config_UI(Prefs::numOpenedFeedBackForm() >= targetNumberFeedback, true);
     UpdateNumQuest();
 }
@@ -163,8 +166,8 @@ void ItemPurchaseAchievement::OpenShop() {
 
 void ItemPurchaseAchievement::Claim() {
     if (CUtils::GetIsClaimAchievementPurchase()) return;
-    CallMoveCoin(kPurchaseCoins);
     CUtils::SetIsClaimAchievementPurchase(true);
+    CallMoveCoin(kPurchaseCoins);
     Config_UI(numberLevelPass >= numberLevelTarget, true);
     UnlockAchievement("purchase");
     UpdateNumQuest();
@@ -222,8 +225,8 @@ void ItemPromotionAchievement::OpenLink() {
 
 void ItemPromotionAchievement::Claim() {
     if (IsClaimAchievement()) return;
-    CallMoveCoin(kInstallCoins);
     SetClaimAchievement();
+    CallMoveCoin(kInstallCoins);
     Config_UI(IsInstallGame(), true);
     UpdateNumQuest();
 }

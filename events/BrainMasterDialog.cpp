@@ -14,6 +14,7 @@
 #include "events/AchievementController.h"
 #include "foundation/ConfigController.h"
 #include "foundation/Const.h"
+#include "foundation/CPlayerPrefs.h"
 #include "foundation/CurrencyController.h"
 #include "foundation/MonoUtils.h"
 #include "foundation/Prefs.h"
@@ -182,10 +183,18 @@ void BrainMasterDialog::Claim(int id, int idReward, bool reUpdate) {
         SetCloseInteractable(true);
         return;
     }
-    Pay(id, idReward);
+    {
+        // The step's reward and the step's advance reach the disk in one save: a kill between
+        // them would pay the step twice or never.
+        CPlayerPrefs::HeldSaves held;
+        Pay(id, idReward);
+        if (reUpdate) {
+            AchievementController::UpdateWordBrainMasterAfterClaim();
+            Prefs::CurrentStepBrainMaster(Step() + 1);
+        }
+    }
+    CPlayerPrefs::Save();
     if (!reUpdate) return;
-    AchievementController::UpdateWordBrainMasterAfterClaim();
-    Prefs::CurrentStepBrainMaster(Step() + 1);
     if (auto* c = confettiEffect.get()) {
         c->SetActive(false);
         c->SetActive(true);
@@ -216,16 +225,17 @@ void BrainMasterDialog::Pay(int id, int idReward) {
     }
     if (mono) mono->SetIndicatorGold_PlayerUp();
     if (kind == 0) {
+        // Credited with the claim; the coins fly a moment later for the look.
+        CurrencyController::CreditBalance(value, VirtualCurrencyFrom::BRAIN_MASTER, VirtualCurrencyValueType::GAME, "",
+                                          /*needUpdateCoinUI*/ !mono);
         Timer::Schedule(this, .5f, [self, from, value, off] {
             auto* d = self.get();
             if (!d) return;
             if (auto* m = MonoUtils::instance)
-                m->MoveGolds(from, value, off, d->isHideButtonShop, VirtualCurrencyFrom::BRAIN_MASTER,
-                             VirtualCurrencyValueType::GAME);
-            else {
-                CurrencyController::CreditBalance(value, VirtualCurrencyFrom::BRAIN_MASTER, VirtualCurrencyValueType::GAME);
+                m->MoveGoldsAndNotCreditBalance(from, value, off, d->isHideButtonShop, VirtualCurrencyFrom::BRAIN_MASTER,
+                                                VirtualCurrencyValueType::GAME);
+            else
                 off();
-            }
         });
         return;
     }

@@ -773,7 +773,7 @@ void AssignSlots(DialogController& dialogs) {
 
 ButtonButterGarden* BuildButton(Node* parent) {
     Node* root = UiKit::Box("ButtonButterGarden", parent, {130, 130});
-    UiKit::AddImage(root, "circle", UiKit::Palette::Panel);
+    UiKit::AddImage(root, "event_plate");
     auto* b = root->AddComponent<ButtonButterGarden>();
     b->objButterGarden = H(root);
     root->AddComponent<eng::Button>()->onClick.Subscribe(b->lifetime(), [b] { b->OpenDialogButterGarden(); });

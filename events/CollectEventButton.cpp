@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "events/CollectEventManager.h"
+#include "foundation/CPlayerPrefs.h"
 #include "foundation/CurrencyController.h"
 #include "foundation/DialogController.h"
 #include "foundation/MonoUtils.h"
@@ -326,40 +327,43 @@ void CollectEventDialog::Collect(RewardEventType type) {
     }
     eng::Handle<CollectEventDialog> self = eng::HandleOf(this);
     auto landed = [self] {
-        if (CollectEventManager::Instance) CollectEventManager::Instance->RemoveEvent(RewardEventType::BUTTERFLY);
         if (self) self->CheckOpenGiftNext();
     };
     auto from = [](const eng::Handle<eng::Node>& n) { return n ? n->position() : eng::Vec3(); };
     auto* fa = FirebaseAnalyticsController::instance;
-    int amount = reward.second;
-    switch (reward.first) {
-        case VirtualCurrencyNameType::ROCKET:
-        case VirtualCurrencyNameType::BEE: {
-            bool rocket = reward.first == VirtualCurrencyNameType::ROCKET;
-            if (rocket) Prefs::NumRocket(Prefs::NumRocket() + amount);
+    const VirtualCurrencyNameType kind = reward.first;
+    const int amount = reward.second;
+    {
+        // The chest's reward and its removal from the waiting rewards reach the disk in one save,
+        // so a kill while it flies neither loses it nor leaves it to be collected again.
+        CPlayerPrefs::HeldSaves held;
+        if (CollectEventManager::Instance) CollectEventManager::Instance->RemoveEvent(RewardEventType::BUTTERFLY);
+        if (kind == VirtualCurrencyNameType::ROCKET || kind == VirtualCurrencyNameType::BEE) {
+            if (kind == VirtualCurrencyNameType::ROCKET) Prefs::NumRocket(Prefs::NumRocket() + amount);
             else CurrencyController::SetBee(CurrencyController::GetBee() + amount);
             if (fa)
-                fa->EarnVirtualCurrency(reward.first, amount, VirtualCurrencyFrom::COUNTDOWN,
+                fa->EarnVirtualCurrency(kind, amount, VirtualCurrencyFrom::COUNTDOWN,
                                         FirebaseAnalyticsController::GetCurrentPuzzleName(),
                                         FirebaseAnalyticsController::GetCurrentLevelName(), "");
-            if (Mono())
-                Mono()->MoveGolds(rocket ? ItemFly::ROCKET : ItemFly::BEE, from(rocket ? rocketImage : beeImage), landed, 300,
-                                  false, VirtualCurrencyFrom::COUNTDOWN, VirtualCurrencyValueType::FREE);
-            else
-                landed();
-            break;
+        } else if (kind == VirtualCurrencyNameType::COIN) {
+            // Without the header the coins are labelled at once.
+            CurrencyController::CreditBalance(amount, VirtualCurrencyFrom::COUNTDOWN, VirtualCurrencyValueType::FREE, "",
+                                              !Mono());
         }
-        case VirtualCurrencyNameType::COIN:
-            if (Mono())
-                Mono()->MoveGolds(from(coinImage), amount, landed, false, VirtualCurrencyFrom::COUNTDOWN,
-                                  VirtualCurrencyValueType::FREE);
-            else {
-                // Without the header the coins are still paid.
-                CurrencyController::CreditBalance(amount, VirtualCurrencyFrom::COUNTDOWN, VirtualCurrencyValueType::FREE);
-                landed();
-            }
-            break;
-        default: landed(); break;
+    }
+    CPlayerPrefs::Save();
+    // The flights only show what is stored.
+    if (!Mono()) {
+        landed();
+    } else if (kind == VirtualCurrencyNameType::ROCKET || kind == VirtualCurrencyNameType::BEE) {
+        const bool rocket = kind == VirtualCurrencyNameType::ROCKET;
+        Mono()->MoveGolds(rocket ? ItemFly::ROCKET : ItemFly::BEE, from(rocket ? rocketImage : beeImage), landed, 300,
+                          false, VirtualCurrencyFrom::COUNTDOWN, VirtualCurrencyValueType::FREE);
+    } else if (kind == VirtualCurrencyNameType::COIN) {
+        Mono()->MoveGoldsAndNotCreditBalance(from(coinImage), amount, landed, false, VirtualCurrencyFrom::COUNTDOWN,
+                                             VirtualCurrencyValueType::FREE);
+    } else {
+        landed();
     }
 }
 

@@ -300,7 +300,7 @@ CollectEventButton* BuildCollectEventButton(Node* parent) {
 
 EventButton* BuildEventButton(Node* parent, TypeEvent type) {
     Node* root = UiKit::Box("EventButton_" + NameOf(type), parent, {130, 130});
-    UiKit::AddImage(root, "circle", UiKit::Palette::Panel);
+    UiKit::AddImage(root, "event_plate");
     auto* b = root->AddComponent<EventButton>();
     b->typeEvent = type;
     b->btn = eng::HandleOf(root->AddComponent<eng::Button>());
@@ -339,7 +339,7 @@ EventButton* BuildEventButton(Node* parent, TypeEvent type) {
 
 IconPiggyBank* BuildIconPiggyBank(Node* parent) {
     Node* root = UiKit::Box("IconPiggyBank", parent, {120, 120});
-    UiKit::AddImage(root, "circle", UiKit::Palette::Panel);
+    UiKit::AddImage(root, "event_plate");
     auto* icon = root->AddComponent<IconPiggyBank>();
     icon->piggyBankButton = eng::HandleOf(root->AddComponent<eng::Button>());
     auto* ring = UiKit::AddImage(UiKit::Box("Ring", root, {120, 120}), "ring", Green);
@@ -369,7 +369,7 @@ IconPiggyBank* BuildIconPiggyBank(Node* parent) {
 
 BrainMasterButton* BuildBrainMasterButton(Node* parent, std::function<void()> onClick) {
     Node* root = UiKit::Box("BrainMasterButton", parent, {130, 130});
-    UiKit::AddImage(root, "circle", UiKit::Palette::Panel);
+    UiKit::AddImage(root, "event_plate");
     auto* b = root->AddComponent<BrainMasterButton>();
     root->AddComponent<eng::Button>()->onClick.Subscribe(b->lifetime(), [onClick = std::move(onClick)] {
         if (onClick) onClick();

@@ -9,12 +9,14 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/world/Collider2D.h"
+#include "events/AchievementController.h"
 #include "events/BlackFridaySaleDialog.h"
 #include "events/BrainMasterDialog.h"
 #include "events/LuckySpinDialog.h"
 #include "events/SpinButtonHome.h"
 #include "foundation/DialogController.h"
 #include "foundation/DialogViews.h"
+#include "foundation/PrizeWheelView.h"
 #include "foundation/UiKit.h"
 #include "shop/PurchaseViews.h"
 #include "shop/Purchaser.h"
@@ -23,6 +25,7 @@
 namespace SpinGardenViews {
 namespace {
 
+using eng::Color;
 using eng::Handle;
 using UiKit::Tr;
 using eng::Node;
@@ -35,6 +38,25 @@ Handle<eng::Text> Label(Node* parent, const char* name, const std::string& text,
 }
 
 Handle<eng::Button> ButtonOf(eng::Button* b) { return eng::HandleOf(b); }
+
+// A link of the brain-master ladder's trail: gold once its step is climbed (the dialog sets its
+// animator's "Active" when it opens, and fires "ChangeState" when a claim climbs it), lavender
+// before.
+class ClimbedLink : public eng::Cloneable<ClimbedLink, eng::Component> {
+public:
+    static constexpr Color kBefore = Color::FromRGBA8(160, 140, 200), kClimbed = Color::FromRGBA8(255, 196, 40);
+    std::string TypeName() const override { return "ClimbedLink"; }
+
+protected:
+    void Update() override {
+        auto* a = node()->GetComponent<eng::Animator>();
+        if (a && !climbed_) climbed_ = a->GetBool("Active") || a->IsTriggerSet("ChangeState");
+        if (auto* img = node()->GetComponent<eng::Image>()) img->color = climbed_ ? kClimbed : kBefore;
+    }
+
+private:
+    bool climbed_ = false;
+};
 
 void BuildLuckySpin(Node& root) {
     auto* d = root.AddComponent<LuckySpinDialog>();
@@ -50,9 +72,10 @@ void BuildLuckySpin(Node& root) {
                                            UiKit::Palette::Red, [d] { d->Close(); });
     d->closeButtons.push_back(eng::HandleOf(close));
 
-    // The wheel: eight segments around the centre, each with a base and an upgraded look.
+    // The wheel on its stage: eight segments around the centre, each with a base and an upgraded look.
     // The wheel's pointer stays clear of the message above it.
     const float wheelY = 100;
+    PrizeWheelView::Stage(panel, {0, wheelY + 8}, {560, 444}, {0, wheelY}, 420, false);
     Node* wheelRoot = UiKit::Box("Wheel", panel, {420, 420}, {0, wheelY});
     Node* wheel = UiKit::Box("SpinRotate", wheelRoot, {420, 420});
     UiKit::AddImage(wheel, "wheel");
@@ -70,7 +93,9 @@ void BuildLuckySpin(Node& root) {
         UiKit::AddImage(up, icons[i], {1, 0.8f, 0.2f, 1});
         up->SetActive(false);
         d->listBonusObjectUpgrade.push_back(Handle<Node>(up));
-        d->textBouns.push_back(Label(wheel, "Value", "", 24, {90, 30}, {at.x, at.y - 50}));
+        // The amount nearer the hub, on its plate, read upright with its prize.
+        d->textBouns.push_back(eng::HandleOf(PrizeWheelView::Amount(
+            wheel, "Value", {92 * std::cos(a), 92 * std::sin(a)}, seg->localRotation, {68, 34})));
         // Pegs between segments: the pointer's trigger ticks as they pass.
         float pa = (90.f - 45.f * float(i)) * 3.14159265f / 180.f;
         Node* peg = UiKit::Box("Peg" + std::to_string(i), wheel, {12, 12}, {205 * std::cos(pa), 205 * std::sin(pa)});
@@ -187,15 +212,37 @@ void BuildBrainMaster(Node& root) {
                                            UiKit::Palette::Red, [d] { d->Close(); });
     d->closeButton = eng::HandleOf(close);
     d->timeText = Label(panel, "TimeText", "", 24, {300, 36}, {0, size.y / 2 - 110});
+    // The ladder stands on a lavender tower: a trail of links climbs from box to box, gold where
+    // it has been climbed, and each box shows the words its step needs.
+    auto* tower = UiKit::AddImage(UiKit::Box("Tower", panel, {540, 684}, {0, -11}), "card", Color::FromRGBA8(214, 200, 244));
+    tower->type = eng::Image::Type::Sliced;
+    tower->raycastTarget = false;
+    Node* brain = UiKit::Box("Brain", tower->node(), {120, 120}, {0, 40});
+    UiKit::AddImage(brain, "brain", Color(1, 1, 1, .22f))->raycastTarget = false;
+    const auto& targets = AchievementController::targetBrainMaster;
     // Ten boxes climbing in a zigzag, bottom to top, between the message and the timers.
     for (int i = 0; i < 10; ++i) {
         Vec2 at{(i % 2 ? 110.f : -110.f), -300.f + 64.f * float(i)};
+        if (i < 9) {
+            Node* link = UiKit::Box("Link" + std::to_string(i), panel, {200, 12}, {0, at.y + 32});
+            link->localRotation = i % 2 ? -16.2f : 16.2f;  // from this box up to the next
+            UiKit::AddImage(link, "bar", ClimbedLink::kBefore)->raycastTarget = false;
+            link->AddComponent<ClimbedLink>();
+        }
+        Node* need = UiKit::Box("Need" + std::to_string(i), panel, {60, 34}, {at.x * 1.85f, at.y});
+        UiKit::AddImage(need, "panel_small", UiKit::Palette::Title)->raycastTarget = false;
+        if (size_t(i) < targets.size())
+            UiKit::Display(UiKit::Label("Words", need, std::to_string(targets[size_t(i)]), 20, {52, 28}, {0, 1}, Color::White()));
         Node* box = UiKit::Box("Box" + std::to_string(i), panel, {96, 64}, at);
         d->boxes.push_back(eng::HandleOf(UiKit::AddImage(box, d->normalBoxSprite)));
         Node* light = UiKit::Box("Light", box, {110, 110});
         UiKit::AddImage(light, "glow", {1, 0.95f, 0.5f, 0.4f})->raycastTarget = false;
+        UiKit::AddImage(UiKit::Box("FillTrack", box, {96, 10}, {0, -38}), "bar", Color::FromRGBA8(150, 130, 190))
+            ->raycastTarget = false;
         Node* fill = UiKit::Box("Fill", box, {96, 10}, {0, -38});
         auto* img = UiKit::AddImage(fill, "bar", Green);
+        img->type = eng::Image::Type::Filled;  // the dialog fills it as the words come
+        img->fillMethod = eng::Image::FillMethod::Horizontal;
         img->fillAmount = 0;
         d->progressBoxes.push_back(eng::HandleOf(img));
         d->boxesButton.push_back(eng::HandleOf(box->AddComponent<eng::Button>()));
@@ -206,8 +253,7 @@ void BuildBrainMaster(Node& root) {
         UiKit::AddImage(tick, "tick");
         tick->SetActive(false);
         d->tickIcons.push_back(Handle<Node>(tick));
-        if (i < 9) d->lines.push_back(eng::HandleOf(UiKit::Box("Line" + std::to_string(i), panel, {8, 40},
-                                                                 {0, at.y + 32})->AddComponent<eng::Animator>()));
+        if (i < 9) d->lines.push_back(eng::HandleOf(panel->Find("Link" + std::to_string(i))->AddComponent<eng::Animator>()));
     }
     Node* x2 = UiKit::Box("LabelX2", panel, {200, 50}, {0, size.y / 2 - 155});
     d->labelX2 = eng::HandleOf(x2->AddComponent<eng::CanvasGroup>());

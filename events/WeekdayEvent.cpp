@@ -19,6 +19,7 @@
 #include "events/EventButton.h"
 #include "shell/HomeController.h"
 #include "level/MainController.h"
+#include "foundation/CPlayerPrefs.h"
 #include "foundation/CurrencyController.h"
 #include "foundation/DialogOverlay.h"
 #include "foundation/MonoUtils.h"
@@ -327,10 +328,29 @@ void WeekdayEvent::OnClaimClick() {
         Active(claimPanel, false);
     }
     TypeEvent type = eventData.TYPE_EVENT;
-    Later(0.5f, [this, type, kind, amount, step] { PayReward(type, kind, amount, step); });
+    {
+        // The items spent, the step's reward and the step's advance reach the disk in one save;
+        // the flight half a second later only shows the reward.
+        CPlayerPrefs::HeldSaves held;
+        PayReward(type, kind, amount, step);
+    }
+    CPlayerPrefs::Save();
+    Later(0.5f, [this, kind, amount] { FlyReward(kind, amount); });
 }
 
 void WeekdayEvent::PayReward(TypeEvent type, VirtualCurrencyNameType kind, int amount, int step) {
+    if (kind == VirtualCurrencyNameType::COIN)
+        CurrencyController::CreditBalance(amount, VirtualCurrencyFrom::EVENT_COMPLETED, VirtualCurrencyValueType::GAME, "",
+                                          false);
+    // The claim is recorded before the flight starts, so a flight that lands at once sees it.
+    if (auto* fa = FirebaseAnalyticsController::instance)
+        fa->ClaimEventPrize(FirebaseAnalyticsController::GetEventName(NameOf(type)), step + 1);
+    if (kind != VirtualCurrencyNameType::COIN)
+        CurrencyController::SetItems(kind, amount, VirtualCurrencyFrom::EVENT_COMPLETED, VirtualCurrencyValueType::GAME, "");
+    Prefs::WeekdayEventStepCollected(step + 1);
+}
+
+void WeekdayEvent::FlyReward(VirtualCurrencyNameType kind, int amount) {
     eng::Handle<WeekdayEvent> self = eng::HandleOf(this);
     eng::Vec3 from = posGoldFly ? posGoldFly->position() : node()->position();
     auto landed = [self] {
@@ -340,9 +360,6 @@ void WeekdayEvent::PayReward(TypeEvent type, VirtualCurrencyNameType kind, int a
         self->InitGiftInSlider();
         if (Mono()) Mono()->SetIndicatorGold_PlayerDown();
     };
-    if (kind == VirtualCurrencyNameType::COIN)
-        CurrencyController::CreditBalance(amount, VirtualCurrencyFrom::EVENT_COMPLETED, VirtualCurrencyValueType::GAME, "",
-                                          false);
     auto fly = [kind, amount, from, landed] {
         MonoUtils* m = Mono();
         if (!m) {
@@ -366,12 +383,6 @@ void WeekdayEvent::PayReward(TypeEvent type, VirtualCurrencyNameType kind, int a
         }
         m->MoveGolds(item, from, landed, 30, false, VirtualCurrencyFrom::EVENT_COMPLETED, VirtualCurrencyValueType::GAME);
     };
-    // The claim is recorded before the flight starts, so a flight that lands at once sees it.
-    if (auto* fa = FirebaseAnalyticsController::instance)
-        fa->ClaimEventPrize(FirebaseAnalyticsController::GetEventName(NameOf(type)), step + 1);
-    if (kind != VirtualCurrencyNameType::COIN)
-        CurrencyController::SetItems(kind, amount, VirtualCurrencyFrom::EVENT_COMPLETED, VirtualCurrencyValueType::GAME, "");
-    Prefs::WeekdayEventStepCollected(step + 1);
     if (Mono() && WinVeskoDialog::instance) {
         Mono()->SetIndicatorGold_PlayerUp(true, fly);
     } else {

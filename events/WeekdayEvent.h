@@ -75,7 +75,9 @@ private:
     void SetSlider(float value, float time);
     void Later(float delay, std::function<void()> fn);
     void ShowClaim();
+    // The step's reward stored with its claim; its flight, a moment later, only shows it.
     void PayReward(TypeEvent type, VirtualCurrencyNameType kind, int amount, int step);
+    void FlyReward(VirtualCurrencyNameType kind, int amount);
     void RefreshButtons();
     // The home and end-of-level buttons of this event follow its new state.
     void RefreshOwnerButtons();

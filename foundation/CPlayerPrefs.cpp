@@ -338,7 +338,7 @@ void Recover(const std::string& key, const char* type, const char* why, bool log
 bool CPlayerPrefs::HasKey(const std::string& key) { return Store().HasKey(key); }
 void CPlayerPrefs::DeleteKey(const std::string& key) { Store().DeleteKey(key); }
 void CPlayerPrefs::DeleteAll() { Store().DeleteAll(); }
-bool CPlayerPrefs::Save() { return held_ > 0 || Store().Save(); }
+bool CPlayerPrefs::Save(bool fold) { return held_ > 0 || Store().Save(fold); }
 
 void CPlayerPrefs::SetInt(const std::string& key, int val) { WriteText(key, std::to_string(val)); }
 void CPlayerPrefs::SetBool(const std::string& key, bool value) { SetInt(key, value ? 1 : 0); }

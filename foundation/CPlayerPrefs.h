@@ -51,8 +51,10 @@ public:
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
-    // False (logged by the store, changes kept for the next Save) when the write failed.
-    static bool Save();
+    // False (logged by the store, changes kept for the next Save) when the write failed. With
+    // `fold` the store's log is folded back into its file afterwards (the save points that matter:
+    // a win, a purchase, a pause, a scene start), so the file alone holds the whole save.
+    static bool Save(bool fold = false);
     // While one lives, saves wait: changes that belong together (a purchase's goods and its
     // transaction id) reach the disk in one save, which its owner makes when it is done.
     class HeldSaves {

@@ -8,6 +8,7 @@
 #include "foundation/CPlayerPrefs.h"
 #include "foundation/Const.h"
 #include "foundation/CursorRepair.h"
+#include "foundation/OwedGrants.h"
 #include "online/FirebaseAnalyticsController.h"
 #include "shell/DialogControllerNew.h"
 #include "localisation/LanguageControl.h"
@@ -68,6 +69,9 @@ void ConfigController::OnDestroy() {
 
 void ConfigController::Start() {
     IsShowWatchVideoFromShop = false;
+    // One-off grants an earlier run earned but did not live to pay (a kill between a chapter's win
+    // and its claim, say) are paid now, once, with the wallet and the analytics up.
+    OwedGrants::PayAll();
     // A store found damaged at open (and partly read back) and a cursor repaired at creation
     // happened before the analytics and the day-cycle keeper existed: tell them now.
     static uint64_t damageToldFor = 0;

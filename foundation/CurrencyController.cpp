@@ -41,11 +41,13 @@ void CurrencyController::CreditBalance(int value, VirtualCurrencyFrom from, Virt
                                        const std::string& extend, bool needUpdateCoinUI) {
     ConfigController* config = ConfigController::instance;
     if (config) config->NeedUpdateCoinUI = needUpdateCoinUI;
-    SetBalance(GetBalance() + value);
+    // The lifetime total first: storing the balance asks for a flush, and the two must reach the
+    // disk in the same save (a kill between them would leave more coins than were ever earned).
     if (value >= 0) {
         if (from != VirtualCurrencyFrom::PURCHASE) Prefs::CoinEarnInLevel(Prefs::CoinEarnInLevel() + value);
         SetMaxBalance(GetMaxBalance() + value);
     }
+    SetBalance(GetBalance() + value);
     std::string puzzle = FirebaseAnalyticsController::GetCurrentPuzzleName();
     int level = FirebaseAnalyticsController::GetCurrentLevelName();
     if (from == VirtualCurrencyFrom::LEVEL_COMPLETED || from == VirtualCurrencyFrom::CHESTNUT)

@@ -76,7 +76,13 @@ eng::Text* Label(const std::string& name, eng::Node* parent, const std::string& 
 eng::Text* Display(eng::Text* text, bool bold) {
     if (!text) return text;
     text->fontFamily = eng::FontFamily::Display;
+    text->capitals = true;
     if (bold) text->fontStyle = eng::Text::FontStyle::Bold;
+    return text;
+}
+
+eng::Text* Logo(eng::Text* text) {
+    if (Display(text)) text->capitals = false;
     return text;
 }
 

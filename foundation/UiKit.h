@@ -54,7 +54,10 @@ eng::Button* MakeButton(const std::string& name, eng::Node* parent, const std::s
 // A button that is its picture (coloured icons need no tint).
 eng::Button* PictureButton(const std::string& name, eng::Node* parent, const std::string& sprite, eng::Vec2 size,
                            eng::Vec2 pos, std::function<void()> onClick = {});
-// Sets a text in the rounded display face (titles, captions, tiles, wheel letters).
+// Sets a text in the rounded display face (titles, captions, tiles, wheel letters), drawn in
+// capitals whatever case the text table writes: every title and caption of the game reads the same.
 eng::Text* Display(eng::Text* text, bool bold = true);
+// The game's name in its own letters (the logo is no caption): the display face as written.
+eng::Text* Logo(eng::Text* text);
 
 }  // namespace UiKit

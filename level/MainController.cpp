@@ -27,6 +27,8 @@
 #include "foundation/ConfigController.h"
 #include "foundation/Const.h"
 #include "foundation/CurrencyController.h"
+#include "foundation/OwedGrants.h"
+#include "level/WinVeskoDialog.h"
 #include "foundation/DialogController.h"
 #include "foundation/Music.h"
 #include "foundation/MyLog.h"
@@ -616,6 +618,13 @@ void MainController::IncreaseLevel() {
         ConfigController::UnlockedWorld(ConfigController::CurrentWorld());
         ConfigController::UnlockedSubWorld(ConfigController::CurrentSubWorld());
         ConfigController::UnlockedLevel(ConfigController::CurrentLevel());
+        // The win that ends a chapter owes its gift, in the same save as the win: the end-of-level
+        // dialog pays it at its claim, or the next start does if the game dies before.
+        const int won = ConfigController::instance ? ConfigController::instance->GetLevelCurrent() : 0;
+        if (WinVeskoDialog::EndsChapter(won, true, levelOld, numLevelsOld))
+            OwedGrants::Owe({WinVeskoDialog::ChapterGiftId(won), WinVeskoDialog::ChapterGift(), {},
+                             VirtualCurrencyFrom::END_CHAPTER, VirtualCurrencyValueType::GAME},
+                            /*save*/ false);
     }
     AchievementController::UpdateProgressQuestDaily(QuestEventDaily::PassLevel);
     brainMasterWordsOld = AchievementController::AddLevelWordsToBrainMaster();

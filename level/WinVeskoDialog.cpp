@@ -28,6 +28,7 @@
 #include "foundation/MonoUtils.h"
 #include "foundation/Music.h"
 #include "foundation/MyLog.h"
+#include "foundation/OwedGrants.h"
 #include "foundation/Prefs.h"
 #include "foundation/Sound.h"
 #include "foundation/Timer.h"
@@ -111,6 +112,17 @@ int WinVeskoDialog::NumLevelInChapter(int levelPlaying) {
     if (levelPlaying <= 20) return 8;
     return 10;
 }
+
+bool WinVeskoDialog::EndsChapter(int L, bool isLastLevel, int level, int numLevels) {
+    return isLastLevel && (L == 4 || L == 8 || L == 12 || (L >= 20 && level == numLevels - 1));
+}
+
+int WinVeskoDialog::ChapterGift() {
+    const bool event = DialogControllerNew::instance && DialogControllerNew::instance->IsEventEquaChapterReward();
+    return event ? 75 : 25;
+}
+
+std::string WinVeskoDialog::ChapterGiftId(int L) { return "chapter:" + std::to_string(L); }
 
 int WinVeskoDialog::PositionInChapter(int L) {
     if (L < 13) return ((L - 1) % 4 + 4) % 4;
@@ -270,6 +282,7 @@ void WinVeskoDialog::InitStart() {
     InitGift();
     UpdateWeekdayEventButton();
     CheckUnlock();
+    _chapterGiftOwed = _isChapterEnd && OwedGrants::IsOwed(ChapterGiftId(Lw));
 
     if (isLastLevel) {
         if (Prefs::WordSpellingEventsIsLock()) {
@@ -358,10 +371,9 @@ void WinVeskoDialog::InitDataSlider() {
 }
 
 void WinVeskoDialog::InitGift() {
-    _goldReward = 25;
+    _goldReward = ChapterGift();
     bool event = DialogControllerNew::instance && DialogControllerNew::instance->IsEventEquaChapterReward();
     if (event) {
-        _goldReward *= 3;
         SetText(goldEndChapterText, std::to_string(_goldReward));
         SetText(textGoldEarnEndChapter, "+ " + std::to_string(_goldReward));
         SetActive(ImageDeleteGoldRewardEvent, true);
@@ -407,7 +419,7 @@ void WinVeskoDialog::CheckUnlock() {
     }
 
     const bool event = DialogControllerNew::instance && DialogControllerNew::instance->IsEventEquaChapterReward();
-    const bool chapterEnd = isLastLevel && (Lw == 4 || Lw == 8 || Lw == 12 || (Lw >= 20 && level == numLevels - 1));
+    const bool chapterEnd = EndsChapter(Lw, isLastLevel, level, numLevels);
     if (chapterEnd) {
         _isChapterEnd = true;
         SetActiveOf(endLevelRewardedButton, false);
@@ -674,14 +686,31 @@ void WinVeskoDialog::OnContinueClick() {
 
 void WinVeskoDialog::PayChapterGift(int amount) {
     const int opening = _openings;
-    Timer::Schedule(this, 0.5f, [this, opening, amount] {
+    // The win wrote the gift down as owed: it is paid from there (credited and struck off in one
+    // save), so a kill from the win to the landing of the last coin neither loses it nor pays it
+    // twice. The claim's amount (doubled by the video) is written down at once.
+    const std::string id = ChapterGiftId(_levelCurrentPlaying);
+    const bool owed = _chapterGiftOwed;
+    if (owed && OwedGrants::IsOwed(id))
+        OwedGrants::Owe({id, amount, {}, VirtualCurrencyFrom::END_CHAPTER, VirtualCurrencyValueType::GAME});
+    Timer::Schedule(this, 0.5f, [this, opening, amount, id, owed] {
         if (opening != _openings) return;
         eng::Vec3 from = posStartMoveGold ? posStartMoveGold->position() : eng::Vec3{};
         eng::Handle<WinVeskoDialog> self = eng::HandleOf(this);
         auto done = [self, opening] {
             if (auto* d = self.get(); d && d->_openings == opening) d->MoveGoldDone();
         };
-        if (auto* mono = MonoUtils::instance) {
+        auto* mono = MonoUtils::instance;
+        if (owed) {
+            auto paid = OwedGrants::Pay(id, /*updateLabels*/ !mono);
+            const int coins = paid ? paid->coins : 0;
+            if (mono)
+                mono->MoveGoldsAndNotCreditBalance(from, coins, done, true, VirtualCurrencyFrom::END_CHAPTER,
+                                                   VirtualCurrencyValueType::GAME, "", true, false);
+            else
+                done();
+        } else if (mono) {
+            // A dialog opened without the gameplay's win (nothing owed) pays as it shows.
             mono->MoveGolds(from, amount, done, true, VirtualCurrencyFrom::END_CHAPTER, VirtualCurrencyValueType::GAME,
                             "", true, false);
         } else {
@@ -711,6 +740,10 @@ void WinVeskoDialog::VideoRewarded() {
     const int opening = _openings;
     LevelUpEvent();
     const int doubled = 2 * _goldReward;
+    // The watched video doubles what is owed, on disk at once.
+    const std::string id = ChapterGiftId(_levelCurrentPlaying);
+    if (_chapterGiftOwed && OwedGrants::IsOwed(id))
+        OwedGrants::Owe({id, doubled, {}, VirtualCurrencyFrom::END_CHAPTER, VirtualCurrencyValueType::GAME});
     SetText(goldEndChapterText, std::to_string(doubled));
     auto after = [this, opening, doubled] {
         if (opening != _openings) return;

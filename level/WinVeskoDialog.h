@@ -103,6 +103,13 @@ public:
     static int ProgressCount(int levelPlaying);
     // The level range of the chapter after level L: its first and last level.
     static std::pair<int, int> NextChapterRange(int levelPlaying);
+    // Whether winning level L (1-based; `level` of `numLevels` in its sub-world) ends a chapter:
+    // only the newest level does.
+    static bool EndsChapter(int levelPlaying, bool isLastLevel, int level, int numLevels);
+    // The chapter gift in coins (tripled while the chapter-reward event runs), and the name it is
+    // owed under from the win until it is paid.
+    static int ChapterGift();
+    static std::string ChapterGiftId(int levelPlaying);
     static std::string valueCoreShow(long long number);
     static void ShowHideBtn(eng::CanvasGroup* canvasGroup, bool show);
 
@@ -148,6 +155,7 @@ private:
     bool _isChapterEnd = false;
     int _countClickContinue = 0;
     bool _isClaimEndChapter = false;
+    bool _chapterGiftOwed = false;  // the win wrote this opening's chapter gift down as owed
     int _levelCurrentPlaying = 0;
     bool _ignoreNextStateRewardBtn = false;
     bool _hasShowDialogPiggyBank = false;

@@ -338,7 +338,7 @@ void BuildDialog(Node& root) {
     spelling->name = "WordSpellingButton";
     spelling->anchoredPosition = {-245, 20};
     if (Node* icon = spelling->Find("Icon"))
-        if (auto* img = icon->GetComponent<eng::Image>()) img->sprite = "bulb";
+        if (auto* img = icon->GetComponent<eng::Image>()) img->sprite = "spelling";  // the quiz's one icon, as its home tile
     spelling->SetActive(false);
     d->wordspellingEventButton = spelling->handle();
     // The day's weekday event: the level's items fly into it; only the running one shows.

@@ -9,6 +9,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/CurrencyController.h"
+#include "foundation/OwedGrants.h"
 #include "foundation/Prefs.h"
 #include "foundation/Timer.h"
 #include "level/MainController.h"
@@ -101,6 +102,11 @@ void BonusGiftDialog::ShowGiftIcons(int id) {
 }
 
 void BonusGiftDialog::OpenRewardClaim() {
+    // The video is watched: its gift is drawn now and owed until its flight pays it, so a kill
+    // while the box opens leaves it to the next start.
+    auto* day = DialogControllerNew::instance;
+    lastGiftId = day ? day->GetRandomItemReward() : GetRandomItemReward();
+    OweGift(lastGiftId);
     if (auto* r = rewardClaim.get()) r->SetActive(false);
     for (auto* items : {&hintItem, &pickUpItem, &powUpItem, &beeItem, &coinItem}) SetAll(*items, false);
     if (auto* t = textReward.get()) t->node()->localScale = {0, 0, 1};
@@ -132,11 +138,34 @@ void BonusGiftDialog::OpenRewardClaim() {
         openPanel();
 }
 
+void BonusGiftDialog::OweGift(int id) {
+    std::string text;
+    int amount = 0;
+    ItemFly kind = ItemFly::COIN;
+    ChangeItemToTextAndValue(id, text, amount, kind);
+    OwedGrants::Grant g;
+    g.id = "video:BONUS_GIFT:" + std::to_string(Prefs::NumWatchVideoAchievement());
+    g.from = VirtualCurrencyFrom::AD_FOR_BONUS_GIFT;
+    g.valueType = VirtualCurrencyValueType::REWARDED_AD;
+    switch (kind) {
+        case ItemFly::COIN: g.coins = amount; break;
+        case ItemFly::HINT: g.items = {{VirtualCurrencyNameType::HINT, amount}}; break;
+        case ItemFly::PICKUP: g.items = {{VirtualCurrencyNameType::PICK_UP, amount}}; break;
+        case ItemFly::MAGIC_WAND: g.items = {{VirtualCurrencyNameType::FLASH, amount}}; break;
+        default: g.items = {{VirtualCurrencyNameType::BEE, amount}}; break;
+    }
+    OwedGrants::Owe(g);
+    grantId_ = g.id;
+}
+
 void BonusGiftDialog::OpenGift() {
-    // The day cycle keeps the session's bag when it runs; the local bag serves without it.
-    auto* day = DialogControllerNew::instance;
-    int id = day ? day->GetRandomItemReward() : GetRandomItemReward();
-    lastGiftId = id;
+    // Drawn when the video paid (OpenRewardClaim); the day cycle keeps the session's bag when it
+    // runs, the local bag serves without it.
+    int id = lastGiftId;
+    if (id < 0) {
+        auto* day = DialogControllerNew::instance;
+        id = lastGiftId = day ? day->GetRandomItemReward() : GetRandomItemReward();
+    }
     ShowGiftIcons(id);
     std::string text;
     int amount = 0;
@@ -161,6 +190,19 @@ void BonusGiftDialog::Grant(int id) {
         if (auto* d = self.get()) d->HandleReWatchButton();
     };
     auto* mono = MonoUtils::instance;
+    // What the video owed is paid and struck off here; the flight only shows it.
+    if (!grantId_.empty() && OwedGrants::Pay(grantId_, /*updateLabels*/ !mono)) {
+        grantId_.clear();
+        if (kind == ItemFly::COIN && mono)
+            mono->MoveGoldsAndNotCreditBalance(from, amount, landed, false, VirtualCurrencyFrom::AD_FOR_BONUS_GIFT,
+                                               VirtualCurrencyValueType::REWARDED_AD);
+        else if (mono)
+            mono->MoveGolds(kind, from, landed, 1, false, VirtualCurrencyFrom::AD_FOR_BONUS_GIFT,
+                            VirtualCurrencyValueType::REWARDED_AD);
+        else
+            landed();
+        return;
+    }
     if (kind == ItemFly::COIN) {
         if (mono)
             mono->MoveGolds(from, amount, landed, false, VirtualCurrencyFrom::AD_FOR_BONUS_GIFT,

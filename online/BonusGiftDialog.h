@@ -29,6 +29,8 @@ public:
 
     virtual void OpenRewardClaim();
     void OpenGift();
+    // Writes the drawn gift down as owed (the video paid for it).
+    void OweGift(int id);
     void HandleReWatchButton();
     void CloseRewardClaim();
     std::vector<std::pair<std::string, int>> GetVideoRewardValue() const { return {{"random", 1}}; }
@@ -42,6 +44,7 @@ public:
     static void ResetGiftBag();
 
     int lastGiftId = -1;
+    std::string grantId_;  // the owed gift of the video being opened
     std::string TypeName() const override { return "BonusGiftDialog"; }
 
 protected:

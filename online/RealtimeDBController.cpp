@@ -21,6 +21,7 @@
 #include "online/UserDetectController.h"
 #include "shell/PlatformPrompts.h"
 #include "platform/clouddb/CloudClient.h"
+#include "server/Records.h"
 
 namespace BI {
 namespace {
@@ -65,6 +66,15 @@ std::string SessionTimeText(int seconds) {
 }
 
 std::string StoredMail() { return Lower(Prefs::EmailUserLogin()); }
+
+// The save version a host answered; nothing when it is there but no whole number (a host that
+// lies is not believed).
+std::optional<int64_t> VersionOf(const nlohmann::json& body) {
+    if (!body.is_object() || !body.contains("version")) return int64_t(0);
+    const auto& v = body["version"];
+    if (v.is_number_integer()) return v.get<int64_t>();
+    return std::nullopt;
+}
 
 int TotalDaily(const std::string& dailyData) { return DailyChallengeController::TotalLevelCompletedOf(dailyData); }
 
@@ -514,14 +524,13 @@ void RealtimeDBController::Upload(UserSavedGame record, const std::string& token
                     auto* self = alive.get();
                     if (!self) return;
                     if (a.ok()) {
-                        self->versions_[token] = a.body.value("version", int64_t(0));
+                        self->versions_[token] = VersionOf(a.body).value_or(0);
                         if (callback) callback(true);
                         return;
                     }
                     if (a.status == 409 && a.body.is_object() && conflictsLeft > 0) {
-                        self->versions_[token] = a.body.value("version", int64_t(0));
-                        const auto& fresh = a.body["record"];
-                        auto cloud = fresh.is_object() ? UserSavedGame::FromJson(fresh.dump()) : std::nullopt;
+                        self->versions_[token] = VersionOf(a.body).value_or(0);
+                        auto cloud = ReadCloudCopy(a.body, StoredMail()).record;
                         if (cloud && CloudCopyWins(*cloud, record)) {
                             MyLog::Log("CheckGameDataHasbeenInServer Cancel PostUserSaveGame");
                             if (callback) callback(false);
@@ -564,15 +573,36 @@ void RealtimeDBController::CheckEmailIsOnServer(const std::string& mail, std::fu
                     } else if (a.body.is_object() && a.body["record"].is_object()) {
                         std::string raw = a.body["record"].dump();
                         MyLog::Log("CheckGameDataHasbeenInServer get ok: " + raw);
-                        if (self) self->versions_[token] = a.body.value("version", int64_t(0));
-                        found = UserSavedGame::FromJson(raw).has_value();
+                        if (self) self->versions_[token] = VersionOf(a.body).value_or(0);
+                        // There is a copy; whether it can be used is the restore's to say.
+                        found = true;
                     }
                     if (callback) callback(found);
                 });
 }
 
+RealtimeDBController::CloudCopy RealtimeDBController::ReadCloudCopy(const nlohmann::json& body, const std::string& mail) {
+    CloudCopy copy;
+    auto version = VersionOf(body);
+    if (!version) {
+        copy.refusal = "its version is no number";
+        return copy;
+    }
+    copy.version = *version;
+    // Every value is checked for its type and range as the service checks what it stores; one
+    // bad value refuses the whole record.
+    cloud::Records::Checked checked = cloud::Records::CheckSave(body.is_object() ? body["record"] : body, mail);
+    if (!checked.json) {
+        copy.refusal = "field \"" + checked.badField + "\" is of the wrong type or out of range";
+        return copy;
+    }
+    copy.record = UserSavedGame::FromJson(*checked.json);
+    if (!copy.record) copy.refusal = "it is no record";
+    return copy;
+}
+
 void RealtimeDBController::CheckGameDataHasbeenInServer(std::function<void(const UserSavedGame&)> callback,
-                                                        const std::string& mailGiven) {
+                                                        const std::string& mailGiven, std::function<void()> refused) {
     std::string mail = mailGiven.empty() ? StoredMail() : mailGiven;
     std::string token = SessionFor(mail);
     if (mail.empty() || token.empty()) {
@@ -582,7 +612,7 @@ void RealtimeDBController::CheckGameDataHasbeenInServer(std::function<void(const
     if (!IsInit()) return;
     auto alive = eng::HandleOf(this);
     Cloud::Call("GET", SavePath(), nullptr, "Bearer " + token,
-                [alive, token, callback = std::move(callback)](const Cloud::Answer& a) {
+                [alive, token, mail, callback = std::move(callback), refused = std::move(refused)](const Cloud::Answer& a) {
                     auto* self = alive.get();
                     if (!self) return;
                     auto uploaded = [](bool ok) {
@@ -593,16 +623,22 @@ void RealtimeDBController::CheckGameDataHasbeenInServer(std::function<void(const
                         eng::Log::Warning("CheckGameDataHasbeenInServer: error = " + a.error);
                         return;
                     }
-                    self->versions_[token] = a.body.value("version", int64_t(0));
-                    if (!a.body["record"].is_object()) {
+                    if (!a.body.is_object() || !a.body["record"].is_object()) {
                         MyLog::Log("CheckGameDataHasbeenInServer get  -> task.Result.Value = null");
+                        self->versions_[token] = VersionOf(a.body).value_or(0);
                         self->PostUserSaveGame(uploaded);
                         return;
                     }
-                    std::string raw = a.body["record"].dump();
-                    MyLog::Log("CheckGameDataHasbeenInServer get ok : " + raw);
-                    auto cloud = UserSavedGame::FromJson(raw);
-                    if (!cloud) return;
+                    MyLog::Log("CheckGameDataHasbeenInServer get ok : " + a.body["record"].dump());
+                    CloudCopy copy = ReadCloudCopy(a.body, mail);
+                    if (!copy.record) {
+                        // Nothing of it is applied, merged or written back.
+                        eng::Log::Warning("[CloudSave] the cloud copy is refused: " + copy.refusal);
+                        if (refused) refused();
+                        return;
+                    }
+                    self->versions_[token] = copy.version;
+                    auto cloud = std::move(copy.record);
                     if (callback) callback(*cloud);
 
                     UserSavedGame device = BuildUserSavedGame();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -95,8 +96,18 @@ public:
     void PostUserSaveGame(std::function<void(bool)> callback, const std::string& mail = "");
     void PostUserSaveGame(std::function<void(bool)> callback, UserSavedGame record);
     void CheckEmailIsOnServer(const std::string& mail, std::function<void(bool)> callback);
+    // `refused` hears of a copy that cannot be used (a value of the wrong type or out of range):
+    // nothing of it is applied, merged or written back.
     void CheckGameDataHasbeenInServer(std::function<void(const UserSavedGame&)> callback = nullptr,
-                                      const std::string& mail = "");
+                                      const std::string& mail = "", std::function<void()> refused = nullptr);
+    // A host's answer for a save: its version and its record, both checked; `refusal` says why
+    // there is no record.
+    struct CloudCopy {
+        std::optional<UserSavedGame> record;
+        int64_t version = 0;
+        std::string refusal;
+    };
+    static CloudCopy ReadCloudCopy(const nlohmann::json& body, const std::string& mail);
 
     // Reads "remote_device_crash" once and hands its JSON text on, or nothing.
     void GetListDeviceCrash(std::function<void(std::optional<std::string>)> callback);

@@ -2,8 +2,10 @@
 
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "foundation/BaseController.h"
 #include "foundation/CurrencyController.h"
 #include "foundation/MonoUtils.h"
+#include "foundation/OwedGrants.h"
 #include "foundation/Prefs.h"
 #include "foundation/Sound.h"
 #include "foundation/Timer.h"
@@ -40,6 +42,26 @@ void Earn(VirtualCurrencyNameType type, int amount) {
 void RewardedVideoDialog::Start() {
     Dialog::Start();
     UpLabel();
+    OweReward();
+}
+
+// What the watched video pays is owed from the moment this dialog shows it: a kill before the
+// claim, or with the coins in the air, leaves it to the next start to pay, once. (The doubled
+// chapter gift is owed by its win.)
+void RewardedVideoDialog::OweReward() {
+    const VideoRewardType type = CurrentType();
+    if (type == VideoRewardType::END_CHAPTER) return;
+    OwedGrants::Grant g;
+    g.id = std::string("video:") + BaseController::NameOf(type) + ":" + std::to_string(Prefs::NumWatchVideoAchievement());
+    g.from = SourceOf(type);
+    g.valueType = VirtualCurrencyValueType::REWARDED_AD;
+    if (type == VideoRewardType::END_LEVEL && reward_.earnedBee) g.items = {{VirtualCurrencyNameType::BEE, 3}};
+    else if (type == VideoRewardType::END_LEVEL && reward_.kind == RewardValueType::HINT) g.items = {{VirtualCurrencyNameType::HINT, reward_.amount}};
+    else if (type == VideoRewardType::END_LEVEL && reward_.kind == RewardValueType::PICK_UP) g.items = {{VirtualCurrencyNameType::PICK_UP, reward_.amount}};
+    else if (type == VideoRewardType::END_LEVEL && reward_.kind == RewardValueType::SPIN) g.items = {{VirtualCurrencyNameType::SPIN, reward_.amount}};
+    else g.coins = _goldReward;
+    OwedGrants::Owe(g);
+    grantId_ = g.id;
 }
 
 void RewardedVideoDialog::ShowIcon(int index) {
@@ -110,10 +132,12 @@ void RewardedVideoDialog::Claim() {
         const bool gift = type == VideoRewardType::END_LEVEL &&
                           (reward_.earnedBee || reward_.kind == RewardValueType::HINT ||
                            reward_.kind == RewardValueType::PICK_UP || reward_.kind == RewardValueType::SPIN);
+        // What is owed is paid now, with its strike-off; the flight only shows it.
+        const bool paid = !grantId_.empty() && OwedGrants::Pay(grantId_).has_value();
         if (gift) {
             // Gifts are stored at once; their icons' flight is the end-of-level dialog's look.
             if (onEndLevelGiftUpdated) onEndLevelGiftUpdated();
-            AddGift();
+            if (!paid) AddGift();
             Close();
             return;
         }
@@ -125,11 +149,17 @@ void RewardedVideoDialog::Claim() {
         eng::Vec3 from = posGold ? posGold->position() : eng::Vec3{};
         if (auto* mono = MonoUtils::instance) {
             eng::Handle<RewardedVideoDialog> self(this);
-            mono->MoveGolds(from, _goldReward, [self, landed] {
+            auto arrived = [self, landed] {
                 if (self) landed();
-            }, true, source, VirtualCurrencyValueType::REWARDED_AD);
+            };
+            if (paid)
+                mono->MoveGoldsAndNotCreditBalance(from, _goldReward, arrived, true, source,
+                                                   VirtualCurrencyValueType::REWARDED_AD);
+            else
+                mono->MoveGolds(from, _goldReward, arrived, true, source, VirtualCurrencyValueType::REWARDED_AD);
         } else {
-            CurrencyController::CreditBalance(_goldReward, source, VirtualCurrencyValueType::REWARDED_AD);
+            if (!paid) CurrencyController::CreditBalance(_goldReward, source, VirtualCurrencyValueType::REWARDED_AD);
+            else CurrencyController::UpdateCoinUI(_goldReward);
             landed();
         }
     });
@@ -161,5 +191,7 @@ void RewardedVideoDialog::AddGift() {
 void RewardedVideoDialog::Close() {
     if (_close) return;
     _close = true;
+    // Closed without its claim: the video is paid all the same.
+    if (!grantId_.empty()) OwedGrants::Pay(grantId_, /*updateLabels*/ true);
     Dialog::Close();
 }

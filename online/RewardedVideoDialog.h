@@ -50,7 +50,9 @@ protected:
 
 private:
     void EndLevelLabel();
+    void OweReward();
     void ShowIcon(int index);
     void Finish();
     EndLevelReward reward_;
+    std::string grantId_;  // the owed grant this dialog pays
 };

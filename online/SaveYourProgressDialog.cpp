@@ -189,7 +189,14 @@ void SaveYourProgressDialog::ShowCloudCopy() {
             s->CurrentTab(s->tabPreview.get());
             s->InitPreview();
         },
-        email);
+        email,
+        [alive] {
+            // A copy with a value of the wrong type or out of range is refused whole.
+            auto* s = alive.get();
+            if (!s) return;
+            Interactable(s->verifyButton, true);
+            s->SuccessStart(SyncProgressState::RestoreFailedBadRecord);
+        });
 }
 
 void SaveYourProgressDialog::CancelEmailExistClick() {
@@ -497,9 +504,14 @@ void SaveYourProgressDialog::SuccessStart(SyncProgressState state) {
         {"save_progress_restore_fail_title", "save_progress_restore_fail_message_0"},
         {"save_progress_restore_fail_code_title", "save_progress_restore_fail_code_message_0"},
     };
-    const Texts& t = texts[int(state)];
-    SetText(resultTitle, UiKit::Tr(t.title));
-    SetText(resultMessage, UiKit::Tr(t.message));
+    if (state == SyncProgressState::RestoreFailedBadRecord) {
+        SetText(resultTitle, UiKit::Tr("save_progress_restore_fail_title"));
+        SetText(resultMessage, UiKit::Tr("save_progress_restore_fail_record_message_0"));
+    } else {
+        const Texts& t = texts[int(state)];
+        SetText(resultTitle, UiKit::Tr(t.title));
+        SetText(resultMessage, UiKit::Tr(t.message));
+    }
     if (state == SyncProgressState::SaveSuccess || state == SyncProgressState::RestoreSuccess) {
         isSyncComplete = true;
         Prefs::EmailUserLogin(email);

@@ -19,7 +19,8 @@ class Text;
 
 enum class SyncProgressState {
     SaveSuccess = 0, SaveFailedNoInternet, SaveFailedError, RestoreSuccess, RestoreFailedNoInternet,
-    RestoreFailedAccountNotFound, RestoreFailedCodeNotSent
+    RestoreFailedAccountNotFound, RestoreFailedCodeNotSent,
+    RestoreFailedBadRecord  // the cloud copy holds a value of the wrong type or out of range
 };
 
 class SaveYourProgressDialog : public Dialog {

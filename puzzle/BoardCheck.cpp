@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Random.h"
+#include "engine/Time.h"
 #include "engine/tween/NodeTweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -26,6 +27,8 @@
 #include "shell/DialogControllerNew.h"
 
 namespace {
+// Longer than any word's letter flight (0.4 s plus 0.05 s a letter).
+constexpr double kLetterFlightSeconds = 2.0;
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return s;
@@ -181,7 +184,12 @@ bool WordRegion::CheckAnswer(const std::string& checkWord) {
                 L = c;
             } else {
                 L = a;
-                bool open = a >= 0 && a < int(lstAnserCurrent.size()) && lstAnserCurrent[a].empty() && !CheckLineWordIsShow(a);
+                // A line whose word was taken but whose letters never all landed (the scene went, or
+                // the game stopped, while they flew) takes its word again once no flight can be on.
+                bool taken = a >= 0 && a < int(lstAnserCurrent.size()) && !lstAnserCurrent[a].empty();
+                bool flying = acceptedAt.count(a) && eng::Time::unscaledTime - acceptedAt[a] < kLetterFlightSeconds;
+                bool open = a >= 0 && a < int(lstAnserCurrent.size()) && !CheckLineWordIsShow(a) &&
+                            (!taken || (Lower(lstAnserCurrent[a]) == lw && !flying));
                 already = !open;
             }
         } else {
@@ -201,6 +209,7 @@ bool WordRegion::CheckAnswer(const std::string& checkWord) {
             svc.PreviewFadeContent(0.3f, false);
             checkWordHightLight = w;
             ShowAnswer(L, w);
+            acceptedAt[L] = eng::Time::unscaledTime;
             if (L >= 0 && L < int(lstAnserCurrent.size())) lstAnserCurrent[L] = answer[L];
             // 10. Events.
             svc.QuestFindWords();

@@ -167,6 +167,20 @@ void WordRegion::ResetSavedGame() {
     CUtils::LoadScene(2, false);
 }
 
+bool WordRegion::ShowRecordedLines() {
+    if (lstAnserCurrent.empty() || lstAnserCurrent.size() != answer.size()) return false;
+    for (const auto& a : lstAnserCurrent)
+        if (a.empty()) return false;
+    for (auto& [line, cells] : cellMap)
+        for (Cell* c : cells) {
+            if (c->isShown) continue;
+            c->isShown = true;
+            c->ChangeSpriteCell();
+            c->ShowText();
+        }
+    return true;
+}
+
 void WordRegion::UpdateListAnswer() {
     std::vector<std::string> rec = CUtils::GetAnswerProgress();
     for (int k = 0; k < int(answer.size()) && k < int(rec.size()); ++k)

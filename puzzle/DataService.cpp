@@ -11,6 +11,7 @@
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/SqliteFiles.h"
 #include "foundation/MyLog.h"
 
 namespace {
@@ -111,18 +112,6 @@ std::string ReadOnlyUri(const std::filesystem::path& path) {
     return uri + "?mode=ro&immutable=1";
 }
 
-std::filesystem::path MoveAside(const std::filesystem::path& file) {
-    auto aside = file;
-    aside += ".corrupt-" + std::to_string(std::chrono::system_clock::now().time_since_epoch().count());
-    std::error_code ec;
-    std::filesystem::rename(file, aside, ec);
-    for (const char* side : {"-wal", "-shm", "-journal"}) {
-        std::filesystem::path from = file.string() + side;
-        if (std::filesystem::exists(from, ec)) std::filesystem::rename(from, aside.string() + side, ec);
-    }
-    return aside;
-}
-
 void RemoveWithJournals(const std::filesystem::path& file) {
     std::error_code ec;
     for (const char* side : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(file.string() + side, ec);
@@ -136,21 +125,33 @@ std::optional<std::filesystem::path> DataService::PackagedFile(const std::string
 
 DataService::DataService(const std::string& DatabaseName) {
     path_ = eng::Files::DataDir() / FOUND_WORDS_NAME;
-    if (!OpenStore()) {
+    eng::SqliteFiles::CheckBeforeOpen(path_, "[SQLite]");
+    std::string why;
+    Opened opened = OpenStore(why);
+    if (opened == Opened::Damaged) {
         Close();
-        std::error_code ec;
-        if (std::filesystem::exists(path_, ec)) {
-            auto aside = MoveAside(path_);
-            eng::Log::Error("[SQLite] Found-word store is not readable, moved aside to " + aside.filename().string());
+        // Only damage costs the file; what it held is kept beside it.
+        std::string moveError;
+        auto aside = eng::SqliteFiles::SetStoreAside(path_, &moveError);
+        if (aside.empty()) {
+            eng::Log::Error("[SQLite] Found-word store " + path_.string() + " is damaged (" + why +
+                            ") and cannot be moved aside (" + moveError + ")");
+        } else {
+            eng::Log::Error("[SQLite] Found-word store is damaged (" + why + "), moved aside to " +
+                            aside.filename().string());
+            opened = OpenStore(why);
         }
-        if (!OpenStore()) {
-            Close();
-            eng::Log::Error("[SQLite] Cannot open " + path_.string() + ", keeping found words in memory (in-memory store)");
-            sqlite3_open_v2(":memory:", &_connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI,
-                            nullptr);
-            inMemory_ = true;
-            for (const char* f : kFoundTables) Exec(CreateFoundTableSql(f));
-        }
+    } else if (opened == Opened::Failed) {
+        // A full disk, a folder that cannot be written: the file is good and stays for the next start.
+        eng::Log::Error("[SQLite] Found-word store " + path_.string() + " cannot be opened (" + why +
+                        "); it is left as it is");
+    }
+    if (opened != Opened::Ok) {
+        Close();
+        eng::Log::Error("[SQLite] Cannot open " + path_.string() + ", keeping found words in memory (in-memory store)");
+        sqlite3_open_v2(":memory:", &_connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
+        inMemory_ = true;
+        for (const char* f : kFoundTables) Exec(CreateFoundTableSql(f));
     }
     AttachWords(DatabaseName);
     MigrateOldCopy(DatabaseName);
@@ -160,29 +161,54 @@ DataService::DataService(const std::string& DatabaseName) {
 
 DataService::~DataService() { Close(); }
 
-bool DataService::OpenStore() {
+DataService::Opened DataService::OpenStore(std::string& why) {
     // One lock (ours) orders every statement, so SQLite's own per-call mutex is left out.
     int rc = sqlite3_open_v2(path_.string().c_str(), &_connection,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK) {
-        eng::Log::Error(std::string("[SQLite] open failed: ") + sqlite3_errstr(rc));
-        return false;
+        why = sqlite3_errstr(rc);
+        eng::Log::Error(std::string("[SQLite] open failed: ") + why);
+        // Something other than a file where the store should be is damage; a file SQLite cannot
+        // open here (permissions, a full disk) is not.
+        std::error_code ec;
+        bool inTheWay = std::filesystem::exists(std::filesystem::symlink_status(path_, ec)) &&
+                        !std::filesystem::is_regular_file(path_, ec);
+        return inTheWay || eng::SqliteFiles::IsDamage(rc) ? Opened::Damaged : Opened::Failed;
     }
     sqlite3_busy_timeout(_connection, 2000);
-    if (!Healthy()) return false;
+    if (sqlite3_db_readonly(_connection, "main") == 1) {
+        why = "the file is read-only";
+        return Opened::Failed;
+    }
+    // A failure's kind: damage to the file, or a failure that leaves it good.
+    auto failed = [this, &why](const std::string& what) {
+        const int code = sqlite3_extended_errcode(_connection);
+        why = what + ": " + sqlite3_errmsg(_connection);
+        return eng::SqliteFiles::IsDamage(code) ? Opened::Damaged : Opened::Failed;
+    };
+    std::string check;
+    if (!QuickCheck(check)) return failed("integrity check");
+    if (check != "ok") {
+        why = "integrity check: " + check;
+        return Opened::Damaged;
+    }
     // A new store holds nothing to lose while its empty tables are laid down: no syncs for that,
     // and nothing left in the log for the close to fold back.
     if (QueryInt("SELECT count(1) FROM main.sqlite_master") == 0)
         sqlite3_exec(_connection, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
     std::string create = "BEGIN;";
     for (const char* f : kFoundTables) create += CreateFoundTableSql(f) + ";";
-    bool ok = Exec(create + "COMMIT");
+    if (!Exec(create + "COMMIT")) {
+        Opened kind = failed("laying down its tables");
+        sqlite3_exec(_connection, "ROLLBACK", nullptr, nullptr, nullptr);
+        return kind;
+    }
     // Found-word marks are small, frequent writes: the write-ahead log keeps them cheap and never
     // leaves a damaged file behind (a power cut may lose the last marks, nothing else). Closing
     // the connection folds the log back into the file.
     sqlite3_exec(_connection, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     sqlite3_exec(_connection, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    return ok;
+    return Opened::Ok;
 }
 
 bool DataService::AttachWords(const std::string& DatabaseName) {
@@ -279,9 +305,14 @@ void DataService::MigrateOldCopy(const std::string& DatabaseName) {
     if (carried > 0) MyLog::Log("[SQLite] carried over " + std::to_string(carried) + " found words from " + old.string());
     if (inMemory_) return;  // nowhere to keep them: the copy stays for the next start
     if (damaged) {
-        auto aside = MoveAside(old);
-        eng::Log::Error("[SQLite] old dictionary copy " + old.string() + " is damaged (" + why + "); moved aside to " +
-                        aside.filename().string());
+        std::string moveError;
+        auto aside = eng::SqliteFiles::SetStoreAside(old, &moveError);
+        if (aside.empty())
+            eng::Log::Error("[SQLite] old dictionary copy " + old.string() + " is damaged (" + why +
+                            ") and cannot be moved aside (" + moveError + ")");
+        else
+            eng::Log::Error("[SQLite] old dictionary copy " + old.string() + " is damaged (" + why + "); moved aside to " +
+                            aside.filename().string());
         return;
     }
     RemoveWithJournals(old);
@@ -290,15 +321,17 @@ void DataService::MigrateOldCopy(const std::string& DatabaseName) {
 // A file that is not a database opens fine and fails at its first read.
 // A damaged page anywhere, not only in the schema: its marks would fail to read or write one by
 // one, so the store is set aside and made anew instead.
-bool DataService::Healthy() {
+bool DataService::QuickCheck(std::string& result) {
     std::lock_guard lock(mutex_);
     sqlite3_stmt* st = nullptr;
-    bool ok = false;
+    bool ran = false;
     if (sqlite3_prepare_v2(_connection, "PRAGMA main.quick_check", -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-        if (auto* t = sqlite3_column_text(st, 0)) ok = std::string_view(reinterpret_cast<const char*>(t)) == "ok";
+        sqlite3_step(st) == SQLITE_ROW) {
+        ran = true;
+        if (auto* t = sqlite3_column_text(st, 0)) result = reinterpret_cast<const char*>(t);
+    }
     sqlite3_finalize(st);
-    return ok;
+    return ran;
 }
 
 int DataService::QueryInt(const char* sql) {

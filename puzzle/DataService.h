@@ -139,10 +139,14 @@ private:
     sqlite3_stmt* Statement(Query q, int table);
     void FinalizeStatements();
 
-    bool OpenStore();
+    // Opening the store: damage (the file goes aside) is told from a failure that leaves a good
+    // file (a full disk, a folder that cannot be written), which must never cost it.
+    enum class Opened { Ok, Damaged, Failed };
+    Opened OpenStore(std::string& why);
     bool AttachWords(const std::string& DatabaseName);
     void MigrateOldCopy(const std::string& DatabaseName);
-    bool Healthy();
+    // False when the check could not run; `result` is "ok" for a sound file.
+    bool QuickCheck(std::string& result);
     // A one-number query; -1 when it fails.
     int QueryInt(const char* sql);
     void Close();

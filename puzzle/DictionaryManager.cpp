@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/MainThread.h"
+#include "engine/PrefStore.h"
 #include "engine/Resources.h"
 #include "engine/Utf.h"
 #include "foundation/CPlayerPrefs.h"
@@ -129,8 +130,18 @@ void DictionaryManager::Init() {
     if (first) MyLog::Log("[SQLite] DETECT USER NEW-> Create SQLite DB");
     // Without the packaged file English still works, from the word list, for this run.
     bool words = _dicDataService->HasPackagedWords() || CreateDictionary();
-    if (first && words) {
-        // A new player (or one whose preferences were wiped) starts with no English marks.
+    // A new player, or one whose preferences were wiped on purpose, starts with no English marks.
+    // A preference store that came up empty or damaged by itself is no such wipe: damage to one
+    // store never takes another's progress with it.
+    const auto& opened = eng::PrefStore::LastOpen();
+    const bool lost = (opened.fresh || opened.damaged) && !eng::PrefStore::Wiped();
+    if (first && words && lost) {
+        const int kept = _dicDataService->GetCountWordPassEN();
+        if (kept > 0)
+            eng::Log::Warning("[SQLite] the preferences came up " + std::string(opened.damaged ? "damaged" : "empty") +
+                              "; the " + std::to_string(kept) + " found words are kept");
+        if (!_dicDataService->InMemory()) CUtils::SetFirstInitDictionary();
+    } else if (first && words) {
         const int forgotten = _dicDataService->ResetFound(WordEN::TABLE);
         if (!_dicDataService->InMemory()) {
             CUtils::SetFirstInitDictionary();

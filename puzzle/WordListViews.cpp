@@ -190,6 +190,14 @@ void BuildDictionary(Node& root) {
     row->spacing = 6;
     d->indicatorsBlock = dots->handle();
     d->indicatorsPreb = MakeDot;
+    // Arrows either side of the dots turn the pages too.
+    eng::Handle<SnapScrollRectDictionary> pager = d->snapScrollRectDictionary;
+    UiKit::MakeButton("PreviousPage", panel, "<", {60, 60}, {-size.x / 2 + 60, -size.y / 2 + 120}, UiKit::Palette::Orange, [pager] {
+        if (pager) pager->PreviousPage();
+    });
+    UiKit::MakeButton("NextPage", panel, ">", {60, 60}, {size.x / 2 - 60, -size.y / 2 + 120}, UiKit::Palette::Orange, [pager] {
+        if (pager) pager->NextPage();
+    });
 
     Node* loading = UiKit::Box("Loading", panel, {300, 80});
     UiKit::AddImage(loading, "panel_small", Color(0.1f, 0.08f, 0.15f, 0.8f));

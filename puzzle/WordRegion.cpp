@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/input/Screen.h"
 #include "engine/tween/NodeTweens.h"
@@ -101,6 +102,7 @@ void WordRegion::InitStart() {
     CancelInvoke();
     indexArrayCell.clear();
     lstAnserCurrent.clear();
+    acceptedAt.clear();
     gameLevel.reset();
     numCol = numRow = 0;
     cellSize = scaleCell = cellSizeDoc = 0;
@@ -284,11 +286,10 @@ void WordRegion::Load(const GameLevel& level, bool hasBee, bool hasSquirrel) {
     AnimShowCell(totalTime, [self = eng::HandleOf(this)] {
         if (self) self->LoadDone();
     });
-    if (CountCellShow() >= CellCount()) {
-        ResetSavedGame();
-        return;
-    }
     if (easy) LoadProgessAnswer();
+    // A board stored full but never won (the game died between its last word and the win) counts
+    // as won once it is up, instead of standing there with nothing left to find.
+    _fullAtLoad = IsProgress && (CountCellShow() >= CellCount() || (easy && ShowRecordedLines()));
 }
 
 void WordRegion::LoadDone() {
@@ -305,6 +306,11 @@ void WordRegion::LoadDone() {
     if (_squirrel && _squirrelCell) eng::Tweens::Scale(_squirrel.get(), scaleCell, 0.2f);
     SaveLevelProgress();
     if (MainController::instance) MainController::instance->WordRegionLoadDone();
+    if (_fullAtLoad) {
+        _fullAtLoad = false;
+        eng::Log::Info("[Board] the stored board is full: the level counts as won");
+        CheckGameComplete();
+    }
 }
 
 void WordRegion::AnimShowCell(float totalTime, std::function<void()> callBack) {

@@ -53,6 +53,8 @@ public:
     bool _levelComplete = false;
     bool _callLevelComplete = false;
     std::vector<std::string> lstAnserCurrent;
+    // When each line's word was last accepted (unscaled seconds): its letters are on their way.
+    std::map<int, double> acceptedAt;
     std::vector<std::string> _listBadWord;
     bool _hasBee = false, _hasSquirrel = false;
     std::string checkWordHightLight;
@@ -168,6 +170,11 @@ private:
     int LevelIndex() const;
     std::vector<std::string> DefaultBadWords() const;
 
+    // In easy mode, when every answer line has its word recorded, shows each line's cells (a
+    // kill can store the record ahead of the last cells); whether it did.
+    bool ShowRecordedLines();
+
     bool _cocoonWanted = false;
     bool _restoredSquirrel = false;
+    bool _fullAtLoad = false;  // the stored board came back full: won once it is up
 };

@@ -183,7 +183,7 @@ void DialogControllerNew::GetServerTimeUtc(std::function<void(DateTime)> callbac
 
 void DialogControllerNew::SaveData(bool maybeDelay) {
     if (!maybeDelay) {
-        CPlayerPrefs::Save();
+        CPlayerPrefs::Save(/*fold*/ true);
     } else if (!onSaveData) {
         onSaveData = true;
         CPlayerPrefs::Save();

@@ -10,6 +10,7 @@
 #include "foundation/CUtilsTime.h"
 #include "foundation/DialogController.h"
 #include "foundation/MyLog.h"
+#include "foundation/OwedGrants.h"
 #include "foundation/Prefs.h"
 #include "foundation/Timer.h"
 #include "online/RemoteValuesSeam.h"
@@ -155,7 +156,14 @@ std::string DialogControllerNew::GetTimeLeftRewardFullCap(VideoRewardType rwType
 
 // ---- In-game video claim and guide ----
 
+namespace {
+// The panel's 40 coins, owed from the watched video until the claim pays them (one panel at a time).
+std::string g_claimAdsGrant;
+}  // namespace
+
 void DialogControllerNew::ShowClaimAdsRewardDialog() {
+    g_claimAdsGrant = "video:IN_GAME:" + std::to_string(Prefs::NumWatchVideoAchievement());
+    OwedGrants::Owe({g_claimAdsGrant, 40, {}, VirtualCurrencyFrom::VIDEO_REWARD, VirtualCurrencyValueType::GAME});
     claimAdsRewardDialogActive = true;
     if (claimAdsRewardDialog) claimAdsRewardDialog->SetActive(true);
 }
@@ -164,12 +172,19 @@ void DialogControllerNew::ClaimAdsReward() {
     claimAdsRewardDialogActive = false;
     if (claimAdsRewardDialog) claimAdsRewardDialog->SetActive(false);
     Timer::Schedule(this, 0.5f, [this] {
+        // Paid and struck off at once; the coins' flight only shows them.
+        const bool paid = OwedGrants::Pay(g_claimAdsGrant, /*updateLabels*/ !MonoUtils::instance).has_value();
         if (!MonoUtils::instance) {
-            MyLog::LogError("[ClaimAdsReward] no coin flight helper; reward not paid");
+            if (!paid) MyLog::LogError("[ClaimAdsReward] no coin flight helper; reward not paid");
             return;
         }
-        MonoUtils::instance->MoveGolds(posMoveGold, 40, [] { OnClaimAdsReward.Raise(); }, true,
-                                       VirtualCurrencyFrom::VIDEO_REWARD, VirtualCurrencyValueType::GAME);
+        if (paid)
+            MonoUtils::instance->MoveGoldsAndNotCreditBalance(posMoveGold, 40, [] { OnClaimAdsReward.Raise(); }, true,
+                                                              VirtualCurrencyFrom::VIDEO_REWARD,
+                                                              VirtualCurrencyValueType::GAME);
+        else
+            MonoUtils::instance->MoveGolds(posMoveGold, 40, [] { OnClaimAdsReward.Raise(); }, true,
+                                           VirtualCurrencyFrom::VIDEO_REWARD, VirtualCurrencyValueType::GAME);
     });
 }
 

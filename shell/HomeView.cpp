@@ -128,7 +128,8 @@ void HomeView::Build() {
     auto* wiggle = questIcon->AddComponent<AnimRotate>();
     wiggle->speed = 0.09f;
     wiggle->lstNewRotate = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -9, 9, -7, 7, -4, 4, 0};
-    UiKit::Display(UiKit::Label("Caption", quests, Tx("home_quests"), 24, {120, 40}, {-50, 0}, Color::White()));
+    // Between the scroll and the clock: in capitals the word shrinks to this room.
+    UiKit::Display(UiKit::Label("Caption", quests, Tx("home_quests"), 24, {88, 40}, {-57, 0}, Color::White()));
     quests->AddComponent<eng::Button>()->onClick.Subscribe([h = eng::HandleOf(home)] {
         if (h) h->OnQuestsClick();
     });
@@ -206,7 +207,7 @@ void HomeView::Build() {
     // Middle: the date, the quotation.
     Node* middle = UiKit::Box("MiddleUI", root, {640, 420}, {0, 140});
     home->middleUI = eng::HandleOf(middle->AddComponent<eng::CanvasGroup>());
-    auto* homeTitle = UiKit::Display(UiKit::Label("Title", middle, UiKit::Tr("home_title"), 68, {440, 90}, {0, 170}, ShellViews::Gold));
+    auto* homeTitle = UiKit::Logo(UiKit::Label("Title", middle, UiKit::Tr("home_title"), 68, {440, 90}, {0, 170}, ShellViews::Gold));
     auto* titleAt = homeTitle->node()->AddComponent<PosBySCreen>();
     titleAt->normalPos = {0, 170};
     titleAt->ipXPos = titleAt->otherPos = {0, 200};
@@ -342,7 +343,7 @@ void HomeView::Build() {
     spellingEvent->node()->anchoredPosition = {-252, -290};
     spellingEvent->node()->SetSize({120, 120});
     if (Node* icon = spellingEvent->node()->Find("Icon"))
-        if (auto* img = icon->GetComponent<eng::Image>()) img->sprite = "bulb";
+        if (auto* img = icon->GetComponent<eng::Image>()) img->sprite = "spelling";  // the quiz's one icon, as its home tile
     spellingEvent->node()->SetActive(false);
     home->eventButtons.push_back(eng::HandleOf(spellingEvent));
 

@@ -59,7 +59,7 @@ void LoadingView::Build() {
     loading->logoBlock = logo->handle();
 
     Node* title = UiKit::Box("TitleGame", root, {560, 200}, {0, 220});
-    UiKit::Display(UiKit::Label("Title", title, UiKit::Tr("home_title"), 80, {560, 110}, {0, 20}, ShellViews::Gold));
+    UiKit::Logo(UiKit::Label("Title", title, UiKit::Tr("home_title"), 80, {560, 110}, {0, 20}, ShellViews::Gold));
     UiKit::Label("Tagline", title, UiKit::Tr("loading_tagline"), 30, {560, 50}, {0, -60}, ShellViews::Soft);
     loading->titleGame = title->handle();
 
@@ -93,6 +93,11 @@ void LoadingView::Build() {
     slider->interactable = false;
     loading->slider = eng::HandleOf(slider);
 
+    // The privacy policy, readable before anything is stored or sent.
+    UiKit::MakeButton("PrivacyPolicy", root, UiKit::Tr("setting_dialog_privacy"), {240, 44}, {0, -470},
+                      eng::Color(1, 1, 1, 0.18f), [h = eng::HandleOf(loading)] {
+                          if (h) h->OnPrivacyPolicyClick();
+                      });
     loading->userIdText = eng::HandleOf(UiKit::Label("UserId", root, "", 20, {600, 30}, {0, -520}, ShellViews::Soft));
     loading->versionText = eng::HandleOf(UiKit::Label("Version", root, "", 20, {600, 30}, {0, -548}, ShellViews::Soft));
 

@@ -160,7 +160,7 @@ void BuildTracking(Node& root) {
     d->allowButton = eng::HandleOf(UiKit::MakeButton("Allow", mainBlock, UiKit::Tr("allow"), {220, 80}, {-120, -190}, P::Green));
     d->laterButton = eng::HandleOf(UiKit::MakeButton("Later", mainBlock, UiKit::Tr("later"), {220, 80}, {120, -190}, P::Orange));
     Node* reward = UiKit::Stretch("RewardBlock", shell.content);
-    Coins(reward, d->posMoveGold, d->numRewardText, {-50, -40});
+    Coins(reward, d->posMoveGold, d->numRewardText, {-50, -100});
     d->claimBtn = eng::HandleOf(UiKit::MakeButton("Claim", reward, UiKit::Tr("claim"), {260, 80}, {0, -190}, P::Green));
     d->mainBlock = mainBlock->handle();
     d->rewardBlock = reward->handle();

@@ -25,13 +25,15 @@
 namespace PlayerStandIn {
 namespace {
 
-// Words on or in the name of a control. Spending, buying, ads, leaving and settings come first:
-// a control that says any of them is never tapped, whatever else it says.
-constexpr std::array<std::string_view, 40> kForbidden{
+// Words on or in the name of a control. Spending, buying, ads, leaving, settings and the event
+// side buttons (they open the event's own screens) come first: a control that says any of them
+// is never tapped, whatever else it says.
+constexpr std::array<std::string_view, 41> kForbidden{
     "buy",    "purchase", "shop",   "store",  "price",   "pay",      "cost",     "video",   "watch",   "ad",
     "ads",    "restore",  "subscribe", "subscription", "vip", "quit", "exit",    "yes",     "share",   "rate",
     "review", "hint",     "shuffle", "spin",  "unlock",  "upgrade",  "remove",   "setting", "settings", "home",
-    "back",   "mail",     "email",  "login",  "sign",    "facebook", "contact",  "delete",  "reset",   "cheat"};
+    "back",   "mail",     "email",  "login",  "sign",    "facebook", "contact",  "delete",  "reset",   "cheat",
+    "event"};
 constexpr std::array<std::string_view, 19> kMovesOn{"continue", "next",  "play",    "claim",  "collect",
                                                     "ok",       "okay",  "got",     "start",  "done",
                                                     "go",       "great", "awesome", "thanks", "accept",

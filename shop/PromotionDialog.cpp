@@ -65,6 +65,8 @@ void PromotionItem::Init(GameID id, const std::string& path) {
     if (auto* image = img.get()) {
         if (eng::SpriteRegistry::Default().Find(path) != eng::kNoSprite) {
             image->sprite = path;
+            image->color = eng::Color::White();  // the app's own picture, whole and in its own colours
+            image->type = eng::Image::Type::Simple;
             image->SetNativeSize();
         } else {
             MyLog::Log("[PROMOTION] no image " + path);

@@ -350,7 +350,7 @@ void Purchaser::ProductPurchased(const Product& product, bool ignorePushEvenntIn
     }
     // The goods and the transaction id reach the disk in one save before the store hears that the
     // purchase is done; a crash in between leaves the transaction open and its id stored.
-    if (CPlayerPrefs::Save())
+    if (CPlayerPrefs::Save(/*fold*/ true))
         FinishTransaction(product);
     else
         MyLog::LogError("[IAP] the purchase could not be saved; its transaction stays open");

@@ -655,8 +655,8 @@ void BuildVipMusic(Node& root) {
 }
 // --- Promotion ---
 
-// A page is the app's card: its name on its colour (the app's artwork replaces the picture
-// when it ships).
+// A page is the app's poster (its name's card in violet when the poster is missing), with the
+// app's name on a plate over the calm lower band of the picture.
 void BuildPromotionPage(Node& root) {
     auto* item = root.AddComponent<PromotionItem>();
     UiKit::AddImage(&root, "", Color(1, 1, 1, 0));
@@ -664,7 +664,9 @@ void BuildPromotionPage(Node& root) {
     Node* img = UiKit::Box("Image", &root, {520, 520});
     item->img = eng::HandleOf(UiKit::AddImage(img, "panel", Color(0.42f, 0.30f, 0.78f, 1)));
     item->img->raycastTarget = false;
-    item->txt = H(UiKit::Display(UiKit::Label("Title", &root, "", 56, {480, 160}, {}, Color::White())));
+    Node* plate = UiKit::Box("NamePlate", &root, {440, 84}, {0, -186});
+    UiKit::AddImage(plate, "panel_small", Color(0.08f, 0.04f, 0.20f, 0.45f))->raycastTarget = false;
+    item->txt = H(UiKit::Display(UiKit::Label("Title", plate, "", 46, {410, 70}, {0, 2}, Color::White())));
 }
 
 void BuildPromotion(Node& root) {
@@ -691,8 +693,7 @@ void BuildPromotion(Node& root) {
     auto* linkItem = link->AddComponent<PromotionItem>();
     linkItem->btn = eng::HandleOf(link->AddComponent<eng::Button>());
     Node* linkImage = UiKit::Box("Image", link, {90, 90}, {0, 20});
-    linkItem->img = eng::HandleOf(UiKit::AddImage(linkImage, "circle", Color(0.42f, 0.30f, 0.78f, 1)));
-    UiKit::AddImage(UiKit::Box("Play", linkImage, {44, 44}), "star")->raycastTarget = false;
+    linkItem->img = eng::HandleOf(UiKit::AddImage(linkImage, "panel", Color(0.42f, 0.30f, 0.78f, 1)));  // the app's icon replaces it
     linkItem->txt = H(UiKit::Label("Title", link, "", 20, {105, 36}, {0, -50}));
     link->SetActive(false);
     d->game_link = eng::HandleOf(linkItem);

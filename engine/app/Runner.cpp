@@ -163,6 +163,7 @@ int RunApp(const AppOptions& o, const std::function<void()>& registerScenes, con
         if (b.pollEvents && !b.pollEvents()) windowClosed = true;
         float dt = o.headless || !b.frameSeconds ? kFrame : float(b.frameSeconds());
         engine.Step(dt);
+        PrefStore::RetrySave();
         if (!o.headless && b.present) b.present();
         if (b.afterFrame && !runOver) runOver = b.afterFrame();
     };

@@ -270,8 +270,8 @@ public:
             case ScriptCommand::ExpectText: {
                 Node* n = First(UiQuery::FindByName(c.text));
                 if (!n) return Missing(c.text);
-                std::string shown = UiQuery::ShownText(n);
-                return shown == c.text2 ? "" : n->Path() + " shows " + Quoted(shown);
+                if (UiQuery::Shows(n, c.text2)) return "";
+                return n->Path() + " shows " + Quoted(UiQuery::ShownText(n));
             }
             case ScriptCommand::ExpectLayout: {
                 LayoutCheck::Options o;

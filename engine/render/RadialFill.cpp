@@ -42,7 +42,7 @@ RadialFillCache::~RadialFillCache() {
 
 SDL_Texture* RadialFillCache::Get(SpriteId id, int w, int h, float fill, float startDeg, bool clockwise) {
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return nullptr;
-    const SpriteInfo* info = id == kNoSprite ? nullptr : sprites_.Info(id);
+    const SpriteInfo* info = id == kNoSprite ? nullptr : sprites_.Peek(id);
     if (id != kNoSprite && !info) return nullptr;
     uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(id)) << 32) | (static_cast<uint64_t>(w) << 16) |
                    static_cast<uint64_t>(h);

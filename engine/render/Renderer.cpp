@@ -1,7 +1,6 @@
 #include "engine/render/Renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +8,7 @@
 
 #include "engine/Log.h"
 #include "engine/render/BlendFill.h"
+#include "engine/render/PngFile.h"
 #include "engine/render/ProceduralSprites.h"
 #include "engine/render/Resample.h"
 #include "engine/render/Window.h"
@@ -22,14 +22,13 @@ constexpr size_t kMaxTintedDiscs = 192;
 constexpr uint64_t kTintedDiscKeepFrames = 120;
 constexpr uint64_t kResizedKeepFrames = 120;
 constexpr size_t kResizedBudget = 32u << 20;
+constexpr size_t kTextureBudget = 32u << 20;  // textures at the sprites' own size
+constexpr size_t kRasterBudget = 16u << 20;   // native pixels of vector pictures in the registry
 // Full-screen backgrounds included: a stretch of that size every frame is the dearest copy there is.
 constexpr int kMaxResized = 4096;
 
-bool AllOpaque(const SpriteImage& img) {
-    for (size_t i = 3; i < img.rgba.size(); i += 4)
-        if (img.rgba[i] != 255) return false;
-    return true;
-}
+// Below this many pixels a split copy costs more calls than its blending saves.
+constexpr long long kMinSplitArea = 48 * 48;
 
 // The pixels of a source rectangle (clipped to the image).
 SpriteImage Crop(const SpriteImage& img, int x, int y, int w, int h) {
@@ -120,8 +119,7 @@ Renderer::Renderer(SDL_Renderer* sdl, SpriteRegistry& sprites, FontLibrary& font
 Renderer::~Renderer() {
     texts_.Clear();
     for (auto* slots : {&textures_, &greyTextures_})
-        for (auto& t : *slots)
-            if (t.texture) SDL_DestroyTexture(t.texture);
+        for (auto& t : *slots) DropTexture(t);
     for (auto& [r, d] : discs_)
         if (d.white) SDL_DestroyTexture(d.white);
     for (auto& [k, d] : tintedDiscs_)
@@ -169,6 +167,20 @@ void Renderer::EndFrame(bool present) {
     };
     age(resized_);
     age(sliced_);
+    // Textures at the sprites' own size: the least recently drawn go once they pass the budget
+    // (a long session meets every chapter's pictures), never one drawn this frame.
+    if (textureBytes_ > kTextureBudget) {
+        std::vector<TextureSlot*> held;
+        for (auto* slots : {&textures_, &greyTextures_})
+            for (auto& t : *slots)
+                if (t.texture && t.lastUsed < frame_) held.push_back(&t);
+        std::sort(held.begin(), held.end(), [](const TextureSlot* a, const TextureSlot* b) { return a->lastUsed < b->lastUsed; });
+        for (TextureSlot* t : held) {
+            if (textureBytes_ <= kTextureBudget) break;
+            DropTexture(*t);
+        }
+    }
+    sprites_.TrimRasters(kRasterBudget);
     for (auto it = tintedDiscs_.begin(); it != tintedDiscs_.end();) {
         if (it->second.lastUsed + kTintedDiscKeepFrames < frame_) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
@@ -182,6 +194,22 @@ void Renderer::EndFrame(bool present) {
 
 void Renderer::Draw(const DrawList& list) {
     const auto& cmds = list.Commands();
+    // Pictures with no texture here whose pixels are not drawn yet (a first frame, a new
+    // screen) are drawn side by side first.
+    std::vector<SpriteId>& pending = pendingScratch_;
+    pending.clear();
+    auto note = [&](SpriteId id) {
+        const SpriteInfo* s = sprites_.Peek(id);
+        if (!s || !s->generator) return;
+        const size_t at = static_cast<size_t>(id);
+        if (at < textures_.size() && textures_[at].texture && textures_[at].version == s->version) return;
+        pending.push_back(id);
+    };
+    for (const auto& cmd : cmds) {
+        if (const auto* s = std::get_if<eng::Sprite>(&cmd.payload)) note(s->sprite);
+        else if (const auto* f = std::get_if<FilledImage>(&cmd.payload)) note(f->sprite);
+    }
+    if (pending.size() > 1) sprites_.Prepare(pending);
     for (size_t i : list.SortedOrder()) DrawOne(cmds[i]);
     Flush();
     SetClip(std::nullopt);
@@ -231,18 +259,19 @@ void Renderer::Flush() {
 }
 
 SDL_Texture* Renderer::TextureOf(SpriteId id, bool grey) {
-    const SpriteInfo* info = sprites_.Info(id);
+    const SpriteInfo* info = sprites_.Peek(id);
     if (!info) {
         id = sprites_.Placeholder();
-        info = sprites_.Info(id);
+        info = sprites_.Peek(id);
         if (!info) return nullptr;
     }
     auto& slots = grey ? greyTextures_ : textures_;
     if (slots.size() <= static_cast<size_t>(id)) slots.resize(static_cast<size_t>(id) + 1);
     auto& slot = slots[static_cast<size_t>(id)];
+    slot.lastUsed = frame_;
     if (slot.texture && slot.version == info->version) return slot.texture;
-    if (slot.texture) SDL_DestroyTexture(slot.texture);
-    slot.texture = nullptr;
+    DropTexture(slot);
+    info = sprites_.Info(id);  // the pixels now (a vector picture is drawn if it is not held)
     if (grey) {
         SpriteImage g = info->image;
         for (size_t i = 0; i + 3 < g.rgba.size(); i += 4) {
@@ -258,7 +287,17 @@ SDL_Texture* Renderer::TextureOf(SpriteId id, bool grey) {
         return nullptr;
     }
     slot.version = info->version;
+    slot.opaque = OpaqueInterior(info->image);  // the grey twin has the same alpha
+    slot.bytes = info->image.rgba.size();
+    textureBytes_ += slot.bytes;
     return slot.texture;
+}
+
+void Renderer::DropTexture(TextureSlot& slot) {
+    if (slot.texture) SDL_DestroyTexture(slot.texture);
+    slot.texture = nullptr;
+    textureBytes_ -= slot.bytes;
+    slot.bytes = 0;
 }
 
 void Renderer::FillConvex(const std::vector<Vec2>& pts, Color c) {
@@ -309,6 +348,45 @@ void Renderer::TexturedQuad(SDL_Texture* tex, const Affine& xf, const Rect& r, c
     int d = Vertex(xf.Apply({r.x, r.y + r.h}), tint, {uv.x, uv.y + uv.h});
     Tri(a, b, c);
     Tri(a, c, d);
+}
+
+void Renderer::CopySplit(SDL_Texture* tex, int tw, int th, const PixelRect& o, int x, int y, Color tint) {
+    Flush();
+    SDL_Color c = ToSdl(tint);
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    auto copy = [&](int sx, int sy, int w, int h, SDL_BlendMode mode) {
+        if (w <= 0 || h <= 0) return;
+        SDL_SetTextureBlendMode(tex, mode);
+        SDL_Rect s{sx, sy, w, h}, d{x + sx, y + sy, w, h};
+        SDL_RenderCopy(sdl_, tex, &s, &d);
+        ++stats_.copies;
+    };
+    if (c.a < 255 || o.Area() < kMinSplitArea) {
+        copy(0, 0, tw, th, SDL_BLENDMODE_BLEND);
+        return;
+    }
+    if (o == PixelRect{0, 0, tw, th}) {
+        copy(0, 0, tw, th, SDL_BLENDMODE_NONE);
+    } else {
+        copy(0, 0, tw, o.y, SDL_BLENDMODE_BLEND);
+        copy(0, o.y, o.x, o.h, SDL_BLENDMODE_BLEND);
+        copy(o.x, o.y, o.w, o.h, SDL_BLENDMODE_NONE);
+        copy(o.x + o.w, o.y, tw - o.x - o.w, o.h, SDL_BLENDMODE_BLEND);
+        copy(0, o.y + o.h, tw, th - o.y - o.h, SDL_BLENDMODE_BLEND);
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);  // what every other path expects
+}
+
+bool Renderer::CopyUnscaled(SDL_Texture* tex, int tw, int th, const PixelRect& opaque, const Affine& xf, const Rect& local,
+                            Color tint) {
+    if (!tex || !AxisAligned(xf) || xf.a <= 0 || xf.d <= 0) return false;
+    // The same whole-pixel edges as Blit gives the copy.
+    Vec2 p0 = xf.Apply(local.Min()), p1 = xf.Apply(local.Max());
+    const float x0 = std::round(p0.x), y0 = std::round(p0.y);
+    if (std::round(p1.x) - x0 != static_cast<float>(tw) || std::round(p1.y) - y0 != static_cast<float>(th)) return false;
+    CopySplit(tex, tw, th, opaque, static_cast<int>(x0), static_cast<int>(y0), tint);
+    return true;
 }
 
 void Renderer::Blit(SDL_Texture* tex, Vec2 texSize, const Affine& xf, const Rect& local, const Rect& src, Color tint,
@@ -605,7 +683,7 @@ bool Renderer::BlitResized(SpriteId id, const SpriteInfo& info, const Affine& xf
         if (e.texture) SDL_DestroyTexture(e.texture);
         resizedBytes_ -= e.bytes;
         SpriteImage sized = sprites_.RasterAt(id, w, h);  // vector art is drawn anew at this size
-        e.opaque = AllOpaque(sized);
+        e.opaque = OpaqueInterior(sized);
         e.texture = TextureFromRgba(sdl_, sized);
         e.bytes = e.texture ? bytes : 0;
         resizedBytes_ += e.bytes;
@@ -613,15 +691,7 @@ bool Renderer::BlitResized(SpriteId id, const SpriteInfo& info, const Affine& xf
         if (!e.texture) return false;
     }
     e.lastUsed = frame_;
-    Flush();
-    SDL_Color c = ToSdl(tint);
-    SDL_SetTextureColorMod(e.texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(e.texture, c.a);
-    // An opaque picture under an opaque tint covers what is below: a plain copy, no blending.
-    SDL_SetTextureBlendMode(e.texture, e.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_FRect dst{std::round(p0.x), std::round(p0.y), static_cast<float>(w), static_cast<float>(h)};
-    SDL_RenderCopyF(sdl_, e.texture, nullptr, &dst);
-    ++stats_.copies;
+    CopySplit(e.texture, w, h, e.opaque, static_cast<int>(std::round(p0.x)), static_cast<int>(std::round(p0.y)), tint);
     return true;
 }
 
@@ -640,7 +710,7 @@ std::optional<Color> Renderer::UniformColour(SpriteId id, const SpriteInfo& info
         u.known = true;
         u.version = info.version;
         u.colour.reset();
-        if (auto p = UniformPixel(info.image)) {
+        if (auto p = UniformPixel(sprites_.Info(id)->image)) {
             const auto* b = reinterpret_cast<const uint8_t*>(&*p);
             u.colour = Color::FromRGBA8(b[0], b[1], b[2], b[3]);
         }
@@ -694,6 +764,7 @@ bool Renderer::BlitSlicedCached(SpriteId id, const SpriteInfo& info, const Affin
         size_t bytes = static_cast<size_t>(w) * h * 4;
         if (resizedBytes_ - e.bytes + bytes > kResizedBudget) return false;
         // Nine pieces resampled into place (a plain-colour piece is filled), in the tint's colour.
+        const SpriteImage& image = sprites_.Info(id)->image;
         SpriteImage out;
         out.width = w;
         out.height = h;
@@ -703,7 +774,7 @@ bool Renderer::BlitSlicedCached(SpriteId id, const SpriteInfo& info, const Affin
             for (int i = 0; i < 3; ++i) {
                 const int pw = dx[i + 1] - dx[i], ph = dy[j + 1] - dy[j];
                 if (pw <= 0 || ph <= 0) continue;
-                SpriteImage piece = Crop(info.image, static_cast<int>(std::lround(sx[i])), static_cast<int>(std::lround(sy[j])),
+                SpriteImage piece = Crop(image, static_cast<int>(std::lround(sx[i])), static_cast<int>(std::lround(sy[j])),
                                          static_cast<int>(std::lround(sx[i + 1] - sx[i])),
                                          static_cast<int>(std::lround(sy[j + 1] - sy[j])));
                 if (!piece.Valid()) continue;
@@ -725,7 +796,7 @@ bool Renderer::BlitSlicedCached(SpriteId id, const SpriteInfo& info, const Affin
         }
         if (e.texture) SDL_DestroyTexture(e.texture);
         resizedBytes_ -= e.bytes;
-        e.opaque = AllOpaque(out);
+        e.opaque = OpaqueInterior(out);
         e.texture = TextureFromRgba(sdl_, out);
         e.bytes = e.texture ? bytes : 0;
         resizedBytes_ += e.bytes;
@@ -733,19 +804,14 @@ bool Renderer::BlitSlicedCached(SpriteId id, const SpriteInfo& info, const Affin
         if (!e.texture) return false;
     }
     e.lastUsed = frame_;
-    Flush();
-    SDL_SetTextureColorMod(e.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(e.texture, c.a);
-    SDL_SetTextureBlendMode(e.texture, e.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_FRect dst{static_cast<float>(dx[0]), static_cast<float>(dy[0]), static_cast<float>(w), static_cast<float>(h)};
-    SDL_RenderCopyF(sdl_, e.texture, nullptr, &dst);
-    ++stats_.copies;
+    // The tint's colour is in the pixels already; only its alpha is applied here.
+    CopySplit(e.texture, w, h, e.opaque, dx[0], dy[0], Color::White().WithAlpha(tint.a));
     return true;
 }
 
 void Renderer::DrawSprite(const Affine& xf, const eng::Sprite& s) {
-    SpriteId id = sprites_.Info(s.sprite) ? s.sprite : sprites_.Placeholder();
-    const SpriteInfo* info = sprites_.Info(id);
+    SpriteId id = sprites_.Peek(s.sprite) ? s.sprite : sprites_.Placeholder();
+    const SpriteInfo* info = sprites_.Peek(id);  // pixels are asked for where they are needed
     if (!info) return;
     // Partly grey: the grey twin faded in over the coloured sprite.
     float grey = Clamp01(s.greyscale);
@@ -774,6 +840,12 @@ void Renderer::DrawSpriteWith(SDL_Texture* tex, SpriteId id, const SpriteInfo& i
     }
     if (!s.sliced || info.border.Empty()) {
         if (mayResize && !s.flipX && !s.flipY && BlitResized(id, info, xf, r, tint)) return;
+        if (!s.flipX && !s.flipY && id >= 0) {
+            const size_t at = static_cast<size_t>(id);
+            const bool grey = at < greyTextures_.size() && greyTextures_[at].texture == tex;
+            const PixelRect& opaque = (grey ? greyTextures_ : textures_)[at].opaque;
+            if (CopyUnscaled(tex, info.image.width, info.image.height, opaque, xf, r, tint)) return;
+        }
         Blit(tex, ts, xf, r, {0, 0, ts.x, ts.y}, tint, s.flipX, s.flipY);
         return;
     }
@@ -808,7 +880,7 @@ void Renderer::DrawFilled(const Affine& xf, const FilledImage& f) {
         DrawFilledWith(nullptr, {1, 1}, xf, f, Color::Lerp(f.tint, Color(l, l, l, f.tint.a), grey));
         return;
     }
-    SpriteId id = sprites_.Info(f.sprite) ? f.sprite : sprites_.Placeholder();
+    SpriteId id = sprites_.Peek(f.sprite) ? f.sprite : sprites_.Placeholder();
     Vec2 ts = sprites_.NativeSize(id);
     if (grey < 1)
         if (SDL_Texture* tex = TextureOf(id)) DrawFilledWith(tex, ts, xf, f, f.tint);
@@ -821,7 +893,7 @@ bool Renderer::DrawRadialSmooth(const Affine& xf, const FilledImage& f) {
     Vec2 p0 = xf.Apply(f.rect.Min()), p1 = xf.Apply(f.rect.Max());
     int w = static_cast<int>(std::lround(p1.x - p0.x)), h = static_cast<int>(std::lround(p1.y - p0.y));
     if (w <= 0 || h <= 0) return true;
-    SpriteId id = f.sprite == kNoSprite ? kNoSprite : sprites_.Info(f.sprite) ? f.sprite : sprites_.Placeholder();
+    SpriteId id = f.sprite == kNoSprite ? kNoSprite : sprites_.Peek(f.sprite) ? f.sprite : sprites_.Placeholder();
     SDL_Texture* tex = radial_->Get(id, w, h, f.fill, f.radialStartDeg, f.clockwise);
     if (!tex) return false;
     Flush();
@@ -907,7 +979,7 @@ void Renderer::DrawText(const Affine& xf, const TextRun& t) {
     for (auto& sp : e.layout.sprites) {
         SpriteId id = static_cast<size_t>(sp.index) < t.inlineSprites.size() ? t.inlineSprites[static_cast<size_t>(sp.index)]
                                                                              : sprites_.Placeholder();
-        if (!sprites_.Info(id)) id = sprites_.Placeholder();
+        if (!sprites_.Peek(id)) id = sprites_.Placeholder();
         SDL_Texture* tex = TextureOf(id);
         Vec2 ns = sprites_.NativeSize(id);
         Rect local{t.box.x + sp.box.x / q, t.box.y + sp.box.y / q, sp.box.w / q, sp.box.h / q};
@@ -1004,8 +1076,9 @@ bool Renderer::SaveScreenshot(const std::string& path) {
     }
     bool ok = SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0;
     if (!ok) Log::Error(std::string("[Render] screenshot: cannot read pixels: ") + SDL_GetError());
-    if (ok && IMG_SavePNG(shot, path.c_str()) != 0) {
-        Log::Error("[Render] screenshot: cannot write " + path + ": " + IMG_GetError());
+    std::string error;
+    if (ok && !WritePng(path, w, h, static_cast<const uint8_t*>(shot->pixels), static_cast<size_t>(shot->pitch), error)) {
+        Log::Error("[Render] screenshot: cannot write " + path + ": " + error);
         ok = false;
     }
     SDL_FreeSurface(shot);

@@ -40,6 +40,7 @@
 
 #include "engine/Math.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/OpaqueInterior.h"
 #include "engine/render/RadialFill.h"
 #include "engine/render/SpriteRegistry.h"
 #include "engine/render/TextCache.h"
@@ -100,6 +101,13 @@ private:
     void FillConvex(const std::vector<Vec2>& outline, Color c);
     void Quad(const Affine& xf, const Rect& local, Color c0, Color c1, Color c2, Color c3);  // tl, tr, br, bl
     void TexturedQuad(SDL_Texture* tex, const Affine& xf, const Rect& local, const Rect& uv, Color tint);
+    // An unscaled copy of a whole texture with its top left at whole pixel (x, y): its opaque
+    // middle without blending when the tint is opaque, the rim around it blended.
+    void CopySplit(SDL_Texture* tex, int width, int height, const PixelRect& opaque, int x, int y, Color tint);
+    // A whole texture drawn at exactly its own size by an axis-aligned transform, as CopySplit;
+    // false (nothing drawn) for any other case.
+    bool CopyUnscaled(SDL_Texture* tex, int width, int height, const PixelRect& opaque, const Affine& xf,
+                      const Rect& local, Color tint);
     // Axis-aligned textured rect in local space: RenderCopy when the transform allows it.
     void Blit(SDL_Texture* tex, Vec2 texSize, const Affine& xf, const Rect& local, const Rect& srcPx, Color tint,
               bool flipX = false, bool flipY = false, bool snap = false);
@@ -145,7 +153,12 @@ private:
     struct TextureSlot {
         SDL_Texture* texture = nullptr;
         uint32_t version = 0;
+        PixelRect opaque;
+        uint64_t lastUsed = 0;
+        size_t bytes = 0;
     };
+    void DropTexture(TextureSlot& slot);
+    size_t textureBytes_ = 0;
     std::vector<TextureSlot> textures_, greyTextures_;
     struct Disc {
         std::vector<uint8_t> coverage;
@@ -163,7 +176,7 @@ private:
         uint32_t version = 0;
         uint64_t lastUsed = 0;
         size_t bytes = 0;
-        bool opaque = false;  // every pixel opaque: copied without blending when the tint is too
+        PixelRect opaque;  // copied without blending when the tint is opaque
     };
     std::unordered_map<uint64_t, Resized> resized_;  // by sprite id and pixel size
     struct SlicedKey {
@@ -182,6 +195,7 @@ private:
         std::optional<Color> colour;
     };
     std::vector<Uniform> uniform_;  // by sprite id
+    std::vector<SpriteId> pendingScratch_;
     uint64_t frame_ = 0;
     std::unique_ptr<Batch> batch_;
     std::unique_ptr<RadialFillCache> radial_;

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -11,7 +12,8 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <regex>
+#include <string_view>
+#include <thread>
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -42,14 +44,28 @@ SpriteImage TakeSurface(SDL_Surface* loaded) {
     return img;
 }
 
-// An attribute of the root <svg> element, "" when absent.
-std::string SvgAttribute(const std::string& text, const std::string& attr) {
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+// An attribute of the root <svg> element, "" when absent: the first ` attr = "value"` (or
+// single-quoted) in the tag. Read by hand: a pattern compiled per attribute and file was most of
+// the start-up time.
+std::string SvgAttribute(std::string_view text, std::string_view attr) {
     size_t open = text.find("<svg");
-    if (open == std::string::npos) return "";
+    if (open == std::string_view::npos) return "";
     size_t close = text.find('>', open);
-    std::string tag = text.substr(open, close == std::string::npos ? std::string::npos : close - open);
-    std::smatch m;
-    if (std::regex_search(tag, m, std::regex("[\\s]" + attr + "\\s*=\\s*[\"']([^\"']*)[\"']"))) return m[1];
+    std::string_view tag = text.substr(open, close == std::string_view::npos ? std::string_view::npos : close - open);
+    for (size_t at = tag.find(attr); at != std::string_view::npos; at = tag.find(attr, at + 1)) {
+        if (at == 0 || !IsSpace(tag[at - 1])) continue;
+        size_t p = at + attr.size();
+        while (p < tag.size() && IsSpace(tag[p])) ++p;
+        if (p >= tag.size() || tag[p] != '=') continue;
+        ++p;
+        while (p < tag.size() && IsSpace(tag[p])) ++p;
+        if (p >= tag.size() || (tag[p] != '"' && tag[p] != '\'')) continue;
+        size_t end = tag.find_first_of("\"'", p + 1);
+        if (end == std::string_view::npos) continue;
+        return std::string(tag.substr(p + 1, end - p - 1));
+    }
     return "";
 }
 
@@ -243,21 +259,57 @@ SpriteId SpriteRegistry::LoadPng(const std::string& path, const std::string& nam
     return Add(key, std::move(img), border);
 }
 
+const SpriteInfo* SpriteRegistry::Peek(SpriteId id) const {
+    if (id < 0 || id >= static_cast<SpriteId>(sprites_.size())) return nullptr;
+    return &sprites_[id];
+}
+
+namespace {
+// The generated pixels into their place: a faulty generator gives a plain grey plate of the
+// promised size.
+void Fill(SpriteInfo& s, SpriteImage img) {
+    const int w = s.image.width, h = s.image.height;
+    s.generator = nullptr;
+    if (img.Valid() && img.width == w && img.height == h) {
+        s.image = std::move(img);
+    } else {
+        Log::Warning("[Sprites] generated sprite " + s.name + " came out wrong");
+        s.image.rgba.assign(static_cast<size_t>(w) * h * 4, 160);
+    }
+}
+}  // namespace
+
 const SpriteInfo* SpriteRegistry::Info(SpriteId id) const {
     if (id < 0 || id >= static_cast<SpriteId>(sprites_.size())) return nullptr;
     SpriteInfo& s = sprites_[id];
-    if (s.generator) {
-        int w = s.image.width, h = s.image.height;
-        SpriteImage img = s.generator();
-        s.generator = nullptr;
-        if (img.Valid() && img.width == w && img.height == h) {
-            s.image = std::move(img);
-        } else {  // a faulty generator: a plain grey plate of the promised size
-            Log::Warning("[Sprites] generated sprite " + s.name + " came out wrong");
-            s.image.rgba.assign(static_cast<size_t>(w) * h * 4, 160);
-        }
-    }
+    s.lastRead = ++reads_;
+    if (s.generator) Fill(s, s.generator());
     return &s;
+}
+
+void SpriteRegistry::Prepare(const std::vector<SpriteId>& ids) const {
+    // Only vector pictures: their drawing touches nothing but its own file's text.
+    std::vector<SpriteInfo*> todo;
+    for (SpriteId id : ids) {
+        if (id < 0 || id >= static_cast<SpriteId>(sprites_.size())) continue;
+        SpriteInfo& s = sprites_[static_cast<size_t>(id)];
+        if (s.generator && s.rasterAt && std::find(todo.begin(), todo.end(), &s) == todo.end()) todo.push_back(&s);
+    }
+    if (todo.size() < 2) return;
+    std::vector<SpriteImage> drawn(todo.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < todo.size();) drawn[i] = todo[i]->generator();
+    };
+    const size_t helpers = std::min<size_t>({todo.size(), std::max(1u, std::thread::hardware_concurrency()), 4}) - 1;
+    std::vector<std::thread> pool;
+    for (size_t i = 0; i < helpers; ++i) pool.emplace_back(work);
+    work();
+    for (auto& t : pool) t.join();
+    for (size_t i = 0; i < todo.size(); ++i) {
+        todo[i]->lastRead = ++reads_;
+        Fill(*todo[i], std::move(drawn[i]));
+    }
 }
 
 SpriteImage SpriteRegistry::RasterAt(SpriteId id, int width, int height) const {
@@ -270,6 +322,30 @@ SpriteImage SpriteRegistry::RasterAt(SpriteId id, int width, int height) const {
     const SpriteInfo* info = Info(id);
     if (info->image.width == width && info->image.height == height) return info->image;
     return Resample(info->image, width, height);
+}
+
+size_t SpriteRegistry::RasterBytes() const {
+    size_t bytes = 0;
+    for (const auto& s : sprites_)
+        if (s.rasterAt && !s.generator) bytes += s.image.rgba.size();
+    return bytes;
+}
+
+void SpriteRegistry::TrimRasters(size_t budget) {
+    size_t held = RasterBytes();
+    if (held <= budget) return;
+    std::vector<SpriteInfo*> drawn;
+    for (auto& s : sprites_)
+        if (s.rasterAt && !s.generator && !s.image.rgba.empty()) drawn.push_back(&s);
+    std::sort(drawn.begin(), drawn.end(), [](const SpriteInfo* a, const SpriteInfo* b) { return a->lastRead < b->lastRead; });
+    for (SpriteInfo* s : drawn) {
+        if (held <= budget) break;
+        held -= s->image.rgba.size();
+        std::vector<uint8_t>().swap(s->image.rgba);
+        // Drawn again on the next Info(), the same pixels: the version stays, textures made
+        // from them stay good.
+        s->generator = [raster = s->rasterAt, w = s->image.width, h = s->image.height] { return raster(w, h); };
+    }
 }
 
 std::vector<std::string> SpriteRegistry::Names() const {

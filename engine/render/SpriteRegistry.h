@@ -37,6 +37,7 @@ struct SpriteInfo {
     std::function<SpriteImage()> generator;  // pending pixels, made on first Info()
     // Vector sprites: the picture drawn at any pixel size (empty for bitmaps).
     std::function<SpriteImage(int width, int height)> rasterAt;
+    uint64_t lastRead = 0;  // when Info() last handed the pixels out (TrimRasters)
 };
 
 class SpriteRegistry {
@@ -75,6 +76,18 @@ public:
 
     // The sprite with its pixels (a generated one is drawn now); nullptr for an unknown id.
     const SpriteInfo* Info(SpriteId id) const;
+    // The same without drawing pending pixels: name, size, border and version are there, the
+    // pixels may not be (a caller that needs them asks Info). nullptr for an unknown id.
+    const SpriteInfo* Peek(SpriteId id) const;
+    // Draws the pending pixels of these pictures side by side on a few threads (a first frame
+    // shows dozens of pictures no one has drawn yet); the same pixels Info() would draw.
+    void Prepare(const std::vector<SpriteId>& ids) const;
+    // Vector pictures can always be drawn again: their native pixels, least recently read
+    // first, are let go until what is kept fits `bytes`. Pointers from Info() may then point at
+    // empty pixels, so this runs between frames (the renderer's EndFrame).
+    void TrimRasters(size_t bytes);
+    // Native pixels of vector pictures held now.
+    size_t RasterBytes() const;
     // The sprite's pixels at exactly `width` x `height`: drawn again for a vector sprite,
     // resampled from the native pixels otherwise. Empty for an unknown id or a bad size.
     SpriteImage RasterAt(SpriteId id, int width, int height) const;
@@ -93,6 +106,7 @@ private:
     std::set<std::string> warned_;
     std::set<std::string> missing_;
     SpriteId placeholder_ = kNoSprite;
+    mutable uint64_t reads_ = 0;
 };
 
 }  // namespace eng

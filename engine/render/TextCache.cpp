@@ -37,6 +37,7 @@ std::string KeyOf(const TextRun& run, float scale) {
     k += s.richText ? 'r' : '-';
     k += s.bestFit ? 'f' : '-';
     k += s.family == FontFamily::Display ? 'd' : '-';
+    k += s.capitals ? 'c' : '-';
     return k;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/text/Capitals.h"
+
 namespace eng {
 
 float ApproxFontMetrics::Width(std::string_view utf8, float px, bool bold, FontFamily) {
@@ -267,6 +269,8 @@ namespace TextLayout {
 
 TextLayoutResult Layout(std::string_view text, const TextStyle& style, Vec2 box, FontMetrics& metrics) {
     auto spans = style.richText ? ParseRichText(text) : PlainText(text);
+    if (style.capitals)
+        for (auto& span : spans) span.text = Utf8Upper(span.text);
     TextStyle st = style;
     if (!(st.fontSize > 0)) st.fontSize = 1;
     if (style.bestFit) {

@@ -36,6 +36,7 @@ struct TextStyle {
     float shrinkMin = 0;
     float lineSpacing = 1;
     FontFamily family = FontFamily::Body;
+    bool capitals = false;        // drawn in capitals (Utf8Upper), markup kept as it is
 
     bool operator==(const TextStyle&) const = default;
 };

@@ -36,7 +36,9 @@ const Canvas* Canvas::SortingCanvas() const {
     return c;
 }
 
-int Canvas::sortingLayerID() const { return SortingLayer::GetLayerValueFromName(SortingCanvas()->sortingLayerName); }
+int Canvas::sortingLayerID() const { return SortingCanvas()->SortingLayerValue(); }
+
+int Canvas::SortingLayerValue() const { return layer_.Of(sortingLayerName); }
 
 int Canvas::EffectiveLayer() const {
     int layer = sortingLayerID();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/Node.h"
+#include "engine/ui/SortingLayer.h"
 
 namespace eng {
 
@@ -16,6 +17,8 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
 class Canvas : public Cloneable<Canvas> {
 public:
+    static constexpr uint8_t kKind = ComponentKind::kCanvas;
+    Canvas() { kinds_ |= kKind; }
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     Handle<Camera> worldCamera;  // camera mode; none: behaves as overlay
     float planeDistance = 100;   // camera mode: how far in front of the camera the canvas sits
@@ -30,6 +33,8 @@ public:
     // The canvas whose sorting applies to this one (itself when root or overriding).
     const Canvas* SortingCanvas() const;
     int sortingLayerID() const;
+    // The place of this canvas's own sortingLayerName in the layer table.
+    int SortingLayerValue() const;
     // Layer value used for drawing and hit testing: overlay canvases come after every layer.
     int EffectiveLayer() const;
     int EffectiveOrder() const;
@@ -50,6 +55,9 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override { UpdateRootTransform(); }
+
+private:
+    SortingLayerValueCache layer_;
 };
 
 // The canvas a UI node is drawn on (nearest ancestor, including itself), or null.

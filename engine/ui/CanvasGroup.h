@@ -7,6 +7,8 @@ namespace eng {
 
 class CanvasGroup : public Cloneable<CanvasGroup> {
 public:
+    static constexpr uint8_t kKind = ComponentKind::kCanvasGroup;
+    CanvasGroup() { kinds_ |= kKind; }
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;

@@ -104,10 +104,12 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screen) {
     WalkUi([&](const UiVisit& v) {
         if (!v.canvas) return true;
         if (v.clip && !v.clip->Contains(screen)) return false;
-        if (!v.group.blocksRaycasts || !v.canvas->rootCanvas()->raycasterEnabled) return true;
+        if (!v.group.blocksRaycasts || !v.rootCanvas->raycasterEnabled) return true;
         Affine toLocal;
         bool haveLocal = false;
-        for (auto* g : v.node->GetComponents<Graphic>()) {
+        for (auto& comp : v.node->components()) {
+            if (!(comp->kinds() & ComponentKind::kGraphic) || comp->destroyed()) continue;
+            auto* g = static_cast<Graphic*>(comp.get());
             ++depth;
             if (!g->enabled() || !g->raycastTarget) continue;
             if (!haveLocal) {

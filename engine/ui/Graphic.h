@@ -11,6 +11,8 @@ struct UiDrawContext;
 
 class Graphic : public Component {
 public:
+    static constexpr uint8_t kKind = ComponentKind::kGraphic;
+    Graphic() { kinds_ |= kKind; }
     Color color = Color::White();
     bool raycastTarget = true;
     // Multiplied into the colour when drawn; selectables fade it for their states.

@@ -36,8 +36,11 @@ float LayoutUtility::GetMinSize(const Node* n, int axis) {
 float LayoutUtility::GetPreferredSize(const Node* n, int axis) {
     float best = 0;
     if (auto* g = GroupOf(n)) best = g->PreferredSize(axis);
-    for (auto* gr : n->GetComponents<Graphic>())
-        if (gr->enabled()) best = std::max(best, axis == 0 ? gr->preferredWidth() : gr->preferredHeight());
+    for (auto& c : n->components())
+        if ((c->kinds() & ComponentKind::kGraphic) && !c->destroyed() && c->enabled()) {
+            auto* gr = static_cast<const Graphic*>(c.get());
+            best = std::max(best, axis == 0 ? gr->preferredWidth() : gr->preferredHeight());
+        }
     if (auto* e = ElementOf(n)) {
         float v = axis == 0 ? e->preferredWidth : e->preferredHeight;
         if (v >= 0) best = v;
@@ -298,17 +301,22 @@ void ContentSizeFitter::Fit() {
 // --- Rebuild ---
 
 namespace {
+// Every node every frame: the kind bits find the fitters and groups, no cast and no list made.
 void FitPass(Node* n) {
     if (!n->activeInHierarchy()) return;
     for (auto& c : n->children()) FitPass(c.get());
-    for (auto* f : n->GetComponents<ContentSizeFitter>())
-        if (f->enabled()) f->Fit();
+    const auto& comps = n->components();
+    for (size_t i = 0; i < comps.size(); ++i)
+        if ((comps[i]->kinds() & ComponentKind::kContentSizeFitter) && !comps[i]->destroyed() && comps[i]->enabled())
+            static_cast<ContentSizeFitter*>(comps[i].get())->Fit();
 }
 
 void GroupPass(Node* n) {
     if (!n->activeInHierarchy()) return;
-    for (auto* g : n->GetComponents<LayoutGroup>())
-        if (g->enabled()) g->SetLayout();
+    const auto& comps = n->components();
+    for (size_t i = 0; i < comps.size(); ++i)
+        if ((comps[i]->kinds() & ComponentKind::kLayoutGroup) && !comps[i]->destroyed() && comps[i]->enabled())
+            static_cast<LayoutGroup*>(comps[i].get())->SetLayout();
     for (auto& c : n->children()) GroupPass(c.get());
 }
 }  // namespace

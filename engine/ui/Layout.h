@@ -16,8 +16,15 @@ public:
     std::string TypeName() const override { return "LayoutElement"; }
 };
 
+// The layout passes visit every node every frame: these bits join the UI walk's (Node.h).
+namespace ComponentKind {
+inline constexpr uint8_t kLayoutGroup = 64, kContentSizeFitter = 128;
+}
+
 class LayoutGroup : public Component {
 public:
+    static constexpr uint8_t kKind = ComponentKind::kLayoutGroup;
+    LayoutGroup() { kinds_ |= kKind; }
     Padding padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
 
@@ -88,6 +95,8 @@ public:
 
 class ContentSizeFitter : public Cloneable<ContentSizeFitter> {
 public:
+    static constexpr uint8_t kKind = ComponentKind::kContentSizeFitter;
+    ContentSizeFitter() { kinds_ |= kKind; }
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;

@@ -17,6 +17,8 @@ std::vector<std::string>& Table() {
     return t;
 }
 
+unsigned g_tableVersion = 1;
+
 std::set<std::string>& Warned() {
     static std::set<std::string> w;
     return w;
@@ -27,7 +29,10 @@ std::set<std::string>& Warned() {
 void SortingLayer::SetLayers(std::vector<std::string> names) {
     if (std::find(names.begin(), names.end(), "Default") == names.end()) names.insert(names.begin(), "Default");
     Table() = std::move(names);
+    if (++g_tableVersion == 0) g_tableVersion = 1;
 }
+
+unsigned SortingLayer::TableVersion() { return g_tableVersion; }
 
 const std::vector<std::string>& SortingLayer::Layers() { return Table(); }
 
@@ -47,6 +52,9 @@ std::string SortingLayer::NameOf(int value) {
     return value >= 0 && value < int(t.size()) ? t[size_t(value)] : std::string("Default");
 }
 
-void SortingLayer::ResetToDefaults() { Table() = DefaultLayers(); }
+void SortingLayer::ResetToDefaults() {
+    Table() = DefaultLayers();
+    if (++g_tableVersion == 0) g_tableVersion = 1;
+}
 
 }  // namespace eng

@@ -17,6 +17,27 @@ public:
     static std::string NameOf(int value);
     // The table the game ships with.
     static void ResetToDefaults();
+    // Changes whenever the table does (never 0), for callers that keep a looked-up value.
+    static unsigned TableVersion();
+};
+
+// A layer's value kept for a name that is read every frame: looked up again only when the name
+// or the table changes.
+class SortingLayerValueCache {
+public:
+    int Of(const std::string& name) const {
+        if (table_ != SortingLayer::TableVersion() || name_ != name) {
+            value_ = SortingLayer::GetLayerValueFromName(name);
+            name_ = name;
+            table_ = SortingLayer::TableVersion();
+        }
+        return value_;
+    }
+
+private:
+    mutable std::string name_;
+    mutable int value_ = 0;
+    mutable unsigned table_ = 0;  // 0: never looked up
 };
 
 }  // namespace eng

@@ -24,6 +24,7 @@ TextStyle Text::Style() const {
     st.shrinkMin = fontSize * shrinkFloor;
     st.lineSpacing = lineSpacing;
     st.family = fontFamily;
+    st.capitals = capitals;
     return st;
 }
 
@@ -37,6 +38,7 @@ float Text::preferredHeight() const {
 void Text::DumpInfo(nlohmann::json& out) const {
     out["text"] = text;
     if (fontFamily == FontFamily::Display) out["font"] = "display";
+    if (capitals) out["capitals"] = true;
 }
 
 }  // namespace eng

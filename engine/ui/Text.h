@@ -20,6 +20,7 @@ public:
     float fontSize = 32;
     FontStyle fontStyle = FontStyle::Normal;
     FontFamily fontFamily = FontFamily::Body;  // Display: titles, tiles and wheel letters
+    bool capitals = false;  // drawn in capitals; `text` keeps the table's own case
     TextAnchor alignment = TextAnchor::UpperLeft;
     float lineSpacing = 1;
     bool supportRichText = true;

@@ -6,6 +6,7 @@
 
 #include "engine/Engine.h"
 #include "engine/input/Screen.h"
+#include "engine/text/Capitals.h"
 #include "engine/text/RichText.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
@@ -58,14 +59,22 @@ std::string Displayed(const std::string& raw, bool rich) {
     return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
 }
 
-void CollectTexts(const Node* n, std::string& out) {
+void CollectTexts(const Node* n, std::string& out, bool drawn) {
     if (!n->activeInHierarchy()) return;
-    if (auto t = OwnText(n); t && !t->empty()) {
+    if (auto t = OwnText(n, drawn); t && !t->empty()) {
         if (!out.empty()) out += ' ';
         out += *t;
         if (n->GetComponent<InputField>()) return;  // its own text widget is below it
     }
-    for (auto& ch : n->children()) CollectTexts(ch.get(), out);
+    for (auto& ch : n->children()) CollectTexts(ch.get(), out, drawn);
+}
+
+bool OwnShows(const Node* n, std::string_view text) {
+    auto own = OwnText(n);
+    if (!own) return false;
+    if (*own == text) return true;
+    auto* t = n->GetComponent<Text>();
+    return t && t->capitals && Utf8Upper(*own) == text;
 }
 
 std::string Lower(std::string_view s) {
@@ -87,17 +96,25 @@ std::vector<Node*> FindByName(std::string_view name) {
     return Topmost([&](Node* n) { return n->name == last && PathEndsWith(n->Path(), name); });
 }
 
-std::optional<std::string> OwnText(const Node* n) {
+std::optional<std::string> OwnText(const Node* n, bool drawn) {
     if (auto* f = n->GetComponent<InputField>()) return f->text();
-    if (auto* t = n->GetComponent<Text>()) return Displayed(t->text, t->supportRichText);
+    if (auto* t = n->GetComponent<Text>()) {
+        std::string shown = Displayed(t->text, t->supportRichText);
+        return drawn && t->capitals ? Utf8Upper(shown) : shown;
+    }
     return std::nullopt;
 }
 
-std::string ShownText(const Node* n) {
-    if (auto t = OwnText(n)) return *t;
+std::string ShownText(const Node* n, bool drawn) {
+    if (auto t = OwnText(n, drawn)) return *t;
     std::string out;
-    for (auto& ch : n->children()) CollectTexts(ch.get(), out);
+    for (auto& ch : n->children()) CollectTexts(ch.get(), out, drawn);
     return out;
+}
+
+bool Shows(const Node* n, std::string_view text) {
+    if (OwnText(n)) return OwnShows(n, text);
+    return ShownText(n) == text || ShownText(n, true) == text;
 }
 
 bool IsControl(const Node* n) { return n->GetComponent<Button>() || n->GetComponent<Toggle>(); }
@@ -115,18 +132,17 @@ std::vector<Node*> Controls() {
 std::vector<Node*> FindControlsByText(std::string_view text) {
     return Topmost([&](Node* n) {
         if (!IsControl(n)) return false;
-        if (auto own = OwnText(n); own && *own == text) return true;
+        if (OwnShows(n, text)) return true;
         // One of its texts, or all of them read together ("CLAIM" and "25" on one button).
         std::vector<const Node*> stack{n};
         while (!stack.empty()) {
             const Node* c = stack.back();
             stack.pop_back();
-            if (c != n)
-                if (auto t = OwnText(c); t && *t == text) return true;
+            if (c != n && OwnShows(c, text)) return true;
             for (auto& ch : c->children())
                 if (ch->activeInHierarchy()) stack.push_back(ch.get());
         }
-        return ShownText(n) == text;
+        return ShownText(n) == text || ShownText(n, true) == text;
     });
 }
 

@@ -19,12 +19,16 @@ bool PathEndsWith(std::string_view path, std::string_view name);
 std::vector<Node*> FindByName(std::string_view name);
 
 // The text a node shows, without markup and with line breaks as spaces; nothing when it has no
-// text widget or input field.
-std::optional<std::string> OwnText(const Node* n);
+// text widget or input field. As stored, or with `drawn` as the screen shows it (a text drawn in
+// capitals reads in capitals).
+std::optional<std::string> OwnText(const Node* n, bool drawn = false);
 // Its own text, else the texts of its active descendants joined by a space ("" when none).
-std::string ShownText(const Node* n);
+std::string ShownText(const Node* n, bool drawn = false);
+// Whether the node shows `text`, as stored or as drawn.
+bool Shows(const Node* n, std::string_view text);
 
-// Active buttons and toggles whose own or child text equals `text`, topmost first.
+// Active buttons and toggles whose own or child text equals `text` (as stored or as drawn),
+// topmost first.
 std::vector<Node*> FindControlsByText(std::string_view text);
 // Every active button and toggle on screen, topmost first.
 std::vector<Node*> Controls();

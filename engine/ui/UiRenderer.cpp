@@ -35,7 +35,9 @@ void UiRenderer::BuildFrame(DrawList& list) {
             if (v.group.alpha <= 0) return true;  // children may ignore parent groups
             bool hideOwn = v.maskHidden;
             bool first = true;
-            for (auto* g : n->GetComponents<Graphic>()) {
+            for (auto& comp : n->components()) {
+                if (!(comp->kinds() & ComponentKind::kGraphic) || comp->destroyed()) continue;
+                auto* g = static_cast<const Graphic*>(comp.get());
                 if (!g->enabled() || hideOwn) continue;
                 if (first) {
                     list.SetTransform(v.worldToScreen * n->WorldMatrix() * UiDrawContext::kFlipY);
@@ -47,11 +49,13 @@ void UiRenderer::BuildFrame(DrawList& list) {
                 g->Draw(ctx);
             }
         }
-        for (auto* r : n->GetComponents<WorldRenderer>()) {
+        for (auto& comp : n->components()) {
+            if (!(comp->kinds() & ComponentKind::kWorldRenderer) || comp->destroyed()) continue;
+            auto* r = static_cast<const WorldRenderer*>(comp.get());
             if (!r->enabled()) continue;
             Affine w2s = v.canvas ? v.worldToScreen : mainW2S;
             int layer = r->sortingLayerID();
-            if (v.canvas && !v.canvas->RenderCamera()) layer += Canvas::kOverlayLayerOffset;
+            if (v.canvas && v.overlay) layer += Canvas::kOverlayLayerOffset;
             list.SetTransform(w2s);
             list.SetSort(layer, r->sortingOrder);
             list.SetClip(std::nullopt);

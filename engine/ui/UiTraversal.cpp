@@ -17,25 +17,36 @@ void Walk(Node* n, UiVisit v, const std::function<bool(const UiVisit&)>& fn) {
     // One pass over the components: this runs for every node of every frame.
     const Mask* mask = nullptr;
     const RectMask2D* rmask = nullptr;
+    const Canvas* above = v.canvas;  // the nearest enabled canvas above: a disabled one ends the walk
+    constexpr uint8_t kWalked = ComponentKind::kCanvas | ComponentKind::kCanvasGroup | ComponentKind::kMask |
+                                ComponentKind::kRectMask;
     for (auto& comp : n->components()) {
         Component* c = comp.get();
-        if (c->destroyed()) continue;
-        if (auto* cv = dynamic_cast<Canvas*>(c)) {
+        const uint8_t kind = c->kinds();
+        if (!(kind & kWalked) || c->destroyed()) continue;
+        if (kind & ComponentKind::kCanvas) {
+            auto* cv = static_cast<Canvas*>(c);
             if (!cv->enabled()) return;  // a switched-off canvas hides its whole tree
             v.canvas = cv;
-            if (cv->isRootCanvas()) v.worldToScreen = cv->WorldToScreenMatrix();
-            v.layer = cv->EffectiveLayer();
-            v.order = cv->EffectiveOrder();
-        } else if (auto* g = dynamic_cast<CanvasGroup*>(c)) {
+            if (!above) {  // a root canvas
+                v.rootCanvas = cv;
+                v.worldToScreen = cv->WorldToScreenMatrix();
+                v.overlay = cv->RenderCamera() == nullptr;
+            }
+            if (!above || cv->overrideSorting) v.sorting = cv;
+            v.layer = v.sorting->SortingLayerValue() + (v.overlay ? Canvas::kOverlayLayerOffset : 0);
+            v.order = v.sorting->sortingOrder;
+        } else if (kind & ComponentKind::kCanvasGroup) {
+            auto* g = static_cast<CanvasGroup*>(c);
             if (!g->enabled()) continue;
             if (g->ignoreParentGroups) v.group = {};
             v.group.alpha *= g->alpha;
             v.group.interactable = v.group.interactable && g->interactable;
             v.group.blocksRaycasts = v.group.blocksRaycasts && g->blocksRaycasts;
-        } else if (auto* m = dynamic_cast<Mask*>(c)) {
-            if (m->enabled()) mask = m;
-        } else if (auto* rm = dynamic_cast<RectMask2D*>(c)) {
-            if (rm->enabled()) rmask = rm;
+        } else if (kind & ComponentKind::kMask) {
+            if (c->enabled()) mask = static_cast<const Mask*>(c);
+        } else if (c->enabled()) {
+            rmask = static_cast<const RectMask2D*>(c);
         }
     }
     v.maskHidden = mask && !mask->showMaskGraphic;

@@ -16,8 +16,11 @@ class Canvas;
 struct UiVisit {
     Node* node = nullptr;
     const Canvas* canvas = nullptr;  // null: not on a canvas
+    const Canvas* rootCanvas = nullptr;  // the outermost canvas above (or on) the node
+    bool overlay = false;            // the root canvas draws over every camera
     Affine worldToScreen;            // for canvas nodes: the root canvas's mapping
     int layer = 0, order = 0;        // the canvas's sorting (meaningless off canvas)
+    const Canvas* sorting = nullptr; // the canvas whose sorting applies
     GroupState group;
     std::optional<Rect> clip;        // screen pixels, from masks above (not the node's own)
     bool maskHidden = false;         // a Mask with showMaskGraphic off sits on this node

@@ -1,11 +1,35 @@
 #include "engine/world/Camera.h"
 
+#include <vector>
+
 #include "engine/Engine.h"
 #include "engine/input/Screen.h"
 
 namespace eng {
 
+namespace {
+// Every camera that exists: main() is asked several times a frame, and a scene has one camera
+// or two, so it need not walk the tree.
+std::vector<Camera*>& Cameras() {
+    static auto* all = new std::vector<Camera*>();  // never destroyed: cameras may outlive static teardown
+    return *all;
+}
+}  // namespace
+
+Camera::Camera() { Cameras().push_back(this); }
+Camera::Camera(const Camera& other) : Cloneable<Camera>(other) { Cameras().push_back(this); }
+Camera::~Camera() { std::erase(Cameras(), this); }
+
 Camera* Camera::main() {
+    // One camera on: it is the answer. Several: the first in tree order, tagged ones first.
+    Camera* only = nullptr;
+    int on = 0;
+    for (Camera* c : Cameras())
+        if (c->isActiveAndEnabled()) {
+            only = c;
+            ++on;
+        }
+    if (on <= 1) return only;
     Camera* first = nullptr;
     for (auto& r : Engine::Instance().roots()) {
         for (Camera* c : r->GetComponentsInChildren<Camera>()) {

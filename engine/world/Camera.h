@@ -9,6 +9,9 @@ namespace eng {
 
 class Camera : public Cloneable<Camera> {
 public:
+    Camera();
+    Camera(const Camera& other);
+    ~Camera() override;
     float orthographicSize = 5.f;  // half the view height, world units
     Color backgroundColor{0.1f, 0.1f, 0.12f, 1.f};
     float depth = 0;  // higher draws later when several cameras exist

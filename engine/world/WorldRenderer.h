@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Node.h"
+#include "engine/ui/SortingLayer.h"
 
 namespace eng {
 
@@ -11,11 +12,16 @@ struct UiDrawContext;
 
 class WorldRenderer : public Component {
 public:
+    static constexpr uint8_t kKind = ComponentKind::kWorldRenderer;
+    WorldRenderer() { kinds_ |= kKind; }
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
 
-    int sortingLayerID() const;
+    int sortingLayerID() const { return layer_.Of(sortingLayerName); }
     virtual void Draw(UiDrawContext&) const {}
+
+private:
+    SortingLayerValueCache layer_;
 };
 
 }  // namespace eng

@@ -8,7 +8,6 @@
 
 namespace eng {
 
-int WorldRenderer::sortingLayerID() const { return SortingLayer::GetLayerValueFromName(sortingLayerName); }
 
 Rect SpriteRenderer::LocalBounds() const {
     Vec2 s = drawMode == DrawMode::Sliced ? size : UiMetrics::SpriteNativeSize(sprite) / (pixelsPerUnit > 0 ? pixelsPerUnit : 100.f);

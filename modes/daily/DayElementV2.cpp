@@ -6,6 +6,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/CurrencyController.h"
+#include "foundation/CPlayerPrefs.h"
 #include "foundation/DialogController.h"
 #include "foundation/Prefs.h"
 #include "foundation/Sound.h"
@@ -83,7 +84,14 @@ void DayElementV2::InitWhenClaimRewardNewDay() {
 
 void DayElementV2::Claim() {
     _isClaimFree = !Prefs::isClaimDailyReward();
-    Prefs::isClaimDailyReward(true);
+    {
+        // The box's goods and its claim reach the disk in one save; the opening animation and the
+        // flight that follow only show them, so a kill in between loses nothing and pays nothing twice.
+        CPlayerPrefs::HeldSaves held;
+        Prefs::isClaimDailyReward(true);
+        PayReward();
+    }
+    CPlayerPrefs::Save();
     SetGroup(adsBtnGroup.get(), 0, false);
     SetTappable(btnAds.get(), false);
     if (!DialogIsCurrent()) return;
@@ -126,26 +134,36 @@ void DayElementV2::EventMoveGold() {
     });
 }
 
+void DayElementV2::PayReward() {
+    VirtualCurrencyFrom from = _isClaimFree ? VirtualCurrencyFrom::DAILY_GIFT : VirtualCurrencyFrom::AD_FOR_DAILY_GIFT;
+    VirtualCurrencyValueType type = _isClaimFree ? VirtualCurrencyValueType::FREE : VirtualCurrencyValueType::REWARDED_AD;
+    if (acornTypeItem == ItemKind::GOLD) {
+        CurrencyController::CreditBalance(gold_, from, type, "", false);
+        return;
+    }
+    CurrencyController::SetItems(ItemOf(acornTypeItem).first, gold_, from, type);
+}
+
+std::pair<VirtualCurrencyNameType, ItemFly> DayElementV2::ItemOf(ItemKind kind) {
+    switch (kind) {
+        case ItemKind::HINT: return {VirtualCurrencyNameType::HINT, ItemFly::HINT};
+        case ItemKind::PICKUP: return {VirtualCurrencyNameType::PICK_UP, ItemFly::PICKUP};
+        case ItemKind::POWUP: return {VirtualCurrencyNameType::FLASH, ItemFly::MAGIC_WAND};
+        default: return {VirtualCurrencyNameType::BEE, ItemFly::BEE};
+    }
+}
+
 void DayElementV2::AddRewardByTypeItem(std::function<void()> done) {
     if (!DialogIsCurrent()) return;
     VirtualCurrencyFrom from = _isClaimFree ? VirtualCurrencyFrom::DAILY_GIFT : VirtualCurrencyFrom::AD_FOR_DAILY_GIFT;
     VirtualCurrencyValueType type = _isClaimFree ? VirtualCurrencyValueType::FREE : VirtualCurrencyValueType::REWARDED_AD;
     eng::Vec3 pos = posMoveGold ? posMoveGold->position() : node()->position();
+    // Paid at the claim (PayReward): only the flight is left.
     if (acornTypeItem == ItemKind::GOLD) {
-        CurrencyController::CreditBalance(gold_, from, type, "", false);
         DailyPay::FlyCreditedCoins(pos, gold_, false, std::move(done));
         return;
     }
-    VirtualCurrencyNameType item = VirtualCurrencyNameType::BEE;
-    ItemFly fly = ItemFly::BEE;
-    switch (acornTypeItem) {
-        case ItemKind::HINT: item = VirtualCurrencyNameType::HINT, fly = ItemFly::HINT; break;
-        case ItemKind::PICKUP: item = VirtualCurrencyNameType::PICK_UP, fly = ItemFly::PICKUP; break;
-        case ItemKind::POWUP: item = VirtualCurrencyNameType::FLASH, fly = ItemFly::MAGIC_WAND; break;
-        default: break;
-    }
-    CurrencyController::SetItems(item, gold_, from, type);
-    DailyPay::FlyItems(fly, pos, from, type, std::move(done));
+    DailyPay::FlyItems(ItemOf(acornTypeItem).second, pos, from, type, std::move(done));
 }
 
 void DayElementV2::ShowAdsBtn() {

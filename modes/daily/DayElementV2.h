@@ -2,9 +2,12 @@
 // opened free (the day's first box) or after a video, paying coins or an item.
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Node.h"
+#include "foundation/Const.h"  // VirtualCurrencyNameType
+#include "foundation/MonoUtils.h"  // ItemFly
 
 namespace eng {
 class Animator;
@@ -43,16 +46,20 @@ public:
     void InitWhenClaimRewardNewDay();
     void Claim();
     void RewardVideo() { Claim(); }
-    // Raised by the opening animation: pays the box.
+    // Raised by the opening animation: flies what the claim paid.
     void EventMoveGold();
     void ShowAdsBtn();
     // The box kind of a reward id: 3 hint, 4 pick-up, 5 power-up, 6 and 7 bees, else gold.
     static ItemKind InitTypeItem(int id);
+    // The stored item and the flying icon of a kind other than gold.
+    static std::pair<VirtualCurrencyNameType, ItemFly> ItemOf(ItemKind kind);
 
     std::string TypeName() const override { return "DayElementV2"; }
 
 private:
     void Fill(int id);
+    // Credits the box's coins or item (at its claim); the animation's flight only shows them.
+    void PayReward();
     void AddRewardByTypeItem(std::function<void()> done);
     bool DialogIsCurrent() const;
     int gold_ = 0;

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/DialogController.h"
 #include "foundation/DialogViews.h"
+#include "foundation/PrizeWheelView.h"
 #include "foundation/UiKit.h"
 #include "localisation/DataMultiLanguage.h"
 #include "modes/LoseMiniGameDialog.h"
@@ -51,7 +52,9 @@ void BuildHub(Node& root) {
         m->node()->SetSize({560, 90});
         m->fontSize = 24;
     }
-    d->durationTxt = Text(panel, "Duration", "", 26, {240, 36}, {0, 325});
+    d->durationTxt = Text(panel, "Duration", "", 26, {240, 36}, {0, 332});
+    // The wheel on its stage, under a pointer, as the lucky spin's.
+    PrizeWheelView::Stage(panel, {0, 92}, {580, 420}, {0, 110}, 380);
     Node* wheel = UiKit::Box("Wheel", panel, {380, 380}, {0, 110});
     UiKit::AddImage(wheel, "wheel");
     d->spinObj = wheel->handle();
@@ -62,10 +65,14 @@ void BuildHub(Node& root) {
         Node* icon = UiKit::Box("Segment" + std::to_string(i), wheel, {60, 60}, pos);
         UiKit::AddImage(icon, kIcon[i])->raycastTarget = false;
         d->lstImgSpin.push_back(icon->handle());
-        d->giftTxts.push_back(Text(icon, "Amount", "", 20, {70, 26}, {0, -36}));
+        icon->localRotation = d->rotateZ[size_t(i)];  // upright when its segment is under the pointer
+        float r = 80.f / 130.f;
+        d->giftTxts.push_back(eng::HandleOf(PrizeWheelView::Amount(wheel, "Amount", pos * r, icon->localRotation, {62, 30})));
     }
-    Node* lock = UiKit::Box("Lock", panel, {400, 400}, {0, 110});
-    UiKit::AddImage(lock, "lock", {1, 1, 1, .85f})->raycastTarget = false;
+    // Locked: the dish darkens under a padlock until the stages are done.
+    Node* lock = UiKit::Box("Lock", panel, {372, 372}, {0, 110});
+    UiKit::AddImage(lock, "circle", eng::Color::FromRGBA8(30, 18, 70, 150))->raycastTarget = false;
+    UiKit::AddImage(UiKit::Box("Padlock", lock, {150, 150}, {0, 4}), "lock")->raycastTarget = false;
     auto* lockGroup = lock->AddComponent<eng::CanvasGroup>();
     lockGroup->blocksRaycasts = false;
     auto* lockAnim = lock->AddComponent<eng::Animator>();
@@ -82,6 +89,7 @@ void BuildHub(Node& root) {
     lockAnim->AddTriggerTransition("", "unlock", "unlock");
     d->animLock = eng::HandleOf(lockAnim);
     d->blockSpinCanvasGroup = eng::HandleOf(lockGroup);
+    UiKit::AddImage(UiKit::Box("Pointer", panel, {40, 54}, {0, 284}), "wheel_pointer")->raycastTarget = false;
     Node* info = UiKit::Box("RewardPanel", panel, {360, 90}, {0, -120});
     UiKit::AddImage(info, "panel", UiKit::Palette::Panel);
     d->spinInforGiftObj = eng::HandleOf(info->AddComponent<eng::CanvasGroup>());
@@ -97,6 +105,12 @@ void BuildHub(Node& root) {
     Node* confetti = UiKit::Box("Confetti", panel, {10, 10}, {0, 110});
     confetti->SetActive(false);
     d->confetti = confetti->handle();
+    // The stages: sunk sockets on a track, each filling green as its stage is passed.
+    UiKit::AddImage(UiKit::Box("PipTrack", panel, {560, 40}, {0, -210}), "panel_small", eng::Color::FromRGBA8(214, 200, 240))
+        ->raycastTarget = false;
+    for (int i = 0; i < 9; ++i)
+        UiKit::AddImage(UiKit::Box("PipSocket" + std::to_string(i), panel, {52, 24}, {-240.f + 60.f * float(i), -210}),
+                        "panel_small", eng::Color::FromRGBA8(160, 140, 200))->raycastTarget = false;
     for (int i = 0; i < 9; ++i) {
         Node* pip = UiKit::Box("Pip" + std::to_string(i), panel, {52, 24}, {-240.f + 60.f * float(i), -210});
         auto* img = UiKit::AddImage(pip, "panel_small", Green);
@@ -106,6 +120,8 @@ void BuildHub(Node& root) {
         d->sliderMiniGame.push_back(eng::HandleOf(img));
     }
     for (int i = 0; i < 3; ++i) {
+        UiKit::AddImage(UiKit::Box("BadgePlate" + std::to_string(i), panel, {92, 92}, {-150.f + 150.f * float(i), -290}),
+                        "circle", eng::Color::FromRGBA8(214, 200, 240))->raycastTarget = false;
         Node* badge = UiKit::Box("Badge" + std::to_string(i), panel, {70, 70}, {-150.f + 150.f * float(i), -290});
         d->processImgs.push_back(eng::HandleOf(UiKit::AddImage(badge, "star")));
     }

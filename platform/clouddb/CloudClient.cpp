@@ -5,6 +5,7 @@
 
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/SqliteFiles.h"
 #include "engine/web/WebConfig.h"
 #include "engine/web/WebRequest.h"
 #include "server/HttpServer.h"
@@ -54,17 +55,42 @@ std::string LocalUrl() {
     l = Local{};
     l.database = s.database;
     l.outbox = s.outbox;
-    try {
+    auto start = [&] {
         auto service = std::shared_ptr<cloud::Service>(cloud::Service::FromSettings(s));
         auto server = std::make_unique<cloud::HttpServer>(service, s);
         std::string error;
         if (!server->Start(&error)) throw std::runtime_error(error);
         l.server = std::move(server);
         return l.server->BaseUrl();
+    };
+    if (!s.UsesPostgres()) eng::SqliteFiles::CheckBeforeOpen(s.database, "[CloudClient]");
+    try {
+        return start();
     } catch (const std::exception& e) {
+        // A damaged database file would stop the service at every start: it goes aside (with its
+        // log) and a new one starts. Any other failure (a folder that cannot be written, a full
+        // disk) leaves the file as it is.
+        std::string why;
+        if (!s.UsesPostgres() && eng::SqliteFiles::Damaged(s.database, &why)) {
+            std::string moveError;
+            auto aside = eng::SqliteFiles::SetStoreAside(s.database, &moveError);
+            if (!aside.empty()) {
+                eng::Log::Error("[CloudClient] the local cloud database " + s.database + " is damaged (" + why +
+                                "); set aside to " + aside.string() + ", starting a new one");
+                try {
+                    return start();
+                } catch (const std::exception& again) {
+                    eng::Log::Error(std::string("[CloudClient] the local cloud service did not start: ") + again.what());
+                    l.failed = true;
+                    return std::string();
+                }
+            }
+            eng::Log::Error("[CloudClient] the local cloud database " + s.database + " is damaged (" + why +
+                            ") and cannot be set aside (" + moveError + ")");
+        }
         eng::Log::Error(std::string("[CloudClient] the local cloud service did not start: ") + e.what());
         l.failed = true;
-        return {};
+        return std::string();
     }
 }
 }  // namespace

@@ -42,6 +42,7 @@ TEST(PlayerStandIn, TellsControlsThatMoveOnFromOnesThatSpend) {
         {"Back", "Back", Kind::Forbidden},
         {"HINT", "HintButton", Kind::Forbidden},
         {"EXTRA", "ExtraWordButton", Kind::Other},
+        {"11:55:52", "EventButton_COLLECT_KEY", Kind::Forbidden},  // an event's side button, not a claim
     };
     for (const Case& c : cases)
         EXPECT_EQ(PlayerStandIn::Classify(c.text, c.name), c.kind) << c.text << " / " << c.name;

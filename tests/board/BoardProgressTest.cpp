@@ -64,14 +64,48 @@ TEST_F(BoardTest, ProgressThatDoesNotFitOrBelongsToTheNewestLevelIsNotUsed) {
     }
 }
 
-TEST_F(BoardTest, AFullyShownSavedBoardResetsTheSavedGame) {
-    int reloads = 0;
-    eng::SceneManager::Register(2, "Gameplay", [&] { ++reloads; });
-    CPlayerPrefs::SetString("level_progress", "11111");
-    CPlayerPrefs::SetString("answer_progress", "cat|act");
-    board->Load(CatAct(), false, false);
-    EXPECT_EQ(CPlayerPrefs::GetString("level_progress"), "");
-    EXPECT_EQ(CPlayerPrefs::GetString("answer_progress"), "");
-    Frames(1);
-    EXPECT_EQ(reloads, 1);
+// A board stored full but never won (the game died between its last word and the win) counts as
+// won once it is up; one word short it is played on.
+TEST_F(BoardTest, AFullSavedBoardCountsAsWonWhenItIsUp) {
+    struct Case {
+        const char* what;
+        bool easy;
+        const char* progress;
+        const char* answers;
+        bool won;
+    } cases[] = {
+        {"every cell shown", false, "11111", "", true},
+        {"every answer recorded, a cell of the last one not yet shown", true, "11101", "cat|act", true},
+        {"one answer still to find", true, "11100", "cat|", false},
+        {"one cell still hidden", false, "11101", "", false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int reloads = 0;
+        eng::SceneManager::Register(2, "Gameplay", [&] { ++reloads; });
+        AtLevel(4, true);
+        config->IsModeEasy(c.easy);
+        main->IsWin = false;
+        CPlayerPrefs::SetString("level_progress", c.progress);
+        CPlayerPrefs::SetString("answer_progress", c.answers);
+        LoadAndWait(CatAct());
+        EXPECT_EQ(board->LevelComplete(), c.won);
+        EXPECT_EQ(main->IsWin, c.won);
+        if (c.won) EXPECT_EQ(Shown(), "11111");
+        Frames(2);
+        EXPECT_EQ(reloads, 0) << "the level is not thrown away and played again";
+    }
+}
+
+TEST_F(BoardTest, AWordTakenWhoseLettersNeverLandedIsTakenAgain) {
+    // Saved while CAT's letters flew: the word is recorded, its C and T never showed.
+    CPlayerPrefs::SetString("level_progress", "01000");
+    CPlayerPrefs::SetString("answer_progress", "cat|");
+    LoadAndWait(CatAct());
+    ASSERT_TRUE(board->IsProgress);
+    ASSERT_EQ(board->lstAnserCurrent[0], "cat");
+    EXPECT_TRUE(board->CheckAnswer("CAT")) << "the record is ahead of the board: the word counts again";
+    EXPECT_FALSE(board->CheckAnswer("CAT")) << "not while its letters are on their way";
+    Seconds(1.5f);
+    for (Cell* c : board->cellMap[0]) EXPECT_TRUE(c->isShown);
 }

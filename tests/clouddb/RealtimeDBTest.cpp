@@ -439,21 +439,29 @@ TEST_F(RealtimeDBTest, StoredGroupOutsideItsRangeReadsAsNone) {
 }
 
 // A service file that is no database: one clear line, every call fails cleanly, the file stays.
-TEST_F(RealtimeDBTest, AnUnreadableServiceFileFailsCleanly) {
+// A damaged database would stop the in-process service at every start: it goes aside, a new one
+// starts, and the log says so.
+TEST_F(RealtimeDBTest, ADamagedServiceFileIsSetAsideAndANewOneStarts) {
     std::filesystem::create_directories(CloudFile().parent_path());
     eng::Files::WriteFile(CloudFile(), "{not a database");
     eng::LogCapture log;
     db->InitRealtimeDB();
-    bool found = true, sent = true;
+    bool found = true, sent = false;
     Prefs::EmailUserLogin("p@x.io");
     db->CheckEmailIsOnServer("p@x.io", [&found](bool f) { found = f; });
     db->RequestCode("p@x.io", [&sent](bool ok) { sent = ok; });
     Drain();
     EXPECT_FALSE(found);
-    EXPECT_FALSE(sent);
-    EXPECT_EQ(log.Count(eng::LogLevel::Error), 1);
-    EXPECT_TRUE(log.Contains("the local cloud service did not start"));
-    EXPECT_EQ(eng::Files::ReadFile(CloudFile()).value_or(""), "{not a database");
+    EXPECT_TRUE(sent) << "the new service answers";
+    EXPECT_TRUE(log.Contains("is damaged"));
+    EXPECT_FALSE(log.Contains("did not start"));
+    int aside = 0;
+    for (auto& e : std::filesystem::directory_iterator(CloudFile().parent_path()))
+        if (e.path().filename().string().starts_with("cloud.db.corrupt-")) {
+            ++aside;
+            EXPECT_EQ(eng::Files::ReadFile(e.path()).value_or(""), "{not a database");
+        }
+    EXPECT_EQ(aside, 1);
 }
 
 }  // namespace

@@ -296,6 +296,62 @@ TEST_F(CloudSaveTest, KeepingTheCloudCopyAppliesItToTheDevice) {
     EXPECT_TRUE(RealtimeDBController::SignedIn());
 }
 
+// A host's answer is believed only as far as the service's own rules go: a version that is no
+// number or any value of the wrong type or out of range refuses the whole copy.
+TEST(CloudCopy, AHostsAnswerIsCheckedValueByValue) {
+    const nlohmann::json good = nlohmann::json::parse(BI::UserSavedGame{}.ToJson());
+    auto with = [&](const char* field, nlohmann::json value) {
+        nlohmann::json r = good;
+        r[field] = std::move(value);
+        return r;
+    };
+    struct Case {
+        const char* what;
+        nlohmann::json body;
+        bool used;
+    } cases[] = {
+        {"a sound copy", {{"version", 3}, {"record", good}}, true},
+        {"no version yet", {{"record", good}}, true},
+        {"a version that is no number", {{"version", "x"}, {"record", good}}, false},
+        {"coins beyond any device", {{"version", 1}, {"record", with("gold", 2147483647)}}, false},
+        {"pick-ups below zero", {{"version", 1}, {"record", with("pick_up", -1)}}, false},
+        {"a level as text", {{"version", 1}, {"record", with("level_max", "12")}}, false},
+        {"key counts that are no numbers", {{"version", 1}, {"record", with("magic_key", "a|b|c")}}, false},
+        {"daily data that is no JSON", {{"version", 1}, {"record", with("daily_data", "{oops")}}, false},
+        {"a record that is no object", {{"version", 1}, {"record", "gold"}}, false},
+    };
+    for (auto& c : cases) {
+        auto copy = BI::RealtimeDBController::ReadCloudCopy(c.body, "p@x.io");
+        EXPECT_EQ(copy.record.has_value(), c.used) << c.what << ": " << copy.refusal;
+        EXPECT_EQ(copy.refusal.empty(), c.used) << c.what;
+    }
+}
+
+TEST_F(CloudSaveTest, ACopyWithALyingValueIsRefusedWholeWithTheDialogsError) {
+    CurrencyController::SetBalance(321);
+    Prefs::numPickUp(4);
+    nlohmann::json lie = nlohmann::json::parse(BI::UserSavedGame{}.ToJson());
+    lie["level_max"] = 40;
+    lie["gold"] = 2147483647;
+    lie["pick_up"] = -1;
+    std::string account = Store().AccountFor("p@x.io", "other-device", 0);
+    ASSERT_TRUE(Store().PutSave(account, "release", 0, lie.dump(), 0));
+    auto* d = Open();
+    AskCode(d, "p@x.io");
+    Type(d->codeInput, Mailed("p@x.io"));
+    d->VerifyButtonClick();
+    Frames(60);
+    EXPECT_EQ(Shown(d), "Result");
+    EXPECT_EQ(d->resultTitle->text, "FAILED TO RESTORE");
+    EXPECT_EQ(d->resultMessage->text, "We couldn't read your saved progress...\nPlease try again later!");
+    EXPECT_TRUE(d->verifyButton->interactable);
+    // Nothing of it reached the device, and the device's copy was not written over it either.
+    EXPECT_EQ(CurrencyController::GetBalance(), 321);
+    EXPECT_EQ(Prefs::numPickUp(), 4);
+    EXPECT_EQ(config->GetLevelMaxReached(), 0);
+    EXPECT_EQ(Saved("p@x.io")["gold"], 2147483647);
+}
+
 TEST_F(CloudSaveTest, LevelReachedMarksTheEarlyGuidesAsSeen) {
     struct Case {
         int levelMax;

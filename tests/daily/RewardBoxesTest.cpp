@@ -134,8 +134,10 @@ TEST_F(RewardBoxesTest, ACoinBoxCreditsAtOnceAndTheLabelCatchesUpOnLanding) {
     ASSERT_TRUE(coins);
     int before = CurrencyController::GetBalance();
     coins->Claim();
-    Seconds(.3f);
-    EXPECT_EQ(CurrencyController::GetBalance(), before) << "nothing before the box opens";
-    Seconds(.6f);
-    EXPECT_EQ(CurrencyController::GetBalance(), before + coins->Gold()) << "credited when the box opens";
+    // Stored with the claim, so a kill while the box opens or the coins fly loses nothing; the box
+    // and the flight only show them.
+    EXPECT_EQ(CurrencyController::GetBalance(), before + coins->Gold()) << "credited with the claim";
+    EXPECT_TRUE(Prefs::isClaimDailyReward());
+    Seconds(.9f);
+    EXPECT_EQ(CurrencyController::GetBalance(), before + coins->Gold()) << "not credited again when the box opens";
 }

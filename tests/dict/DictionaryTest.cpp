@@ -3,7 +3,13 @@
 // worker tasks, counts, and damaged or missing files.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <csignal>
+#include <functional>
 #include <thread>
 
 #include "foundation/CPlayerPrefs.h"
@@ -147,6 +153,81 @@ TEST_F(Dictionary, ADamagedOrEmptyOldCopyNeitherCrashesNorLosesTheRestOfTheProgr
     bool claim = false;
     dm->CheckExtraWordByLanguage("cat", claim);
     EXPECT_TRUE(claim);
+}
+
+// Damage to one store never resets another: a preference store that comes up empty or damaged
+// by itself keeps the found words, where a deliberate wipe (above) forgets the English ones.
+TEST_F(Dictionary, FoundWordsOutliveALostPreferenceStore) {
+    Package({"cat", "dog"});
+    eng::PrefStore::Open(data / "prefs.db");
+    auto* dm = Start();
+    dm->CheckExtraWordCheat("cat", 0, 0, 1).get();
+    dm->node()->DestroyImmediate();
+    Settle();
+    struct Case {
+        const char* what;
+        std::function<void()> lose;
+    } cases[] = {
+        {"store removed", [&] { std::filesystem::remove(data / "prefs.db"); }},
+        {"store of garbage", [&] { eng::Files::WriteFile(data / "prefs.db", std::string(5000, 'x')); }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::PrefStore::Close();
+        eng::PrefStore::ResetForTests();
+        c.lose();
+        eng::PrefStore::Open(data / "prefs.db");
+        ASSERT_FALSE(CPlayerPrefs::GetBool("first_init_dictionary", false));
+        eng::LogCapture log;
+        dm = Start();
+        EXPECT_EQ(dm->GetWordPass(0), 1);
+        EXPECT_TRUE(log.Contains("found words are kept"));
+        EXPECT_TRUE(CPlayerPrefs::GetBool("first_init_dictionary", false));
+        dm->node()->DestroyImmediate();
+        Settle();
+    }
+}
+
+// A healthy store of marks that fails to open (the disk is full: its log's index cannot be
+// made) stays where it is, and the log never says it moved.
+TEST_F(Dictionary, AStoreOfMarksThatFailsToOpenIsNeverSetAside) {
+    Package({"cat", "dog"});
+    auto* dm = Start();
+    dm->CheckExtraWordCheat("cat", 0, 0, 1).get();
+    Settle();
+    // Copied while open: the mark is in the store's log, which needs its index to be read.
+    auto staging = base / "staging";
+    std::filesystem::create_directories(staging);
+    std::filesystem::copy_file(StoreFile(), staging / "store");
+    std::filesystem::copy_file(StoreFile().string() + "-wal", staging / "store-wal");
+    dm->node()->DestroyImmediate();
+    Settle();
+    std::filesystem::remove(StoreFile());
+    std::filesystem::copy_file(staging / "store", StoreFile());
+    std::filesystem::copy_file(staging / "store-wal", StoreFile().string() + "-wal");
+    std::filesystem::remove(StoreFile().string() + "-shm");
+
+    pid_t pid = fork();
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit lim{0, 0};
+        setrlimit(RLIMIT_FSIZE, &lim);
+        eng::LogCapture log;
+        auto* child = Start();
+        if (!child->DicDataService()->InMemory()) _exit(10);
+        if (log.Contains("moved aside") || log.Contains("set aside")) _exit(11);
+        if (!log.Contains("left as it is")) _exit(12);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    for (auto& e : std::filesystem::directory_iterator(data))
+        EXPECT_FALSE(e.path().filename().string().find(".corrupt-") != std::string::npos) << e.path();
+    dm = Start();
+    EXPECT_FALSE(dm->DicDataService()->InMemory());
+    EXPECT_EQ(dm->GetWordPass(0), 1);
 }
 
 TEST_F(Dictionary, LookUpsFollowTheCurrentLanguageAndIgnoreCaseAndSpaces) {

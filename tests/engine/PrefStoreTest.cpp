@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "ScratchDir.h"
 #include "engine/Files.h"
@@ -268,27 +272,66 @@ TEST_F(PrefStoreTest, AnUnreadableEntryIsDroppedAndTheRestKept) {
     EXPECT_EQ(P().Keys(), (std::vector<std::string>{"good", "s"}));
 }
 
-TEST_F(PrefStoreTest, FailedSaveReportsFalseAndKeepsTheChanges) {
+// Another process holding the store's lock fails a save at once instead of stalling play; the
+// changes wait in memory and the frame loop's retry saves them once the lock goes.
+TEST_F(PrefStoreTest, ALockedStoreKeepsTheChangesAndSavesThemWhenFree) {
     PrefStore::Open(file);
     P().SetInt("coins", 5);
     ASSERT_TRUE(P().Save());
 
-    // Another connection holds the write lock longer than the store waits.
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     P().SetInt("coins", 6);
     {
         eng::LogCapture cap;
+        EXPECT_FALSE(P().Save(/*fold*/ true));
+        EXPECT_TRUE(cap.Contains("locked by another process"));
+        EXPECT_TRUE(PrefStore::Unsaved());
+        P().SetInt("coins", 7);
         EXPECT_FALSE(P().Save());
-        EXPECT_TRUE(cap.Contains("save failed"));
+        EXPECT_EQ(cap.Count(eng::LogLevel::Warning), 1) << "one line per lock, not one per save";
+        PrefStore::RetrySave();  // still locked: nothing lost, nothing written
     }
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
 
-    EXPECT_TRUE(P().Save());
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    PrefStore::RetrySave();
+    EXPECT_FALSE(PrefStore::Unsaved());
+    // The retry kept the fold the first save asked for: the file alone holds the change.
+    EXPECT_FALSE(std::filesystem::exists(file.string() + "-wal") && std::filesystem::file_size(file.string() + "-wal") > 0);
     Reopen();
-    EXPECT_EQ(P().GetInt("coins"), 6);
+    EXPECT_EQ(P().GetInt("coins"), 7);
+}
+
+// A store that fails to open without being damaged is never set aside: not for a full disk, and
+// the log never claims a move that did not happen.
+TEST_F(PrefStoreTest, AStoreThatFailsToOpenOnAFullDiskIsLeftAsItIs) {
+    PrefStore::Open(file);
+    P().SetString("progress", std::string(3000, 'p'));
+    PrefStore::Close();
+    PrefStore::ResetForTests();
+    ASSERT_FALSE(std::filesystem::exists(file.string() + "-wal"));
+    const auto before = eng::Files::ReadFile(file);
+    // A file size limit stands in for the full disk; the child cannot make the store's side files.
+    int code = InChild([&] {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit lim{0, 0};
+        setrlimit(RLIMIT_FSIZE, &lim);
+        eng::LogCapture cap;
+        eng::Log::SetEcho(false);
+        PrefStore::Open(file);
+        if (!PrefStore::File().empty()) _exit(10);  // it cannot have opened for writing
+        if (cap.Contains("moved aside") || cap.Contains("set aside")) _exit(11);
+        if (!cap.Contains("left as it is")) _exit(12);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(eng::Files::ReadFile(file), before);
+    for (auto& e : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_FALSE(e.path().filename().string().starts_with("prefs.db.corrupt-")) << e.path();
+    Reopen();
+    EXPECT_EQ(P().GetString("progress"), std::string(3000, 'p'));
 }
 
 TEST_F(PrefStoreTest, StoreThatCannotBeCreatedStaysInMemoryAndSaysSo) {

@@ -1,3 +1,4 @@
+#include "foundation/OwedGrants.h"
 #include "tests/lvlend/WinFixture.h"
 
 #include "engine/ui/Image.h"
@@ -104,6 +105,51 @@ TEST_F(WinDialog, ChapterEndOfFourPaysTheGiftOnceAndShowsTheNextChapterCard) {
     EXPECT_EQ(nextLevels, 1);
     EXPECT_TRUE(AllShown());
     EXPECT_EQ(CurrencyController::GetBalance(), before + 25);
+}
+
+// The win that ends a chapter owes its gift from the same save: claimed, it is paid and struck
+// off together; left unclaimed by a game that dies, the next start pays it, and the claim of an
+// opening whose gift is already paid pays nothing more.
+TEST_F(WinDialog, AChaptersGiftIsOwedFromTheWinUntilItIsPaidOnce) {
+    const int before = CurrencyController::GetBalance();
+    Win(4);
+    ASSERT_TRUE(win->IsChapterEnd());
+    auto owed = OwedGrants::Find(WinVeskoDialog::ChapterGiftId(4));
+    ASSERT_TRUE(owed);
+    EXPECT_EQ(owed->coins, 25);
+    EXPECT_EQ(owed->from, VirtualCurrencyFrom::END_CHAPTER);
+    Seconds(5.f);
+    Press(Target());
+    Seconds(0.6f);  // the coins leave: paid and struck off at once, before they land
+    EXPECT_EQ(CurrencyController::GetBalance(), before + 25);
+    EXPECT_FALSE(OwedGrants::IsOwed("chapter:4"));
+    EXPECT_EQ(OwedGrants::RecentlyPaid(), std::vector<std::string>{"chapter:4"});
+    Seconds(4.f);
+
+    // Level 8 ends the next chapter; this time the game "dies" before the claim and the next
+    // start pays what is owed.
+    Win(8);
+    ASSERT_TRUE(OwedGrants::IsOwed("chapter:8"));
+    EXPECT_EQ(OwedGrants::PayAll(), 1);
+    EXPECT_EQ(CurrencyController::GetBalance(), before + 50);
+    EXPECT_EQ(OwedGrants::PayAll(), 0);
+    Seconds(5.f);
+    Press(Target());
+    Seconds(3.f);
+    EXPECT_EQ(CurrencyController::GetBalance(), before + 50) << "paid twice";
+    // A grant once paid is not owed again.
+    OwedGrants::Owe({"chapter:8", 25, {}, VirtualCurrencyFrom::END_CHAPTER, VirtualCurrencyValueType::GAME});
+    EXPECT_FALSE(OwedGrants::IsOwed("chapter:8"));
+}
+
+// The doubling video raises what is owed at once, so a kill after the video pays the doubled gift.
+TEST_F(WinDialog, TheDoublingVideoDoublesWhatIsOwed) {
+    Win(20);
+    Seconds(5.f);
+    win->VideoRewarded();
+    auto owed = OwedGrants::Find("chapter:20");
+    ASSERT_TRUE(owed);
+    EXPECT_EQ(owed->coins, 50);
 }
 
 TEST_F(WinDialog, ChapterEndWithoutATitleGoesStraightToTheNextLevel) {

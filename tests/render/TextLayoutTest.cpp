@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
+#include "engine/text/Capitals.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/text/TextLayout.h"
 
@@ -193,6 +194,37 @@ TEST(TextLayout, PreferredSizeAndEmptyText) {
     EXPECT_EQ(empty.lineCount, 0);
     EXPECT_TRUE(empty.runs.empty());
     EXPECT_EQ(TextLayout::PreferredSize("", Style(), 0, metrics), (Vec2{0, 0}));
+}
+
+TEST(Capitals, EveryLetterOfOurLanguagesTakesItsCapital) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Chapters", "CHAPTERS"},
+        {"Défi du jour à l'écran", "DÉFI DU JOUR À L'ÉCRAN"},
+        {"œuvre, çà, île, où, ÿ", "ŒUVRE, ÇÀ, ÎLE, OÙ, Ÿ"},
+        {"Rechtschreibung: grüße, Straße", "RECHTSCHREIBUNG: GRÜSSE, STRASSE"},  // ß is SS in capitals
+        {"łódź ı ž ő", "ŁÓDŹ I Ž Ő"},
+        {"ελλάς, дом", "ΕΛΛΆΣ, ДОМ"},
+        {"x10 12:05 ÷ µ €", "X10 12:05 ÷ µ €"},  // no capital: kept
+        {"ÉTÉ", "ÉTÉ"},
+        {"a\xFF" "b\xC3", "A\xFF" "B\xC3"},  // broken bytes stay as they are
+    };
+    for (auto& [in, out] : cases) EXPECT_EQ(Utf8Upper(in), out) << in;
+}
+
+TEST(TextLayout, CapitalsAreDrawnAndMeasuredButTheMarkupStays) {
+    TextStyle st = Style();
+    st.capitals = true;
+    auto r = TextLayout::Layout("<color=#ffff00>3</color> more <b>straße</b>", st, {1000, 100}, metrics);
+    ASSERT_EQ(r.runs.size(), 3u);
+    EXPECT_EQ(r.runs[0].text, "3");
+    EXPECT_FLOAT_EQ(r.runs[0].color.b, 0);  // the colour tag still works
+    EXPECT_EQ(r.runs[1].text, " MORE ");
+    EXPECT_EQ(r.runs[2].text, "STRASSE");
+    EXPECT_TRUE(r.runs[2].bold);
+    // Measured as drawn: "STRASSE" is a letter longer than "straße".
+    EXPECT_FLOAT_EQ(TextLayout::PreferredSize("straße", st, 0, metrics).x, 35);
+    st.capitals = false;
+    EXPECT_FLOAT_EQ(TextLayout::PreferredSize("straße", st, 0, metrics).x, 30);
 }
 
 TEST(FontLibrary, MeasuresWithTheTtfFontAndNoWindow) {

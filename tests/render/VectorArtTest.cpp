@@ -90,6 +90,28 @@ TEST_F(AssetRoot, SvgPicturesAreNamedByPathAndDrawnSharpAtEverySize) {
     EXPECT_EQ(sprites.Find("Test/nosize"), kNoSprite);
 }
 
+TEST_F(AssetRoot, TheSizeIsReadFromTheRootElementHoweverItsAttributesAreWritten) {
+    struct Case {
+        const char* file;
+        const char* svg;
+        Vec2 size;
+    };
+    const Case cases[] = {
+        {"quotes", "<svg xmlns='http://www.w3.org/2000/svg' width='40' height=\"20\"><rect width=\"9\" height=\"9\"/></svg>", {40, 20}},
+        {"spaces", "<svg\n  width = \"30\"\theight\n=\n\"12\" viewBox=\"0 0 99 99\"><circle r=\"3\"/></svg>", {30, 12}},
+        // Only a whole attribute name counts, and only on the root element.
+        {"lookalikes", "<svg stroke-width=\"7\" data-height=\"5\" viewBox=\"0 0 64 32\"><rect width=\"9\" height=\"9\"/></svg>", {64, 32}},
+        {"units", "<?xml version=\"1.0\"?>\n<svg width=\"48px\" height=\"24.5px\"><circle r=\"3\"/></svg>", {48, 25}},
+    };
+    for (const Case& c : cases) Write(std::string("sprites/Test/") + c.file + ".svg", c.svg);
+    SpriteRegistry sprites;
+    for (const Case& c : cases) {
+        SpriteId id = sprites.Find(std::string("Test/") + c.file);
+        ASSERT_NE(id, kNoSprite) << c.file;
+        EXPECT_EQ(sprites.NativeSize(id), c.size) << c.file;
+    }
+}
+
 TEST(SpriteRegistry, NamesGetCouldNotFindAreRememberedForChecks) {
     SpriteRegistry sprites;
     LogCapture log;

@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "common/TestWorld.h"
 #include "engine/Clock.h"
@@ -12,7 +17,9 @@
 #include "foundation/DialogController.h"
 #include "foundation/DialogViews.h"
 #include "shell/InternetConnectionManager.h"
+#include "platform/apps/InstalledApps.h"
 #include "shell/PlatformPromptDialogs.h"
+#include "shell/PlatformPrompts.h"
 #include "shell/iOSHapticFeedback.h"
 
 namespace {
@@ -132,3 +139,23 @@ TEST_F(PromptsTest, NotificationAndFeedbackTexts) {
 }
 
 }  // namespace
+
+TEST(InstalledApps, AnAppIsInstalledByItsDesktopEntryOrTheSetting) {
+    auto dir = std::filesystem::temp_directory_path() / ("wv-apps-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "applications");
+    std::ofstream(dir / "applications" / "com.korvana.qlo.desktop") << "[Desktop Entry]\n";
+    const char* oldHome = std::getenv("XDG_DATA_HOME");
+    std::string saved = oldHome ? oldHome : "";
+    ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
+    ::setenv("WV_INSTALLED_APPS", " com.korvana.qun , other", 1);
+    StorePlatform::installedPackages = nullptr;
+    EXPECT_TRUE(DetectAppInstall::HasInstallQLO());
+    EXPECT_TRUE(DetectAppInstall::HasInstallQUN());
+    EXPECT_FALSE(DetectAppInstall::HasInstallQAB());
+    EXPECT_FALSE(plat::InstalledApps::IsInstalled("../applications/com.korvana.qlo")) << "a name is no path";
+    ::unsetenv("WV_INSTALLED_APPS");
+    if (oldHome) ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else ::unsetenv("XDG_DATA_HOME");
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}

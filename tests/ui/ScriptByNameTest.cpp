@@ -102,6 +102,25 @@ TEST_F(ScriptByName, TapsWhatItNamesAndChecksWhatIsShown) {
     EXPECT_EQ(typed, "hé 1");
 }
 
+// A caption drawn in capitals is found by the text the table stores and by what the screen shows.
+TEST_F(ScriptByName, ACapitalsCaptionMatchesAsStoredAndAsDrawn) {
+    dialog->SetActive(false);
+    int chapters = 0;
+    eng::Node* back = eng::UiQuery::FindByName("HomeCanvas").front();
+    Button(back, "ChaptersButton", "Chapters", {0, 0}, chapters)->node()->Find("Text")->GetComponent<eng::Text>()->capitals =
+        true;
+    Frames();
+    auto r = Play("tap-text Chapters\ntap-text CHAPTERS\nexpect-text ChaptersButton/Text Chapters\n"
+                  "expect-text ChaptersButton/Text CHAPTERS\n");
+    EXPECT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(chapters, 2);
+    r = Play("tap-text chapters\n");  // neither the stored nor the drawn case
+    EXPECT_FALSE(r.ok);
+    r = Play("tap-text PLAY\nexpect-text PlayButton/Text Play\n");  // a caption as written matches only as written
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.message.find("PlayButton/Text shows \"PLAY\""), std::string::npos) << r.message;
+}
+
 // A code copied from the newest mail, as a player types it from their inbox.
 TEST_F(ScriptByName, TypesWhatTheNewestFileHolds) {
     auto dir = std::filesystem::temp_directory_path() / ("wv-typefrom-" + std::to_string(::getpid()));
