@@ -99,9 +99,11 @@ DialogType WeekdayEventData::DialogOf(TypeEvent type) {
 // ------------------------------------------------------------------ texts
 
 std::string WeekdayEvent::FormatTime(eng::TimeSpan span) {
+    if (span.Days() >= 1)  // the units in the player's language ("1j 5h" in French)
+        return std::to_string(span.Days()) + DialogControllerNew::DayUnit() + " " + std::to_string(span.Hours()) +
+               DialogControllerNew::HourUnit();
     char buf[32];
-    if (span.Days() >= 1) std::snprintf(buf, sizeof buf, "%dd %dh", span.Days(), span.Hours());
-    else std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", span.Hours(), span.Minutes(), span.Seconds());
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", span.Hours(), span.Minutes(), span.Seconds());
     return buf;
 }
 

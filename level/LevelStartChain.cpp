@@ -57,6 +57,9 @@ std::string Trim(const std::string& s) {
     size_t a = s.find_first_not_of(" \t\r\n"), b = s.find_last_not_of(" \t\r\n");
     return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
 }
+std::string Colored(const char* lead, const std::string& word) {
+    return std::string(lead) + "<color=#ff0084>" + word + "</color>";
+}
 
 void ViewItem(const char* placement) {
     ShellAnalytics::SendEvent("view_item", {{"placement", placement}, {"promotion", "auto"}});
@@ -411,12 +414,16 @@ void LevelStartChain::ShowGuideHowToPlay(int number) {
     auto setText = [this](const std::string& s) {
         if (auto* t = textGuide.get()) t->text = s;
     };
+    // The panel's English is the tutorial's own; other languages take the text table's rows.
+    auto say = [&](const char* lead, const char* key) {
+        setText(LanguageControl::CurrentId() == 0 ? Colored(lead, word) : l10n::Format(UiKit::Tr(key), word));
+    };
     if (number == 0) {
-        setText(l10n::Format(UiKit::Tr("guide_level_1_swipe"), word));
+        say("Swipe the word ", "guide_level_1_message_0");
         G().ToggleCell(line);
         if (auto* fa = FirebaseAnalyticsController::instance) fa->SendEventTutorialBegin();
     } else if (number == 1) {
-        setText(l10n::Format(UiKit::Tr("guide_level_1_message_1"), word));
+        say("Great! Now add the word ", "guide_level_1_message_1");
         G().ToggleCell(line);
         Timer::Schedule(this, 0.3f, [] {
             if (!G().IsGameComplete()) G().CallShowGuide();

@@ -1,6 +1,7 @@
 // The weekday event dialog: the shown step, claiming with its reward, the sixth claim, the
 // close rules; and the step tables behind it.
 #include "EventScreensFixture.h"
+#include "localisation/LanguageControl.h"
 #include "engine/ui/Slider.h"
 #include "events/EventButton.h"
 #include "events/WeekdayEvent.h"
@@ -54,6 +55,10 @@ TEST_F(WeekdayDialogTest, StepTablesByTypeAndByDialog) {
     EXPECT_FALSE(WeekdayEventData(DialogType::Shop).IS_VALID);
     EXPECT_EQ(WeekdayEvent::FormatTime(eng::TimeSpan(1, 5, 0, 0)), "1d 5h");
     EXPECT_EQ(WeekdayEvent::FormatTime(eng::TimeSpan(0, 5, 4, 3)), "05:04:03");
+    auto* language = eng::Node::Create("Language")->AddComponent<LanguageControl>();
+    language->SetLanguage(1);
+    EXPECT_EQ(WeekdayEvent::FormatTime(eng::TimeSpan(1, 5, 0, 0)), "1j 5h");  // the French units
+    language->SetLanguage(0);
 }
 
 TEST_F(WeekdayDialogTest, OpeningShowsTheStepTextAndLetterPlace) {
