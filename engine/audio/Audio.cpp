@@ -84,10 +84,13 @@ void DecodeLater(const AudioClipPtr& clip, std::function<std::shared_ptr<void>()
     MainThread::RunTask(DecodeLoop);
 }
 
-// A backend is never swapped while a worker decodes for it.
+// A backend is never swapped while a worker decodes for it. What is still queued is dropped:
+// its samples would belong to the backend going away (they carry its generation), and decoding
+// them would only hold up the swap (quitting during start-up waited for every clip).
 void WaitForDecoding() {
     auto& d = D();
     std::unique_lock lock(d.mutex);
+    d.queue.clear();
     d.idle.wait(lock, [&] { return !d.running; });
 }
 
