@@ -8,6 +8,7 @@
 using e2e::FindNode;
 using e2e::GameRun;
 using e2e::PngSize;
+using e2e::ReturningPlayer;
 using e2e::RunGame;
 using e2e::TempDir;
 
@@ -35,14 +36,6 @@ nlohmann::json DumpAfterScript(const std::string& dir, const std::string& script
     return nlohmann::json::parse(r.out, nullptr, false);
 }
 
-// A returning player on level 5 (the stored values go through the game's own cipher).
-std::string ReturningPlayer(const char* name) {
-    auto dir = TempDir(name);
-    std::string tool = std::string(WV_BINARY_DIR) + "/tools/prefs/wordvesko-prefs --data-dir " + dir + " ";
-    EXPECT_EQ(std::system((tool + "set-int first_play 1 >/dev/null").c_str()), 0);
-    EXPECT_EQ(std::system((tool + "set-int unlocked_level 4 >/dev/null").c_str()), 0);
-    return dir;
-}
 }  // namespace
 
 TEST(FirstScreens, HomeShowsAQuoteWithItsAuthor) {

@@ -5,9 +5,11 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -62,6 +64,16 @@ inline std::string TempDir(const char* name) {
 }
 
 inline void WriteText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+// A new data folder of a returning player on level 5 (set through the prefs tool, so the stored
+// values go through the game's own cipher).
+inline std::string ReturningPlayer(const char* name) {
+    auto dir = TempDir(name);
+    std::string tool = std::string(WV_BINARY_DIR) + "/tools/prefs/wordvesko-prefs --data-dir " + dir + " ";
+    EXPECT_EQ(std::system((tool + "set-int first_play 1 >/dev/null").c_str()), 0);
+    EXPECT_EQ(std::system((tool + "set-int unlocked_level 4 >/dev/null").c_str()), 0);
+    return dir;
+}
 
 // Width and height from a PNG's header; nullopt when the file is missing or no PNG.
 inline std::optional<std::pair<int, int>> PngSize(const std::string& path) {

@@ -16,6 +16,7 @@
 
 using e2e::GameRun;
 using e2e::PngSize;
+using e2e::ReturningPlayer;
 using e2e::RunGame;
 using e2e::TempDir;
 
@@ -77,13 +78,6 @@ private:
 
 bool HaveXvfb() { return std::system("command -v Xvfb >/dev/null 2>&1") == 0; }
 
-std::string ReturningPlayer(const char* name) {
-    auto dir = TempDir(name);
-    std::string tool = std::string(WV_BINARY_DIR) + "/tools/prefs/wordvesko-prefs --data-dir " + dir + " ";
-    EXPECT_EQ(std::system((tool + "set-int first_play 1 >/dev/null").c_str()), 0);
-    EXPECT_EQ(std::system((tool + "set-int unlocked_level 4 >/dev/null").c_str()), 0);
-    return dir;
-}
 
 // Home after the day's reward boxes, with PLAY on screen and every control on the window.
 constexpr const char* kHome =
