@@ -231,6 +231,18 @@ protected:
 
 // The win flow's dictionary button: the level's words and their definitions, on the dialog right
 // of its score, clear of its title and of the header row the dialog brings back for its coins.
+// A button on the dialog layer that the controller shows and hides through a handle of its own
+// (shown by the win flow, hidden at every level start): the button follows that handle's state.
+eng::Handle<Node> ShownBy(MainController* mc, const char* name, Node* layer, Node* button) {
+    button->SetActive(false);
+    Node* shown = Node::Create(name, mc->node());
+    shown->SetActive(false);
+    auto* follow = layer->AddComponent<FollowActive>();
+    follow->source = shown->handle();
+    follow->target = button->handle();
+    return shown->handle();
+}
+
 void BuildWinDictionaryButton(MainController* mc) {
     Node* layer = Node::Create("WinDictionary");
     UiKit::MakeCanvas(*layer, "EffectOnDialog", 0);
@@ -239,14 +251,7 @@ void BuildWinDictionaryButton(MainController* mc) {
                                 {190, 50}, {190, 329}, UiKit::Palette::Orange);
     b->node()->AddComponent<ButtonOpenDialog>()->dialogType = DialogType::dictionary;
     if (auto* label = b->node()->GetComponentInChildren<eng::Text>()) label->fontSize = 24;
-    b->node()->SetActive(false);
-    // The controller's own handle: shown by the win flow, hidden at every level start.
-    Node* shown = Node::Create("DictionaryShown", mc->node());
-    shown->SetActive(false);
-    mc->dictionaryButton = shown->handle();
-    auto* follow = layer->AddComponent<FollowActive>();
-    follow->source = shown->handle();
-    follow->target = b->node()->handle();
+    mc->dictionaryButton = ShownBy(mc, "DictionaryShown", layer, b->node());
     DictionaryDialog::sources.gameplayWordPass = []() -> const std::vector<std::string>* {
         return MainController::instance ? &MainController::instance->WordPass : nullptr;
     };
@@ -257,13 +262,7 @@ void BuildWinDictionaryButton(MainController* mc) {
                                        if (MainController::instance) MainController::instance->OnBackHome();
                                    });
     if (auto* label = home->node()->GetComponentInChildren<eng::Text>()) label->fontSize = 24;
-    home->node()->SetActive(false);
-    Node* homeShown = Node::Create("HomeEndlevelShown", mc->node());
-    homeShown->SetActive(false);
-    mc->homeButtonEndlevel = homeShown->handle();
-    auto* followHome = layer->AddComponent<FollowActive>();
-    followHome->source = homeShown->handle();
-    followHome->target = home->node()->handle();
+    mc->homeButtonEndlevel = ShownBy(mc, "HomeEndlevelShown", layer, home->node());
 }
 
 std::string Tx(const char* key) { return DataMultiLanguage::Get(key, LanguageControl::CurrentId()); }
