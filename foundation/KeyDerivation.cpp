@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 namespace KeyDerivation {
@@ -25,6 +26,11 @@ DerivedKey Derive(const std::string& password, const std::string& salt) {
 
 class Pool {
 public:
+    // The crypto library ends itself at exit, in the reverse order of what registered: started
+    // here, before this pool is made, it ends after the pool's destructor has joined the workers
+    // (started first by a worker, it would end under a derivation still running). An empty set
+    // of options would return at once without starting anything.
+    Pool() { OPENSSL_init_crypto(OPENSSL_INIT_ADD_ALL_DIGESTS, nullptr); }
     ~Pool() {
         {
             std::lock_guard lock(mutex_);
