@@ -40,7 +40,6 @@ bool InMiniGame() {
     return ConfigController::instance && ConfigController::instance->playMode == PlayMode::MINIGAME &&
            MainController::instance;
 }
-bool InVipPlay() { return MainVipPuzzleController::instance != nullptr; }
 // The VIP play screen's settings button sits under the shop's header: hidden while it is open.
 void VipSettingsButton(bool shown) {
     if (auto* vip = MainVipPuzzleController::instance)

@@ -259,7 +259,9 @@ TEST(SoundGen, CommittedSoundsMatchTheGenerator) {
             auto made = Files::ReadFile(entry.path());
             auto kept = Files::ReadFile(committed / name);
             EXPECT_TRUE(kept) << name << " is not committed";
-            if (kept) EXPECT_TRUE(*made == *kept) << name << " differs from the generator's output";
+            if (kept) {
+                EXPECT_TRUE(*made == *kept) << name << " differs from the generator's output";
+            }
             ++seen.first;
             seen.second += kept ? kept->size() : 0;
         }

@@ -91,7 +91,9 @@ TEST_F(BoardTest, AFullSavedBoardCountsAsWonWhenItIsUp) {
         LoadAndWait(CatAct());
         EXPECT_EQ(board->LevelComplete(), c.won);
         EXPECT_EQ(main->IsWin, c.won);
-        if (c.won) EXPECT_EQ(Shown(), "11111");
+        if (c.won) {
+            EXPECT_EQ(Shown(), "11111");
+        }
         Frames(2);
         EXPECT_EQ(reloads, 0) << "the level is not thrown away and played again";
     }

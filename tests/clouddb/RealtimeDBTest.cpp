@@ -271,7 +271,7 @@ TEST_F(RealtimeDBTest, MergeKeepsTheFurtherCopy) {
     auto daily = [](int n) {
         nlohmann::json days = nlohmann::json::array();
         for (int d = 1; d <= n; ++d) {
-            char dom[16];
+            char dom[32];
             std::snprintf(dom, sizeof dom, "2025-03-%02d", d);
             days.push_back({{"c", true}, {"dom", dom}, {"ti", 0}});
         }

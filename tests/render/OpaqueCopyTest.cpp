@@ -71,7 +71,9 @@ TEST(OpaqueInterior, IsTheLargestOpaqueMiddleTheShapeAllows) {
         PixelRect r = OpaqueInterior(c.img);
         EXPECT_GE(r.Area(), c.minArea) << c.what;
         EXPECT_LE(r.Area(), c.maxArea) << c.what;
-        if (!r.Empty()) EXPECT_TRUE(AllOpaque(c.img, r)) << c.what << ": a clear or translucent pixel inside";
+        if (!r.Empty()) {
+            EXPECT_TRUE(AllOpaque(c.img, r)) << c.what << ": a clear or translucent pixel inside";
+        }
         EXPECT_GE(r.x, 0) << c.what;
         EXPECT_LE(r.x + r.w, c.img.width) << c.what;
     }

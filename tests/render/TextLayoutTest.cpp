@@ -243,7 +243,10 @@ TEST(FontLibrary, MeasuresWithTheTtfFontAndNoWindow) {
 
 TEST(FontLibrary, MissingFontFileLogsOnceAndFallsBack) {
     LogCapture log;
-    FontLibrary fonts({"/no/such/font.ttf", "/no/such/bold.ttf"});
+    FontSettings missing;
+    missing.regularPath = "/no/such/font.ttf";
+    missing.boldPath = "/no/such/bold.ttf";
+    FontLibrary fonts(missing);
     EXPECT_FALSE(fonts.Available());
     EXPECT_GT(fonts.Width("abc", 20, false), 0);
     EXPECT_GT(fonts.Width("abc", 20, true), 0);

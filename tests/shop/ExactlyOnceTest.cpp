@@ -49,7 +49,9 @@ TEST_F(ExactlyOnce, ACrashAnywhereInAPurchaseGrantsItOnce) {
         Click(PlacementIAP::LV1);
         std::string paid = StoreFile();  // the transaction is open in the store's file
         if (at != At::AfterThePayment) StepSeconds(1.f);
-        if (at == At::AfterTheGrantWasSaved) ASSERT_TRUE(eng::Files::WriteFile(dir / "store.json", paid));
+        if (at == At::AfterTheGrantWasSaved) {
+            ASSERT_TRUE(eng::Files::WriteFile(dir / "store.json", paid));
+        }
         Crash();
         EXPECT_EQ(Dialog() != nullptr, claimed);
         if (Dialog()) Dialog()->OnClaimClick();

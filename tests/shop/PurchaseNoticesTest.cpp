@@ -59,7 +59,9 @@ TEST_F(PurchaseNoticesView, ThePanelShowsEachNoticeWithItsButtons) {
         EXPECT_NEAR(notices->dialogPurchaseNoti->GetChild(0)->localScale.x, 1.f, 1e-3) << "the box has popped up";
         if (c.ok) notices->purchaseBtnOk->onClick.Raise();
         if (c.close) notices->purchaseBtnClose->onClick.Raise();
-        if (c.ok || c.close) EXPECT_FALSE(notices->dialogPurchaseNoti->activeInHierarchy());
+        if (c.ok || c.close) {
+            EXPECT_FALSE(notices->dialogPurchaseNoti->activeInHierarchy());
+        }
         notices->OnCloseDialogPurchaseNoti();
     }
 }

@@ -39,7 +39,9 @@ protected:
                 eng::Input::InjectPointerMove(p.x, p.y);
                 Step();
             }
-            if (auto* scroll = card->scrollRect.get(); card->scratch->enabled()) EXPECT_FALSE(scroll->enabled());
+            if (auto* scroll = card->scrollRect.get(); card->scratch->enabled()) {
+                EXPECT_FALSE(scroll->enabled());
+            }
             eng::Input::InjectPointerUp();
             Step();
         }

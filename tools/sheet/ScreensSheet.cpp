@@ -155,7 +155,7 @@ int ScreensMain(const fs::path& shotsDir, const fs::path& out) {
         std::string name = kept[i].label;
         std::replace(name.begin(), name.end(), ' ', '-');
         std::replace(name.begin(), name.end(), '/', '-');
-        char prefix[8];
+        char prefix[24];
         std::snprintf(prefix, sizeof prefix, "%03zu-", i + 1);
         fs::path copy = screens / (prefix + name + ".png");
         fs::copy_file(kept[i].file, copy, fs::copy_options::overwrite_existing, ec);
