@@ -35,7 +35,8 @@ int Generation();
 
 // A clip by resource path ("sounds/button"): the path as given, else with .wav, else .ogg.
 // Missing or unreadable: null and one log line. Loaded clips are shared while held. A sound
-// device's samples are decoded on a worker thread (or at the first play, if that comes first).
+// device's samples are decoded on a worker thread (or at the first play, if that comes first);
+// long clips (music) are not decoded ahead at all but streamed as they play.
 AudioClipPtr LoadClip(const std::string& path);
 // Makes sure `clip` is decoded for the active backend; false when it cannot be played.
 bool Prepare(AudioClip& clip);

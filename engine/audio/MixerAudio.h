@@ -1,5 +1,9 @@
-// Real sound through SDL_mixer: every voice plays on a mixer channel of its own.
+// Real sound through SDL_mixer: every voice plays on a mixer channel of its own, but a long clip
+// (the music) streams: SDL_mixer's music player decodes it as it plays, so nobody waits for a
+// whole track to be decoded, neither the first play nor a quit. One stream plays at a time; a
+// second long clip started over it is decoded whole and plays on a channel.
 #pragma once
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -24,14 +28,21 @@ public:
     void SetPaused(int voice, bool paused) override;
     void Stop(int voice) override;
 
+    // Clips at least this long stream.
+    static constexpr float STREAM_SECONDS = 10.f;
+    struct Sound;
+
 private:
     int ChannelOf(int voice) const;
+    bool Streaming(int voice) const;
     int FreeChannel();
 
     bool open_ = false;
     int lastVoice_ = 0;
     std::vector<int> voiceOnChannel_;           // channel -> voice started there last
     std::unordered_map<int, int> channelOfVoice_;
+    int streamVoice_ = 0;                       // the voice on the music player, 0 when none
+    std::vector<std::weak_ptr<Sound>> streams_;  // opened streams, closed with the device
 };
 
 }  // namespace eng

@@ -81,24 +81,68 @@ double PeakOfMix(const std::filesystem::path& out, const std::string& clip, floa
 
 }  // namespace
 
+// A short clip plays on a channel, a long one streams: both follow volume and mute.
 TEST(AudioBackend, MixerOutputFollowsVolumeAndMute) {
     const auto dir = std::filesystem::temp_directory_path() / ("wv_mix_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "sounds");
     WriteTone(dir / "sounds" / "tone.wav", 1.0);
+    WriteTone(dir / "sounds" / "long.wav", 12.0);
     Resources::Roots().push_back(dir);
     Log::SetEcho(false);
 
-    const double full = PeakOfMix(dir / "full.raw", "sounds/tone", 1.f, false);
-    if (full < 0) GTEST_SKIP() << "SDL has no disk audio driver here";
-    const double half = PeakOfMix(dir / "half.raw", "sounds/tone", 0.5f, false);
-    const double muted = PeakOfMix(dir / "muted.raw", "sounds/tone", 1.f, true);
+    for (const char* clip : {"sounds/tone", "sounds/long"}) {
+        const double full = PeakOfMix(dir / "full.raw", clip, 1.f, false);
+        if (full < 0) GTEST_SKIP() << "SDL has no disk audio driver here";
+        const double half = PeakOfMix(dir / "half.raw", clip, 0.5f, false);
+        const double muted = PeakOfMix(dir / "muted.raw", clip, 1.f, true);
+        EXPECT_NEAR(full, 0.8, 0.05) << clip;
+        EXPECT_NEAR(half, 0.4, 0.05) << clip;
+        EXPECT_EQ(muted, 0.0) << clip;
+    }
     Log::SetEcho(true);
     Resources::Roots().pop_back();
     std::filesystem::remove_all(dir);
+}
 
-    EXPECT_NEAR(full, 0.8, 0.05);
-    EXPECT_NEAR(half, 0.4, 0.05);
-    EXPECT_EQ(muted, 0.0);
+// The music is not decoded ahead: it is ready to play as soon as it loads and streams as it
+// plays. Only one stream plays at a time, so a second long clip over it plays decoded whole.
+TEST(AudioBackend, LongClipsStreamAndASecondOneStillPlays) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    if (!Audio::Init(AudioMode::Sound)) GTEST_SKIP() << "SDL could not open even its dummy audio driver";
+    auto home = Audio::LoadClip("sounds/music_home");
+    auto game = Audio::LoadClip("sounds/music_game");
+    ASSERT_TRUE(home && game);
+    EXPECT_EQ(home->decodedGeneration, Audio::Generation()) << "ready at once, no decode queued";
+    EXPECT_TRUE(home->playable);
+
+    AudioSource music("music"), other("other");
+    music.SetClip(home);
+    music.SetLoop(true);
+    music.Play();
+    EXPECT_TRUE(Mix_PlayingMusic());
+    music.SetVolume(0.5f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    music.Pause();
+    EXPECT_TRUE(Mix_PausedMusic());
+    music.UnPause();
+    EXPECT_FALSE(Mix_PausedMusic());
+
+    other.SetClip(game);
+    other.Play();
+    EXPECT_EQ(Mix_Playing(-1), 1) << "the second long clip on a channel";
+    other.SetVolume(0.25f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2) << "the stream keeps its own volume";
+    music.Stop();
+    EXPECT_FALSE(Mix_PlayingMusic());
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    music.Play();  // from the start, on the stream again
+    EXPECT_TRUE(Mix_PlayingMusic());
+
+    // Closing the device while the stream plays, then letting go of the clips, is harmless.
+    Audio::Shutdown();
+    music.Stop();
+    home.reset();
+    music.SetClip(nullptr);
 }
 
 TEST(AudioBackend, MixerPlaysThroughTheDummyDevice) {
@@ -152,17 +196,17 @@ TEST(AudioBackend, ClipsAreDecodedOnAWorkerOrAtTheirFirstPlay) {
     {
         auto soon = Audio::LoadClip("sounds/tone");
         auto odd = Audio::LoadClip("sounds/odd");
-        auto music = Audio::LoadClip("sounds/music_home");
-        ASSERT_TRUE(soon && odd && music);
+        auto later = Audio::LoadClip("sounds/level_win");
+        ASSERT_TRUE(soon && odd && later);
         EXPECT_NEAR(soon->Length(), 2.f, 1e-3);
-        EXPECT_NE(music->decodedGeneration, Audio::Generation()) << "not decoded while loading";
+        EXPECT_NE(later->decodedGeneration, Audio::Generation()) << "not decoded while loading";
         AudioSource src;
         src.PlayOneShot(soon);  // at once: decoded here
         EXPECT_TRUE(src.IsPlaying());
         MainThread::WaitForTasks();
         MainThread::Drain();
-        EXPECT_EQ(music->decodedGeneration, Audio::Generation()) << "decoded by the worker";
-        EXPECT_TRUE(music->playable);
+        EXPECT_EQ(later->decodedGeneration, Audio::Generation()) << "decoded by the worker";
+        EXPECT_TRUE(later->playable);
         EXPECT_FALSE(odd->playable);
         AudioSource other;
         other.PlayOneShot(odd);
