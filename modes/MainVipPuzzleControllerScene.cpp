@@ -352,8 +352,11 @@ void BuildVipPlayScene() {
     Layer(win, "Dialog", 5);
     UiKit::AddImage(win, "white", eng::Color(0, 0, 0, 0.6f))->raycastTarget = true;
     win->AddComponent<eng::CanvasGroup>();
+    // A raised night-violet card (its rim and soft shadow come with "card"), a light behind the star.
     eng::Node* wp = UiKit::Box("Panel", win, {620, 760});
-    Panel(wp, eng::Color(0.16f, 0.12f, 0.32f, 1));
+    auto* card = UiKit::AddImage(wp, "card", eng::Color::FromRGBA8(64, 44, 128));
+    card->type = eng::Image::Type::Sliced;
+    UiKit::AddImage(UiKit::Box("Glow", wp, {320, 320}, {0, 130}), "glow", eng::Color(1, .86f, .55f, .35f))->raycastTarget = false;
     auto* dialog = win->AddComponent<WinVipPuzzleDialog>();
     eng::Node* t1 = UiKit::Box("Title1", wp, {580, 80}, {0, 320});
     dialog->cvTitle_1 = eng::HandleOf(t1->AddComponent<eng::CanvasGroup>());

@@ -161,9 +161,10 @@ eng::Node* VipPuzzleController::SceneCanvas(const std::string& name, eng::Color 
 
 eng::Slider* VipPuzzleController::ProgressSlider(eng::Node* parent, eng::Vec2 size, eng::Vec2 pos) {
     eng::Node* track = UiKit::Box("Slider", parent, size, pos);
-    UiKit::AddImage(track, "panel_small", eng::Color(1, 1, 1, 0.25f));
+    // A shaded capsule: a pale track over the night ground, the gold-orange fill of the VIP track.
+    UiKit::AddImage(track, "bar", eng::Color(1, 1, 1, 0.25f));
     eng::Node* fill = UiKit::Stretch("Fill", UiKit::Stretch("Fill Area", track));
-    UiKit::AddImage(fill, "panel_small", UiKit::Palette::Orange);
+    UiKit::AddImage(fill, "bar", UiKit::Palette::Orange);
     auto* slider = track->AddComponent<eng::Slider>();
     slider->fillRect = fill->handle();
     slider->interactable = false;
