@@ -54,17 +54,6 @@ const char* TitleKey(Q q) {
     return "";
 }
 
-eng::Slider* Bar(Node* parent, const char* name, Vec2 size, Vec2 pos) {
-    Node* n = UiKit::Box(name, parent, size, pos);
-    UiKit::AddImage(n, "bar", eng::Color(0.80f, 0.76f, 0.88f, 1));
-    // Stretched, so the slider's anchors alone give its width (a fixed size would add to it).
-    Node* fill = UiKit::Stretch("Fill", n);
-    UiKit::AddImage(fill, "bar", UiKit::Palette::Green)->raycastTarget = false;
-    auto* s = n->AddComponent<eng::Slider>();
-    s->interactable = false;
-    s->fillRect = fill->handle();
-    return s;
-}
 
 ItemAchievementDaily* BuildCard(Node* pool, Q q) {
     Node* n = UiKit::Box(std::string("Quest") + NameOf(q), pool, kCard);
@@ -74,7 +63,7 @@ ItemAchievementDaily* BuildCard(Node* pool, Q q) {
     c->textTitleString = Tr(TitleKey(q));
     c->title = eng::HandleOf(UiKit::Label("Title", n, "", 30, {380, 50}, {-70, 40}, UiKit::Palette::Body,
                                           eng::TextAnchor::MiddleLeft));
-    c->slider = eng::HandleOf(Bar(n, "Progress", {380, 34}, {-70, -30}));
+    c->slider = eng::HandleOf(UiKit::ProgressBar("Progress", n, {380, 34}, {-70, -30}));
     c->progressText = eng::HandleOf(UiKit::Label("ProgressText", c->slider->node(), "", 24, {380, 34}));
     Node* gift = UiKit::Box("Gift", n, {110, 110}, {200, 10});
     UiKit::AddImage(gift, "gift");
@@ -164,7 +153,7 @@ void BuildDialog(Node& root) {
     Node* daily = UiKit::Box("Daily", content, {kSize.x, kSize.y - 220});
     d->dailyPanel = daily->handle();
     UiKit::Label("Message", daily, Tr("achievement_dialog_message_0"), 26, {560, 40}, {0, 330});
-    d->sliderAllTasks = eng::HandleOf(Bar(daily, "AllTasks", {420, 36}, {-50, 280}));
+    d->sliderAllTasks = eng::HandleOf(UiKit::ProgressBar("AllTasks", daily, {420, 36}, {-50, 280}));
     d->progressAllTasks = eng::HandleOf(UiKit::Label("AllTasksText", d->sliderAllTasks->node(), "", 24, {420, 36}));
     d->timeText = eng::HandleOf(UiKit::Label("Time", daily, "", 26, {200, 40}, {-180, 230}));
     d->timeLimitedFirefly = eng::HandleOf(UiKit::Label("Firefly", daily, "", 26, {160, 40}, {220, 280}));

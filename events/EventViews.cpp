@@ -68,13 +68,6 @@ eng::Handle<Node> Icon(Node* parent, const char* name, const char* sprite, Vec2 
     return H(n);
 }
 
-// A bar's fill, stretched so that the slider's anchors alone give its width.
-eng::Handle<Node> StretchFill(Node* bar) {
-    Node* fill = UiKit::Stretch("Fill", bar);
-    UiKit::AddImage(fill, "", Green)->raycastTarget = false;
-    return H(fill);
-}
-
 // Animator states the chest and the event button trigger; the art plays none of them yet.
 void States(eng::Animator* a, std::initializer_list<const char*> names) {
     for (const char* s : names) a->AddState(s);
@@ -155,12 +148,9 @@ void BuildWeekday(Node& root, const WeekdayLook& look) {
         d->boxBottomSprites.push_back("gift_box");
     }
 
-    Node* sliderNode = UiKit::Box("Progress", p, {440, 36}, {0, -120});
-    UiKit::AddImage(sliderNode, "", eng::Color(0.85f, 0.82f, 0.9f, 1));
+    auto* slider = UiKit::ProgressBar("Progress", p, {440, 36}, {0, -120});
+    Node* sliderNode = slider->node();
     sliderNode->AddComponent<eng::CanvasGroup>();
-    auto* slider = sliderNode->AddComponent<eng::Slider>();
-    slider->interactable = false;
-    slider->fillRect = StretchFill(sliderNode);
     d->progressSlider = eng::HandleOf(slider);
     d->progressText = eng::HandleOf(UiKit::Label("ProgressText", sliderNode, "", 26, {440, 36}));
 
@@ -210,18 +200,19 @@ void BuildPiggy(Node& root) {
     auto* a = root.AddComponent<eng::Animator>();
     States(a, {"Idle", "intro"});
     d->animPiggyBank = eng::HandleOf(a);
-    Node* bar = UiKit::Box("Progress", p, {420, 30}, {0, -80});
-    UiKit::AddImage(bar, "", eng::Color(0.85f, 0.82f, 0.9f, 1));
-    auto* slider = bar->AddComponent<eng::Slider>();
-    slider->interactable = false;
-    slider->fillRect = StretchFill(bar);
+    auto* slider = UiKit::ProgressBar("Progress", p, {420, 34}, {0, -80});
+    Node* bar = slider->node();
     d->_sliderProgress = eng::HandleOf(slider);
     d->tick1 = Icon(bar, "Tick1", "tick", {30, 30}, {-210, 30});
     d->tick2 = Icon(bar, "Tick2", "tick", {30, 30}, {0, 30});
     d->note1Text = eng::HandleOf(UiKit::Label("Note1", bar, "", 22, {90, 30}, {-210, -30}));
     d->note2Text = eng::HandleOf(UiKit::Label("Note2", bar, "", 22, {90, 30}, {0, -30}));
     d->note3Text = eng::HandleOf(UiKit::Label("Note3", bar, "", 22, {90, 30}, {210, -30}));
-    d->goldEarnText = eng::HandleOf(UiKit::Label("Gold", p, "", 40, {240, 60}, {0, -175}));
+    // The coins saved so far, on a gold plate under the bar.
+    Node* saved = UiKit::Box("Saved", p, {240, 70}, {0, -180});
+    UiKit::AddImage(saved, "button", eng::Color::FromRGBA8(255, 212, 59))->raycastTarget = false;
+    UiKit::AddImage(UiKit::Box("Coin", saved, {50, 50}, {-82, 3}), "coin")->raycastTarget = false;
+    d->goldEarnText = eng::HandleOf(UiKit::Display(UiKit::Label("Gold", saved, "", 38, {160, 56}, {22, 3}, UiKit::Palette::Body)));
     auto* buy = UiKit::MakeButton("Buy", p, Tx("buy"), {300, 90}, {0, -size.y / 2 + 80}, Green, [d] { d->ClickBuyProduct(false); });
     PurchaseViews::PriceOn(buy->node(), Purchaser::GetProductId(PlacementIAP::PIGGY_BANK_IN_DIALOG), "Text");
     d->buyButton = H(buy->node());

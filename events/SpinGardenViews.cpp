@@ -14,6 +14,7 @@
 #include "events/BrainMasterDialog.h"
 #include "events/LuckySpinDialog.h"
 #include "events/SpinButtonHome.h"
+#include "foundation/Const.h"
 #include "foundation/DialogController.h"
 #include "foundation/DialogViews.h"
 #include "foundation/PrizeWheelView.h"
@@ -38,6 +39,20 @@ Handle<eng::Text> Label(Node* parent, const char* name, const std::string& text,
 }
 
 Handle<eng::Button> ButtonOf(eng::Button* b) { return eng::HandleOf(b); }
+
+// The picture of a booster or of coins, as the shop shows them.
+const char* PictureOf(VirtualCurrencyNameType type) {
+    switch (type) {
+        case VirtualCurrencyNameType::HINT: return "hint";
+        case VirtualCurrencyNameType::PICK_UP: return "pickup";
+        case VirtualCurrencyNameType::FLASH: return "powerup";
+        case VirtualCurrencyNameType::BEE: return "bee";
+        case VirtualCurrencyNameType::ROCKET: return "rocket";
+        case VirtualCurrencyNameType::SPIN: return "spin";
+        case VirtualCurrencyNameType::COIN: break;
+    }
+    return "coin";
+}
 
 // A link of the brain-master ladder's trail: gold once its step is climbed (the dialog sets its
 // animator's "Active" when it opens, and fires "ChangeState" when a claim climbs it), lavender
@@ -214,9 +229,10 @@ void BuildBrainMaster(Node& root) {
     d->timeText = Label(panel, "TimeText", "", 24, {300, 36}, {0, size.y / 2 - 110});
     // The ladder stands on a lavender tower: a trail of links climbs from box to box, gold where
     // it has been climbed, and each box shows the words its step needs.
-    auto* tower = UiKit::AddImage(UiKit::Box("Tower", panel, {540, 684}, {0, -11}), "card", Color::FromRGBA8(214, 200, 244));
-    tower->type = eng::Image::Type::Sliced;
+    auto* tower = UiKit::AddImage(UiKit::Box("Tower", panel, {540, 684}, {0, -11}), "brain_tower");
     tower->raycastTarget = false;
+    // A soft light behind the faint brain in the middle of the tower.
+    UiKit::AddImage(UiKit::Box("Glow", tower->node(), {300, 300}, {0, 40}), "glow", Color(1, 1, 1, .45f))->raycastTarget = false;
     Node* brain = UiKit::Box("Brain", tower->node(), {120, 120}, {0, 40});
     UiKit::AddImage(brain, "brain", Color(1, 1, 1, .22f))->raycastTarget = false;
     const auto& targets = AchievementController::targetBrainMaster;
@@ -327,6 +343,23 @@ void BuildBlackFriday(Node& root) {
         Node* bundle = UiKit::Box("Bundle" + std::to_string(n), panel, {560, 180}, {0, -60 - 200.f * float(n)});
         UiKit::AddImage(bundle, "panel", {1, 0.9f, 0.6f, 1});
         Label(bundle, "Title", Tr(n == 0 ? "bf_bundle" : "bf_mega_bundle"), 30, {300, 40}, {-100, 50});
+        // What the bundle holds: its coins, then each booster with its count.
+        Node* coins = UiKit::Box("Coins", bundle, {56, 56}, {-228, 0});
+        UiKit::AddImage(coins, "coins")->raycastTarget = false;
+        UiKit::Display(UiKit::Label("Amount", bundle,
+                                    "x" + std::to_string(n == 0 ? Const::IAP_BLACK_FRIDAY_BUNDLE_COINS
+                                                                : Const::IAP_BLACK_FRIDAY_MEGA_BUNDLE_COINS),
+                                    30, {150, 44}, {-110, 0}, UiKit::Palette::Body));
+        const auto& items = n == 0 ? Const::IAP_BLACK_FRIDAY_BUNDLE : Const::IAP_BLACK_FRIDAY_MEGA_BUNDLE;
+        for (size_t i = 0; i < items.size(); ++i) {
+            Vec2 at{-244.f + 90.f * float(i), -56};
+            UiKit::AddImage(UiKit::Box(std::string("Item") + std::to_string(i), bundle, {36, 36}, at),
+                            PictureOf(items[i].first))
+                ->raycastTarget = false;
+            UiKit::Display(UiKit::Label(std::string("ItemAmount") + std::to_string(i), bundle,
+                                        "x" + std::to_string(items[i].second), 20, {50, 30}, {at.x + 45, at.y},
+                                        UiKit::Palette::Body, eng::TextAnchor::MiddleLeft));
+        }
         auto* buyBundle = UiKit::MakeButton("BuyButton", bundle, Tr("buy"), {160, 70}, {180, -40}, Green,
                                             [d, placement] { d->ClickBuyProduct(placement, false); });
         PurchaseViews::PriceOn(buyBundle->node(), Purchaser::GetProductId(placement), "Text");

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScreenCover.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "foundation/MyButton.h"
 #include "foundation/ResolutionFixed3D.h"
@@ -115,6 +116,18 @@ eng::Button* MakeButton(const std::string& name, eng::Node* parent, const std::s
                       eng::Color::White()));
     }
     return b;
+}
+
+eng::Slider* ProgressBar(const std::string& name, eng::Node* parent, eng::Vec2 size, eng::Vec2 pos) {
+    eng::Node* n = Box(name, parent, size, pos);
+    AddImage(n, "bar", eng::Color(0.80f, 0.76f, 0.88f, 1));
+    // Stretched, so the slider's anchors alone give its width (a fixed size would add to it).
+    eng::Node* fill = Stretch("Fill", n);
+    AddImage(fill, "bar", Palette::Green)->raycastTarget = false;
+    auto* s = n->AddComponent<eng::Slider>();
+    s->interactable = false;
+    s->fillRect = fill->handle();
+    return s;
 }
 
 }  // namespace UiKit

@@ -31,49 +31,7 @@ constexpr eng::Vec2 kButtonSize{96, 96};
 constexpr eng::Color kBadge{0.88f, 0.30f, 0.30f, 1};
 constexpr eng::Color kGold{0.98f, 0.78f, 0.22f, 1};
 constexpr eng::Color kPlate{0.36f, 0.55f, 0.95f, 1};  // booster buttons: a calm blue behind bright pictures
-
-struct ButtonParts {
-    eng::Node* root;
-    eng::Text* count;
-    eng::Node* badge;
-    eng::Node* price;
-    eng::Node* item;
-    eng::Node* gold;
-    eng::Node* freeLabel;
-    eng::Node* lockLook;
-    eng::Text* lockCount;
-    eng::Canvas* canvas;
-};
-
-// One round booster button: the item picture, a red count badge, a gold price badge and a free label.
-ButtonParts BoosterButton(const std::string& name, eng::Node* parent, eng::Vec2 pos, const std::string& picture,
-                          int price, std::function<void()> onClick) {
-    ButtonParts p{};
-    eng::Button* b = UiKit::MakeButton(name, parent, "", kButtonSize, pos, kPlate, std::move(onClick));
-    p.root = b->node();
-    p.canvas = p.root->AddComponent<eng::Canvas>();
-    p.item = UiKit::Box("ImageItem", p.root, {72, 72}, {0, 4});
-    UiKit::AddImage(p.item, picture)->raycastTarget = false;
-    p.gold = UiKit::Box("ImageGold", p.root, {64, 64}, {0, 4});
-    UiKit::AddImage(p.gold, picture)->raycastTarget = false;
-    p.badge = UiKit::Box("NumSuggest", p.root, {40, 40}, {36, 36});
-    UiKit::AddImage(p.badge, "count_badge");
-    p.count = UiKit::Label("Count", p.badge, "0", 26, {40, 40}, {}, eng::Color::White());
-    p.price = UiKit::Box("NumGoldSuggest", p.root, {80, 32}, {0, -46});
-    UiKit::AddImage(p.price, "panel_small", kGold);
-    UiKit::AddImage(UiKit::Box("Coin", p.price, {26, 26}, {-26, 0}), "coin")->raycastTarget = false;
-    UiKit::Display(UiKit::Label("Price", p.price, std::to_string(price), 24, {50, 30}, {12, 0}, UiKit::Palette::Body));
-    p.freeLabel = UiKit::Box("TextFree", p.root, {80, 32}, {0, -46});
-    UiKit::AddImage(p.freeLabel, "panel_small", UiKit::Palette::Orange);
-    UiKit::Display(UiKit::Label("Free", p.freeLabel, UiKit::Tr("free_caps"), 24, {80, 32}, {}, eng::Color::White()));
-    p.freeLabel->SetActive(false);
-    // The count of the locked look belongs to the lock button of the header; here it stays unseen.
-    p.lockLook = UiKit::Box("NumLock", p.root, {0, 0});
-    p.lockCount = UiKit::Label("Count", p.lockLook, "0", 22, {40, 40}, {}, eng::Color::White());
-    p.lockCount->node()->SetActive(false);
-    p.lockLook->SetActive(false);
-    return p;
-}
+constexpr eng::Color kLockedPlate{0.55f, 0.56f, 0.64f, 1};  // a booster not open yet: slate, its picture faded
 
 // How far a side block moves out past the screen's edge.
 constexpr float kSlide = 300;
@@ -109,6 +67,51 @@ void TimerLabel(eng::Node* button, AcornItemEarn kind, MainController* mc) {
 }
 
 }  // namespace
+
+BoosterViews::ButtonParts BoosterViews::BoosterButton(const std::string& name, eng::Node* parent, eng::Vec2 pos,
+                                                      const std::string& picture, int price, std::function<void()> onClick) {
+    ButtonParts p{};
+    eng::Button* b = UiKit::MakeButton(name, parent, "", kButtonSize, pos, kPlate, std::move(onClick));
+    p.root = b->node();
+    p.canvas = p.root->AddComponent<eng::Canvas>();
+    p.item = UiKit::Box("ImageItem", p.root, {72, 72}, {0, 4});
+    UiKit::AddImage(p.item, picture)->raycastTarget = false;
+    p.gold = UiKit::Box("ImageGold", p.root, {64, 64}, {0, 4});
+    UiKit::AddImage(p.gold, picture)->raycastTarget = false;
+    p.badge = UiKit::Box("NumSuggest", p.root, {40, 40}, {36, 36});
+    UiKit::AddImage(p.badge, "count_badge");
+    p.count = UiKit::Label("Count", p.badge, "0", 26, {40, 40}, {}, eng::Color::White());
+    p.price = UiKit::Box("NumGoldSuggest", p.root, {80, 32}, {0, -46});
+    UiKit::AddImage(p.price, "panel_small", kGold);
+    UiKit::AddImage(UiKit::Box("Coin", p.price, {26, 26}, {-26, 0}), "coin")->raycastTarget = false;
+    p.priceText = UiKit::Display(UiKit::Label("Price", p.price, std::to_string(price), 24, {50, 30}, {12, 0}, UiKit::Palette::Body));
+    p.freeLabel = UiKit::Box("TextFree", p.root, {80, 32}, {0, -46});
+    UiKit::AddImage(p.freeLabel, "panel_small", UiKit::Palette::Orange);
+    UiKit::Display(UiKit::Label("Free", p.freeLabel, UiKit::Tr("free_caps"), 24, {80, 32}, {}, eng::Color::White()));
+    p.freeLabel->SetActive(false);
+    // The count of the locked look belongs to the lock button of the header; here it stays unseen.
+    p.lockLook = UiKit::Box("NumLock", p.root, {0, 0});
+    p.lockCount = UiKit::Label("Count", p.lockLook, "0", 22, {40, 40}, {}, eng::Color::White());
+    p.lockCount->node()->SetActive(false);
+    p.lockLook->SetActive(false);
+    return p;
+}
+
+eng::Node* BoosterViews::SaleBadge(eng::Node* button) {
+    eng::Node* sale = UiKit::Box("ImageSale", button, {48, 28}, {-30, 40});
+    UiKit::AddImage(sale, "panel_small", kBadge);
+    UiKit::Display(UiKit::Label("Sale", sale, UiKit::Tr("badge_sale"), 18, {48, 28}, {}, eng::Color::White()));
+    return sale;
+}
+
+eng::Button* BoosterViews::LockedBoosterButton(const std::string& name, eng::Node* parent, eng::Vec2 pos,
+                                                const std::string& picture, std::function<void()> onClick) {
+    eng::Button* b = UiKit::MakeButton(name, parent, "", kButtonSize, pos, kLockedPlate, std::move(onClick));
+    UiKit::AddImage(UiKit::Box("ImageItem", b->node(), {64, 64}, {0, 4}), picture, eng::Color{1, 1, 1, 0.45f})
+        ->raycastTarget = false;
+    UiKit::AddImage(UiKit::Box("Lock", b->node(), {44, 44}, {30, -30}), "lock")->raycastTarget = false;
+    return b;
+}
 
 void BoosterViews::RegisterTemplates() {
     if (eng::Templates::Has(Boosters::CELL_TARGET_TEMPLATE)) return;
@@ -234,10 +237,7 @@ void BoosterViews::Build(eng::Node* canvas, Boosters* b) {
     b->_numGoldHintSugesst = N(hint.price);
     b->imageHintItem = N(hint.item);
     b->imageHintGold = N(hint.gold);
-    eng::Node* sale = UiKit::Box("ImageSale", hint.root, {48, 28}, {-30, 40});
-    UiKit::AddImage(sale, "panel_small", kBadge);
-    UiKit::Display(UiKit::Label("Sale", sale, UiKit::Tr("badge_sale"), 18, {48, 28}, {}, eng::Color::White()));
-    b->imageHintSale = N(sale);
+    b->imageHintSale = N(SaleBadge(hint.root));
     TimerLabel(hint.root, AcornItemEarn::HINT, mc);
     if (mc && !mc->hintButton) mc->hintButton = N(hint.root);
     // The lamp nudges a player who has not touched the screen for a while.

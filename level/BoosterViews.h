@@ -2,8 +2,16 @@
 // gameplay canvas and handed to the Boosters component. Looks only.
 #pragma once
 
+#include <functional>
+#include <string>
+
+#include "engine/Math.h"
+
 namespace eng {
+class Button;
+class Canvas;
 class Node;
+class Text;
 }
 class Boosters;
 class Compliment;
@@ -12,6 +20,29 @@ class RewardInCell;
 class Rockets;
 
 namespace BoosterViews {
+// The parts of one round booster button: its picture (as an owned item and as a coin buy), a red
+// count badge, a gold price badge, a free label and the hidden lock count.
+struct ButtonParts {
+    eng::Node* root;
+    eng::Text* count;
+    eng::Node* badge;
+    eng::Node* price;
+    eng::Text* priceText;
+    eng::Node* item;
+    eng::Node* gold;
+    eng::Node* freeLabel;
+    eng::Node* lockLook;
+    eng::Text* lockCount;
+    eng::Canvas* canvas;
+};
+// One round booster button on a calm blue plate, as play and VIP play show them.
+ButtonParts BoosterButton(const std::string& name, eng::Node* parent, eng::Vec2 pos, const std::string& picture,
+                          int price, std::function<void()> onClick);
+// The red SALE badge of a booster button, in its top left corner.
+eng::Node* SaleBadge(eng::Node* button);
+// A booster that is not open yet: the same round button in slate, its picture faded under a padlock.
+eng::Button* LockedBoosterButton(const std::string& name, eng::Node* parent, eng::Vec2 pos, const std::string& picture,
+                                 std::function<void()> onClick);
 // Everything of the boosters, rockets, rewarded letter, squirrel, bees and compliments in one go:
 // adds their components to the gameplay controller's object (the compliment to the board's),
 // builds their widgets on `canvas` and registers the bee dialogs.

@@ -17,6 +17,7 @@
 #include "engine/world/LineRenderer.h"
 #include "foundation/MyButton.h"
 #include "foundation/UiKit.h"
+#include "level/BoosterViews.h"
 #include "level/GuideVipControllerKV.h"
 #include "modes/ComplimentVipPuzzle.h"
 #include "modes/LineDrawerVipPuzzle.h"
@@ -165,9 +166,14 @@ void BuildVipPlayScene() {
         if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->OnDictionaryClick();
     });
     mc->dictionaryButton = dict->node()->handle();
-    auto* noAds = UiKit::MakeButton("RemoveAds", header, UiKit::Tr("vip_button_no_ads"), {120, 56}, {-90, 0}, eng::Color(0.85f, 0.3f, 0.4f, 1), [] {
+    // The remove-ads offer as in main play: its icon on a light disc, the caption under it.
+    auto* noAds = UiKit::MakeButton("RemoveAds", header, "", {84, 84}, {-100, 0}, UiKit::Palette::Red, [] {
         if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->OnShowSaleRemoveAds();
     });
+    eng::Node* disc = UiKit::Box("Disc", noAds->node(), {50, 50}, {0, 10});
+    UiKit::AddImage(disc, "circle", eng::Color::FromRGBA8(255, 244, 230))->raycastTarget = false;
+    UiKit::AddImage(UiKit::Box("Icon", disc, {44, 44}), "no_ads")->raycastTarget = false;
+    UiKit::Display(UiKit::Label("Caption", noAds->node(), UiKit::Tr("vip_button_no_ads"), 15, {80, 22}, {0, -27}, eng::Color::White()));
     mc->removeAdsButton = noAds->node()->handle();
     // Extra-word ring: its fill is the collected words against the target.
     auto* extra = UiKit::MakeButton("ExtraWord", play, "", {90, 90}, {250, -300}, eng::Color(1, 1, 1, 0.15f), [] {
@@ -190,46 +196,60 @@ void BuildVipPlayScene() {
     mc->objSpinButton = mc->spinButton = spin->node()->handle();
     mc->textNumSpin = eng::HandleOf(Badge(spin->node(), {55, 42}, eng::Color(0.85f, 0.2f, 0.3f, 1), &badge));
 
-    // Booster bar.
+    // Booster bar: the round buttons of main play, each its picture with a count or a price.
     eng::Node* bar = UiKit::Box("Boosters", play, {720, 120}, {0, -500});
-    auto* hint = UiKit::MakeButton("Hint", bar, UiKit::Tr("vip_button_hint"), {130, 90}, {240, 0}, eng::Color(0.55f, 0.36f, 0.95f, 1), [] {
+    BoosterViews::ButtonParts hint = BoosterViews::BoosterButton("Hint", bar, {240, 0}, "hint", 0, [] {
         if (WordRegionVipPuzzle::instance) WordRegionVipPuzzle::instance->HintClick();
     });
-    mc->hintButton = hint->node()->handle();
-    mc->_textNumHint = eng::HandleOf(Badge(hint->node(), {55, 46}, UiKit::Palette::Orange, &badge));
-    mc->_numHintSugesst = badge->handle();
-    mc->textGoldUseHint = eng::HandleOf(Badge(hint->node(), {-55, 46}, eng::Color(0.9f, 0.7f, 0.1f, 1), &badge));
-    mc->_numGoldHintSugesst = badge->handle();
+    mc->hintButton = hint.root->handle();
+    mc->_textNumHint = eng::HandleOf(hint.count);
+    mc->_numHintSugesst = hint.badge->handle();
+    mc->textGoldUseHint = eng::HandleOf(hint.priceText);
+    mc->_numGoldHintSugesst = hint.price->handle();
+    mc->imageHintItem = hint.item->handle();
+    mc->imageHintGold = hint.gold->handle();
+    mc->imageHintSale = BoosterViews::SaleBadge(hint.root)->handle();
 
-    auto* pick = UiKit::MakeButton("PickUp", bar, UiKit::Tr("vip_button_pick"), {130, 90}, {-225, 0}, eng::Color(0.2f, 0.6f, 0.8f, 1), [] {
+    auto wire = [](BoosterViews::ButtonParts& p, eng::Handle<eng::Text>& count, eng::Handle<eng::Text>& lockCount,
+                   eng::Handle<eng::Node>& badge, eng::Handle<eng::Text>& price, eng::Handle<eng::Node>& priceBadge,
+                   eng::Handle<eng::Node>& lock, eng::Handle<eng::Node>& item, eng::Handle<eng::Node>& gold,
+                   eng::Handle<eng::Canvas>& canvas) {
+        count = eng::HandleOf(p.count);
+        lockCount = eng::HandleOf(p.lockCount);
+        badge = p.badge->handle();
+        price = eng::HandleOf(p.priceText);
+        priceBadge = p.price->handle();
+        lock = p.lockLook->handle();
+        item = p.item->handle();
+        gold = p.gold->handle();
+        p.canvas->overrideSorting = true;
+        p.canvas->sortingLayerName = "Default";
+        p.canvas->sortingOrder = 10;
+        canvas = eng::HandleOf(p.canvas);
+    };
+    BoosterViews::ButtonParts pick = BoosterViews::BoosterButton("PickUp", bar, {-225, 0}, "pickup", 0, [] {
         if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->OnTargetClick();
     });
-    mc->buttonPickUp = mc->targetButton = pick->node()->handle();
-    mc->_textNumPickUp = eng::HandleOf(Badge(pick->node(), {55, 46}, UiKit::Palette::Orange, &badge));
-    mc->_numPickUpSugesst = badge->handle();
-    mc->text_show_gold_use_target = eng::HandleOf(Badge(pick->node(), {-55, 46}, eng::Color(0.9f, 0.7f, 0.1f, 1), &badge));
-    mc->_numGoldPickUpSugesst = badge->handle();
-    mc->canvaspickUp = eng::HandleOf(Layer(pick->node(), "Default", 10));
-    auto* pickLock = UiKit::MakeButton("PickUpLocked", bar, UiKit::Tr("vip_button_pick"), {130, 90}, {-225, 0}, eng::Color(0.4f, 0.4f, 0.45f, 1), [] {
+    mc->buttonPickUp = mc->targetButton = pick.root->handle();
+    wire(pick, mc->_textNumPickUp, mc->_textNumPickUpLock, mc->_numPickUpSugesst, mc->text_show_gold_use_target,
+         mc->_numGoldPickUpSugesst, mc->numpickupLock, mc->imagePickUpItem, mc->imagePickUpGold, mc->canvaspickUp);
+    auto* pickLock = BoosterViews::LockedBoosterButton("PickUpLocked", bar, {-225, 0}, "pickup", [] {
         if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->ShowToastLock(true);
     });
     mc->buttonLockPickUp = pickLock->node()->handle();
 
-    auto* rocket = UiKit::MakeButton("PowUp", bar, UiKit::Tr("vip_button_rocket"), {150, 90}, {-70, 0}, eng::Color(0.85f, 0.3f, 0.4f, 1), [] {
+    BoosterViews::ButtonParts rocket = BoosterViews::BoosterButton("PowUp", bar, {-70, 0}, "powerup", 0, [] {
         if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->OnRocketClick();
     });
-    mc->buttonPowUp = rocket->node()->handle();
-    mc->_textNumPowUp = eng::HandleOf(Badge(rocket->node(), {55, 46}, UiKit::Palette::Orange, &badge));
-    mc->_numPowUpSugesst = badge->handle();
-    mc->text_show_gold_use_rocket = eng::HandleOf(Badge(rocket->node(), {-55, 46}, eng::Color(0.9f, 0.7f, 0.1f, 1), &badge));
-    mc->_numGoldPowUpSugesst = badge->handle();
-    mc->canvaspowup = eng::HandleOf(Layer(rocket->node(), "Default", 10));
-    mc->pointBeginPowup = rocket->node()->handle();
-    auto* rocketLock = UiKit::MakeButton("PowUpLocked", bar, UiKit::Tr("vip_button_rocket"), {150, 90}, {-70, 0}, eng::Color(0.4f, 0.4f, 0.45f, 1), [] {
+    mc->buttonPowUp = rocket.root->handle();
+    wire(rocket, mc->_textNumPowUp, mc->_textNumPowerLock, mc->_numPowUpSugesst, mc->text_show_gold_use_rocket,
+         mc->_numGoldPowUpSugesst, mc->numpowerLock, mc->imagePowupItem, mc->imagePowupGold, mc->canvaspowup);
+    mc->pointBeginPowup = rocket.root->handle();
+    auto* rocketLock = BoosterViews::LockedBoosterButton("PowUpLocked", bar, {-70, 0}, "powerup", [] {
         if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->ShowToastLock(false);
     });
     mc->buttonLockPowUp = rocketLock->node()->handle();
-    mc->pointBeginTarget = pick->node()->handle();
+    mc->pointBeginTarget = pick.root->handle();
 
     // Target panel: a dim layer with a close button; overlays of the hidden cells go on top.
     eng::Image* targetDim = Cover("TargetPanel", canvas, eng::Color(0, 0, 0, 0.55f), true);

@@ -108,6 +108,10 @@ ItemShop* ProductCard(Node* parent, PlacementIAP placement, const std::string& n
     return card;
 }
 
+void NoAdsIcon(Node* card, float size, Vec2 pos) {
+    UiKit::AddImage(UiKit::Box("NoAds", card, {size, size}, pos), "no_ads")->raycastTarget = false;
+}
+
 ItemShop* SpecialCard(Node* parent) {
     ItemShop* card = ProductCard(parent, PlacementIAP::SALE_SPECIAL_IN_SHOP, "SpecialSale", 200);
     Node* n = card->node();
@@ -380,12 +384,17 @@ void BuildShop(Node& root) {
             DialogType::SaleDoubleGold);
     ItemShop* saleRemoveAds = ProductCard(items, PlacementIAP::SALE_REMOVE_ADS_IN_SHOP, "SaleRemoveAds", 130);
     saleRemoveAds->title->text = ShopText::Get("shop_title_remove_ads_sale");
+    // The sale pays coins beside the removal: the offer's sign stands between the coins and the price.
+    NoAdsIcon(saleRemoveAds->node(), 72, {44, -10});
     addSale(saleRemoveAds, DialogType::SaleRemoveAds);
     // The coin packs come first after the running sales, where a new shop opens.
     for (PlacementIAP p : {PlacementIAP::LV1, PlacementIAP::LV2, PlacementIAP::LV3, PlacementIAP::LV4, PlacementIAP::LV5})
         add(ProductCard(items, p, "Coins" + std::to_string(int(p) + 1), 110));
     ItemShop* removeAds = ProductCard(items, PlacementIAP::REMOVE_ADS_IN_SHOP, "RemoveAds", 110);
     removeAds->title->text = ShopText::Get("shop_title_remove_ads");
+    // No coins here: the offer's sign takes their place and the title stands beside it.
+    NoAdsIcon(removeAds->node(), 84, {-214, 0});
+    removeAds->title->node()->anchoredPosition = {-40, 0};
     add(removeAds);
     add(ProductCard(items, PlacementIAP::PACK2, "Pack2", 170));
     ItemShop* pack3 = ProductCard(items, PlacementIAP::PACK3, "Pack3", 170);

@@ -105,15 +105,14 @@ void BuildHub(Node& root) {
     Node* confetti = UiKit::Box("Confetti", panel, {10, 10}, {0, 110});
     confetti->SetActive(false);
     d->confetti = confetti->handle();
-    // The stages: sunk sockets on a track, each filling green as its stage is passed.
-    UiKit::AddImage(UiKit::Box("PipTrack", panel, {560, 40}, {0, -210}), "panel_small", eng::Color::FromRGBA8(214, 200, 240))
-        ->raycastTarget = false;
+    // The stages: sunk sockets in a groove, each filling with a green gem as its stage is passed.
+    UiKit::AddImage(UiKit::Box("PipTrack", panel, {560, 40}, {0, -210}), "stage_track")->raycastTarget = false;
     for (int i = 0; i < 9; ++i)
         UiKit::AddImage(UiKit::Box("PipSocket" + std::to_string(i), panel, {52, 24}, {-240.f + 60.f * float(i), -210}),
-                        "panel_small", eng::Color::FromRGBA8(160, 140, 200))->raycastTarget = false;
+                        "stage_socket")->raycastTarget = false;
     for (int i = 0; i < 9; ++i) {
         Node* pip = UiKit::Box("Pip" + std::to_string(i), panel, {52, 24}, {-240.f + 60.f * float(i), -210});
-        auto* img = UiKit::AddImage(pip, "panel_small", Green);
+        auto* img = UiKit::AddImage(pip, "stage_pip");
         img->type = eng::Image::Type::Filled;
         img->fillMethod = eng::Image::FillMethod::Horizontal;
         img->fillAmount = 0;

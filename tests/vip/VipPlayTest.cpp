@@ -419,3 +419,39 @@ TEST_F(VipTest, QuickBreakCoinsFlyThroughTheFlightLayer) {
     EXPECT_EQ(CurrencyController::GetBalance(), 5);
     EXPECT_TRUE(mc->isGameComplete);
 }
+
+TEST_F(VipTest, EachBoosterShowsItsCountWhenOwnedAndItsCoinPriceWhenNot) {
+    struct Row {
+        const char* name;
+        eng::Handle<eng::Text> MainVipPuzzleController::*count;
+        eng::Handle<eng::Node> MainVipPuzzleController::*countBadge;
+        eng::Handle<eng::Text> MainVipPuzzleController::*price;
+        eng::Handle<eng::Node> MainVipPuzzleController::*priceBadge;
+        std::string cost;
+    };
+    using M = MainVipPuzzleController;
+    AtVipLevel(0);
+    Serve(0, CatAct());
+    config->levelMaxReached = 80;  // both boosters open
+    Start();
+    const Row rows[] = {
+        {"pick-up", &M::_textNumPickUp, &M::_numPickUpSugesst, &M::text_show_gold_use_target, &M::_numGoldPickUpSugesst, "200"},
+        {"rocket", &M::_textNumPowUp, &M::_numPowUpSugesst, &M::text_show_gold_use_rocket, &M::_numGoldPowUpSugesst, "300"},
+        {"hint", &M::_textNumHint, &M::_numHintSugesst, &M::textGoldUseHint, &M::_numGoldHintSugesst,
+         std::to_string(M::CostHint())},
+    };
+    for (int owned : {0, 2}) {
+        Prefs::numPickUp(owned);
+        Prefs::numPowUp(owned);
+        Prefs::numHint(owned);
+        mc->RefreshNumberAllItem();
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(r.name) + " owned " + std::to_string(owned));
+            ASSERT_TRUE((mc->*r.count) && (mc->*r.price) && (mc->*r.countBadge) && (mc->*r.priceBadge));
+            EXPECT_EQ((mc->*r.countBadge)->activeSelf(), owned > 0);
+            EXPECT_EQ((mc->*r.priceBadge)->activeSelf(), owned == 0);
+            EXPECT_EQ((mc->*r.count)->text, std::to_string(owned));
+            EXPECT_EQ((mc->*r.price)->text, r.cost);
+        }
+    }
+}
