@@ -2,7 +2,8 @@
 // renderer at 720x1280 offscreen: home, its dialogs, gameplay in several chapters and the level
 // select. Each frame steps the world (1/60 s), walks it into a draw list and draws it. The floor,
 // in the same run, is one opaque copy of a whole-screen picture (x_floor; goal: every screen
-// within 6 times it). WV_BENCH_SHOTS=DIR saves each screen as the bench sees it.
+// within 6 times it). WV_BENCH_SHOTS=DIR saves each screen as the bench sees it (with the random
+// content seeded alike, so two builds' shots can be compared).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,7 @@
 #include "bench/FloorRatio.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
+#include "engine/Random.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
@@ -40,6 +42,8 @@ struct Screen {
     // The scene as the game builds it, optionally with a dialog opened over it.
     Screen(int scene, std::optional<DialogType> dialog, int levelIndex = -1) {
         testkit::ResetWorld();
+        // The same random content every run, so shots of two builds compare pixel for pixel.
+        if (std::getenv("WV_BENCH_SHOTS")) eng::Random::Seed(1);
         dir = testkit::FreshDataDir("wv_bench_screens");
         eng::Screen::SetSize(kW, kH);
         eng::Clock::Set(eng::DateTime(2026, 3, 10, 12, 0, 0));

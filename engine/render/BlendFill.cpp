@@ -53,4 +53,69 @@ void BlendFill(SDL_Surface* s, int x, int y, int w, int h, uint8_t r, uint8_t g,
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
 }
 
+namespace {
+// v / 255 rounded down, exact for v <= 65535 (as C's integer division, which SDL's copies use).
+inline uint32_t Div255(uint32_t v) { return (v * 0x8081u) >> 23; }
+}  // namespace
+
+void ModulatedCopy(SDL_Surface* s, const PixelClip& clip, const uint32_t* pixels, int pitch, int sx, int sy, int w,
+                   int h, int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a, bool blend) {
+    if (!s || !pixels || w <= 0 || h <= 0) return;
+    int x0 = std::max({x, clip.x, 0}), y0 = std::max({y, clip.y, 0});
+    int x1 = std::min({x + w, clip.x + clip.w, s->w}), y1 = std::min({y + h, clip.y + clip.h, s->h});
+    if (x1 <= x0 || y1 <= y0) return;
+    // Per pixel, as SDL: each channel c = src * mod / 255 (alpha A likewise); blended,
+    // out = c * A / 255 + dst * (255 - A) / 255, alpha out = A + dst alpha * (255 - A) / 255.
+    auto one = [&](uint32_t p, uint32_t d) {
+        const uint32_t A = Div255((p >> 24) * a);
+        const uint32_t cr = Div255(((p >> 16) & 0xFF) * r), cg = Div255(((p >> 8) & 0xFF) * g), cb = Div255((p & 0xFF) * b);
+        if (!blend) return (A << 24) | (cr << 16) | (cg << 8) | cb;
+        const uint32_t inv = 255u - A;
+        const uint32_t orr = Div255(cr * A) + Div255(((d >> 16) & 0xFF) * inv);
+        const uint32_t og = Div255(cg * A) + Div255(((d >> 8) & 0xFF) * inv);
+        const uint32_t ob = Div255(cb * A) + Div255((d & 0xFF) * inv);
+        const uint32_t oa = A + Div255((d >> 24) * inv);
+        return (oa << 24) | (orr << 16) | (og << 8) | ob;
+    };
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i magic = _mm_set1_epi16(static_cast<short>(0x8081));
+    const __m128i mods = _mm_set_epi16(a, r, g, b, a, r, g, b);
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i full = _mm_set1_epi16(255);
+    auto div255 = [&](__m128i v) { return _mm_srli_epi16(_mm_mulhi_epu16(v, magic), 7); };
+    // Two pixels in 16-bit lanes (B, G, R, A each).
+    auto two = [&](__m128i p16, __m128i d16) {
+        __m128i c = div255(_mm_mullo_epi16(p16, mods));
+        if (!blend) return c;
+        __m128i A = _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        __m128i mul = _mm_or_si128(_mm_andnot_si128(alphaLanes, A), _mm_and_si128(alphaLanes, full));
+        __m128i inv = _mm_sub_epi16(full, A);
+        return _mm_add_epi16(div255(_mm_mullo_epi16(c, mul)), div255(_mm_mullo_epi16(d16, inv)));
+    };
+#endif
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    const int n = x1 - x0;
+    for (int yy = y0; yy < y1; ++yy) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + yy * s->pitch) + x0;
+        const auto* src = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(pixels) +
+                                                            static_cast<size_t>(sy + yy - y) * pitch) +
+                          (sx + x0 - x);
+        int i = 0;
+#if defined(__SSE2__)
+        for (; i + 4 <= n; i += 4) {
+            __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            // Wholly transparent source pixels leave the screen as it is.
+            if (blend && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(p, 24), zero)) == 0xFFFF) continue;
+            __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+            __m128i lo = two(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(d, zero));
+            __m128i hi = two(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(d, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_packus_epi16(lo, hi));
+        }
+#endif
+        for (; i < n; ++i) row[i] = one(src[i], row[i]);
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+}
+
 }  // namespace eng

@@ -1,5 +1,6 @@
-// Translucent rectangle fill straight into an ARGB8888 (or XRGB8888) surface, several times
-// faster than SDL's per-pixel blend; the software renderer's heaviest case (dim overlays, panels).
+// Translucent rectangle fills and tinted copies straight into an ARGB8888 (or XRGB8888) surface,
+// several times faster than SDL's per-pixel paths: the software renderer's heaviest cases (dim
+// overlays, panels, tinted and fading pictures).
 #pragma once
 #include <cstdint>
 
@@ -10,5 +11,15 @@ namespace eng {
 // dst = src * a + dst * (1 - a) per channel, alpha channel included (as SDL's blend mode),
 // over the rect clipped to the surface. Colour components and alpha in 0..255.
 void BlendFill(SDL_Surface* surface, int x, int y, int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+
+// Source rectangle (sx, sy, w, h) of an ARGB8888 picture (`pitch` bytes a row) copied to (x, y),
+// clipped to `clip` and the surface, each source channel scaled by (r, g, b, a) / 255 and then
+// blended over what is there (or, when !blend, written in its place; a must then be 255). The
+// same pixels as SDL's software copy of a texture with that colour and alpha modulation.
+struct PixelClip {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+void ModulatedCopy(SDL_Surface* surface, const PixelClip& clip, const uint32_t* pixels, int pitch, int sx, int sy, int w,
+                   int h, int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a, bool blend);
 
 }  // namespace eng

@@ -64,14 +64,23 @@ std::optional<uint32_t> UniformPixel(const SpriteImage& img) {
     return first;
 }
 
-SDL_Texture* TextureFromRgba(SDL_Renderer* sdl, const SpriteImage& img) {
+// `readable`: the software renderer's textures are made streaming, so their pixels can be read
+// for the copies drawn here (a streaming texture there is its surface, with no copy of its own).
+SDL_Texture* TextureFromRgba(SDL_Renderer* sdl, const SpriteImage& img, bool readable = false) {
     SDL_Texture* tex = nullptr;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(img.rgba.data()), img.width, img.height, 32,
                                                         img.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) return nullptr;
     // The output's own format: blits then take SDL's direct ARGB paths.
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    tex = SDL_CreateTextureFromSurface(sdl, argb ? argb : s);
+    if (readable && argb) {
+        tex = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, img.width, img.height);
+        if (tex && SDL_UpdateTexture(tex, nullptr, argb->pixels, argb->pitch) != 0) {
+            SDL_DestroyTexture(tex);
+            tex = nullptr;
+        }
+    }
+    if (!tex) tex = SDL_CreateTextureFromSurface(sdl, argb ? argb : s);
     if (argb) SDL_FreeSurface(argb);
     SDL_FreeSurface(s);
     if (tex) {
@@ -119,7 +128,7 @@ struct Renderer::Batch {
 
 Renderer::Renderer(SDL_Renderer* sdl, SpriteRegistry& sprites, FontLibrary& fonts)
     : sdl_(sdl), sprites_(sprites), fonts_(fonts), texts_(sdl, fonts), batch_(std::make_unique<Batch>()),
-      radial_(std::make_unique<RadialFillCache>(sdl, sprites)) {}
+      radial_(std::make_unique<RadialFillCache>(sdl, sprites)), software_(Window::OffscreenSurfaceOf(sdl) != nullptr) {}
 
 Renderer::~Renderer() {
     texts_.Clear();
@@ -283,9 +292,9 @@ SDL_Texture* Renderer::TextureOf(SpriteId id, bool grey) {
             auto l = static_cast<uint8_t>((g.rgba[i] * 77 + g.rgba[i + 1] * 150 + g.rgba[i + 2] * 29 + 128) >> 8);
             g.rgba[i] = g.rgba[i + 1] = g.rgba[i + 2] = l;
         }
-        slot.texture = TextureFromRgba(sdl_, g);
+        slot.texture = TextureFromRgba(sdl_, g, software_);
     } else {
-        slot.texture = TextureFromRgba(sdl_, info->image);
+        slot.texture = TextureFromRgba(sdl_, info->image, software_);
     }
     if (!slot.texture) {
         Log::Warning("[Render] cannot make a texture for sprite " + info->name + ": " + SDL_GetError());
@@ -355,9 +364,49 @@ void Renderer::TexturedQuad(SDL_Texture* tex, const Affine& xf, const Rect& r, c
     Tri(a, c, d);
 }
 
+bool Renderer::ModulatedSplit(SDL_Texture* tex, int tw, int th, const PixelRect& o, int x, int y, SDL_Color c) {
+    // SDL tints a copy per pixel on its slowest path; its own plain copies are fast already.
+    if (!direct_ || (c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255)) return false;
+    Uint32 format = 0;
+    int access = 0;
+    if (SDL_QueryTexture(tex, &format, &access, nullptr, nullptr) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+        access != SDL_TEXTUREACCESS_STREAMING)
+        return false;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return false;
+    SDL_RenderFlush(sdl_);  // what SDL has queued lands first
+    PixelClip clip{0, 0, direct_->w, direct_->h};
+    if (SDL_RenderIsClipEnabled(sdl_)) {
+        SDL_Rect r;
+        SDL_RenderGetClipRect(sdl_, &r);
+        clip = {r.x, r.y, r.w, r.h};
+    }
+    auto copy = [&](int sx, int sy, int w, int h, bool blend) {
+        if (w <= 0 || h <= 0) return;
+        ModulatedCopy(direct_, clip, static_cast<const uint32_t*>(pixels), pitch, sx, sy, w, h, x + sx, y + sy, c.r, c.g,
+                      c.b, c.a, blend);
+        ++stats_.copies;
+    };
+    if (c.a < 255 || o.Area() < kMinSplitArea) {
+        copy(0, 0, tw, th, true);
+    } else if (o == PixelRect{0, 0, tw, th}) {
+        copy(0, 0, tw, th, false);
+    } else {
+        copy(0, 0, tw, o.y, true);
+        copy(0, o.y, o.x, o.h, true);
+        copy(o.x, o.y, o.w, o.h, false);
+        copy(o.x + o.w, o.y, tw - o.x - o.w, o.h, true);
+        copy(0, o.y + o.h, tw, th - o.y - o.h, true);
+    }
+    SDL_UnlockTexture(tex);
+    return true;
+}
+
 void Renderer::CopySplit(SDL_Texture* tex, int tw, int th, const PixelRect& o, int x, int y, Color tint) {
     Flush();
     SDL_Color c = ToSdl(tint);
+    if (ModulatedSplit(tex, tw, th, o, x, y, c)) return;
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
     auto copy = [&](int sx, int sy, int w, int h, SDL_BlendMode mode) {
@@ -689,7 +738,7 @@ bool Renderer::BlitResized(SpriteId id, const SpriteInfo& info, const Affine& xf
         resizedBytes_ -= e.bytes;
         SpriteImage sized = sprites_.RasterAt(id, w, h);  // vector art is drawn anew at this size
         e.opaque = OpaqueInterior(sized);
-        e.texture = TextureFromRgba(sdl_, sized);
+        e.texture = TextureFromRgba(sdl_, sized, software_);
         e.bytes = e.texture ? bytes : 0;
         resizedBytes_ += e.bytes;
         e.version = info.version;
@@ -802,7 +851,7 @@ bool Renderer::BlitSlicedCached(SpriteId id, const SpriteInfo& info, const Affin
         if (e.texture) SDL_DestroyTexture(e.texture);
         resizedBytes_ -= e.bytes;
         e.opaque = OpaqueInterior(out);
-        e.texture = TextureFromRgba(sdl_, out);
+        e.texture = TextureFromRgba(sdl_, out, software_);
         e.bytes = e.texture ? bytes : 0;
         resizedBytes_ += e.bytes;
         e.version = info.version;

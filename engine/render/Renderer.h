@@ -50,6 +50,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
 struct SDL_Surface;
+struct SDL_Color;
 
 namespace eng {
 
@@ -104,6 +105,9 @@ private:
     // An unscaled copy of a whole texture with its top left at whole pixel (x, y): its opaque
     // middle without blending when the tint is opaque, the rim around it blended.
     void CopySplit(SDL_Texture* tex, int width, int height, const PixelRect& opaque, int x, int y, Color tint);
+    // CopySplit with a tint into the offscreen surface, drawn here from the texture's pixels;
+    // false (nothing drawn) when SDL's own copy is the one to take.
+    bool ModulatedSplit(SDL_Texture* tex, int width, int height, const PixelRect& opaque, int x, int y, SDL_Color tint);
     // A whole texture drawn at exactly its own size by an axis-aligned transform, as CopySplit;
     // false (nothing drawn) for any other case.
     bool CopyUnscaled(SDL_Texture* tex, int width, int height, const PixelRect& opaque, const Affine& xf,
@@ -201,6 +205,7 @@ private:
     std::unique_ptr<RadialFillCache> radial_;
     std::optional<Rect> clip_;
     SDL_Surface* direct_ = nullptr;  // an offscreen target we may write into (translucent fills)
+    bool software_ = false;          // drawing into an offscreen surface: textures are made readable
     Stats stats_;
 };
 

@@ -1,4 +1,5 @@
-// The direct translucent fill matches SDL's own blend, at the edges and in the SIMD body.
+// The direct translucent fill matches SDL's own blend, at the edges and in the SIMD body; the
+// direct tinted copy matches its copy exactly.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -39,4 +40,67 @@ TEST(BlendFill, MatchesSdlBlendingWithinOneLevel) {
     SDL_DestroyRenderer(r);
     SDL_FreeSurface(ours);
     SDL_FreeSurface(sdls);
+}
+
+// A tinted copy drawn by hand is SDL's own software copy pixel for pixel: colour and alpha
+// modulation, blended or not, from a window of the picture, clipped, through the SIMD body and
+// the tail, over a screen whose alpha varies.
+TEST(ModulatedCopy, MatchesSdlExactly) {
+    const int sw = 23, sh = 11, w = 41, h = 19;
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(src);
+    auto* sp = static_cast<uint32_t*>(src->pixels);
+    for (int i = 0; i < sw * sh; ++i) {
+        uint32_t v = static_cast<uint32_t>(i) * 2654435761u;
+        const uint32_t alpha[] = {0, 255, v >> 24, 1, 254};  // wholly clear and opaque ones among them
+        sp[i] = alpha[i % 5] << 24 | (v & 0xFFFFFFu);
+    }
+    struct Case {
+        uint8_t r, g, b, a;
+        bool blend;
+        SDL_Rect from;  // in the picture
+        int x, y;       // on the screen
+        SDL_Rect clip;  // w 0: none
+    } cases[] = {
+        {200, 100, 50, 255, true, {0, 0, sw, sh}, 3, 2, {0, 0, 0, 0}},
+        {255, 255, 255, 128, true, {0, 0, sw, sh}, 9, 5, {0, 0, 0, 0}},
+        {12, 250, 99, 7, true, {2, 3, 17, 6}, -4, -2, {0, 0, 0, 0}},
+        {180, 180, 180, 255, false, {1, 1, 13, 9}, 30, 14, {0, 0, 0, 0}},
+        {90, 200, 255, 200, true, {0, 0, sw, sh}, 5, 4, {8, 6, 10, 5}},
+        {255, 0, 255, 255, false, {0, 0, sw, sh}, 20, 0, {22, 2, 30, 30}},
+    };
+    for (const Case& c : cases) {
+        SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* sdls = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_TRUE(ours && sdls);
+        auto* po = static_cast<uint32_t*>(ours->pixels);
+        auto* ps = static_cast<uint32_t*>(sdls->pixels);
+        for (int i = 0; i < w * h; ++i) po[i] = ps[i] = static_cast<uint32_t>(i + 7) * 2246822519u;
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(sdls);
+        ASSERT_TRUE(r);
+        SDL_Texture* tex = SDL_CreateTextureFromSurface(r, src);
+        ASSERT_TRUE(tex);
+        SDL_SetTextureBlendMode(tex, c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex, c.a);
+        eng::PixelClip clip{0, 0, w, h};
+        if (c.clip.w > 0) {
+            SDL_RenderSetClipRect(r, &c.clip);
+            clip = {c.clip.x, c.clip.y, c.clip.w, c.clip.h};
+        }
+        SDL_Rect to{c.x, c.y, c.from.w, c.from.h};
+        SDL_RenderCopy(r, tex, &c.from, &to);
+        SDL_RenderFlush(r);
+        eng::ModulatedCopy(ours, clip, sp, src->pitch, c.from.x, c.from.y, c.from.w, c.from.h, c.x, c.y, c.r, c.g, c.b,
+                           c.a, c.blend);
+        int differ = 0;
+        for (int i = 0; i < w * h; ++i) differ += po[i] != ps[i];
+        EXPECT_EQ(differ, 0) << "tint " << int(c.r) << "," << int(c.g) << "," << int(c.b) << "," << int(c.a)
+                             << (c.blend ? " blended" : " replaced") << " at " << c.x << "," << c.y;
+        SDL_DestroyTexture(tex);
+        SDL_DestroyRenderer(r);
+        SDL_FreeSurface(ours);
+        SDL_FreeSurface(sdls);
+    }
+    SDL_FreeSurface(src);
 }
