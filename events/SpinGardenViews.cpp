@@ -329,7 +329,7 @@ void BuildBlackFriday(Node& root) {
         for (int i = 0; i < 5; ++i) c.icons[size_t(i)] = Icon(card, kinds[i], pictures[i], {0, 40});
         Node* badge = UiKit::Box("DiscountBadge", card, {80, 64}, {60, 110});
         c.discountBadge = eng::HandleOf(UiKit::AddImage(badge, "sale_badge"));
-        c.percentText = Label(badge, "Percent", "", 18, {70, 50}, {});
+        c.percentText = Label(badge, "Percent", "", 16, {58, 42}, {});  // inside the seal, "RABATT" too
         c.amountShadow = Label(card, "AmountShadow", "", 30, {160, 40}, {2, -22});
         c.amountText = Label(card, "Amount", "", 30, {160, 40}, {0, -20});
         eng::Button* buy = UiKit::MakeButton("BuyButton", card, "0", {150, 60}, {0, -95}, Green);

@@ -173,7 +173,7 @@ void BuildVipPlayScene() {
     eng::Node* disc = UiKit::Box("Disc", noAds->node(), {50, 50}, {0, 10});
     UiKit::AddImage(disc, "circle", eng::Color::FromRGBA8(255, 244, 230))->raycastTarget = false;
     UiKit::AddImage(UiKit::Box("Icon", disc, {44, 44}), "no_ads")->raycastTarget = false;
-    UiKit::Display(UiKit::Label("Caption", noAds->node(), UiKit::Tr("vip_button_no_ads"), 15, {80, 22}, {0, -27}, eng::Color::White()));
+    UiKit::Display(UiKit::Label("Caption", noAds->node(), UiKit::Tr("vip_button_no_ads"), 15, {72, 22}, {0, -27}, eng::Color::White()));
     mc->removeAdsButton = noAds->node()->handle();
     // Extra-word ring: its fill is the collected words against the target.
     auto* extra = UiKit::MakeButton("ExtraWord", play, "", {90, 90}, {250, -300}, eng::Color(1, 1, 1, 0.15f), [] {

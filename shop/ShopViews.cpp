@@ -331,8 +331,9 @@ void BuildShop(Node& root) {
 
     // Under the title ribbon: the coin balance, then the booster counters.
     Node* header = UiKit::Box("Header", shell.panel, {600, 70}, {0, size.y / 2 - 186});
-    // Cards scroll away beneath the counters, down to where the list's top padding ends.
-    UiKit::AddImage(UiKit::Box("Backdrop", header, {600, 140}), "", P::Panel);
+    // Cards scroll away beneath the counters and the balance, up to the list's own top edge and
+    // down to where its top padding ends.
+    UiKit::AddImage(UiKit::Box("Backdrop", header, {600, 176}, {0, 18}), "", P::Panel);
     header->SetAsLastSibling();
     shop->headerCanvasGroup = eng::HandleOf(header->AddComponent<eng::CanvasGroup>());
     Counter(header, "Hint", "hint", -240, shop->hintText);
