@@ -364,6 +364,25 @@ void Renderer::TexturedQuad(SDL_Texture* tex, const Affine& xf, const Rect& r, c
     Tri(a, c, d);
 }
 
+namespace {
+// The pieces of an unscaled copy of a whole texture: its opaque middle unblended and the rim round
+// it blended when the tint is opaque; else, or when the middle is too small to pay, one blended copy.
+template <class Copy>
+void SplitPieces(int tw, int th, const PixelRect& o, uint8_t alpha, Copy&& copy) {
+    if (alpha < 255 || o.Area() < kMinSplitArea) {
+        copy(0, 0, tw, th, true);
+    } else if (o == PixelRect{0, 0, tw, th}) {
+        copy(0, 0, tw, th, false);
+    } else {
+        copy(0, 0, tw, o.y, true);
+        copy(0, o.y, o.x, o.h, true);
+        copy(o.x, o.y, o.w, o.h, false);
+        copy(o.x + o.w, o.y, tw - o.x - o.w, o.h, true);
+        copy(0, o.y + o.h, tw, th - o.y - o.h, true);
+    }
+}
+}  // namespace
+
 bool Renderer::ModulatedSplit(SDL_Texture* tex, int tw, int th, const PixelRect& o, int x, int y, SDL_Color c) {
     // SDL tints a copy per pixel on its slowest path; its own plain copies are fast already.
     if (!direct_ || (c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255)) return false;
@@ -388,17 +407,7 @@ bool Renderer::ModulatedSplit(SDL_Texture* tex, int tw, int th, const PixelRect&
                       c.b, c.a, blend);
         ++stats_.copies;
     };
-    if (c.a < 255 || o.Area() < kMinSplitArea) {
-        copy(0, 0, tw, th, true);
-    } else if (o == PixelRect{0, 0, tw, th}) {
-        copy(0, 0, tw, th, false);
-    } else {
-        copy(0, 0, tw, o.y, true);
-        copy(0, o.y, o.x, o.h, true);
-        copy(o.x, o.y, o.w, o.h, false);
-        copy(o.x + o.w, o.y, tw - o.x - o.w, o.h, true);
-        copy(0, o.y + o.h, tw, th - o.y - o.h, true);
-    }
+    SplitPieces(tw, th, o, c.a, copy);
     SDL_UnlockTexture(tex);
     return true;
 }
@@ -409,26 +418,14 @@ void Renderer::CopySplit(SDL_Texture* tex, int tw, int th, const PixelRect& o, i
     if (ModulatedSplit(tex, tw, th, o, x, y, c)) return;
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
-    auto copy = [&](int sx, int sy, int w, int h, SDL_BlendMode mode) {
+    auto copy = [&](int sx, int sy, int w, int h, bool blend) {
         if (w <= 0 || h <= 0) return;
-        SDL_SetTextureBlendMode(tex, mode);
+        SDL_SetTextureBlendMode(tex, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         SDL_Rect s{sx, sy, w, h}, d{x + sx, y + sy, w, h};
         SDL_RenderCopy(sdl_, tex, &s, &d);
         ++stats_.copies;
     };
-    if (c.a < 255 || o.Area() < kMinSplitArea) {
-        copy(0, 0, tw, th, SDL_BLENDMODE_BLEND);
-        return;
-    }
-    if (o == PixelRect{0, 0, tw, th}) {
-        copy(0, 0, tw, th, SDL_BLENDMODE_NONE);
-    } else {
-        copy(0, 0, tw, o.y, SDL_BLENDMODE_BLEND);
-        copy(0, o.y, o.x, o.h, SDL_BLENDMODE_BLEND);
-        copy(o.x, o.y, o.w, o.h, SDL_BLENDMODE_NONE);
-        copy(o.x + o.w, o.y, tw - o.x - o.w, o.h, SDL_BLENDMODE_BLEND);
-        copy(0, o.y + o.h, tw, th - o.y - o.h, SDL_BLENDMODE_BLEND);
-    }
+    SplitPieces(tw, th, o, c.a, copy);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);  // what every other path expects
 }
 
