@@ -574,7 +574,7 @@ void BuildGameplay(bool trivia) {
     Node* coinIcon = UiKit::Box("CoinIcon", coins, {44, 44}, {-48, 0});
     UiKit::AddImage(coinIcon, "coin");
     auto* coinLabel = coins->AddComponent<CoinLabel>();
-    coinLabel->label = eng::HandleOf(UiKit::Label("Count", coins, "", 30, {66, 50}, {4, 0}, Color::White()));
+    coinLabel->label = eng::HandleOf(UiKit::Label("Count", coins, "", 30, {54, 50}, {1, 0}, Color::White()));  // clear of the "+"
     utils->posTargetGoldFly = coinIcon->handle();
     // The shop, from level 3: a "+" at the coins' end.
     auto* shop = UiKit::MakeButton("ShopButton", coins, "+", {44, 44}, {50, 0}, UiKit::Palette::Green);
@@ -583,11 +583,12 @@ void BuildGameplay(bool trivia) {
     shop->node()->SetActive(false);
     mc->shopButton = shop->node()->handle();
     // The lucky spin, from level 13, with its count of spins.
-    auto* spin = UiKit::MakeButton("SpinButton", header, DataMultiLanguage::Get("spin", LanguageControl::CurrentId()), {76, 60}, {-133, kHeaderY}, UiKit::Palette::Orange, [] {
+    auto* spin = BoosterViews::CaptionedButton("SpinButton", header, {68, 68}, {-133, kHeaderY}, "spin",
+                                               DataMultiLanguage::Get("spin", LanguageControl::CurrentId()), [] {
         if (auto* chain = LevelStartChain::instance) chain->ShowLuckySpinDialog();
     });
     TopAnchored(spin->node());
-    Node* spinBadge = UiKit::Box("NumSpin", spin->node(), {30, 30}, {40, 33});  // on the corner, off the caption
+    Node* spinBadge = UiKit::Box("NumSpin", spin->node(), {30, 30}, {30, 30});  // on the corner, off the caption
     UiKit::AddImage(spinBadge, "circle", UiKit::Palette::Red)->raycastTarget = false;
     mc->textNumSpin = eng::HandleOf(UiKit::Label("Count", spinBadge, "", 20, {30, 30}, {}, Color::White()));
     spin->node()->SetActive(false);

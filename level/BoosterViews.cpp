@@ -113,6 +113,17 @@ eng::Button* BoosterViews::LockedBoosterButton(const std::string& name, eng::Nod
     return b;
 }
 
+eng::Button* BoosterViews::CaptionedButton(const std::string& name, eng::Node* parent, eng::Vec2 size, eng::Vec2 pos,
+                                           const std::string& picture, const std::string& caption,
+                                           std::function<void()> onClick) {
+    eng::Button* b = UiKit::MakeButton(name, parent, "", size, pos, kPlate, std::move(onClick));
+    const float icon = size.y * 0.62f;
+    UiKit::AddImage(UiKit::Box("Icon", b->node(), {icon, icon}, {0, size.y * 0.13f}), picture)->raycastTarget = false;
+    UiKit::Display(UiKit::Label("Caption", b->node(), caption, size.y * 0.2f, {size.x - 8, size.y * 0.26f},
+                                {0, -size.y * 0.33f}, eng::Color::White()));
+    return b;
+}
+
 void BoosterViews::RegisterTemplates() {
     if (eng::Templates::Has(Boosters::CELL_TARGET_TEMPLATE)) return;
     eng::Templates::Register(Boosters::CELL_TARGET_TEMPLATE, [](eng::Node& root) {

@@ -43,6 +43,10 @@ eng::Node* SaleBadge(eng::Node* button);
 // A booster that is not open yet: the same round button in slate, its picture faded under a padlock.
 eng::Button* LockedBoosterButton(const std::string& name, eng::Node* parent, eng::Vec2 pos, const std::string& picture,
                                  std::function<void()> onClick);
+// A side button in the boosters' look (the calm blue plate) that is its picture over a short
+// caption, for the play screens' spin and dictionary.
+eng::Button* CaptionedButton(const std::string& name, eng::Node* parent, eng::Vec2 size, eng::Vec2 pos,
+                             const std::string& picture, const std::string& caption, std::function<void()> onClick);
 // Everything of the boosters, rockets, rewarded letter, squirrel, bees and compliments in one go:
 // adds their components to the gameplay controller's object (the compliment to the board's),
 // builds their widgets on `canvas` and registers the bee dialogs.

@@ -356,6 +356,9 @@ void WinVeskoDialog::ResetControls() {
     if (auto* cg = canvasGroup.get()) cg->alpha = 1;
     if (auto* cg = canvasGroupSlides.get()) cg->alpha = 0;
     for (auto& h : eventButtonsHideTimeAcorn) SetActive(h, true);
+    // The dialog's "+" stands in for the header's, so it shows only where the header has one.
+    auto* mc = Gameplay();
+    SetActive(shopButton, mc && mc->shopButton && mc->shopButton->activeInHierarchy());
 }
 
 void WinVeskoDialog::InitDataSlider() {

@@ -16,6 +16,7 @@
 #include "events/EventViews.h"
 #include "events/PiggyBankDialog.h"
 #include "foundation/DialogController.h"
+#include "foundation/MyButton.h"
 #include "foundation/ScreenRatio.h"
 #include "foundation/UiKit.h"
 #include "level/EndLevelAnimationEventcontroller.h"
@@ -290,10 +291,11 @@ void BuildDialog(Node& root) {
     block->SetActive(false);
 
     // Side buttons and effects.
-    // In the header's own shop place, at the end of the coin count raised over the dim (the
-    // header's coins sit 225 right of centre, 58 down from the top edge, 170 wide).
-    Node* shop = UiKit::MakeButton("ShopButton", &root, "+", {44, 44}, {282, -58}, UiKit::Palette::Green)->node();
+    // Right over the header's own "+" (the header's coins sit 186 right of centre, 58 down from
+    // the top edge, their "+" 50 further right), lit over the dim and opening the same shop.
+    Node* shop = UiKit::MakeButton("ShopButton", &root, "+", {44, 44}, {236, -58}, UiKit::Palette::Green)->node();
     shop->anchorMin = shop->anchorMax = {0.5f, 1.f};
+    shop->AddComponent<ButtonOpenDialog>()->dialogType = DialogType::Shop;
     d->shopButton = shop->handle();
     Node* vip = UiKit::Box("VipButton", &root, {110, 48}, {-240, -58});
     vip->anchorMin = vip->anchorMax = {0.5f, 1.f};

@@ -162,7 +162,7 @@ void BuildVipPlayScene() {
     });
     // The settings in the top right corner, the dictionary (after a win) beside them.
     UiKit::PictureButton("SettingButton", header, "settings", {50, 50}, {294, 24})->node()->AddComponent<ButtonSetting>();
-    auto* dict = UiKit::MakeButton("Dictionary", header, UiKit::Tr("vip_button_dict"), {110, 64}, {200, 0}, eng::Color(0.45f, 0.35f, 0.8f, 1), [] {
+    auto* dict = BoosterViews::CaptionedButton("Dictionary", header, {84, 84}, {200, 0}, "dictionary", UiKit::Tr("vip_button_dict"), [] {
         if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->OnDictionaryClick();
     });
     mc->dictionaryButton = dict->node()->handle();
@@ -190,11 +190,11 @@ void BuildVipPlayScene() {
     mc->extraWordButton = extra->node()->handle();
     mc->extraProgress = eng::HandleOf(ringImage);
     // Lucky-spin button with its count badge.
-    auto* spin = UiKit::MakeButton("Spin", play, UiKit::Tr("vip_button_spin"), {100, 70}, {-250, -300}, eng::Color(0.9f, 0.55f, 0.2f, 1), [] {
+    auto* spin = BoosterViews::CaptionedButton("Spin", play, {90, 90}, {-250, -300}, "spin", UiKit::Tr("vip_button_spin"), [] {
         if (MainVipPuzzleController::instance) MainVipPuzzleController::instance->ShowLuckySpinDialog();
     });
     mc->objSpinButton = mc->spinButton = spin->node()->handle();
-    mc->textNumSpin = eng::HandleOf(Badge(spin->node(), {55, 42}, eng::Color(0.85f, 0.2f, 0.3f, 1), &badge));
+    mc->textNumSpin = eng::HandleOf(Badge(spin->node(), {38, 38}, eng::Color(0.85f, 0.2f, 0.3f, 1), &badge));
 
     // Booster bar: the round buttons of main play, each its picture with a count or a price.
     eng::Node* bar = UiKit::Box("Boosters", play, {720, 120}, {0, -500});
