@@ -8,7 +8,6 @@
 #include <memory>
 #include <mutex>
 
-#include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
 #include "engine/Resources.h"
@@ -155,8 +154,7 @@ AudioClipPtr LoadClip(const std::string& path) {
         Log::Warning("[Audio] missing clip: " + path);
         return nullptr;
     }
-    auto bytes = Files::ReadFile(*file);
-    auto format = bytes ? ReadAudioFormat(*bytes) : std::nullopt;
+    auto format = ReadAudioFormatOf(*file);  // the backend reads the samples when it decodes them
     if (!format) {
         Log::Warning("[Audio] unreadable clip: " + file->string());
         return nullptr;

@@ -18,6 +18,9 @@ struct AudioFormat {
 // Format and length from the bytes of a WAV (RIFF) or Ogg (Vorbis, Opus) file; nullopt when
 // the header is not one of those or is broken.
 std::optional<AudioFormat> ReadAudioFormat(std::string_view bytes);
+// The same from the file, reading only the parts the header walk needs; nullopt also when the file
+// cannot be opened.
+std::optional<AudioFormat> ReadAudioFormatOf(const std::filesystem::path& file);
 
 class AudioClip {
 public:

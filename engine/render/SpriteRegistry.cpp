@@ -9,12 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string_view>
 #include <thread>
 
+#include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/render/ProceduralSprites.h"
@@ -177,12 +176,12 @@ SpriteId SpriteRegistry::LoadSvg(const std::string& path, const std::string& nam
         }
         file = *found;
     }
-    std::ifstream in(file, std::ios::binary);
-    auto data = std::make_shared<std::string>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    auto read = Files::ReadFile(file);
+    auto data = std::make_shared<std::string>(read ? std::move(*read) : std::string());
     std::vector<float> w = Numbers(SvgAttribute(*data, "width")), h = Numbers(SvgAttribute(*data, "height"));
     std::vector<float> box = Numbers(SvgAttribute(*data, "viewBox"));
     Vec2 native = !w.empty() && !h.empty() ? Vec2{w[0], h[0]} : box.size() == 4 ? Vec2{box[2], box[3]} : Vec2{};
-    if (!in.good() && !in.eof()) native = {};
+    if (!read) native = {};
     if (native.x < 1 || native.y < 1 || native.x > 4096 || native.y > 4096) {
         if (warned_.insert(name).second) Log::Warning("[Sprites] cannot read the size of " + path);
         return placeholder_;
@@ -214,7 +213,8 @@ int SpriteRegistry::LoadSvgFolder(const std::string& folder) {
             if (it->is_regular_file(ec) && it->path().extension() == ".svg") files.push_back(it->path());
         std::sort(files.begin(), files.end());
         for (const auto& f : files) {
-            std::string name = std::filesystem::relative(f, dir, ec).replace_extension().generic_string();
+            // The walk found the file under `dir`: no links to resolve.
+            std::string name = f.lexically_relative(dir).replace_extension().generic_string();
             if (name.empty() || !seen.insert(name).second) continue;
             if (LoadSvg(f.string(), name) != placeholder_) ++count;
         }

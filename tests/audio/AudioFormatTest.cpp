@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <string>
 
+#include "../engine/ScratchDir.h"
 #include "engine/audio/AudioClip.h"
 
 using eng::ReadAudioFormat;
@@ -143,4 +145,42 @@ TEST(AudioFormat, BrokenHeadersAreRejected) {
         OggPage(0, "\x01theora....................."),
     };
     for (auto& bytes : cases) EXPECT_FALSE(ReadAudioFormat(bytes)) << bytes.size() << " bytes";
+}
+
+// Clips are read from their files by the parts the walk needs (the first chunks, an Ogg stream's
+// last page): the same answer as from the whole file, also where those parts lie far apart.
+TEST(AudioFormat, FromAFileAsFromItsBytes) {
+    WavLayout big = Layout(2, 44100, 16, 200000);  // 800 KB of samples
+    WavLayout listAfterFmt = big;
+    listAfterFmt.extraChunk = "LIST";
+    Put32(listAfterFmt.extraChunk, 70000);
+    listAfterFmt.extraChunk.append(70000, 'l');  // the data chunk starts past the first read
+    const std::string vorbisHead = OggPage(0, VorbisId(2, 44100));
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"small wav", Wav({})},
+        {"big wav", Wav(big)},
+        {"wav with a long chunk before data", Wav(listAfterFmt)},
+        {"wav with a chunk after data", Wav(big) + "LIST" + std::string("\x04\0\0\0abcd", 8)},
+        {"vorbis with pages far apart", vorbisHead + std::string(300000, 'x') + OggPage(132300, "tail")},
+        {"vorbis ending in 100 KB of junk", vorbisHead + OggPage(88200, "tail") + std::string(100000, 'j')},
+        {"ogg with no last page", vorbisHead.substr(0, 27) + std::string(200000, 'x')},
+        {"text", "not a sound file at all, just text"},
+        {"empty", ""},
+    };
+    ScratchDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto file = dir / "clip";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
+        const auto fromBytes = ReadAudioFormat(c.bytes), fromFile = eng::ReadAudioFormatOf(file);
+        ASSERT_EQ(bool(fromFile), bool(fromBytes));
+        if (!fromBytes) continue;
+        EXPECT_EQ(fromFile->seconds, fromBytes->seconds);
+        EXPECT_EQ(fromFile->channels, fromBytes->channels);
+        EXPECT_EQ(fromFile->sampleRate, fromBytes->sampleRate);
+    }
+    EXPECT_FALSE(eng::ReadAudioFormatOf(dir / "no such clip"));
 }

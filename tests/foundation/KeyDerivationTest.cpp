@@ -2,9 +2,12 @@
 // that ends while the workers still derive ends cleanly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <openssl/evp.h>
 
 #include "foundation/KeyDerivation.h"
 
@@ -33,6 +36,38 @@ TEST(KeyDerivation, AQueuedKeyAskedForIsTheSameAsOneDerivedAhead) {
     KeyDerivation::Clear();
     EXPECT_EQ(KeyDerivation::Get("b", "salt").key, key);
     EXPECT_NE(KeyDerivation::Get("a", "salt").key, key);
+}
+
+// The derivation is hand-rolled for speed: it must give the library's PBKDF2-HMAC-SHA1 bytes for
+// passwords and salts on either side of a SHA-1 block (a password over 64 bytes is hashed first).
+TEST(KeyDerivation, KeysAreTheLibrarysPbkdf2) {
+    const std::string longSalt(70, 's');
+    const struct {
+        std::string password, salt;
+    } cases[] = {
+        {"", "salt"},
+        {"p", ""},
+        {"0123456789abcdef0123456789abcdef", "the game's salt"},
+        {std::string(64, 'k'), "salt"},
+        {std::string(65, 'k'), "salt"},
+        {std::string(200, 'x'), longSalt},
+        {"short", std::string(55, 'n')},
+        {"short", std::string(56, 'n')},
+    };
+    KeyDerivation::Clear();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.password.size());
+        SCOPED_TRACE(c.salt.size());
+        unsigned char want[48];
+        ASSERT_EQ(PKCS5_PBKDF2_HMAC(c.password.data(), int(c.password.size()),
+                                    reinterpret_cast<const unsigned char*>(c.salt.data()), int(c.salt.size()), 1000,
+                                    EVP_sha1(), sizeof want, want),
+                  1);
+        const auto& got = KeyDerivation::Get(c.password, c.salt);
+        EXPECT_TRUE(std::equal(got.key.begin(), got.key.end(), want));
+        EXPECT_TRUE(std::equal(got.iv.begin(), got.iv.end(), want + 32));
+        KeyDerivation::Clear();  // the next case may reuse a password with another salt
+    }
 }
 
 }  // namespace
