@@ -123,7 +123,7 @@ Node* Overlay(Node& root, const char* name, const std::string& text, const std::
     UiKit::AddImage(o, "", eng::Color(0, 0, 0, 0));
     Node* box = UiKit::Box("Box", o, {520, 360}, {});
     UiKit::AddImage(box, "panel", UiKit::Palette::Panel);
-    UiKit::Label("Text", box, text, 28, {460, 220}, {0, 50});
+    UiKit::Label("Text", box, l10n::ReadableOnLight(text), 28, {460, 220}, {0, 50});
     UiKit::MakeButton("Ok", box, button, {220, 80}, {0, -120}, UiKit::Palette::Green, std::move(close));
     o->SetActive(false);
     return o;
@@ -223,7 +223,7 @@ void BuildDialog(Node& root) {
     d->firstGuideOpen = eng::HandleOf(first->AddComponent<eng::CanvasGroup>());
     Node* guideBox = UiKit::Box("Content", first, {520, 380}, {});
     UiKit::AddImage(guideBox, "panel", UiKit::Palette::Panel);
-    UiKit::Label("Text", guideBox, Tr("achievement_dialog_guide_daily_quest"), 26, {460, 240}, {0, 50});
+    UiKit::Label("Text", guideBox, l10n::ReadableOnLight(Tr("achievement_dialog_guide_daily_quest")), 26, {460, 240}, {0, 50});
     UiKit::MakeButton("Ok", guideBox, Tr("ok"), {220, 80}, {0, -130}, UiKit::Palette::Green,
                       [d] { d->ShowFirstGuideOpen(false); });
     d->contentGuide = guideBox->handle();

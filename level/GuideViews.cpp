@@ -1,5 +1,7 @@
 #include "level/GuideViews.h"
 
+#include "localisation/TextFormat.h"
+
 #include <functional>
 
 #include "engine/Engine.h"
@@ -100,7 +102,7 @@ Node* Dimming(const std::string& name, Node* canvas, std::function<void()> onTap
 eng::Text* Bubble(Node* parent, const std::string& text, Vec2 size, Vec2 pos) {
     Node* bubble = UiKit::Box("Bubble", parent, size, pos);
     UiKit::AddImage(bubble, "panel", UiKit::Palette::Panel)->raycastTarget = false;
-    auto* t = UiKit::Label("Text", bubble, text, 30, {size.x - 40, size.y - 24}, {}, UiKit::Palette::Title);
+    auto* t = UiKit::Label("Text", bubble, l10n::ReadableOnLight(text), 30, {size.x - 40, size.y - 24}, {}, UiKit::Palette::Title);
     t->raycastTarget = false;
     return t;
 }

@@ -33,4 +33,26 @@ std::string FormatText(std::string_view pattern, const std::vector<std::string>&
     return out;
 }
 
+std::string ReadableOnLight(std::string_view text) {
+    static constexpr std::string_view kLight[] = {"<color=yellow>",  "<color=#fffc00>", "<color=#fff600>",
+                                                  "<color=#f6ff00>", "<color=#ffff00>"};
+    static constexpr std::string_view kDeep = "<color=#e8590c>";
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        bool swapped = false;
+        for (std::string_view tag : kLight) {
+            if (text.substr(i, tag.size()) == tag) {
+                out += kDeep;
+                i += tag.size();
+                swapped = true;
+                break;
+            }
+        }
+        if (!swapped) out += text[i++];
+    }
+    return out;
+}
+
 }  // namespace l10n

@@ -26,6 +26,10 @@ std::string ArgText(T v) {
 }
 }  // namespace detail
 
+// The table's highlight colours are bright yellows meant for dark grounds; on the cream panels
+// they cannot be read. This turns those colour tags into a deep orange and leaves the rest as is.
+std::string ReadableOnLight(std::string_view text);
+
 // Format("Vous avez collecté {0}/{1} mots", 12, 40)
 template <class... A>
 std::string Format(std::string_view pattern, const A&... args) {

@@ -30,6 +30,21 @@ TEST(TextFormat, NumbersArePlainDecimal) {
     EXPECT_EQ(Format("{0}", std::string("mots")), "mots");
 }
 
+TEST(TextFormat, BrightHighlightsTurnDeepForLightPanelsAndOtherTagsStay) {
+    struct Case {
+        const char* in;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Earn\n<color=#fffc00>Unlimited Fireflies</color>!", "Earn\n<color=#e8590c>Unlimited Fireflies</color>!"},
+        {"<color=yellow>A</color> and <color=#ffff00>B</color>", "<color=#e8590c>A</color> and <color=#e8590c>B</color>"},
+        {"Swipe <color=#ff0084>ACT</color>", "Swipe <color=#ff0084>ACT</color>"},
+        {"<color=#fffc00", "<color=#fffc00"},  // cut short: left alone
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(l10n::ReadableOnLight(c.in), c.expected) << c.in;
+}
+
 TEST(TextTable, ParsesRowsAndReportsBrokenOnes) {
     const char* content =
         "key\ten\tfr\n"
