@@ -30,7 +30,7 @@ public:
 
     // Gift icons: coins, hint, pick-up, spins, bee. Button looks: plain coins, hint, -, special.
     std::vector<std::string> sp_rewards{"coin", "hint", "pickup", "spin", "bee"};
-    std::vector<std::string> sp_btn{"panel_small", "panel_small", "panel_small", "panel"};
+    std::vector<std::string> sp_btn{"button", "button", "button", "button"};  // the raised button, in its own colour
     std::vector<RewaredEndLevel> lstRewardedEndLevel;
 
     void NextState();

@@ -204,9 +204,10 @@ void BuildDialog(Node& root) {
     d->effectRoundHandle = eng::HandleOf(Sparks(handle, "Sparks", Gold));
 
     Node* bar = UiKit::Box("Bar", slides, {420, 30}, {0, -150});
-    UiKit::AddImage(bar, "panel_small", Color(0, 0, 0, 0.45f))->raycastTarget = false;
+    // The shaded capsule of the game's progress bars, in the dialog's night and gold.
+    UiKit::AddImage(bar, "bar", Color(0, 0, 0, 0.45f))->raycastTarget = false;
     Node* barFill = UiKit::Stretch("Fill", bar);
-    auto* barFillImg = UiKit::AddImage(barFill, "panel_small", Gold);
+    auto* barFillImg = UiKit::AddImage(barFill, "bar", Gold);
     barFillImg->raycastTarget = false;
     d->sliderFillImage = eng::HandleOf(barFillImg);
     auto* slider = bar->AddComponent<eng::Slider>();

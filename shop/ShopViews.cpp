@@ -557,15 +557,14 @@ void BuildPurchasePending(Node& root) {
     Node* content = UiKit::Box("Content", &root, size);
     UiKit::AddImage(content, "panel", P::Panel);
     d->content = content->handle();
-    UiKit::Label("Title", content, ShopText::Get("purchase_pending_title"), 42, {size.x - 60, 70}, {0, size.y / 2 - 60},
-                 P::Title);
+    PurchaseViews::TitleOnRibbon(content, ShopText::Get("purchase_pending_title"));
     UiKit::Label("Message", content, ShopText::Get("purchase_pending_dialog_message_0"), 30, {size.x - 80, 100},
                  {0, size.y / 2 - 150});
     Node* cards = UiKit::Box("Cards", content, {kCardWidth, 220}, {0, -20});
     auto card = [&](PlacementIAP placement, const std::string& name) {
         ItemShop* c = ProductCard(cards, placement, name, 200);
         if (auto* b = c->node()->GetComponent<eng::Button>()) b->SetEnabled(false);
-        if (auto* price = c->node()->FindDeep("Price")) price->SetActive(false);
+        if (auto* buy = c->node()->FindDeep("BuyButton")) buy->SetActive(false);  // nothing to buy here
         c->node()->SetActive(false);
         return c;
     };
@@ -582,7 +581,7 @@ void BuildPurchasePending(Node& root) {
     for (PI placement : {PI::BEE_PACK1_IN_SHOP, PI::BEE_PACK2_IN_SHOP, PI::BEE_PACK3_IN_SHOP, PI::BEE_PACK4_IN_SHOP}) {
         BeeItemShop* bee = BeeCard(cards, placement, "Bee" + std::to_string(int(placement)));
         if (auto* b = bee->node()->GetComponent<eng::Button>()) b->SetEnabled(false);
-        if (auto* price = bee->node()->FindDeep("Price")) price->SetActive(false);
+        if (auto* buy = bee->node()->FindDeep("BuyButton")) buy->SetActive(false);
         bee->node()->SetActive(false);
         d->listItemsBee.push_back(eng::HandleOf(bee));
     }
