@@ -37,15 +37,10 @@ Shell BuildShell(Node& root, Dialog& dialog, Vec2 panelSize, const std::string& 
 
     Node* panel = UiKit::Box("Panel", &root, panelSize);
     UiKit::AddImage(panel, "panel", UiKit::Palette::Panel);
-    // The title sits on a ribbon across the top edge, clear of the close button in the corner.
-    const float ribbonWidth = std::min(panelSize.x - 170, 480.f);
-    Node* ribbon = UiKit::Box("TitleRibbon", panel, {ribbonWidth + 60, 88}, {0, panelSize.y / 2 - 34});
-    auto* ribbonImage = UiKit::AddImage(ribbon, "title_ribbon");
-    ribbonImage->type = eng::Image::Type::Sliced;
-    ribbonImage->raycastTarget = false;
+    dialog.title = eng::HandleOf(UiKit::TitleOnRibbon(panel, titleText));
+    // The content lies over the ribbon and under the title.
     Node* content = UiKit::Stretch("Content", panel);
-    dialog.title = eng::HandleOf(UiKit::Display(UiKit::Label("Title", panel, titleText, 40, {ribbonWidth - 40, 60},
-                                                             {0, panelSize.y / 2 - 28}, eng::Color::White())));
+    content->SetSiblingIndex(dialog.title->node()->GetSiblingIndex());
     dialog.message = eng::HandleOf(
         UiKit::Label("Message", panel, messageText, 32, {panelSize.x - 70, panelSize.y - 240}, {0, 10}));
 

@@ -118,6 +118,15 @@ eng::Button* MakeButton(const std::string& name, eng::Node* parent, const std::s
     return b;
 }
 
+eng::Text* TitleOnRibbon(eng::Node* panel, const std::string& text) {
+    const eng::Vec2 size = panel->size();
+    const float width = std::min(size.x - 170, 480.f);
+    auto* ribbon = AddImage(Box("TitleRibbon", panel, {width + 60, 88}, {0, size.y / 2 - 34}), "title_ribbon");
+    ribbon->type = eng::Image::Type::Sliced;
+    ribbon->raycastTarget = false;
+    return Display(Label("Title", panel, text, 40, {width - 40, 60}, {0, size.y / 2 - 28}, eng::Color::White()));
+}
+
 eng::Slider* ProgressBar(const std::string& name, eng::Node* parent, eng::Vec2 size, eng::Vec2 pos) {
     eng::Node* n = Box(name, parent, size, pos);
     AddImage(n, "bar", eng::Color(0.80f, 0.76f, 0.88f, 1));

@@ -60,6 +60,9 @@ eng::Button* PictureButton(const std::string& name, eng::Node* parent, const std
 eng::Text* Display(eng::Text* text, bool bold = true);
 // The game's name in its own letters (the logo is no caption): the display face as written.
 eng::Text* Logo(eng::Text* text);
+// A dialog title in the game's look: white on the violet ribbon across the top edge of `panel`,
+// clear of a close button in its corner. The ribbon is the node before the title.
+eng::Text* TitleOnRibbon(eng::Node* panel, const std::string& text);
 // A progress bar for show (not draggable): a shaded lavender track and a green fill stretched so
 // that the slider's anchors alone give its width. Its child "Fill" is the fill.
 eng::Slider* ProgressBar(const std::string& name, eng::Node* parent, eng::Vec2 size, eng::Vec2 pos = {});

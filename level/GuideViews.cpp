@@ -1,7 +1,5 @@
 #include "level/GuideViews.h"
 
-#include "localisation/TextFormat.h"
-
 #include <functional>
 
 #include "engine/Engine.h"
@@ -19,6 +17,7 @@
 #include "level/HowToPlayDialog.h"
 #include "level/LevelStartChain.h"
 #include "level/MainController.h"
+#include "localisation/TextFormat.h"
 
 namespace GuideViews {
 namespace {

@@ -13,7 +13,6 @@
 #include "localisation/LanguageControl.h"
 #include "platform/feedback/FeedbackBoard.h"
 #include "shell/PlatformPrompts.h"
-#include "shop/PurchaseViews.h"
 
 namespace {
 std::string Trim(const std::string& s) {
@@ -84,7 +83,7 @@ FeedbackForm* FeedbackForm::Build(eng::Node& parent) {
     UiKit::AddImage(overlay, "", eng::Color(0, 0, 0, 0.7f));  // takes every tap while it shows
     Node* panel = UiKit::Box("Panel", overlay, {600, 760});
     UiKit::AddImage(panel, "panel", P::Panel);
-    PurchaseViews::TitleOnRibbon(panel, UiKit::Tr("feedback_dialog_title"));
+    UiKit::TitleOnRibbon(panel, UiKit::Tr("feedback_dialog_title"));
     UiKit::Label("Invite", panel, UiKit::Tr("feedback_invite"), 26, {540, 70}, {0, 250});
     auto field = [&](const char* name, const char* hint, eng::Vec2 size, eng::Vec2 at, eng::TextAnchor anchor) {
         Node* box = UiKit::Box(name, panel, size, at);

@@ -1,7 +1,5 @@
 #include "shop/PurchaseViews.h"
 
-#include <algorithm>
-
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
@@ -14,20 +12,9 @@
 
 using eng::Color;
 using eng::Node;
-using eng::Vec2;
 namespace P = UiKit::Palette;
 
 namespace PurchaseViews {
-
-eng::Text* TitleOnRibbon(Node* panel, const std::string& text) {
-    // As every dialog's title: white on the violet ribbon across the panel's top edge.
-    const Vec2 size = panel->size();
-    const float width = std::min(size.x - 170, 480.f);
-    auto* ribbon = UiKit::AddImage(UiKit::Box("TitleRibbon", panel, {width + 60, 88}, {0, size.y / 2 - 34}), "title_ribbon");
-    ribbon->type = eng::Image::Type::Sliced;
-    ribbon->raycastTarget = false;
-    return UiKit::Display(UiKit::Label("Title", panel, text, 40, {width - 40, 60}, {0, size.y / 2 - 28}, Color::White()));
-}
 
 void BuildNotices(PurchaseNotices& notices, Node* layer) {
     if (!layer) return;
@@ -38,7 +25,7 @@ void BuildNotices(PurchaseNotices& notices, Node* layer) {
     UiKit::AddImage(panel, "", Color(0, 0, 0, 0.35f));
     Node* box = UiKit::Box("Box", panel, {560, 440});
     UiKit::AddImage(box, "panel", P::Panel);
-    auto* title = TitleOnRibbon(box, "");
+    auto* title = UiKit::TitleOnRibbon(box, "");
     auto* message = UiKit::Label("Message", box, "", 30, {500, 200}, {0, 20});
     message->resizeTextForBestFit = true;
     message->resizeTextMaxSize = 30;

@@ -8,15 +8,12 @@ class PurchaseNotices;
 class DiscountPriceText;
 namespace eng {
 class Node;
-class Text;
 }
 
 namespace PurchaseViews {
 // Builds the notice panel under `layer` (above the loading overlay) and points `notices` at its
 // widgets; the confirmation dialogs of pending purchases are made under the same layer.
 void BuildNotices(PurchaseNotices& notices, eng::Node* layer);
-// A dialog title in the game's look, on the ribbon across the top edge of `panel`.
-eng::Text* TitleOnRibbon(eng::Node* panel, const std::string& text);
 // The store's price of `productId` on the control's price text (named `label`, found anywhere
 // below it: a card's "Price", a button's caption "Text"); `prefix` goes before the price.
 void PriceOn(eng::Node* control, const std::string& productId, const std::string& label = "Price",

@@ -557,7 +557,7 @@ void BuildPurchasePending(Node& root) {
     Node* content = UiKit::Box("Content", &root, size);
     UiKit::AddImage(content, "panel", P::Panel);
     d->content = content->handle();
-    PurchaseViews::TitleOnRibbon(content, ShopText::Get("purchase_pending_title"));
+    UiKit::TitleOnRibbon(content, ShopText::Get("purchase_pending_title"));
     UiKit::Label("Message", content, ShopText::Get("purchase_pending_dialog_message_0"), 30, {size.x - 80, 100},
                  {0, size.y / 2 - 150});
     Node* cards = UiKit::Box("Cards", content, {kCardWidth, 220}, {0, -20});
