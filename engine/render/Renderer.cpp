@@ -425,13 +425,25 @@ bool Renderer::BlitDirect(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect
     // As SDL's copy: the source rect clipped to the picture, the screen rect cut to whole pixels.
     const SDL_Rect whole{0, 0, d.width, d.height};
     SDL_Rect s = src;
-    const bool unscaled = SDL_IntersectRect(&s, &whole, &s) && static_cast<int>(dst.w) == s.w &&
-                          static_cast<int>(dst.h) == s.h;
-    if (unscaled)
-        ModulatedCopy(direct_, d.clip, d.pixels, d.pitch, s.x, s.y, s.w, s.h, static_cast<int>(dst.x),
-                      static_cast<int>(dst.y), c.r, c.g, c.b, c.a, true);
+    const int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y), w = static_cast<int>(dst.w),
+              h = static_cast<int>(dst.h);
+    bool drawn = false;
+    SDL_ScaleMode mode = SDL_ScaleModeLinear;
+    if (!SDL_IntersectRect(&s, &whole, &s)) {
+        // SDL's own copy draws nothing either
+    } else if (w == s.w && h == s.h) {
+        ModulatedCopy(direct_, d.clip, d.pixels, d.pitch, s.x, s.y, s.w, s.h, x, y, c.r, c.g, c.b, c.a, true);
+        drawn = true;
+    } else if (w > 0 && h > 0 && SDL_GetTextureScaleMode(tex, &mode) == 0 && mode == SDL_ScaleModeNearest &&
+               x >= std::max(d.clip.x, 0) && y >= std::max(d.clip.y, 0) &&
+               x + w <= std::min(d.clip.x + d.clip.w, direct_->w) && y + h <= std::min(d.clip.y + d.clip.h, direct_->h)) {
+        // Resized with nearest sampling and wholly inside the clip (SDL's clipping of a resized
+        // copy rounds its own way, so a clipped one stays SDL's).
+        ScaledCopy(direct_, d.pixels, d.pitch, s.x, s.y, s.w, s.h, x, y, w, h, c.r, c.g, c.b, c.a);
+        drawn = true;
+    }
     SDL_UnlockTexture(tex);
-    return unscaled;
+    return drawn;
 }
 
 void Renderer::CopySplit(SDL_Texture* tex, int tw, int th, const PixelRect& o, int x, int y, Color tint) {

@@ -120,7 +120,8 @@ private:
     // CopySplit drawn here from the texture's pixels; false (nothing drawn) when SDL's copy is the
     // one to take.
     bool DirectSplit(SDL_Texture* tex, int width, int height, const PixelRect& opaque, int x, int y, SDL_Color tint);
-    // Blit's copy of src to dst drawn here when SDL's would be unscaled; false (nothing drawn) else.
+    // Blit's copy of src to dst drawn here when SDL's would be unscaled, or resized by nearest
+    // sampling and unclipped; false (nothing drawn) else.
     bool BlitDirect(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color tint);
     // A whole texture drawn at exactly its own size by an axis-aligned transform, as CopySplit;
     // false (nothing drawn) for any other case.
