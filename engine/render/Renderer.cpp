@@ -142,6 +142,7 @@ Renderer::~Renderer() {
         if (d.texture) SDL_DestroyTexture(d.texture);
     for (auto& [k, d] : sliced_)
         if (d.texture) SDL_DestroyTexture(d.texture);
+    if (stretch_) SDL_FreeSurface(stretch_);
 }
 
 Vec2 Renderer::OutputSize() const {
@@ -419,6 +420,22 @@ bool Renderer::DirectSplit(SDL_Texture* tex, int tw, int th, const PixelRect& o,
     return true;
 }
 
+const SDL_Surface* Renderer::StretchLinear(const DirectSource& d, const SDL_Rect& from, int w, int h) {
+    if (!stretch_ || stretch_->w < w || stretch_->h < h) {
+        if (stretch_) SDL_FreeSurface(stretch_);
+        stretch_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(w, stretch_ ? stretch_->w : 0),
+                                                  std::max(h, stretch_ ? stretch_->h : 0), 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!stretch_) return nullptr;
+    }
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(d.pixels), d.width, d.height, 32,
+                                                              d.pitch, SDL_PIXELFORMAT_ARGB8888);
+    if (!picture) return nullptr;
+    SDL_Rect to{0, 0, w, h};
+    const bool ok = SDL_SoftStretchLinear(picture, &from, stretch_, &to) == 0;
+    SDL_FreeSurface(picture);
+    return ok ? stretch_ : nullptr;
+}
+
 bool Renderer::BlitDirect(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color c) {
     DirectSource d;
     if (!LockDirect(tex, c, d)) return false;
@@ -434,13 +451,21 @@ bool Renderer::BlitDirect(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect
     } else if (w == s.w && h == s.h) {
         ModulatedCopy(direct_, d.clip, d.pixels, d.pitch, s.x, s.y, s.w, s.h, x, y, c.r, c.g, c.b, c.a, true);
         drawn = true;
-    } else if (w > 0 && h > 0 && SDL_GetTextureScaleMode(tex, &mode) == 0 && mode == SDL_ScaleModeNearest &&
-               x >= std::max(d.clip.x, 0) && y >= std::max(d.clip.y, 0) &&
-               x + w <= std::min(d.clip.x + d.clip.w, direct_->w) && y + h <= std::min(d.clip.y + d.clip.h, direct_->h)) {
-        // Resized with nearest sampling and wholly inside the clip (SDL's clipping of a resized
-        // copy rounds its own way, so a clipped one stays SDL's).
-        ScaledCopy(direct_, d.pixels, d.pitch, s.x, s.y, s.w, s.h, x, y, w, h, c.r, c.g, c.b, c.a);
-        drawn = true;
+    } else if (w > 0 && h > 0 && SDL_GetTextureScaleMode(tex, &mode) == 0 && x >= std::max(d.clip.x, 0) &&
+               y >= std::max(d.clip.y, 0) && x + w <= std::min(d.clip.x + d.clip.w, direct_->w) &&
+               y + h <= std::min(d.clip.y + d.clip.h, direct_->h)) {
+        // Resized and wholly inside the clip (SDL's clipping of a resized copy rounds its own way,
+        // so a clipped one stays SDL's).
+        if (mode == SDL_ScaleModeNearest) {
+            ScaledCopy(direct_, d.pixels, d.pitch, s.x, s.y, s.w, s.h, x, y, w, h, c.r, c.g, c.b, c.a);
+            drawn = true;
+        } else if (const SDL_Surface* stretched = StretchLinear(d, s, w, h)) {
+            // SDL resizes such a copy smoothly into a picture of its own first, then copies that
+            // one at its size: the same two steps, the second one here.
+            ModulatedCopy(direct_, d.clip, static_cast<const uint32_t*>(stretched->pixels), stretched->pitch, 0, 0, w, h, x,
+                          y, c.r, c.g, c.b, c.a, true);
+            drawn = true;
+        }
     }
     SDL_UnlockTexture(tex);
     return drawn;
