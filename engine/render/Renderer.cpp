@@ -225,9 +225,37 @@ void Renderer::Draw(const DrawList& list) {
         else if (const auto* f = std::get_if<FilledImage>(&cmd.payload)) note(f->sprite);
     }
     if (pending.size() > 1) sprites_.Prepare(pending);
-    for (size_t i : list.SortedOrder()) DrawOne(cmds[i]);
+    const std::vector<size_t> order = list.SortedOrder();
+    // What an opaque picture over the whole screen covers later in the frame is not drawn at all.
+    size_t first = order.size();
+    while (first > 0 && !CoversScreen(cmds[order[first - 1]])) --first;
+    for (size_t k = first > 0 ? first - 1 : 0; k < order.size(); ++k) DrawOne(cmds[order[k]]);
     Flush();
     SetClip(std::nullopt);
+}
+
+bool Renderer::CoversScreen(const eng::DrawCommand& cmd) {
+    // Only a copy that goes the way DrawSprite sends it to CopySplit at the picture's own size,
+    // with an opaque tint: its opaque middle then replaces every pixel it lies over.
+    if (!direct_ || cmd.clip) return false;
+    const auto* s = std::get_if<eng::Sprite>(&cmd.payload);
+    if (!s || s->sliced || s->flipX || s->flipY || s->greyscale > 0 || ToSdl(s->tint).a < 255) return false;
+    if (s->uv.x != 0 || s->uv.y != 0 || s->uv.w != 1 || s->uv.h != 1) return false;
+    const Affine& xf = cmd.transform;
+    if (!AxisAligned(xf) || xf.a <= 0 || xf.d <= 0) return false;
+    const SpriteInfo* info = sprites_.Peek(s->sprite);
+    if (!info) return false;
+    const int tw = info->image.width, th = info->image.height;
+    const Vec2 p0 = xf.Apply(s->rect.Min()), p1 = xf.Apply(s->rect.Max());
+    const float x0 = std::round(p0.x), y0 = std::round(p0.y);
+    // Not resized (BlitResized's measure) and unscaled (CopyUnscaled's), and large enough.
+    if (std::lround(p1.x - p0.x) != tw || std::lround(p1.y - p0.y) != th) return false;
+    if (std::round(p1.x) - x0 != static_cast<float>(tw) || std::round(p1.y) - y0 != static_cast<float>(th)) return false;
+    if (x0 > 0 || y0 > 0 || x0 + tw < direct_->w || y0 + th < direct_->h) return false;
+    if (UniformColour(s->sprite, *info) || !TextureOf(s->sprite)) return false;
+    const PixelRect& o = textures_[static_cast<size_t>(s->sprite)].opaque;
+    const int x = static_cast<int>(x0) + o.x, y = static_cast<int>(y0) + o.y;
+    return !o.Empty() && x <= 0 && y <= 0 && x + o.w >= direct_->w && y + o.h >= direct_->h;
 }
 
 void Renderer::SetClip(const std::optional<Rect>& clip) {

@@ -108,6 +108,9 @@ private:
     // An unscaled copy of a whole texture with its top left at whole pixel (x, y): its opaque
     // middle without blending when the tint is opaque, the rim around it blended.
     void CopySplit(SDL_Texture* tex, int width, int height, const PixelRect& opaque, int x, int y, Color tint);
+    // Whether the command copies an opaque picture over the whole offscreen surface, so nothing
+    // drawn before it shows.
+    bool CoversScreen(const eng::DrawCommand& cmd);
     // A readable texture's pixels, locked, for a copy drawn here into the offscreen surface with
     // SDL's own arithmetic, and the clip the copy keeps to; false (nothing locked) when SDL's own
     // copy is the one to take. The caller unlocks the texture.

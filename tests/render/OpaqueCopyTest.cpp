@@ -174,6 +174,58 @@ TEST(OpaqueInterior, AWindowOfAPictureLeavesTheSamePixelsAsSdlsCopy) {
     SDL_FreeSurface(reference);
 }
 
+// What an opaque picture over the whole screen hides is not drawn, and nothing else is left out:
+// a fill under each candidate shows wherever the candidate leaves any of the screen to it, as the
+// same colour cleared under the candidate alone does.
+TEST(OpaqueInterior, OnlyWhatAWholeScreenOpaquePictureHidesIsLeftOut) {
+    const int W = 100, H = 80;
+    auto window = Window::Offscreen(W, H);
+    ASSERT_TRUE(window);
+    SpriteRegistry sprites;
+    const SpriteId opaque = sprites.Add("test_cover", Picture(W, H + 20, [](int, int) { return uint8_t(255); }));
+    const SpriteId corner = sprites.Add("test_cover_corner", Picture(W, H, [](int x, int y) { return uint8_t(x == W - 1 && y == 0 ? 200 : 255); }));
+    Renderer renderer(window->Sdl(), sprites);
+    const Color under(1, 0, 1, 1);
+    struct Case {
+        const char* what;
+        SpriteId sprite;
+        Rect rect;
+        Color tint;
+        std::optional<Rect> clip;
+    } cases[] = {
+        {"covers it all", opaque, {0, -10, W, H + 20}, Color::White(), std::nullopt},
+        {"covers it all, tinted", opaque, {0, -10, W, H + 20}, {.5f, .8f, .2f, 1}, std::nullopt},
+        {"a column short", opaque, {1, -10, W, H + 20}, Color::White(), std::nullopt},
+        {"half a pixel in (rounds to one)", opaque, {.6f, -10, W, H + 20}, Color::White(), std::nullopt},
+        {"a row short", opaque, {0, 1, W, H + 20}, Color::White(), std::nullopt},
+        {"translucent tint", opaque, {0, -10, W, H + 20}, {1, 1, 1, .99f}, std::nullopt},
+        {"a translucent corner", corner, {0, 0, W, H}, Color::White(), std::nullopt},
+        {"clipped", opaque, {0, -10, W, H + 20}, Color::White(), Rect{0, 0, W - 10, H}},
+        {"drawn larger", opaque, {-1, -11, W + 2, H + 22}, Color::White(), std::nullopt},
+    };
+    auto draw = [&](const Case& c, bool withFill) {
+        DrawList list;
+        if (withFill) list.AddRect({0, 0, float(W), float(H)}, under);
+        list.SetClip(c.clip);
+        list.Add(eng::Sprite{c.sprite, c.rect, c.tint});
+        list.SetClip(std::nullopt);
+        list.AddRect({10, 10, 5, 5}, {0, 1, 0, 1});  // drawn after: always shows
+        renderer.BeginFrame(withFill ? Color::Black() : under);
+        renderer.Draw(list);
+        std::vector<uint8_t> px(size_t(W) * H * 4);
+        EXPECT_TRUE(renderer.ReadPixels(0, 0, W, H, px.data()));
+        renderer.EndFrame(false);
+        return px;
+    };
+    for (const Case& c : cases) {
+        draw(c, true);  // a resized copy is made at its second sighting: both below see it
+        for (int frame = 0; frame < 2; ++frame) {
+            auto drawn = draw(c, true), alone = draw(c, false);
+            EXPECT_EQ(drawn, alone) << c.what << ", frame " << frame;
+        }
+    }
+}
+
 TEST(PngFile, WritesEveryPixelAsItStands) {
     const int w = 37, h = 11;  // an odd width: rows are not a multiple of anything
     SpriteImage img = Picture(w, h, [](int x, int y) { return uint8_t((x * 31 + y * 17) % 256); });
