@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -58,12 +59,78 @@ namespace {
 inline uint32_t Div255(uint32_t v) { return (v * 0x8081u) >> 23; }
 }  // namespace
 
+namespace {
+// An untinted blended copy, as SDL's x86 copy of a picture with its own alpha: a clear pixel
+// leaves the screen, an opaque one replaces it, and for 0 < A < 255 each colour channel is
+// (src * A >> 8) + (dst * (255 - A) >> 8), the alpha (A * 255 >> 8) + (dst alpha * (255 - A) >> 8).
+uint32_t PlainBlend(uint32_t p, uint32_t d) {
+    const uint32_t A = p >> 24;
+    if (A == 0) return d;
+    if (A == 255) return p;
+    const uint32_t inv = 255u - A;
+    auto ch = [&](int shift, uint32_t mul) {
+        return ((((p >> shift) & 0xFF) * mul) >> 8) + ((((d >> shift) & 0xFF) * inv) >> 8);
+    };
+    return (ch(24, 255) << 24) | (ch(16, A) << 16) | (ch(8, A) << 8) | ch(0, A);
+}
+
+void PlainRow(uint32_t* row, const uint32_t* src, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i opaque = _mm_set1_epi32(255);
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    auto two = [&](__m128i p16, __m128i d16) {
+        __m128i A = _mm_shufflehi_epi16(_mm_shufflelo_epi16(p16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        __m128i mul = _mm_or_si128(_mm_andnot_si128(alphaLanes, A), _mm_and_si128(alphaLanes, full));
+        __m128i inv = _mm_sub_epi16(full, A);
+        return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(p16, mul), 8), _mm_srli_epi16(_mm_mullo_epi16(d16, inv), 8));
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i alpha = _mm_srli_epi32(p, 24);
+        const __m128i clear = _mm_cmpeq_epi32(alpha, zero), solid = _mm_cmpeq_epi32(alpha, opaque);
+        if (_mm_movemask_epi8(clear) == 0xFFFF) continue;
+        if (_mm_movemask_epi8(solid) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), p);
+            continue;
+        }
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+        __m128i out = _mm_packus_epi16(two(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(d, zero)),
+                                       two(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(d, zero)));
+        out = _mm_or_si128(_mm_and_si128(solid, p), _mm_andnot_si128(solid, out));
+        out = _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, out));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), out);
+    }
+#endif
+    for (; i < n; ++i) row[i] = PlainBlend(src[i], row[i]);
+}
+}  // namespace
+
 void ModulatedCopy(SDL_Surface* s, const PixelClip& clip, const uint32_t* pixels, int pitch, int sx, int sy, int w,
                    int h, int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a, bool blend) {
     if (!s || !pixels || w <= 0 || h <= 0) return;
     int x0 = std::max({x, clip.x, 0}), y0 = std::max({y, clip.y, 0});
     int x1 = std::min({x + w, clip.x + clip.w, s->w}), y1 = std::min({y + h, clip.y + clip.h, s->h});
     if (x1 <= x0 || y1 <= y0) return;
+    auto rowAt = [&](int yy) {
+        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + yy * s->pitch) + x0;
+    };
+    auto srcAt = [&](int yy) {
+        return reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(pixels) +
+                                                 static_cast<size_t>(sy + yy - y) * pitch) +
+               (sx + x0 - x);
+    };
+    if (r == 255 && g == 255 && b == 255 && a == 255) {  // SDL's plain copy: a row copy, or its own blend
+        if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+        for (int yy = y0; yy < y1; ++yy) {
+            if (blend) PlainRow(rowAt(yy), srcAt(yy), x1 - x0);
+            else std::memcpy(rowAt(yy), srcAt(yy), static_cast<size_t>(x1 - x0) * 4);
+        }
+        if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+        return;
+    }
     // Per pixel, as SDL: each channel c = src * mod / 255 (alpha A likewise); blended,
     // out = c * A / 255 + dst * (255 - A) / 255, alpha out = A + dst alpha * (255 - A) / 255.
     auto one = [&](uint32_t p, uint32_t d) {
@@ -97,10 +164,8 @@ void ModulatedCopy(SDL_Surface* s, const PixelClip& clip, const uint32_t* pixels
     if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
     const int n = x1 - x0;
     for (int yy = y0; yy < y1; ++yy) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + yy * s->pitch) + x0;
-        const auto* src = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(pixels) +
-                                                            static_cast<size_t>(sy + yy - y) * pitch) +
-                          (sx + x0 - x);
+        uint32_t* row = rowAt(yy);
+        const uint32_t* src = srcAt(yy);
         int i = 0;
 #if defined(__SSE2__)
         for (; i + 4 <= n; i += 4) {

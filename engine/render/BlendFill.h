@@ -8,6 +8,14 @@ struct SDL_Surface;
 
 namespace eng {
 
+// Whether the untinted blended copy below is SDL's own here: SDL picks its blend by processor, and
+// the one followed is the x86 one.
+#if defined(__SSE2__)
+inline constexpr bool kPlainCopyIsSdls = true;
+#else
+inline constexpr bool kPlainCopyIsSdls = false;
+#endif
+
 // dst = src * a + dst * (1 - a) per channel, alpha channel included (as SDL's blend mode),
 // over the rect clipped to the surface. Colour components and alpha in 0..255.
 void BlendFill(SDL_Surface* surface, int x, int y, int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
@@ -15,7 +23,10 @@ void BlendFill(SDL_Surface* surface, int x, int y, int w, int h, uint8_t r, uint
 // Source rectangle (sx, sy, w, h) of an ARGB8888 picture (`pitch` bytes a row) copied to (x, y),
 // clipped to `clip` and the surface, each source channel scaled by (r, g, b, a) / 255 and then
 // blended over what is there (or, when !blend, written in its place; a must then be 255). The
-// same pixels as SDL's software copy of a texture with that colour and alpha modulation.
+// same pixels as SDL's software copy of a texture with that colour and alpha modulation. With no
+// modulation at all (every factor 255) it is SDL's plain copy instead: a row copy, or SDL's own
+// blend for pictures with alpha, which follows other arithmetic (its x86 form; see
+// kPlainCopyIsSdls).
 struct PixelClip {
     int x = 0, y = 0, w = 0, h = 0;
 };

@@ -383,28 +383,35 @@ void SplitPieces(int tw, int th, const PixelRect& o, uint8_t alpha, Copy&& copy)
 }
 }  // namespace
 
-bool Renderer::ModulatedSplit(SDL_Texture* tex, int tw, int th, const PixelRect& o, int x, int y, SDL_Color c) {
-    // SDL tints a copy per pixel on its slowest path; its own plain copies are fast already.
-    if (!direct_ || (c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255)) return false;
+bool Renderer::LockDirect(SDL_Texture* tex, SDL_Color c, DirectSource& out) {
+    if (!direct_) return false;
+    const bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+    if (plain && (!kPlainCopyIsSdls || direct_->format->format != SDL_PIXELFORMAT_ARGB8888)) return false;
     Uint32 format = 0;
     int access = 0;
-    if (SDL_QueryTexture(tex, &format, &access, nullptr, nullptr) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
-        access != SDL_TEXTUREACCESS_STREAMING)
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    if (SDL_QueryTexture(tex, &format, &access, &out.width, &out.height) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+        access != SDL_TEXTUREACCESS_STREAMING || SDL_GetTextureBlendMode(tex, &mode) != 0 || mode != SDL_BLENDMODE_BLEND)
         return false;
     void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return false;
+    if (SDL_LockTexture(tex, nullptr, &pixels, &out.pitch) != 0) return false;
+    out.pixels = static_cast<const uint32_t*>(pixels);
     SDL_RenderFlush(sdl_);  // what SDL has queued lands first
-    PixelClip clip{0, 0, direct_->w, direct_->h};
+    out.clip = {0, 0, direct_->w, direct_->h};
     if (SDL_RenderIsClipEnabled(sdl_)) {
         SDL_Rect r;
         SDL_RenderGetClipRect(sdl_, &r);
-        clip = {r.x, r.y, r.w, r.h};
+        out.clip = {r.x, r.y, r.w, r.h};
     }
+    return true;
+}
+
+bool Renderer::DirectSplit(SDL_Texture* tex, int tw, int th, const PixelRect& o, int x, int y, SDL_Color c) {
+    DirectSource d;
+    if (!LockDirect(tex, c, d)) return false;
     auto copy = [&](int sx, int sy, int w, int h, bool blend) {
         if (w <= 0 || h <= 0) return;
-        ModulatedCopy(direct_, clip, static_cast<const uint32_t*>(pixels), pitch, sx, sy, w, h, x + sx, y + sy, c.r, c.g,
-                      c.b, c.a, blend);
+        ModulatedCopy(direct_, d.clip, d.pixels, d.pitch, sx, sy, w, h, x + sx, y + sy, c.r, c.g, c.b, c.a, blend);
         ++stats_.copies;
     };
     SplitPieces(tw, th, o, c.a, copy);
@@ -412,10 +419,25 @@ bool Renderer::ModulatedSplit(SDL_Texture* tex, int tw, int th, const PixelRect&
     return true;
 }
 
+bool Renderer::BlitDirect(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color c) {
+    DirectSource d;
+    if (!LockDirect(tex, c, d)) return false;
+    // As SDL's copy: the source rect clipped to the picture, the screen rect cut to whole pixels.
+    const SDL_Rect whole{0, 0, d.width, d.height};
+    SDL_Rect s = src;
+    const bool unscaled = SDL_IntersectRect(&s, &whole, &s) && static_cast<int>(dst.w) == s.w &&
+                          static_cast<int>(dst.h) == s.h;
+    if (unscaled)
+        ModulatedCopy(direct_, d.clip, d.pixels, d.pitch, s.x, s.y, s.w, s.h, static_cast<int>(dst.x),
+                      static_cast<int>(dst.y), c.r, c.g, c.b, c.a, true);
+    SDL_UnlockTexture(tex);
+    return unscaled;
+}
+
 void Renderer::CopySplit(SDL_Texture* tex, int tw, int th, const PixelRect& o, int x, int y, Color tint) {
     Flush();
     SDL_Color c = ToSdl(tint);
-    if (ModulatedSplit(tex, tw, th, o, x, y, c)) return;
+    if (DirectSplit(tex, tw, th, o, x, y, c)) return;
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
     auto copy = [&](int sx, int sy, int w, int h, bool blend) {
@@ -464,6 +486,10 @@ void Renderer::Blit(SDL_Texture* tex, Vec2 texSize, const Affine& xf, const Rect
                    std::max(1, static_cast<int>(std::lround(src.w))), std::max(1, static_cast<int>(std::lround(src.h)))};
         Flush();
         SDL_Color c = ToSdl(tint);
+        if (!flip && BlitDirect(tex, s, dst, c)) {
+            ++stats_.copies;
+            return;
+        }
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex, c.a);
         if (flip)

@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/render/BlendFill.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/OpaqueInterior.h"
 #include "engine/render/RadialFill.h"
@@ -51,6 +52,8 @@ struct SDL_Texture;
 struct SDL_Vertex;
 struct SDL_Surface;
 struct SDL_Color;
+struct SDL_Rect;
+struct SDL_FRect;
 
 namespace eng {
 
@@ -105,9 +108,20 @@ private:
     // An unscaled copy of a whole texture with its top left at whole pixel (x, y): its opaque
     // middle without blending when the tint is opaque, the rim around it blended.
     void CopySplit(SDL_Texture* tex, int width, int height, const PixelRect& opaque, int x, int y, Color tint);
-    // CopySplit with a tint into the offscreen surface, drawn here from the texture's pixels;
-    // false (nothing drawn) when SDL's own copy is the one to take.
-    bool ModulatedSplit(SDL_Texture* tex, int width, int height, const PixelRect& opaque, int x, int y, SDL_Color tint);
+    // A readable texture's pixels, locked, for a copy drawn here into the offscreen surface with
+    // SDL's own arithmetic, and the clip the copy keeps to; false (nothing locked) when SDL's own
+    // copy is the one to take. The caller unlocks the texture.
+    struct DirectSource {
+        const uint32_t* pixels = nullptr;
+        int pitch = 0, width = 0, height = 0;
+        PixelClip clip;
+    };
+    bool LockDirect(SDL_Texture* tex, SDL_Color tint, DirectSource& out);
+    // CopySplit drawn here from the texture's pixels; false (nothing drawn) when SDL's copy is the
+    // one to take.
+    bool DirectSplit(SDL_Texture* tex, int width, int height, const PixelRect& opaque, int x, int y, SDL_Color tint);
+    // Blit's copy of src to dst drawn here when SDL's would be unscaled; false (nothing drawn) else.
+    bool BlitDirect(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color tint);
     // A whole texture drawn at exactly its own size by an axis-aligned transform, as CopySplit;
     // false (nothing drawn) for any other case.
     bool CopyUnscaled(SDL_Texture* tex, int width, int height, const PixelRect& opaque, const Affine& xf,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/render/Window.h"
 
 namespace eng {
 namespace {
@@ -190,8 +191,16 @@ TextCache::Entry TextCache::Render(const TextRun& run, float scale) {
         SDL_Surface* inked = SDL_CreateRGBSurfaceWithFormatFrom(
             static_cast<uint8_t*>(block->pixels) + y0 * block->pitch + x0 * 4, x1 - x0 + 1, y1 - y0 + 1, 32, block->pitch,
             SDL_PIXELFORMAT_ARGB8888);
+        if (inked && Window::OffscreenSurfaceOf(renderer_)) {
+            // Readable, so the software renderer's copies of it can be drawn straight from its pixels.
+            e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, inked->w, inked->h);
+            if (e.texture && SDL_UpdateTexture(e.texture, nullptr, inked->pixels, inked->pitch) != 0) {
+                SDL_DestroyTexture(e.texture);
+                e.texture = nullptr;
+            }
+        }
         if (inked) {
-            e.texture = SDL_CreateTextureFromSurface(renderer_, inked);
+            if (!e.texture) e.texture = SDL_CreateTextureFromSurface(renderer_, inked);
             SDL_FreeSurface(inked);
         }
         if (!e.texture) Log::Warning(std::string("[Text] cannot make a text texture: ") + SDL_GetError());

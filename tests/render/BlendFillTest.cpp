@@ -1,5 +1,5 @@
 // The direct translucent fill matches SDL's own blend, at the edges and in the SIMD body; the
-// direct tinted copy matches its copy exactly.
+// direct tinted and plain copies match its copies exactly.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -42,9 +42,10 @@ TEST(BlendFill, MatchesSdlBlendingWithinOneLevel) {
     SDL_FreeSurface(sdls);
 }
 
-// A tinted copy drawn by hand is SDL's own software copy pixel for pixel: colour and alpha
-// modulation, blended or not, from a window of the picture, clipped, through the SIMD body and
-// the tail, over a screen whose alpha varies.
+// A tinted or plain copy drawn by hand is SDL's own software copy pixel for pixel: colour and
+// alpha modulation or none, blended or not, from a window of the picture, clipped, through the
+// SIMD body (wholly clear and wholly opaque groups among it) and the tail, over a screen whose
+// alpha varies.
 TEST(ModulatedCopy, MatchesSdlExactly) {
     const int sw = 23, sh = 11, w = 41, h = 19;
     SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -54,6 +55,8 @@ TEST(ModulatedCopy, MatchesSdlExactly) {
         uint32_t v = static_cast<uint32_t>(i) * 2654435761u;
         const uint32_t alpha[] = {0, 255, v >> 24, 1, 254};  // wholly clear and opaque ones among them
         sp[i] = alpha[i % 5] << 24 | (v & 0xFFFFFFu);
+        if (i / sw == 1) sp[i] &= 0xFFFFFFu;     // a wholly clear row
+        if (i / sw == 2) sp[i] |= 0xFF000000u;   // and a wholly opaque one
     }
     struct Case {
         uint8_t r, g, b, a;
@@ -68,6 +71,10 @@ TEST(ModulatedCopy, MatchesSdlExactly) {
         {180, 180, 180, 255, false, {1, 1, 13, 9}, 30, 14, {0, 0, 0, 0}},
         {90, 200, 255, 200, true, {0, 0, sw, sh}, 5, 4, {8, 6, 10, 5}},
         {255, 0, 255, 255, false, {0, 0, sw, sh}, 20, 0, {22, 2, 30, 30}},
+        // No tint at all: SDL's plain copy, which blends by other arithmetic.
+        {255, 255, 255, 255, true, {0, 0, sw, sh}, 3, 2, {0, 0, 0, 0}},
+        {255, 255, 255, 255, true, {2, 1, 19, 9}, -3, 12, {4, 0, 30, 19}},
+        {255, 255, 255, 255, false, {1, 0, 21, 11}, 25, -5, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);

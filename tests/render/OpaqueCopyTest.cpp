@@ -1,5 +1,6 @@
 // Pictures whose middle is opaque are copied there without blending: the middle found, and the
-// same pixels on screen as one blended copy gives; screenshots written by our own PNG writer.
+// same pixels on screen as one blended copy gives; windows of pictures copied straight from their
+// pixels as SDL copies them; screenshots written by our own PNG writer.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -109,6 +110,42 @@ TEST(OpaqueInterior, ASplitCopyLeavesTheSamePixelsAsOneBlendedCopy) {
         auto split = draw(false, tint), whole = draw(true, tint);
         EXPECT_EQ(split, whole) << "tint alpha " << tint.a;
     }
+}
+
+// A window of a picture shown at its own size is copied straight from the picture's pixels; the
+// mirrored window of a symmetric picture is SDL's own copy. Plain, tinted and fading, at whole and
+// fractional places (the copy lands where SDL puts it), partly off the screen.
+TEST(OpaqueInterior, AWindowOfAPictureLeavesTheSamePixelsAsSdlsCopy) {
+    const int w = 64, h = 30;
+    auto window = Window::Offscreen(w + 20, h + 20);
+    ASSERT_TRUE(window);
+    SpriteRegistry sprites;
+    SpriteImage picture = Picture(w, h, [](int x, int y) { return uint8_t((x * 37 + y * 11) % 256); });
+    for (int y = 0; y < h; ++y)
+        for (int x = w / 2; x < w; ++x) {
+            uint8_t* to = &picture.rgba[(size_t(y) * w + x) * 4];
+            std::copy_n(&picture.rgba[(size_t(y) * w + (w - 1 - x)) * 4], 4, to);
+        }
+    SpriteId id = sprites.Add("test_window", picture);
+    Renderer renderer(window->Sdl(), sprites);
+    auto draw = [&](bool mirrored, Color tint, Vec2 at) {
+        DrawList list;
+        for (int i = 0; i < 17; ++i) list.AddRect({float(i * 5), 0, 3, float(h + 20)}, {i % 2 ? 1.f : 0.f, .3f, i / 17.f, i % 3 ? 1.f : .5f});
+        eng::Sprite s{id, {at.x, at.y, w / 2.f, float(h)}, tint, false, 1, mirrored};
+        s.uv = {.25f, 0, .5f, 1};
+        list.Add(s);
+        renderer.BeginFrame(Color::Black());
+        renderer.Draw(list);
+        std::vector<uint8_t> px(size_t(w + 20) * (h + 20) * 4);
+        EXPECT_TRUE(renderer.ReadPixels(0, 0, w + 20, h + 20, px.data()));
+        renderer.EndFrame(false);
+        return px;
+    };
+    for (Color tint : {Color::White(), Color(.4f, 1, .7f, 1), Color(1, 1, 1, .3f)})
+        for (Vec2 at : {Vec2{10, 10}, Vec2{-7.25f, 3.5f}, Vec2{30.4f, 25}}) {
+            auto direct = draw(false, tint, at), sdls = draw(true, tint, at);
+            EXPECT_EQ(direct, sdls) << "tint " << tint.r << "," << tint.a << " at " << at.x << "," << at.y;
+        }
 }
 
 TEST(PngFile, WritesEveryPixelAsItStands) {
