@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <cstdio>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -89,7 +90,9 @@ public:
             stop_ = true;
         }
         arrived_.notify_one();
+        folding_.notify_one();
         thread_.join();
+        folder_.join();
     }
 
     // Runs the statement in the writer's next transaction; returns once that is committed.
@@ -116,10 +119,47 @@ private:
         std::binary_semaphore answered{0};
     };
     static constexpr size_t kMostInOneCommit = 256;
+    static constexpr int kFoldAtPages = 1000;  // SQLite's own default for folding the log back
 
     Writer(const std::string& file, std::shared_ptr<std::mutex> turn)
-        : turn_(std::move(turn)), conn_(file, /*ownsWriteTurn*/ true) {
+        : file_(file), turn_(std::move(turn)), conn_(file, /*ownsWriteTurn*/ true) {
+        // The write-ahead log is folded back into the file on a thread of its own, so the writer
+        // (and every caller waiting on it) never waits out a fold's syncs.
+        sqlite3_wal_hook(conn_.handle(), &Writer::Logged, this);
         thread_ = std::thread([this] { Serve(); });
+        folder_ = std::thread([this] { Fold(); });
+    }
+
+    static int Logged(void* self, sqlite3*, const char*, int pages) {
+        if (pages >= kFoldAtPages) {
+            auto* w = static_cast<Writer*>(self);
+            {
+                std::lock_guard lock(w->mutex_);
+                w->fold_ = true;
+            }
+            w->folding_.notify_one();
+        }
+        return SQLITE_OK;
+    }
+
+    void Fold() {
+        std::unique_ptr<SqliteConnection> c;
+        for (;;) {
+            {
+                std::unique_lock lock(mutex_);
+                folding_.wait(lock, [this] { return stop_ || fold_; });
+                if (stop_) return;
+                fold_ = false;
+            }
+            // Passive: it copies what no reader still needs and never holds up a writer.
+            try {
+                if (!c) c = std::make_unique<SqliteConnection>(file_, /*ownsWriteTurn*/ true);
+                c->Run("PRAGMA wal_checkpoint(PASSIVE)", {});
+            } catch (const SqlError& e) {
+                std::fprintf(stderr, "wordvesko-cloud: folding the log of %s failed: %s\n", file_.c_str(), e.what());
+                c.reset();
+            }
+        }
     }
 
     void Serve() {
@@ -203,13 +243,14 @@ private:
         }
     }
 
+    std::string file_;
     std::shared_ptr<std::mutex> turn_;
     SqliteConnection conn_;
     std::mutex mutex_;
-    std::condition_variable arrived_;
+    std::condition_variable arrived_, folding_;
     std::deque<Job*> queue_;
-    bool stop_ = false;
-    std::thread thread_;
+    bool stop_ = false, fold_ = false;
+    std::thread thread_, folder_;
 };
 
 // This process's writers of one file take turns here rather than in the busy handler's sleeps
