@@ -314,6 +314,14 @@ struct PrefStore::Impl {
             Log::Warning(std::string("[PrefStore] the log could not be folded into the store: ") + sqlite3_errmsg(db));
     }
 
+    // Makes what the log holds durable without folding it.
+    void SyncLog() {
+        sqlite3_file* log = nullptr;
+        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || !log ||
+            !log->pMethods || log->pMethods->xSync(log, SQLITE_SYNC_NORMAL) != SQLITE_OK)
+            Log::Warning("[PrefStore] the log could not be synced at close");
+    }
+
     bool WriteChanges(std::string& err) {
         auto bindKey = [](sqlite3_stmt* st, const std::string& key) {
             return sqlite3_bind_text(st, 1, key.data(), int(key.size()), SQLITE_STATIC);
@@ -425,8 +433,14 @@ void PrefStore::Close() {
     if (!s.db) return;
     // The last save waits longer for another process's lock; closing folds the log back.
     sqlite3_busy_timeout(s.db, Impl::kCloseWaitMs);
+    // The fold syncs the log before it copies it into the file, so the last commit needs no
+    // syncs of its own: two flushes of the disk fewer at every quit. Should another process's
+    // reader keep the fold out, the log is synced here instead, and the save is as durable.
+    std::string err;
+    const bool unsynced = s.Exec("PRAGMA synchronous=NORMAL", err);
     if (!s.SaveNow(true) && !s.dirty.empty())
         Log::Error("[PrefStore] " + std::to_string(s.dirty.size()) + " changes could not be saved at close");
+    if (unsynced && s.unfolded) s.SyncLog();
     s.CloseDb();
     s.file.clear();
 }

@@ -199,6 +199,11 @@ std::string Encrypt(std::string_view utf8Text, const std::string& password) {
 
 Deciphered Decrypt(std::string_view stored, const std::string& password) { return DecryptWith(stored, nullptr, password); }
 
+void Preload() {
+    Aes();
+    Password("", 0);
+}
+
 void ClearCache() {
     KeyStates().clear();
     eng::PrefStore::Instance().DropNotes();

@@ -39,6 +39,9 @@ struct Deciphered {
     const char* error = nullptr;      // why it failed; never holds any part of the value
 };
 Deciphered Decrypt(std::string_view stored, const std::string& password);
+// Loads the crypto library's algorithms (their first fetch loads its provider and settings);
+// safe on any thread, so start-up can have it done on one before the first read.
+void Preload();
 // One derived key per password for the life of the process.
 void ClearCache();
 size_t CacheSize();

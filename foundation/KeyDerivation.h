@@ -18,6 +18,9 @@ struct DerivedKey {
 
 // The key of a password, over the given derivation salt. The reference stays valid until Clear().
 const DerivedKey& Get(const std::string& password, const std::string& salt);
+// The derivation itself, not kept; `extensions` false keeps to the portable code even where the
+// CPU's SHA instructions would be used.
+DerivedKey DeriveNow(const std::string& password, const std::string& salt, bool extensions = true);
 // Derives these passwords' keys on the worker threads, in this order, unless already known.
 void Prefetch(const std::vector<std::string>& passwords, const std::string& salt);
 // Waits for the work under way, drops the queue and every key (a salt changed; tests).

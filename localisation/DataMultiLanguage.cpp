@@ -1,8 +1,10 @@
 #include "localisation/DataMultiLanguage.h"
 
+#include <future>
 #include <memory>
 #include <unordered_map>
 
+#include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "localisation/TextTable.h"
@@ -43,7 +45,7 @@ std::unique_ptr<Table> Build(std::string_view content, std::string_view source) 
         DataMultiLanguage::Row row;
         auto& cells = parsed.cells[r];
         for (int c = 0; c < DataMultiLanguage::COLUMNS; ++c)
-            if (c < cols) row[size_t(c)] = cells[size_t(c)];
+            if (c < cols) row[size_t(c)] = std::move(cells[size_t(c)]);
         // A broken cell shows the English text rather than nothing.
         for (int c = 1; c < DataMultiLanguage::COLUMNS; ++c)
             if (row[size_t(c)].empty()) {
@@ -53,19 +55,35 @@ std::unique_ptr<Table> Build(std::string_view content, std::string_view source) 
                 row[size_t(c)] = row[0];
             }
         t->index.emplace(parsed.keys[r], int(t->rows.size()));
-        t->keys.push_back(parsed.keys[r]);
+        t->keys.push_back(std::move(parsed.keys[r]));
         t->rows.push_back(std::move(row));
     }
     return t;
 }
 
+// The shipped table, read from the asset folders alone (providers serve other paths), so a
+// thread may load it while the main thread registers them.
+std::unique_ptr<Table> LoadShipped() {
+    auto file = eng::Resources::FindFile(DataMultiLanguage::RESOURCE_PATH);
+    auto content = file ? eng::Files::ReadFile(*file) : std::nullopt;
+    if (!content) eng::Log::Error("[Language] the UI text table is missing; texts show their keys");
+    return Build(content ? *content : std::string_view(), DataMultiLanguage::RESOURCE_PATH);
+}
+
+// A load begun by Preload and not yet taken.
+std::future<std::unique_ptr<Table>>& Pending() {
+    static std::future<std::unique_ptr<Table>> f;
+    return f;
+}
+
+void TakePending() {
+    if (Pending().valid()) Current() = Pending().get();
+}
+
 Table& Loaded() {
     auto& t = Current();
-    if (!t) {
-        auto content = eng::Resources::Load(DataMultiLanguage::RESOURCE_PATH);
-        if (!content) eng::Log::Error("[Language] the UI text table is missing; texts show their keys");
-        t = Build(content ? *content : std::string_view(), DataMultiLanguage::RESOURCE_PATH);
-    }
+    if (!t) TakePending();
+    if (!t) t = LoadShipped();
     return *t;
 }
 
@@ -108,9 +126,17 @@ bool DataMultiLanguage::IsAnyCell(std::string_view key, std::string_view text) {
     return false;
 }
 
+void DataMultiLanguage::Preload() {
+    if (!Current() && !Pending().valid()) Pending() = std::async(std::launch::async, LoadShipped);
+}
+
 bool DataMultiLanguage::LoadFromText(std::string_view content, std::string_view source) {
+    TakePending();
     Current() = Build(content, source);
     return !Current()->rows.empty();
 }
 
-void DataMultiLanguage::ResetForTests() { Current().reset(); }
+void DataMultiLanguage::ResetForTests() {
+    TakePending();
+    Current().reset();
+}

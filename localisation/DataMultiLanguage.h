@@ -1,6 +1,6 @@
 // The fixed table of UI texts: every row a key with six language columns (English, French,
 // German, Spanish, Portuguese, Japanese), indexed with the language id of LanguageControl.
-// Loaded once, on the first read, from the shipped asset; it never changes afterwards.
+// Loaded once, at the first read or ahead on a thread, from the shipped asset; it never changes afterwards.
 #pragma once
 #include <array>
 #include <string>
@@ -28,6 +28,8 @@ public:
     // True when `text` equals any of the row's six cells.
     static bool IsAnyCell(std::string_view key, std::string_view text);
 
+    // Starts loading the shipped table on a thread; the first read waits for it.
+    static void Preload();
     // Replaces the table with the given file content (tests, tools). False when it held no row.
     static bool LoadFromText(std::string_view content, std::string_view source);
     // Forgets the table; the next read loads the shipped asset again.

@@ -66,6 +66,10 @@ TEST(KeyDerivation, KeysAreTheLibrarysPbkdf2) {
         const auto& got = KeyDerivation::Get(c.password, c.salt);
         EXPECT_TRUE(std::equal(got.key.begin(), got.key.end(), want));
         EXPECT_TRUE(std::equal(got.iv.begin(), got.iv.end(), want + 32));
+        // Where the CPU's SHA instructions are used, the portable code must agree too.
+        const auto portable = KeyDerivation::DeriveNow(c.password, c.salt, false);
+        EXPECT_TRUE(std::equal(portable.key.begin(), portable.key.end(), want));
+        EXPECT_TRUE(std::equal(portable.iv.begin(), portable.iv.end(), want + 32));
         KeyDerivation::Clear();  // the next case may reuse a password with another salt
     }
 }
