@@ -104,8 +104,10 @@ void BM_FullScreenCopy(benchmark::State& state) {
     SDL_Texture* tex = SDL_CreateTexture(window->Sdl(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kW, kH);
     SDL_UpdateTexture(tex, nullptr, pixels.data(), kW * 4);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    const eng::DrawList nothing;
     for (auto _ : state) {
         renderer.BeginFrame(eng::Color::Black());
+        renderer.Draw(nothing);  // the clear lands here, at the frame's first drawing
         SDL_RenderCopy(window->Sdl(), tex, nullptr, nullptr);
         renderer.EndFrame();
     }

@@ -161,10 +161,21 @@ void Renderer::BeginFrame(Color clear) {
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     SDL_Color c = ToSdl(clear);
     SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
+    pendingClear_ = (uint32_t{c.r} << 24) | (uint32_t{c.g} << 16) | (uint32_t{c.b} << 8) | c.a;
+    // Offscreen, the clear waits for the frame's first drawing: a picture over the whole screen makes it needless.
+    if (!direct_) ApplyClear();
+}
+
+void Renderer::ApplyClear() {
+    if (!pendingClear_) return;
+    const uint32_t c = *pendingClear_;
+    pendingClear_.reset();
+    SDL_SetRenderDrawColor(sdl_, Uint8(c >> 24), Uint8(c >> 16), Uint8(c >> 8), Uint8(c));
     SDL_RenderClear(sdl_);
 }
 
 void Renderer::EndFrame(bool present) {
+    ApplyClear();
     Flush();
     if (present) SDL_RenderPresent(sdl_);
     texts_.EndFrame();
@@ -229,6 +240,8 @@ void Renderer::Draw(const DrawList& list) {
     // What an opaque picture over the whole screen covers later in the frame is not drawn at all.
     size_t first = order.size();
     while (first > 0 && !CoversScreen(cmds[order[first - 1]])) --first;
+    if (first > 0) pendingClear_.reset();
+    ApplyClear();
     for (size_t k = first > 0 ? first - 1 : 0; k < order.size(); ++k) DrawOne(cmds[order[k]]);
     Flush();
     SetClip(std::nullopt);
@@ -1208,6 +1221,7 @@ void Renderer::DrawParticles(const Affine& xf, const Particles& ps) {
 }
 
 bool Renderer::SaveScreenshot(const std::string& path) {
+    ApplyClear();
     Flush();
     Vec2 size = OutputSize();
     int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
@@ -1229,6 +1243,7 @@ bool Renderer::SaveScreenshot(const std::string& path) {
 }
 
 bool Renderer::ReadPixels(int x, int y, int w, int h, uint8_t* rgba) {
+    ApplyClear();
     Flush();
     SDL_Rect r{x, y, w, h};
     if (SDL_RenderReadPixels(sdl_, &r, SDL_PIXELFORMAT_RGBA32, rgba, w * 4) == 0) return true;
@@ -1237,6 +1252,7 @@ bool Renderer::ReadPixels(int x, int y, int w, int h, uint8_t* rgba) {
 }
 
 Color Renderer::ReadPixel(int x, int y) {
+    ApplyClear();
     Flush();
     uint8_t px[4] = {0, 0, 0, 0};
     SDL_Rect r{x, y, 1, 1};

@@ -65,6 +65,9 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
+    // Offscreen, the clear itself waits for the frame's first Draw (or EndFrame, or a read-back),
+    // and is left out when that Draw starts with a picture over the whole screen: anything drawn
+    // with SDL directly goes after a Draw.
     void BeginFrame(Color clear = Color::Black());
     void Draw(const DrawList& list);
     // Presents (unless told not to) and ages the text cache.
@@ -93,6 +96,8 @@ public:
 private:
     struct Batch;
     void DrawOne(const eng::DrawCommand& cmd);
+    // The frame's clear, if it still waits (see BeginFrame).
+    void ApplyClear();
     void SetClip(const std::optional<Rect>& clip);
     void Flush();
     // The sprite's texture (or its grey-toned twin); the placeholder's for an unknown id.
@@ -214,7 +219,8 @@ private:
     };
     std::unordered_map<SlicedKey, Resized, SlicedKeyHash> sliced_;
     size_t resizedBytes_ = 0;  // resized and sliced copies together
-    SDL_Surface* stretch_ = nullptr;  // scratch for copies resized smoothly before they are blended
+    SDL_Surface* stretch_ = nullptr;
+    std::optional<uint32_t> pendingClear_;  // R, G, B, A from the high byte down  // scratch for copies resized smoothly before they are blended
     struct Uniform {
         uint32_t version = 0;
         bool known = false;
