@@ -132,7 +132,9 @@ public:
         if (window_ && !window_->IsOffscreen()) eng::Placement::Save(eng::Placement::DefaultFile(), window_->Placement());
         renderer_.reset();
         window_.reset();
-        SDL_Quit();
+        // A sound device left open for the process's end stays so (see Audio::ShutdownForExit).
+        if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_WasInit(0) & ~Uint32(SDL_INIT_AUDIO));
+        else SDL_Quit();
     }
 
 private:

@@ -215,10 +215,11 @@ int RunApp(const AppOptions& o, const std::function<void()>& registerScenes, con
     if (!o.screenshot.empty() && b.screenshot) b.screenshot(o.screenshot);
     if (shots) shots.Take();
     engine.SendQuit();
-    // No worker may finish into a world that is going away, and the sound device closes before SDL.
+    // No worker may finish into a world that is going away, and no sound plays on into it; the
+    // sound device itself is left for the process's end (closing it waits out its buffer).
     Web::CancelAll();
     MainThread::WaitForTasks();
-    Audio::Shutdown();
+    Audio::ShutdownForExit();
     PrefStore::Close();
     DataFolder::Release();
     if (g_stopSignal) Log::Info("[App] quit on signal " + std::to_string(int(g_stopSignal)) + ", progress saved");
