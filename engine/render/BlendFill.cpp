@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -57,9 +58,7 @@ void BlendFill(SDL_Surface* s, int x, int y, int w, int h, uint8_t r, uint8_t g,
 namespace {
 // v / 255 rounded down, exact for v <= 65535 (as C's integer division, which SDL's copies use).
 inline uint32_t Div255(uint32_t v) { return (v * 0x8081u) >> 23; }
-}  // namespace
 
-namespace {
 // An untinted blended copy, as SDL's x86 copy of a picture with its own alpha: a clear pixel
 // leaves the screen, an opaque one replaces it, and for 0 < A < 255 each colour channel is
 // (src * A >> 8) + (dst * (255 - A) >> 8), the alpha (A * 255 >> 8) + (dst alpha * (255 - A) >> 8).
@@ -106,33 +105,12 @@ void PlainRow(uint32_t* row, const uint32_t* src, int n) {
 #endif
     for (; i < n; ++i) row[i] = PlainBlend(src[i], row[i]);
 }
-}  // namespace
 
-void ModulatedCopy(SDL_Surface* s, const PixelClip& clip, const uint32_t* pixels, int pitch, int sx, int sy, int w,
-                   int h, int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a, bool blend) {
-    if (!s || !pixels || w <= 0 || h <= 0) return;
-    int x0 = std::max({x, clip.x, 0}), y0 = std::max({y, clip.y, 0});
-    int x1 = std::min({x + w, clip.x + clip.w, s->w}), y1 = std::min({y + h, clip.y + clip.h, s->h});
-    if (x1 <= x0 || y1 <= y0) return;
-    auto rowAt = [&](int yy) {
-        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + yy * s->pitch) + x0;
-    };
-    auto srcAt = [&](int yy) {
-        return reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(pixels) +
-                                                 static_cast<size_t>(sy + yy - y) * pitch) +
-               (sx + x0 - x);
-    };
-    if (r == 255 && g == 255 && b == 255 && a == 255) {  // SDL's plain copy: a row copy, or its own blend
-        if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-        for (int yy = y0; yy < y1; ++yy) {
-            if (blend) PlainRow(rowAt(yy), srcAt(yy), x1 - x0);
-            else std::memcpy(rowAt(yy), srcAt(yy), static_cast<size_t>(x1 - x0) * 4);
-        }
-        if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-        return;
-    }
-    // Per pixel, as SDL: each channel c = src * mod / 255 (alpha A likewise); blended,
-    // out = c * A / 255 + dst * (255 - A) / 255, alpha out = A + dst alpha * (255 - A) / 255.
+// One row of a tinted copy, as SDL's copies with a colour or alpha modulation (and its resized
+// copies, with or without): each channel c = src * mod / 255 (alpha A likewise); blended,
+// out = c * A / 255 + dst * (255 - A) / 255, alpha out = A + dst alpha * (255 - A) / 255.
+void ModulatedRow(uint32_t* row, const uint32_t* src, int n, uint8_t r, uint8_t g, uint8_t b, uint8_t a, bool blend) {
+    int i = 0;
     auto one = [&](uint32_t p, uint32_t d) {
         const uint32_t A = Div255((p >> 24) * a);
         const uint32_t cr = Div255(((p >> 16) & 0xFF) * r), cg = Div255(((p >> 8) & 0xFF) * g), cb = Div255((p & 0xFF) * b);
@@ -160,25 +138,69 @@ void ModulatedCopy(SDL_Surface* s, const PixelClip& clip, const uint32_t* pixels
         __m128i inv = _mm_sub_epi16(full, A);
         return _mm_add_epi16(div255(_mm_mullo_epi16(c, mul)), div255(_mm_mullo_epi16(d16, inv)));
     };
+    for (; i + 4 <= n; i += 4) {
+        __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        // Wholly transparent source pixels leave the screen as it is.
+        if (blend && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(p, 24), zero)) == 0xFFFF) continue;
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+        __m128i lo = two(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(d, zero));
+        __m128i hi = two(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_packus_epi16(lo, hi));
+    }
 #endif
-    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-    const int n = x1 - x0;
-    for (int yy = y0; yy < y1; ++yy) {
-        uint32_t* row = rowAt(yy);
-        const uint32_t* src = srcAt(yy);
-        int i = 0;
-#if defined(__SSE2__)
-        for (; i + 4 <= n; i += 4) {
-            __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-            // Wholly transparent source pixels leave the screen as it is.
-            if (blend && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(p, 24), zero)) == 0xFFFF) continue;
-            __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
-            __m128i lo = two(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(d, zero));
-            __m128i hi = two(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(d, zero));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_packus_epi16(lo, hi));
+    for (; i < n; ++i) row[i] = one(src[i], row[i]);
+}
+}  // namespace
+
+void ModulatedCopy(SDL_Surface* s, const PixelClip& clip, const uint32_t* pixels, int pitch, int sx, int sy, int w,
+                   int h, int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a, bool blend) {
+    if (!s || !pixels || w <= 0 || h <= 0) return;
+    int x0 = std::max({x, clip.x, 0}), y0 = std::max({y, clip.y, 0});
+    int x1 = std::min({x + w, clip.x + clip.w, s->w}), y1 = std::min({y + h, clip.y + clip.h, s->h});
+    if (x1 <= x0 || y1 <= y0) return;
+    auto rowAt = [&](int yy) {
+        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + yy * s->pitch) + x0;
+    };
+    auto srcAt = [&](int yy) {
+        return reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(pixels) +
+                                                 static_cast<size_t>(sy + yy - y) * pitch) +
+               (sx + x0 - x);
+    };
+    if (r == 255 && g == 255 && b == 255 && a == 255) {  // SDL's plain copy: a row copy, or its own blend
+        if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+        for (int yy = y0; yy < y1; ++yy) {
+            if (blend) PlainRow(rowAt(yy), srcAt(yy), x1 - x0);
+            else std::memcpy(rowAt(yy), srcAt(yy), static_cast<size_t>(x1 - x0) * 4);
         }
-#endif
-        for (; i < n; ++i) row[i] = one(src[i], row[i]);
+        if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+        return;
+    }
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    for (int yy = y0; yy < y1; ++yy) ModulatedRow(rowAt(yy), srcAt(yy), x1 - x0, r, g, b, a, blend);
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+}
+
+void ScaledCopy(SDL_Surface* s, const uint32_t* pixels, int pitch, int sx, int sy, int sw, int sh, int x, int y, int w,
+                int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    if (!s || !pixels || sw <= 0 || sh <= 0 || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > s->w || y + h > s->h) return;
+    // SDL's nearest sampling: 16.16 steps from half a step in, the same columns on every row.
+    const uint32_t stepX = (static_cast<uint32_t>(sw) << 16) / static_cast<uint32_t>(w);
+    const uint32_t stepY = (static_cast<uint32_t>(sh) << 16) / static_cast<uint32_t>(h);
+    std::vector<int> columns(static_cast<size_t>(w));
+    for (uint32_t i = 0, pos = stepX / 2; i < columns.size(); ++i, pos += stepX) columns[i] = sx + static_cast<int>(pos >> 16);
+    std::vector<uint32_t> line(static_cast<size_t>(w));
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    int lineOf = -1;
+    for (uint32_t j = 0, pos = stepY / 2; j < static_cast<uint32_t>(h); ++j, pos += stepY) {
+        const int from = sy + static_cast<int>(pos >> 16);
+        if (from != lineOf) {
+            const auto* src = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(pixels) +
+                                                                static_cast<size_t>(from) * pitch);
+            for (size_t i = 0; i < line.size(); ++i) line[i] = src[columns[i]];
+            lineOf = from;
+        }
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + (y + static_cast<int>(j)) * s->pitch) + x;
+        ModulatedRow(row, line.data(), w, r, g, b, a, true);
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
 }

@@ -33,4 +33,12 @@ struct PixelClip {
 void ModulatedCopy(SDL_Surface* surface, const PixelClip& clip, const uint32_t* pixels, int pitch, int sx, int sy, int w,
                    int h, int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a, bool blend);
 
+// Source rectangle (sx, sy, sw, sh) resized to (x, y, w, h) by nearest sampling and blended over
+// what is there, each source channel scaled by (r, g, b, a) / 255 (all 255: none): the same pixels
+// as SDL's resized software copy of a texture drawn with nearest sampling. The whole of the
+// destination must lie on the surface and inside any clip (SDL clips a resized copy by its own
+// rounding); nothing is drawn otherwise.
+void ScaledCopy(SDL_Surface* surface, const uint32_t* pixels, int pitch, int sx, int sy, int sw, int sh, int x, int y,
+                int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+
 }  // namespace eng

@@ -142,6 +142,7 @@ Renderer::~Renderer() {
         if (d.texture) SDL_DestroyTexture(d.texture);
     for (auto& [k, d] : sliced_)
         if (d.texture) SDL_DestroyTexture(d.texture);
+    if (stretch_) SDL_FreeSurface(stretch_);
 }
 
 Vec2 Renderer::OutputSize() const {
@@ -224,9 +225,37 @@ void Renderer::Draw(const DrawList& list) {
         else if (const auto* f = std::get_if<FilledImage>(&cmd.payload)) note(f->sprite);
     }
     if (pending.size() > 1) sprites_.Prepare(pending);
-    for (size_t i : list.SortedOrder()) DrawOne(cmds[i]);
+    const std::vector<size_t> order = list.SortedOrder();
+    // What an opaque picture over the whole screen covers later in the frame is not drawn at all.
+    size_t first = order.size();
+    while (first > 0 && !CoversScreen(cmds[order[first - 1]])) --first;
+    for (size_t k = first > 0 ? first - 1 : 0; k < order.size(); ++k) DrawOne(cmds[order[k]]);
     Flush();
     SetClip(std::nullopt);
+}
+
+bool Renderer::CoversScreen(const eng::DrawCommand& cmd) {
+    // Only a copy that goes the way DrawSprite sends it to CopySplit at the picture's own size,
+    // with an opaque tint: its opaque middle then replaces every pixel it lies over.
+    if (!direct_ || cmd.clip) return false;
+    const auto* s = std::get_if<eng::Sprite>(&cmd.payload);
+    if (!s || s->sliced || s->flipX || s->flipY || s->greyscale > 0 || ToSdl(s->tint).a < 255) return false;
+    if (s->uv.x != 0 || s->uv.y != 0 || s->uv.w != 1 || s->uv.h != 1) return false;
+    const Affine& xf = cmd.transform;
+    if (!AxisAligned(xf) || xf.a <= 0 || xf.d <= 0) return false;
+    const SpriteInfo* info = sprites_.Peek(s->sprite);
+    if (!info) return false;
+    const int tw = info->image.width, th = info->image.height;
+    const Vec2 p0 = xf.Apply(s->rect.Min()), p1 = xf.Apply(s->rect.Max());
+    const float x0 = std::round(p0.x), y0 = std::round(p0.y);
+    // Not resized (BlitResized's measure) and unscaled (CopyUnscaled's), and large enough.
+    if (std::lround(p1.x - p0.x) != tw || std::lround(p1.y - p0.y) != th) return false;
+    if (std::round(p1.x) - x0 != static_cast<float>(tw) || std::round(p1.y) - y0 != static_cast<float>(th)) return false;
+    if (x0 > 0 || y0 > 0 || x0 + tw < direct_->w || y0 + th < direct_->h) return false;
+    if (UniformColour(s->sprite, *info) || !TextureOf(s->sprite)) return false;
+    const PixelRect& o = textures_[static_cast<size_t>(s->sprite)].opaque;
+    const int x = static_cast<int>(x0) + o.x, y = static_cast<int>(y0) + o.y;
+    return !o.Empty() && x <= 0 && y <= 0 && x + o.w >= direct_->w && y + o.h >= direct_->h;
 }
 
 void Renderer::SetClip(const std::optional<Rect>& clip) {
@@ -419,19 +448,55 @@ bool Renderer::DirectSplit(SDL_Texture* tex, int tw, int th, const PixelRect& o,
     return true;
 }
 
+const SDL_Surface* Renderer::StretchLinear(const DirectSource& d, const SDL_Rect& from, int w, int h) {
+    if (!stretch_ || stretch_->w < w || stretch_->h < h) {
+        if (stretch_) SDL_FreeSurface(stretch_);
+        stretch_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(w, stretch_ ? stretch_->w : 0),
+                                                  std::max(h, stretch_ ? stretch_->h : 0), 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!stretch_) return nullptr;
+    }
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(d.pixels), d.width, d.height, 32,
+                                                              d.pitch, SDL_PIXELFORMAT_ARGB8888);
+    if (!picture) return nullptr;
+    SDL_Rect to{0, 0, w, h};
+    const bool ok = SDL_SoftStretchLinear(picture, &from, stretch_, &to) == 0;
+    SDL_FreeSurface(picture);
+    return ok ? stretch_ : nullptr;
+}
+
 bool Renderer::BlitDirect(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color c) {
     DirectSource d;
     if (!LockDirect(tex, c, d)) return false;
     // As SDL's copy: the source rect clipped to the picture, the screen rect cut to whole pixels.
     const SDL_Rect whole{0, 0, d.width, d.height};
     SDL_Rect s = src;
-    const bool unscaled = SDL_IntersectRect(&s, &whole, &s) && static_cast<int>(dst.w) == s.w &&
-                          static_cast<int>(dst.h) == s.h;
-    if (unscaled)
-        ModulatedCopy(direct_, d.clip, d.pixels, d.pitch, s.x, s.y, s.w, s.h, static_cast<int>(dst.x),
-                      static_cast<int>(dst.y), c.r, c.g, c.b, c.a, true);
+    const int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y), w = static_cast<int>(dst.w),
+              h = static_cast<int>(dst.h);
+    bool drawn = false;
+    SDL_ScaleMode mode = SDL_ScaleModeLinear;
+    if (!SDL_IntersectRect(&s, &whole, &s)) {
+        // SDL's own copy draws nothing either
+    } else if (w == s.w && h == s.h) {
+        ModulatedCopy(direct_, d.clip, d.pixels, d.pitch, s.x, s.y, s.w, s.h, x, y, c.r, c.g, c.b, c.a, true);
+        drawn = true;
+    } else if (w > 0 && h > 0 && SDL_GetTextureScaleMode(tex, &mode) == 0 && x >= std::max(d.clip.x, 0) &&
+               y >= std::max(d.clip.y, 0) && x + w <= std::min(d.clip.x + d.clip.w, direct_->w) &&
+               y + h <= std::min(d.clip.y + d.clip.h, direct_->h)) {
+        // Resized and wholly inside the clip (SDL's clipping of a resized copy rounds its own way,
+        // so a clipped one stays SDL's).
+        if (mode == SDL_ScaleModeNearest) {
+            ScaledCopy(direct_, d.pixels, d.pitch, s.x, s.y, s.w, s.h, x, y, w, h, c.r, c.g, c.b, c.a);
+            drawn = true;
+        } else if (const SDL_Surface* stretched = StretchLinear(d, s, w, h)) {
+            // SDL resizes such a copy smoothly into a picture of its own first, then copies that
+            // one at its size: the same two steps, the second one here.
+            ModulatedCopy(direct_, d.clip, static_cast<const uint32_t*>(stretched->pixels), stretched->pitch, 0, 0, w, h, x,
+                          y, c.r, c.g, c.b, c.a, true);
+            drawn = true;
+        }
+    }
     SDL_UnlockTexture(tex);
-    return unscaled;
+    return drawn;
 }
 
 void Renderer::CopySplit(SDL_Texture* tex, int tw, int th, const PixelRect& o, int x, int y, Color tint) {

@@ -108,6 +108,9 @@ private:
     // An unscaled copy of a whole texture with its top left at whole pixel (x, y): its opaque
     // middle without blending when the tint is opaque, the rim around it blended.
     void CopySplit(SDL_Texture* tex, int width, int height, const PixelRect& opaque, int x, int y, Color tint);
+    // Whether the command copies an opaque picture over the whole offscreen surface, so nothing
+    // drawn before it shows.
+    bool CoversScreen(const eng::DrawCommand& cmd);
     // A readable texture's pixels, locked, for a copy drawn here into the offscreen surface with
     // SDL's own arithmetic, and the clip the copy keeps to; false (nothing locked) when SDL's own
     // copy is the one to take. The caller unlocks the texture.
@@ -120,8 +123,12 @@ private:
     // CopySplit drawn here from the texture's pixels; false (nothing drawn) when SDL's copy is the
     // one to take.
     bool DirectSplit(SDL_Texture* tex, int width, int height, const PixelRect& opaque, int x, int y, SDL_Color tint);
-    // Blit's copy of src to dst drawn here when SDL's would be unscaled; false (nothing drawn) else.
+    // Blit's copy of src to dst drawn here when SDL's would be unscaled, or resized and unclipped;
+    // false (nothing drawn) else.
     bool BlitDirect(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color tint);
+    // The window `from` of a locked picture resized smoothly to w x h by SDL, at the top left of a
+    // scratch surface kept for it; nullptr when that fails.
+    const SDL_Surface* StretchLinear(const DirectSource& d, const SDL_Rect& from, int w, int h);
     // A whole texture drawn at exactly its own size by an axis-aligned transform, as CopySplit;
     // false (nothing drawn) for any other case.
     bool CopyUnscaled(SDL_Texture* tex, int width, int height, const PixelRect& opaque, const Affine& xf,
@@ -207,6 +214,7 @@ private:
     };
     std::unordered_map<SlicedKey, Resized, SlicedKeyHash> sliced_;
     size_t resizedBytes_ = 0;  // resized and sliced copies together
+    SDL_Surface* stretch_ = nullptr;  // scratch for copies resized smoothly before they are blended
     struct Uniform {
         uint32_t version = 0;
         bool known = false;

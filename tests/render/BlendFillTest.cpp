@@ -1,5 +1,5 @@
 // The direct translucent fill matches SDL's own blend, at the edges and in the SIMD body; the
-// direct tinted and plain copies match its copies exactly.
+// direct tinted, plain and resized copies match its copies exactly.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -104,6 +104,59 @@ TEST(ModulatedCopy, MatchesSdlExactly) {
         for (int i = 0; i < w * h; ++i) differ += po[i] != ps[i];
         EXPECT_EQ(differ, 0) << "tint " << int(c.r) << "," << int(c.g) << "," << int(c.b) << "," << int(c.a)
                              << (c.blend ? " blended" : " replaced") << " at " << c.x << "," << c.y;
+        SDL_DestroyTexture(tex);
+        SDL_DestroyRenderer(r);
+        SDL_FreeSurface(ours);
+        SDL_FreeSurface(sdls);
+    }
+    SDL_FreeSurface(src);
+}
+
+// A resized copy by nearest sampling is SDL's own pixel for pixel: larger, smaller and a pixel
+// short of the window it copies, plain, tinted and fading, through the SIMD body and the tail.
+TEST(ScaledCopy, MatchesSdlsNearestCopyExactly) {
+    const int sw = 29, sh = 13, w = 70, h = 40;
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(src);
+    auto* sp = static_cast<uint32_t*>(src->pixels);
+    for (int i = 0; i < sw * sh; ++i) {
+        uint32_t v = static_cast<uint32_t>(i) * 2654435761u;
+        const uint32_t alpha[] = {0, 255, v >> 24};
+        sp[i] = alpha[i % 3] << 24 | (v & 0xFFFFFFu);
+    }
+    struct Case {
+        uint8_t r, g, b, a;
+        SDL_Rect from, to;
+    } cases[] = {
+        {255, 255, 255, 255, {0, 0, sw, sh}, {3, 2, 61, 31}},
+        {255, 255, 255, 255, {4, 2, 20, 9}, {10, 5, 19, 9}},
+        {120, 200, 40, 255, {0, 0, sw, sh}, {1, 1, 17, 7}},
+        {255, 255, 255, 90, {3, 1, 25, 12}, {0, 0, 70, 40}},
+        {30, 60, 250, 170, {0, 0, sw, sh}, {40, 20, 29, 14}},
+    };
+    for (const Case& c : cases) {
+        SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* sdls = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_TRUE(ours && sdls);
+        auto* po = static_cast<uint32_t*>(ours->pixels);
+        auto* ps = static_cast<uint32_t*>(sdls->pixels);
+        for (int i = 0; i < w * h; ++i) po[i] = ps[i] = static_cast<uint32_t>(i + 3) * 2246822519u;
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(sdls);
+        ASSERT_TRUE(r);
+        SDL_Texture* tex = SDL_CreateTextureFromSurface(r, src);
+        ASSERT_TRUE(tex);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex, c.a);
+        SDL_RenderCopy(r, tex, &c.from, &c.to);
+        SDL_RenderFlush(r);
+        eng::ScaledCopy(ours, sp, src->pitch, c.from.x, c.from.y, c.from.w, c.from.h, c.to.x, c.to.y, c.to.w, c.to.h, c.r,
+                        c.g, c.b, c.a);
+        int differ = 0;
+        for (int i = 0; i < w * h; ++i) differ += po[i] != ps[i];
+        EXPECT_EQ(differ, 0) << c.from.w << "x" << c.from.h << " to " << c.to.w << "x" << c.to.h << " tint " << int(c.r) << ","
+                             << int(c.a);
         SDL_DestroyTexture(tex);
         SDL_DestroyRenderer(r);
         SDL_FreeSurface(ours);

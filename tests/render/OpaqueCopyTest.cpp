@@ -112,40 +112,118 @@ TEST(OpaqueInterior, ASplitCopyLeavesTheSamePixelsAsOneBlendedCopy) {
     }
 }
 
-// A window of a picture shown at its own size is copied straight from the picture's pixels; the
-// mirrored window of a symmetric picture is SDL's own copy. Plain, tinted and fading, at whole and
-// fractional places (the copy lands where SDL puts it), partly off the screen.
+// A window of a picture is copied straight from the picture's pixels, at its own size or resized,
+// and leaves the pixels SDL's own copy leaves: plain, tinted and fading, at whole and fractional
+// places, smaller and larger, and partly off the screen (which SDL draws).
 TEST(OpaqueInterior, AWindowOfAPictureLeavesTheSamePixelsAsSdlsCopy) {
-    const int w = 64, h = 30;
-    auto window = Window::Offscreen(w + 20, h + 20);
+    const int w = 64, h = 30, W = w + 40, H = h + 40;
+    auto window = Window::Offscreen(W, H);
     ASSERT_TRUE(window);
     SpriteRegistry sprites;
     SpriteImage picture = Picture(w, h, [](int x, int y) { return uint8_t((x * 37 + y * 11) % 256); });
-    for (int y = 0; y < h; ++y)
-        for (int x = w / 2; x < w; ++x) {
-            uint8_t* to = &picture.rgba[(size_t(y) * w + x) * 4];
-            std::copy_n(&picture.rgba[(size_t(y) * w + (w - 1 - x)) * 4], 4, to);
-        }
     SpriteId id = sprites.Add("test_window", picture);
     Renderer renderer(window->Sdl(), sprites);
-    auto draw = [&](bool mirrored, Color tint, Vec2 at) {
+    // SDL's own: the same stripes, then one copy of the window to the rect the renderer snaps to.
+    SDL_Surface* reference = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(reference);
+    SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormatFrom(picture.rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(sdl, argb);
+    ASSERT_TRUE(reference && sdl && tex);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    auto stripe = [](int i) { return Color(i % 2 ? 1.f : 0.f, .3f, i / 21.f, 1); };
+    auto to8 = [](float v) { return Uint8(std::lround(v * 255)); };
+    for (Color tint : {Color::White(), Color(.4f, 1, .7f, 1), Color(1, 1, 1, .3f)})
+        for (Rect at : {Rect{10, 10, w / 2.f, h}, Rect{30.4f, 25, w / 2.f, h}, Rect{12.5f, 7, w / 2.f - 1, h - 3.f},
+                        Rect{2, 3.5f, w * 1.5f, h * 1.2f}, Rect{-7.25f, 3.5f, w / 2.f + 5, h}}) {
+            DrawList list;
+            for (int i = 0; i < 21; ++i) list.AddRect({float(i * 5), 0, 3, float(H)}, stripe(i));
+            eng::Sprite sprite{id, at, tint};
+            sprite.uv = {.25f, 0, .5f, 1};
+            list.Add(sprite);
+            renderer.BeginFrame(Color::Black());
+            renderer.Draw(list);
+            std::vector<uint8_t> ours(size_t(W) * H * 4), sdls(ours.size());
+            EXPECT_TRUE(renderer.ReadPixels(0, 0, W, H, ours.data()));
+            renderer.EndFrame(false);
+
+            SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+            SDL_RenderClear(sdl);
+            for (int i = 0; i < 21; ++i) {
+                Color c = stripe(i);
+                SDL_SetRenderDrawColor(sdl, to8(c.r), to8(c.g), to8(c.b), 255);
+                SDL_FRect r{float(i * 5), 0, 3, float(H)};
+                SDL_RenderFillRectF(sdl, &r);
+            }
+            SDL_SetTextureColorMod(tex, to8(tint.r), to8(tint.g), to8(tint.b));
+            SDL_SetTextureAlphaMod(tex, to8(tint.a));
+            const float x0 = std::round(at.x), y0 = std::round(at.y);
+            SDL_FRect to{x0, y0, std::round(at.x + at.w) - x0, std::round(at.y + at.h) - y0};
+            SDL_Rect from{w / 4, 0, w / 2, h};
+            SDL_RenderCopyF(sdl, tex, &from, &to);
+            SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA32, sdls.data(), W * 4);
+            EXPECT_EQ(ours, sdls) << "tint " << tint.r << "," << tint.a << " at " << at.x << "," << at.y << " size " << at.w
+                                  << "x" << at.h;
+        }
+    SDL_DestroyTexture(tex);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(argb);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(reference);
+}
+
+// What an opaque picture over the whole screen hides is not drawn, and nothing else is left out:
+// a fill under each candidate shows wherever the candidate leaves any of the screen to it, as the
+// same colour cleared under the candidate alone does.
+TEST(OpaqueInterior, OnlyWhatAWholeScreenOpaquePictureHidesIsLeftOut) {
+    const int W = 100, H = 80;
+    auto window = Window::Offscreen(W, H);
+    ASSERT_TRUE(window);
+    SpriteRegistry sprites;
+    const SpriteId opaque = sprites.Add("test_cover", Picture(W, H + 20, [](int, int) { return uint8_t(255); }));
+    const SpriteId corner = sprites.Add("test_cover_corner", Picture(W, H, [](int x, int y) { return uint8_t(x == W - 1 && y == 0 ? 200 : 255); }));
+    Renderer renderer(window->Sdl(), sprites);
+    const Color under(1, 0, 1, 1);
+    struct Case {
+        const char* what;
+        SpriteId sprite;
+        Rect rect;
+        Color tint;
+        std::optional<Rect> clip;
+    } cases[] = {
+        {"covers it all", opaque, {0, -10, W, H + 20}, Color::White(), std::nullopt},
+        {"covers it all, tinted", opaque, {0, -10, W, H + 20}, {.5f, .8f, .2f, 1}, std::nullopt},
+        {"a column short", opaque, {1, -10, W, H + 20}, Color::White(), std::nullopt},
+        {"half a pixel in (rounds to one)", opaque, {.6f, -10, W, H + 20}, Color::White(), std::nullopt},
+        {"a row short", opaque, {0, 1, W, H + 20}, Color::White(), std::nullopt},
+        {"translucent tint", opaque, {0, -10, W, H + 20}, {1, 1, 1, .99f}, std::nullopt},
+        {"a translucent corner", corner, {0, 0, W, H}, Color::White(), std::nullopt},
+        {"clipped", opaque, {0, -10, W, H + 20}, Color::White(), Rect{0, 0, W - 10, H}},
+        {"drawn larger", opaque, {-1, -11, W + 2, H + 22}, Color::White(), std::nullopt},
+    };
+    auto draw = [&](const Case& c, bool withFill) {
         DrawList list;
-        for (int i = 0; i < 17; ++i) list.AddRect({float(i * 5), 0, 3, float(h + 20)}, {i % 2 ? 1.f : 0.f, .3f, i / 17.f, i % 3 ? 1.f : .5f});
-        eng::Sprite s{id, {at.x, at.y, w / 2.f, float(h)}, tint, false, 1, mirrored};
-        s.uv = {.25f, 0, .5f, 1};
-        list.Add(s);
-        renderer.BeginFrame(Color::Black());
+        if (withFill) list.AddRect({0, 0, float(W), float(H)}, under);
+        list.SetClip(c.clip);
+        list.Add(eng::Sprite{c.sprite, c.rect, c.tint});
+        list.SetClip(std::nullopt);
+        list.AddRect({10, 10, 5, 5}, {0, 1, 0, 1});  // drawn after: always shows
+        renderer.BeginFrame(withFill ? Color::Black() : under);
         renderer.Draw(list);
-        std::vector<uint8_t> px(size_t(w + 20) * (h + 20) * 4);
-        EXPECT_TRUE(renderer.ReadPixels(0, 0, w + 20, h + 20, px.data()));
+        std::vector<uint8_t> px(size_t(W) * H * 4);
+        EXPECT_TRUE(renderer.ReadPixels(0, 0, W, H, px.data()));
         renderer.EndFrame(false);
         return px;
     };
-    for (Color tint : {Color::White(), Color(.4f, 1, .7f, 1), Color(1, 1, 1, .3f)})
-        for (Vec2 at : {Vec2{10, 10}, Vec2{-7.25f, 3.5f}, Vec2{30.4f, 25}}) {
-            auto direct = draw(false, tint, at), sdls = draw(true, tint, at);
-            EXPECT_EQ(direct, sdls) << "tint " << tint.r << "," << tint.a << " at " << at.x << "," << at.y;
+    for (const Case& c : cases) {
+        draw(c, true);  // a resized copy is made at its second sighting: both below see it
+        for (int frame = 0; frame < 2; ++frame) {
+            auto drawn = draw(c, true), alone = draw(c, false);
+            EXPECT_EQ(drawn, alone) << c.what << ", frame " << frame;
         }
+    }
 }
 
 TEST(PngFile, WritesEveryPixelAsItStands) {

@@ -1,0 +1,178 @@
+// Writes over SQLite: many callers' statements share commits, yet each caller hears its own
+// outcome, and a killed service has stored every save it answered as stored.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/CloudKit.h"
+#include "common/TestWorld.h"
+#include "server/Database.h"
+
+namespace {
+using json = nlohmann::json;
+
+// wordvesko-cloud over a SQLite file, started as a process of its own so it can be killed.
+class ServiceProcess {
+public:
+    ServiceProcess(const std::filesystem::path& dir) {
+        std::string bin = std::string(WV_BINARY_DIR) + "/server/wordvesko-cloud";
+        std::string db = (dir / "cloud.db").string(), outbox = (dir / "outbox").string();
+        int out[2];
+        if (pipe(out) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            close(out[1]);
+            execl(bin.c_str(), bin.c_str(), "--listen", "127.0.0.1", "--port", "0", "--database", db.c_str(),
+                  "--outbox", outbox.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        // "wordvesko-cloud: serving http://127.0.0.1:PORT (...)"
+        std::string said;
+        char buf[256];
+        ssize_t n;
+        while (said.find('\n') == std::string::npos && (n = read(out[0], buf, sizeof buf)) > 0) said.append(buf, size_t(n));
+        close(out[0]);
+        size_t at = said.find("127.0.0.1:");
+        if (at != std::string::npos) port_ = std::atoi(said.c_str() + at + 10);
+    }
+    ~ServiceProcess() { Kill(); }
+    int Port() const { return port_; }
+    void Kill() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
+std::string SignIn(httplib::Client& http, const std::filesystem::path& outbox, const std::string& mail) {
+    auto asked = http.Post("/v1/codes", json{{"email", mail}}.dump(), "application/json");
+    if (!asked || asked->status != 202) return {};
+    json verify = {{"email", mail}, {"code", testkit::NewestMailedCode(outbox, mail)},
+                   {"request", json::parse(asked->body).value("request", "")}};
+    auto r = http.Post("/v1/sessions", verify.dump(), "application/json");
+    return r && r->status == 200 ? json::parse(r->body).value("token", "") : std::string();
+}
+
+TEST(SqliteWrites, EachCallerHearsItsOwnOutcome) {
+    auto dir = testkit::FreshDataDir("wv_sqlitewrites");
+    auto db = cloud::Database::Open((dir / "w.db").string(), 16);
+    db->Acquire()->Query("CREATE TABLE t (k TEXT PRIMARY KEY, n INTEGER NOT NULL)");
+    constexpr int kCallers = 16, kRounds = 150;
+    std::atomic<int> wrong{0}, refused{0};
+    std::vector<std::thread> callers;
+    for (int c = 0; c < kCallers; ++c)
+        callers.emplace_back([&, c] {
+            std::string mine = "counter" + std::to_string(c);
+            db->Acquire()->Query("INSERT INTO t (k, n) VALUES (?, 0)", {mine});
+            for (int64_t i = 1; i <= kRounds; ++i) {
+                // Its own counter: the row that comes back is this caller's, never a neighbour's.
+                auto rows = db->Acquire()->Query("UPDATE t SET n = n + 1 WHERE k = ? RETURNING k, n", {mine});
+                if (rows.size() != 1 || rows[0].Text(0) != mine || rows[0].Int(1) != i) ++wrong;
+                // Every third round a key that is taken: that insert alone fails.
+                std::string key = i % 3 == 0 ? mine : mine + "/" + std::to_string(i);
+                try {
+                    db->Acquire()->Query("INSERT INTO t (k, n) VALUES (?, ?)", {key, i});
+                    if (i % 3 == 0) ++wrong;
+                } catch (const cloud::SqlError&) {
+                    if (i % 3 == 0) ++refused;
+                    else ++wrong;
+                }
+            }
+        });
+    for (auto& t : callers) t.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(refused.load(), kCallers * (kRounds / 3));
+    auto c = db->Acquire();
+    EXPECT_EQ(c->Query("SELECT count(*) FROM t")[0].Int(0), kCallers * (1 + kRounds - kRounds / 3));
+    EXPECT_EQ(c->Query("SELECT sum(n) FROM t WHERE k LIKE 'counter%' AND k NOT LIKE '%/%'")[0].Int(0), kCallers * kRounds);
+
+    // A transaction a connection opens keeps its statements to itself until it ends.
+    c->Query("BEGIN");
+    c->Query("INSERT INTO t (k, n) VALUES ('undone', 1)");
+    c->Query("ROLLBACK");
+    EXPECT_TRUE(c->Query("SELECT k FROM t WHERE k = 'undone'").empty());
+    {
+        auto gone = std::move(c);
+    }
+    db.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+TEST(SqliteWrites, EverySaveAnsweredAsStoredOutlivesAKill) {
+    constexpr int kPlayers = 8;
+    // Kills at different points of the load: early (the first commits), and well into it.
+    for (int killAfter : {20, 150, 400}) {
+        SCOPED_TRACE("killed after " + std::to_string(killAfter) + " answered saves");
+        auto dir = testkit::FreshDataDir("wv_savekill");
+        std::vector<std::atomic<int64_t>> answered(kPlayers);  // each player's newest version heard back
+        std::atomic<int> saves{0};
+        std::atomic<bool> killed{false};
+        {
+            ServiceProcess service(dir);
+            ASSERT_GT(service.Port(), 0);
+            std::vector<std::string> tokens;
+            {
+                httplib::Client http("127.0.0.1", service.Port());
+                for (int p = 0; p < kPlayers; ++p)
+                    tokens.push_back(SignIn(http, dir / "outbox", "player" + std::to_string(p) + "@kill.example"));
+            }
+            for (auto& t : tokens) ASSERT_FALSE(t.empty());
+            std::vector<std::thread> players;
+            for (int p = 0; p < kPlayers; ++p)
+                players.emplace_back([&, p] {
+                    httplib::Client http("127.0.0.1", service.Port());
+                    httplib::Headers auth{{"Authorization", "Bearer " + tokens[size_t(p)]}};
+                    for (int64_t version = 0; !killed;) {
+                        json body = {{"version", version},
+                                     {"record", {{"platform", "EDITOR"}, {"level_max", version + 2}, {"gold", version + 1}}}};
+                        auto r = http.Put("/v1/release/save", auth, body.dump(), "application/json");
+                        if (!r || r->status != 200) break;
+                        version = json::parse(r->body).value("version", int64_t(0));
+                        answered[size_t(p)] = version;
+                        ++saves;
+                    }
+                });
+            while (saves < killAfter) std::this_thread::sleep_for(std::chrono::microseconds(200));
+            service.Kill();
+            killed = true;
+            for (auto& t : players) t.join();
+        }
+        auto db = cloud::Database::Open((dir / "cloud.db").string(), 1);
+        auto rows = db->Acquire()->Query(
+            "SELECT a.email, s.version, s.record FROM saves s JOIN accounts a ON a.id = s.account_id ORDER BY a.email");
+        ASSERT_EQ(rows.size(), size_t(kPlayers));
+        for (int p = 0; p < kPlayers; ++p) {
+            const auto& row = rows[size_t(p)];
+            EXPECT_EQ(row.Text(0), "player" + std::to_string(p) + "@kill.example");
+            int64_t stored = row.Int(1);
+            // The one save under way at the kill may have been stored unanswered, never more.
+            EXPECT_GE(stored, answered[size_t(p)].load()) << row.Text(0);
+            EXPECT_LE(stored, answered[size_t(p)].load() + 1) << row.Text(0);
+            EXPECT_EQ(json::parse(row.Text(2)).value("gold", int64_t(-1)), stored) << "the record is the one sent with its version";
+        }
+        db.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+}
+
+}  // namespace
