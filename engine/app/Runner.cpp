@@ -249,7 +249,7 @@ int RunApp(const AppOptions& o, const std::function<void()>& registerScenes, con
     while (!endWithScript && !limitReached()) stepFrame();
 
     if (!o.screenshot.empty() && b.screenshot && !noWindow) b.screenshot(o.screenshot);
-    if (shots) shots.Take();
+    if (shots && !noWindow) shots.Take();
     engine.SendQuit();
     // No worker may finish into a world that is going away, and no sound plays on into it; the
     // sound device itself is left for the process's end (closing it waits out its buffer).
