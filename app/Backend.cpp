@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,36 +37,26 @@ std::string WithoutTag(const std::string& message) {
 
 class SdlBackend {
 public:
+    // Starts the video system; the window itself opens in Show, before the first frame is drawn.
     bool Open(const eng::AppOptions& o) {
         headless_ = o.headless;
+        options_ = o;
         eng::Screen::SetSize(o.width, o.height);
         if (headless_) return true;
-        std::string reason;
-        std::vector<eng::LogEntry> opening;
-        {
-            // The window logs why it failed; the player gets that as one line, not several.
-            eng::LogCapture capture;
-            eng::Log::SetEcho(false);
-            if (eng::Window::StartVideo()) window_ = eng::Window::Open(WindowFor(o));
-            eng::Log::SetEcho(!o.dumpTree);
-            opening = capture.Entries();
-        }
-        // Written again once the capture has ended, so they reach the log and do not grow what is read.
-        for (auto& e : opening)
-            if (e.level >= eng::LogLevel::Error) reason = WithoutTag(e.message);
-            else eng::Log::Write(e.level, e.message);
-        if (!window_) {
-            std::fprintf(stderr, "wordvesko: cannot open a window (%s); use --headless to run without a display\n",
-                         reason.empty() ? "no display" : reason.c_str());
-            return false;
-        }
+        lastCounter_ = SDL_GetPerformanceCounter();
+        return Opening([] { return eng::Window::StartVideo(); });
+    }
+
+    bool Show() {
+        if (headless_ || window_) return true;
+        Opening([&] { return bool(window_ = eng::Window::Open(WindowFor(options_))); });
+        if (!window_) return false;
         renderer_ = std::make_unique<eng::Renderer>(window_->Sdl());
         // Links go to the system browser only from a window a player sees, never from test runs.
         std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
         if (driver != "offscreen" && driver != "dummy")
             plat::Browser::SetOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
         FollowWindowSize();
-        lastCounter_ = SDL_GetPerformanceCounter();
         return true;
     }
 
@@ -89,6 +80,7 @@ public:
 
     // The tree as it stands now, drawn again (windowed) or on an offscreen surface made on first use.
     void Screenshot(const std::string& path) {
+        if (!renderer_ && !headless_ && !Show()) return;  // a shot before the first frame was drawn
         if (!renderer_) {
             window_ = eng::Window::Offscreen(eng::Screen::width, eng::Screen::height);
             if (!window_) {
@@ -124,7 +116,15 @@ public:
             window_.reset();
             return;
         }
-        if (window_) window_->SetSize(width, height);
+        if (window_) {
+            window_->SetSize(width, height);
+            return;
+        }
+        // Before the first frame the window is not open yet: it opens at this size.
+        options_.width = width;
+        options_.height = height;
+        options_.sizeGiven = true;
+        eng::Screen::SetSize(width, height);
     }
 
     void Close() {
@@ -132,10 +132,35 @@ public:
         if (window_ && !window_->IsOffscreen()) eng::Placement::Save(eng::Placement::DefaultFile(), window_->Placement());
         renderer_.reset();
         window_.reset();
-        SDL_Quit();
+        // A sound device left open for the process's end stays so (see Audio::ShutdownForExit).
+        if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_WasInit(0) & ~Uint32(SDL_INIT_AUDIO));
+        else SDL_Quit();
     }
 
 private:
+    // Runs a step of opening the window. The window logs why it failed; the player gets that as
+    // one line, not several.
+    bool Opening(const std::function<bool()>& step) {
+        std::string reason;
+        std::vector<eng::LogEntry> opening;
+        bool ok = false;
+        {
+            eng::LogCapture capture;
+            eng::Log::SetEcho(false);
+            ok = step();
+            eng::Log::SetEcho(!options_.dumpTree);
+            opening = capture.Entries();
+        }
+        // Written again once the capture has ended, so they reach the log and do not grow what is read.
+        for (auto& e : opening)
+            if (e.level >= eng::LogLevel::Error) reason = WithoutTag(e.message);
+            else eng::Log::Write(e.level, e.message);
+        if (!ok)
+            std::fprintf(stderr, "wordvesko: cannot open a window (%s); use --headless to run without a display\n",
+                         reason.empty() ? "no display" : reason.c_str());
+        return ok;
+    }
+
     // A window without focus, or minimised, is the game sent to the background: the engine hears
     // focus and pause as a phone would report them (so the store is saved, the session clock
     // and the timers pause), and the way back in reverse.
@@ -201,6 +226,7 @@ private:
     }
 
     bool headless_ = false;
+    eng::AppOptions options_;
     bool focused_ = true, minimized_ = false, paused_ = false;
     std::unique_ptr<eng::Window> window_;
     std::unique_ptr<eng::Renderer> renderer_;
@@ -214,6 +240,7 @@ eng::RunnerBackend MakeBackend(const eng::AppOptions&) {
     auto sdl = std::make_shared<SdlBackend>();
     eng::RunnerBackend b;
     b.open = [sdl](const eng::AppOptions& o) { return sdl->Open(o); };
+    b.show = [sdl] { return sdl->Show(); };
     b.pollEvents = [sdl] { return sdl->PollEvents(); };
     b.present = [sdl] { sdl->Present(); };
     b.screenshot = [sdl](const std::string& path) { sdl->Screenshot(path); };

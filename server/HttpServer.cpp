@@ -424,13 +424,28 @@ private:
         Progress(ref);
     }
 
-    // Room for one more connection of `client`: its oldest idle one gives way when it is at its
-    // share. Behind our proxy every connection is the proxy's, which keeps its own limits.
+    // Room for one more connection of `client` when it is at its share: its oldest answered one
+    // that waits for the client to hang up gives way, else its oldest idle one. (A client that
+    // opens a connection a request leaves one such connection behind per answer.) Behind our
+    // proxy every connection is the proxy's, which keeps its own limits.
     bool Admit(const std::string& client) {
         if (core_.connections >= core_.maxConnections) return false;
         if (settings_.trustForwardedFor) return true;
+        const size_t share = size_t(std::max(1, limits_.connectionsPerClient));
         auto it = byClient_.find(client);
-        if (it == byClient_.end() || it->second.size() < size_t(std::max(1, limits_.connectionsPerClient))) return true;
+        if (it == byClient_.end() || it->second.size() < share) return true;
+        // Connections answered meanwhile may still wait in the mail: take them back first.
+        TakeBack();
+        it = byClient_.find(client);
+        if (it == byClient_.end() || it->second.size() < share) return true;
+        for (uint64_t id : it->second) {
+            Conn& c = *conns_.at(id);
+            if (c.phase == Phase::Closing) {
+                Drain(c);  // what the client sent meanwhile is read first, so closing resets nothing
+                if (auto left = conns_.find(id); left != conns_.end()) Close(*left->second);
+                return true;
+            }
+        }
         for (uint64_t id : it->second) {
             Conn& c = *conns_.at(id);
             if (c.phase == Phase::Reading && !c.parser.Started() && c.out.empty()) {
@@ -515,14 +530,24 @@ private:
     void Mail() {
         uint64_t count;
         (void)!read(wake_, &count, sizeof count);
+        // Answered connections first: until they are taken back they count against their
+        // client's share, and the new ones may be that client's next requests.
+        TakeBack();
         std::vector<std::pair<int, std::string>> arrived;
-        std::vector<Handed> done;
         {
             std::lock_guard lock(mailMutex_);
             arrived.swap(inbox_);
-            done.swap(done_);
         }
         for (auto& [fd, client] : arrived) Adopt(fd, std::move(client));
+    }
+
+    // The connections the workers have answered on, back to this loop.
+    void TakeBack() {
+        std::vector<Handed> done;
+        {
+            std::lock_guard lock(mailMutex_);
+            done.swap(done_);
+        }
         for (const Handed& h : done) {
             auto it = conns_.find(h.connection);
             if (it == conns_.end()) continue;

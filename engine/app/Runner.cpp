@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <thread>
 #include <nlohmann/json.hpp>
 
 #include "engine/Clock.h"
@@ -16,9 +17,14 @@
 #include "engine/MainThread.h"
 #include "engine/PrefStore.h"
 #include "engine/Time.h"
+#include "engine/input/Screen.h"
 #include "engine/app/DataFolder.h"
 #include "engine/app/Script.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/render/SpriteRegistry.h"
+#include "engine/ui/UiRenderer.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/audio/Audio.h"
 #include "engine/web/WebRequest.h"
 
@@ -80,6 +86,20 @@ private:
     std::function<void(const std::string&)> save_;
     int count_ = 0;
 };
+
+// Starts drawing the pixels of the pictures the frame about to be drawn shows. Only vector
+// pictures are drawn, each from its own file's text.
+std::thread DrawFirstPicturesAhead() {
+    UiSystem::Refresh();
+    DrawList list;
+    UiRenderer::BuildFrame(list);
+    std::vector<SpriteId> ids;
+    for (const auto& cmd : list.Commands()) {
+        if (const auto* s = std::get_if<Sprite>(&cmd.payload)) ids.push_back(s->sprite);
+        else if (const auto* f = std::get_if<FilledImage>(&cmd.payload)) ids.push_back(f->sprite);
+    }
+    return std::thread([ids = std::move(ids)] { SpriteRegistry::Default().Prepare(ids); });
+}
 
 }  // namespace
 
@@ -161,11 +181,27 @@ int RunApp(const AppOptions& o, const std::function<void()>& registerScenes, con
                (o.frames >= 0 && Time::frameCount >= o.frames) ||
                (o.seconds >= 0 && Time::unscaledTime >= o.seconds - kFrame * 0.5);
     };
+    // The window opens once the first frame is stepped, before it is drawn, while that frame's
+    // pictures are drawn on threads: both take a while (the graphics driver loads, the large
+    // backgrounds are rasterised), and neither touches what the other does.
+    bool windowDue = !o.headless && b.show, noWindow = false;
+    auto showWindow = [&] {
+        windowDue = false;
+        std::thread ahead = DrawFirstPicturesAhead();
+        const int width = Screen::width, height = Screen::height;
+        const bool shown = b.show();
+        ahead.join();
+        noWindow = !shown;
+        if (noWindow) runOver = 1;  // the window would not open: the game quits as it came
+        else if (Screen::width != width || Screen::height != height) UiSystem::Refresh();  // the window's own size
+        return shown;
+    };
     auto stepFrame = [&] {
         if (b.pollEvents && !b.pollEvents()) windowClosed = true;
         float dt = o.headless || !b.frameSeconds ? kFrame : float(b.frameSeconds());
         engine.Step(dt);
         PrefStore::RetrySave();
+        if (windowDue && !showWindow()) return;
         if (!o.headless && b.present) b.present();
         if (b.afterFrame && !runOver) runOver = b.afterFrame();
     };
@@ -212,13 +248,14 @@ int RunApp(const AppOptions& o, const std::function<void()>& registerScenes, con
     bool endWithScript = exitCode != 0 || (!script.empty() && o.frames < 0 && o.seconds < 0 && !b.afterFrame);
     while (!endWithScript && !limitReached()) stepFrame();
 
-    if (!o.screenshot.empty() && b.screenshot) b.screenshot(o.screenshot);
-    if (shots) shots.Take();
+    if (!o.screenshot.empty() && b.screenshot && !noWindow) b.screenshot(o.screenshot);
+    if (shots && !noWindow) shots.Take();
     engine.SendQuit();
-    // No worker may finish into a world that is going away, and the sound device closes before SDL.
+    // No worker may finish into a world that is going away, and no sound plays on into it; the
+    // sound device itself is left for the process's end (closing it waits out its buffer).
     Web::CancelAll();
     MainThread::WaitForTasks();
-    Audio::Shutdown();
+    Audio::ShutdownForExit();
     PrefStore::Close();
     DataFolder::Release();
     if (g_stopSignal) Log::Info("[App] quit on signal " + std::to_string(int(g_stopSignal)) + ", progress saved");

@@ -15,6 +15,8 @@ namespace eng {
 // Backend hooks the app wires in (window, input, rendering, screenshots); all optional.
 struct RunnerBackend {
     std::function<bool(const AppOptions&)> open;  // false: cannot start (exit 1)
+    // Windowed: opens the window, once the first frame is stepped (false: cannot start, exit 1).
+    std::function<bool()> show;
     std::function<bool()> pollEvents;             // false: the window was closed
     std::function<void()> present;                // after each frame in windowed mode
     std::function<void(const std::string&)> screenshot;

@@ -124,6 +124,12 @@ bool Init(AudioMode mode) {
 
 void Shutdown() { Replace(std::make_unique<SilentAudio>()); }
 
+void ShutdownForExit() {
+    WaitForDecoding();
+    if (!S().backend->IsSilent()) static_cast<MixerAudio&>(*S().backend).Leave();
+    Replace(std::make_unique<SilentAudio>());
+}
+
 AudioBackend& Backend() { return *S().backend; }
 
 SilentAudio* Silent() { return S().backend->IsSilent() ? static_cast<SilentAudio*>(S().backend.get()) : nullptr; }

@@ -25,6 +25,10 @@ inline AudioMode ModeFor(bool headless) { return headless ? AudioMode::Silent : 
 bool Init(AudioMode mode);
 // Closes the device and goes back to the silent backend.
 void Shutdown();
+// The same for a process about to end, except that the device is left for the end to close:
+// every sound stops and nothing of ours is mixed after this returns, but no one waits for the
+// sound thread to finish the buffer it plays.
+void ShutdownForExit();
 
 // The active backend; silent until Init chose another.
 AudioBackend& Backend();

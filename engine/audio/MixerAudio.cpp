@@ -49,6 +49,14 @@ struct MixerAudio::Sound {
 
 void MixerAudio::Close() {
     if (!open_) return;
+    Leave();
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void MixerAudio::Leave() {
+    if (!open_) return;
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     for (auto& weak : streams_)
@@ -58,9 +66,6 @@ void MixerAudio::Close() {
         }
     streams_.clear();
     streamVoice_ = 0;
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     open_ = false;
 }
 

@@ -17,6 +17,10 @@ public:
     // Opens the sound device; false with the reason in `error` when there is none.
     bool Open(std::string& error);
     void Close();
+    // Stops every sound and lets go of the device without closing it, for a process about to
+    // end: closing waits for the sound thread to finish the buffer it plays (tens of
+    // milliseconds), and the process's end closes it at once. Nothing of ours is mixed after.
+    void Leave();
     ~MixerAudio() override { Close(); }
 
     std::string_view Name() const override { return "sdl_mixer"; }

@@ -78,7 +78,7 @@ protected:
 }  // namespace
 
 TEST_F(WindowLifecycle, FocusLossAndMinimiseSaveAndTheWayBackResumes) {
-    ASSERT_TRUE(backend.open(options)) << "no window (tests run with SDL_VIDEODRIVER=offscreen)";
+    ASSERT_TRUE(backend.open(options) && backend.show()) << "no window (tests run with SDL_VIDEODRIVER=offscreen)";
     eng::SceneManager::LoadSceneNow(0);
     eng::Engine::Instance().StepSeconds(2.f);
     int pauses = 0, resumes = 0;

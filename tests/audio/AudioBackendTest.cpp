@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "engine/Files.h"
 #include "engine/Log.h"
@@ -101,6 +102,48 @@ TEST(AudioBackend, MixerOutputFollowsVolumeAndMute) {
     }
     Log::SetEcho(true);
     Resources::Roots().pop_back();
+    std::filesystem::remove_all(dir);
+}
+
+// Plays a short clip and the music through SDL's disk driver, shuts the sound down for the exit
+// and listens on: 0 when the device, still running, has played only silence since.
+int SilenceAfterShutdownForExit(const std::filesystem::path& dir) {
+    const auto out = dir / "mix.raw";
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv file("SDL_DISKAUDIOFILE", out.c_str());
+    Resources::Roots().push_back(dir);
+    Log::SetEcho(false);
+    if (!Audio::Init(AudioMode::Sound)) return 2;
+    AudioSource tone, music;
+    tone.SetClip(Audio::LoadClip("sounds/tone"));
+    music.SetClip(Audio::LoadClip("sounds/long"));
+    for (AudioSource* src : {&tone, &music}) {
+        src->SetLoop(true);
+        src->Play();
+    }
+    SDL_Delay(300);
+    Audio::ShutdownForExit();
+    SDL_Delay(100);  // a buffer mixed before the stop may still be on its way to the file
+    const auto mark = std::filesystem::file_size(out);
+    SDL_Delay(300);
+    const std::string bytes = Files::ReadFile(out).value_or("");
+    bool silent = bytes.size() > mark + 4096;  // still playing, and only silence since the mark
+    for (size_t i = mark; i < bytes.size(); ++i) silent = silent && bytes[i] == 0;
+    return SDL_WasInit(SDL_INIT_AUDIO) && Audio::Backend().IsSilent() && silent ? 0 : 1;
+}
+
+// Quitting stops every sound at once but leaves the device for the process's end to close
+// (closing waits out the buffer it plays). In a child process, which ends with the device open.
+TEST(AudioBackendDeathTest, AtExitEverySoundStopsAndTheDeviceIsLeftRunning) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    bool disk = false;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) disk = disk || std::string(SDL_GetAudioDriver(i)) == "disk";
+    if (!disk) GTEST_SKIP() << "SDL has no disk audio driver here";
+    const auto dir = std::filesystem::temp_directory_path() / ("wv_exit_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "sounds");
+    WriteTone(dir / "sounds" / "tone.wav", 1.0);
+    WriteTone(dir / "sounds" / "long.wav", 12.0);
+    EXPECT_EXIT(std::_Exit(SilenceAfterShutdownForExit(dir)), testing::ExitedWithCode(0), "");
     std::filesystem::remove_all(dir);
 }
 

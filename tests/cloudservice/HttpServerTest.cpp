@@ -163,6 +163,18 @@ TEST_F(HttpServerTest, AClientHoldsAFewConnectionsAndOthersStillGetIn) {
     other.Send("GET /v1/health HTTP/1.1\r\n\r\n");
     json answer = Body(other.ReadAnswer(10));
     EXPECT_EQ(answer["client"], "127.0.0.5");
+
+    // A client that opens a connection a request and is slow to hang up leaves answered
+    // connections behind; they give way to its next request.
+    std::vector<RawConnection> answered;
+    for (int i = 0; i < 3; ++i) {
+        answered.emplace_back(server->Port(), "127.0.0.6");
+        answered.back().Send("GET /v1/health HTTP/1.1\r\nConnection: close\r\n\r\n");
+        EXPECT_EQ(RawConnection::Status(answered.back().ReadAnswer(10)), 200);
+    }
+    RawConnection next(server->Port(), "127.0.0.6");
+    next.Send("GET /v1/health HTTP/1.1\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(RawConnection::Status(next.ReadAnswer(10)), 200);
 }
 
 TEST_F(HttpServerTest, APortInUseIsAnErrorAtStart) {

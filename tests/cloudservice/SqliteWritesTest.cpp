@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -124,8 +125,9 @@ TEST(SqliteWrites, EverySaveAnsweredAsStoredOutlivesAKill) {
         SCOPED_TRACE("killed after " + std::to_string(killAfter) + " answered saves");
         auto dir = testkit::FreshDataDir("wv_savekill");
         std::vector<std::atomic<int64_t>> answered(kPlayers);  // each player's newest version heard back
-        std::atomic<int> saves{0};
+        std::atomic<int> saves{0}, running{kPlayers};
         std::atomic<bool> killed{false};
+        std::vector<std::string> stoppedEarly(kPlayers);  // why a player stopped before the kill
         {
             ServiceProcess service(dir);
             ASSERT_GT(service.Port(), 0);
@@ -145,29 +147,44 @@ TEST(SqliteWrites, EverySaveAnsweredAsStoredOutlivesAKill) {
                         json body = {{"version", version},
                                      {"record", {{"platform", "EDITOR"}, {"level_max", version + 2}, {"gold", version + 1}}}};
                         auto r = http.Put("/v1/release/save", auth, body.dump(), "application/json");
-                        if (!r || r->status != 200) break;
+                        if (!r || r->status != 200) {
+                            if (!killed)
+                                stoppedEarly[size_t(p)] = r ? std::to_string(r->status) + " " + r->body
+                                                            : httplib::to_string(r.error());
+                            break;
+                        }
                         version = json::parse(r->body).value("version", int64_t(0));
                         answered[size_t(p)] = version;
                         ++saves;
                     }
+                    --running;
                 });
-            while (saves < killAfter) std::this_thread::sleep_for(std::chrono::microseconds(200));
+            while (saves < killAfter && running > 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+            const bool allStopped = running == 0;
             service.Kill();
             killed = true;
             for (auto& t : players) t.join();
+            if (allStopped)
+                for (int p = 0; p < kPlayers; ++p)
+                    ADD_FAILURE() << "player " << p << " stopped before the kill: " << stoppedEarly[size_t(p)];
         }
         auto db = cloud::Database::Open((dir / "cloud.db").string(), 1);
         auto rows = db->Acquire()->Query(
             "SELECT a.email, s.version, s.record FROM saves s JOIN accounts a ON a.id = s.account_id ORDER BY a.email");
-        ASSERT_EQ(rows.size(), size_t(kPlayers));
+        // A player whose first save was not answered before the kill may have no save at all.
+        ASSERT_LE(rows.size(), size_t(kPlayers));
         for (int p = 0; p < kPlayers; ++p) {
-            const auto& row = rows[size_t(p)];
-            EXPECT_EQ(row.Text(0), "player" + std::to_string(p) + "@kill.example");
-            int64_t stored = row.Int(1);
+            const std::string mail = "player" + std::to_string(p) + "@kill.example";
+            auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.Text(0) == mail; });
+            if (row == rows.end()) {
+                EXPECT_EQ(answered[size_t(p)].load(), 0) << mail << " was told a save was stored";
+                continue;
+            }
+            int64_t stored = row->Int(1);
             // The one save under way at the kill may have been stored unanswered, never more.
-            EXPECT_GE(stored, answered[size_t(p)].load()) << row.Text(0);
-            EXPECT_LE(stored, answered[size_t(p)].load() + 1) << row.Text(0);
-            EXPECT_EQ(json::parse(row.Text(2)).value("gold", int64_t(-1)), stored) << "the record is the one sent with its version";
+            EXPECT_GE(stored, answered[size_t(p)].load()) << mail;
+            EXPECT_LE(stored, answered[size_t(p)].load() + 1) << mail;
+            EXPECT_EQ(json::parse(row->Text(2)).value("gold", int64_t(-1)), stored) << "the record is the one sent with its version";
         }
         db.reset();
         std::error_code ec;
