@@ -9,6 +9,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define WV_HAVE_AVX2 1
+#define WV_AVX2 __attribute__((target("avx2")))
+#define WV_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
+#endif
 
 namespace eng {
 
@@ -73,8 +79,88 @@ uint32_t PlainBlend(uint32_t p, uint32_t d) {
     return (ch(24, 255) << 24) | (ch(16, A) << 16) | (ch(8, A) << 8) | ch(0, A);
 }
 
+#if defined(WV_HAVE_AVX2)
+// The same rows eight pixels at a time, on processors that have AVX2 (most x86-64 ones); each
+// returns how many pixels it did, a multiple of eight.
+const bool kAvx2 = __builtin_cpu_supports("avx2");
+
+// Pixels in 16-bit lanes (B, G, R, A each), four to a 128-bit half: every pixel's alpha in its four lanes.
+WV_AVX2_INLINE __m256i AlphaOf(__m256i p16) {
+    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(p16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+WV_AVX2_INLINE __m256i PlainEight(__m256i p16, __m256i d16) {
+    const __m256i full = _mm256_set1_epi16(255);
+    const __m256i alphaLanes = _mm256_set1_epi64x(static_cast<long long>(0xFFFF000000000000ull));
+    const __m256i A = AlphaOf(p16);
+    const __m256i mul = _mm256_or_si256(_mm256_andnot_si256(alphaLanes, A), _mm256_and_si256(alphaLanes, full));
+    const __m256i inv = _mm256_sub_epi16(full, A);
+    return _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(p16, mul), 8),
+                            _mm256_srli_epi16(_mm256_mullo_epi16(d16, inv), 8));
+}
+
+WV_AVX2 int PlainRowAvx2(uint32_t* row, const uint32_t* src, int n) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i opaque = _mm256_set1_epi32(255);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        const __m256i alpha = _mm256_srli_epi32(p, 24);
+        const __m256i clear = _mm256_cmpeq_epi32(alpha, zero), solid = _mm256_cmpeq_epi32(alpha, opaque);
+        if (_mm256_movemask_epi8(clear) == -1) continue;
+        if (_mm256_movemask_epi8(solid) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), p);
+            continue;
+        }
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i));
+        __m256i out = _mm256_packus_epi16(PlainEight(_mm256_unpacklo_epi8(p, zero), _mm256_unpacklo_epi8(d, zero)),
+                                          PlainEight(_mm256_unpackhi_epi8(p, zero), _mm256_unpackhi_epi8(d, zero)));
+        out = _mm256_blendv_epi8(out, p, solid);
+        out = _mm256_blendv_epi8(out, d, clear);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), out);
+    }
+    return i;
+}
+
+WV_AVX2_INLINE __m256i Div255Eight(__m256i v) {
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(v, _mm256_set1_epi16(static_cast<short>(0x8081))), 7);
+}
+
+WV_AVX2_INLINE __m256i ModulatedEight(__m256i p16, __m256i d16, __m256i mods, bool blend) {
+    const __m256i c = Div255Eight(_mm256_mullo_epi16(p16, mods));
+    if (!blend) return c;
+    const __m256i full = _mm256_set1_epi16(255);
+    const __m256i alphaLanes = _mm256_set1_epi64x(static_cast<long long>(0xFFFF000000000000ull));
+    const __m256i A = AlphaOf(c);
+    const __m256i mul = _mm256_or_si256(_mm256_andnot_si256(alphaLanes, A), _mm256_and_si256(alphaLanes, full));
+    const __m256i inv = _mm256_sub_epi16(full, A);
+    return _mm256_add_epi16(Div255Eight(_mm256_mullo_epi16(c, mul)), Div255Eight(_mm256_mullo_epi16(d16, inv)));
+}
+
+WV_AVX2 int ModulatedRowAvx2(uint32_t* row, const uint32_t* src, int n, uint8_t r, uint8_t g, uint8_t b, uint8_t a,
+                             bool blend) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i mods = _mm256_set1_epi64x(static_cast<long long>((uint64_t{a} << 48) | (uint64_t{r} << 32) |
+                                                                   (uint64_t{g} << 16) | uint64_t{b}));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        // Wholly transparent source pixels leave the screen as it is.
+        if (blend && _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(p, 24), zero)) == -1) continue;
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i));
+        const __m256i lo = ModulatedEight(_mm256_unpacklo_epi8(p, zero), _mm256_unpacklo_epi8(d, zero), mods, blend);
+        const __m256i hi = ModulatedEight(_mm256_unpackhi_epi8(p, zero), _mm256_unpackhi_epi8(d, zero), mods, blend);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+#endif
+
 void PlainRow(uint32_t* row, const uint32_t* src, int n) {
     int i = 0;
+#if defined(WV_HAVE_AVX2)
+    if (kAvx2) i = PlainRowAvx2(row, src, n);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i opaque = _mm_set1_epi32(255);
@@ -138,6 +224,9 @@ void ModulatedRow(uint32_t* row, const uint32_t* src, int n, uint8_t r, uint8_t 
         __m128i inv = _mm_sub_epi16(full, A);
         return _mm_add_epi16(div255(_mm_mullo_epi16(c, mul)), div255(_mm_mullo_epi16(d16, inv)));
     };
+#if defined(WV_HAVE_AVX2)
+    if (kAvx2) i = ModulatedRowAvx2(row, src, n, r, g, b, a, blend);
+#endif
     for (; i + 4 <= n; i += 4) {
         __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
         // Wholly transparent source pixels leave the screen as it is.

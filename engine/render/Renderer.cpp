@@ -461,7 +461,7 @@ bool Renderer::DirectSplit(SDL_Texture* tex, int tw, int th, const PixelRect& o,
     return true;
 }
 
-const SDL_Surface* Renderer::StretchLinear(const DirectSource& d, const SDL_Rect& from, int w, int h) {
+const SDL_Surface* Renderer::Stretch(const DirectSource& d, const SDL_Rect& from, int w, int h) {
     if (!stretch_ || stretch_->w < w || stretch_->h < h) {
         if (stretch_) SDL_FreeSurface(stretch_);
         stretch_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(w, stretch_ ? stretch_->w : 0),
@@ -492,17 +492,19 @@ bool Renderer::BlitDirect(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect
     } else if (w == s.w && h == s.h) {
         ModulatedCopy(direct_, d.clip, d.pixels, d.pitch, s.x, s.y, s.w, s.h, x, y, c.r, c.g, c.b, c.a, true);
         drawn = true;
-    } else if (w > 0 && h > 0 && SDL_GetTextureScaleMode(tex, &mode) == 0 && x >= std::max(d.clip.x, 0) &&
-               y >= std::max(d.clip.y, 0) && x + w <= std::min(d.clip.x + d.clip.w, direct_->w) &&
-               y + h <= std::min(d.clip.y + d.clip.h, direct_->h)) {
-        // Resized and wholly inside the clip (SDL's clipping of a resized copy rounds its own way,
-        // so a clipped one stays SDL's).
-        if (mode == SDL_ScaleModeNearest) {
+    } else if (w > 0 && h > 0 && SDL_GetTextureScaleMode(tex, &mode) == 0) {
+        const bool offSurface = x < 0 || y < 0 || x + w > direct_->w || y + h > direct_->h;
+        const bool inClip = x >= d.clip.x && y >= d.clip.y && x + w <= d.clip.x + d.clip.w && y + h <= d.clip.y + d.clip.h;
+        // SDL resizes a smooth copy into a picture of its own first, then copies that one at its
+        // size (clipped, when the copy reaches past the screen's edge): here the second step is
+        // drawn, after SDL's first. A nearest-sampled copy inside the clip is drawn here whole.
+        // SDL's clipping of a resized copy inside the screen rounds its own way, so such a clipped
+        // one stays SDL's, and so does a nearest-sampled one past the edge.
+        const SDL_Surface* stretched = nullptr;
+        if (mode == SDL_ScaleModeNearest && !offSurface && inClip) {
             ScaledCopy(direct_, d.pixels, d.pitch, s.x, s.y, s.w, s.h, x, y, w, h, c.r, c.g, c.b, c.a);
             drawn = true;
-        } else if (const SDL_Surface* stretched = StretchLinear(d, s, w, h)) {
-            // SDL resizes such a copy smoothly into a picture of its own first, then copies that
-            // one at its size: the same two steps, the second one here.
+        } else if (mode == SDL_ScaleModeLinear && (offSurface || inClip) && (stretched = Stretch(d, s, w, h))) {
             ModulatedCopy(direct_, d.clip, static_cast<const uint32_t*>(stretched->pixels), stretched->pitch, 0, 0, w, h, x,
                           y, c.r, c.g, c.b, c.a, true);
             drawn = true;

@@ -133,7 +133,7 @@ private:
     bool BlitDirect(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color tint);
     // The window `from` of a locked picture resized smoothly to w x h by SDL, at the top left of a
     // scratch surface kept for it; nullptr when that fails.
-    const SDL_Surface* StretchLinear(const DirectSource& d, const SDL_Rect& from, int w, int h);
+    const SDL_Surface* Stretch(const DirectSource& d, const SDL_Rect& from, int w, int h);
     // A whole texture drawn at exactly its own size by an axis-aligned transform, as CopySplit;
     // false (nothing drawn) for any other case.
     bool CopyUnscaled(SDL_Texture* tex, int width, int height, const PixelRect& opaque, const Affine& xf,
