@@ -7,6 +7,45 @@
 
 #include "engine/render/BlendFill.h"
 
+namespace {
+// Two screens filled alike from `seed`: ours, drawn by the direct copies, and SDL's, drawn by
+// SDL's software renderer with `src` as a texture.
+struct SidePair {
+    int w, h;
+    SDL_Surface* ours = nullptr;
+    SDL_Surface* sdls = nullptr;
+    SDL_Renderer* r = nullptr;
+    SDL_Texture* tex = nullptr;
+    uint32_t* po = nullptr;
+    uint32_t* ps = nullptr;
+
+    SidePair(int width, int height, uint32_t seed, SDL_Surface* src) : w(width), h(height) {
+        ours = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        sdls = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!ours || !sdls) return;
+        po = static_cast<uint32_t*>(ours->pixels);
+        ps = static_cast<uint32_t*>(sdls->pixels);
+        for (int i = 0; i < w * h; ++i) po[i] = ps[i] = static_cast<uint32_t>(i + seed) * 2246822519u;
+        r = SDL_CreateSoftwareRenderer(sdls);
+        if (r) tex = SDL_CreateTextureFromSurface(r, src);
+    }
+    ~SidePair() {
+        if (tex) SDL_DestroyTexture(tex);
+        if (r) SDL_DestroyRenderer(r);
+        SDL_FreeSurface(ours);
+        SDL_FreeSurface(sdls);
+    }
+    SidePair(const SidePair&) = delete;
+    SidePair& operator=(const SidePair&) = delete;
+    bool Ready() const { return tex != nullptr; }
+    int Differ() const {
+        int n = 0;
+        for (int i = 0; i < w * h; ++i) n += po[i] != ps[i];
+        return n;
+    }
+};
+}  // namespace
+
 TEST(BlendFill, MatchesSdlBlendingWithinOneLevel) {
     const int w = 37, h = 9;  // odd width: the four-pixel body and the tail both run
     SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -77,16 +116,10 @@ TEST(ModulatedCopy, MatchesSdlExactly) {
         {255, 255, 255, 255, false, {1, 0, 21, 11}, 25, -5, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
-        SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        SDL_Surface* sdls = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        ASSERT_TRUE(ours && sdls);
-        auto* po = static_cast<uint32_t*>(ours->pixels);
-        auto* ps = static_cast<uint32_t*>(sdls->pixels);
-        for (int i = 0; i < w * h; ++i) po[i] = ps[i] = static_cast<uint32_t>(i + 7) * 2246822519u;
-        SDL_Renderer* r = SDL_CreateSoftwareRenderer(sdls);
-        ASSERT_TRUE(r);
-        SDL_Texture* tex = SDL_CreateTextureFromSurface(r, src);
-        ASSERT_TRUE(tex);
+        SidePair pair(w, h, 7, src);
+        ASSERT_TRUE(pair.Ready());
+        SDL_Renderer* r = pair.r;
+        SDL_Texture* tex = pair.tex;
         SDL_SetTextureBlendMode(tex, c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex, c.a);
@@ -98,16 +131,10 @@ TEST(ModulatedCopy, MatchesSdlExactly) {
         SDL_Rect to{c.x, c.y, c.from.w, c.from.h};
         SDL_RenderCopy(r, tex, &c.from, &to);
         SDL_RenderFlush(r);
-        eng::ModulatedCopy(ours, clip, sp, src->pitch, c.from.x, c.from.y, c.from.w, c.from.h, c.x, c.y, c.r, c.g, c.b,
-                           c.a, c.blend);
-        int differ = 0;
-        for (int i = 0; i < w * h; ++i) differ += po[i] != ps[i];
-        EXPECT_EQ(differ, 0) << "tint " << int(c.r) << "," << int(c.g) << "," << int(c.b) << "," << int(c.a)
+        eng::ModulatedCopy(pair.ours, clip, sp, src->pitch, c.from.x, c.from.y, c.from.w, c.from.h, c.x, c.y, c.r, c.g,
+                           c.b, c.a, c.blend);
+        EXPECT_EQ(pair.Differ(), 0) << "tint " << int(c.r) << "," << int(c.g) << "," << int(c.b) << "," << int(c.a)
                              << (c.blend ? " blended" : " replaced") << " at " << c.x << "," << c.y;
-        SDL_DestroyTexture(tex);
-        SDL_DestroyRenderer(r);
-        SDL_FreeSurface(ours);
-        SDL_FreeSurface(sdls);
     }
     SDL_FreeSurface(src);
 }
@@ -135,32 +162,20 @@ TEST(ScaledCopy, MatchesSdlsNearestCopyExactly) {
         {30, 60, 250, 170, {0, 0, sw, sh}, {40, 20, 29, 14}},
     };
     for (const Case& c : cases) {
-        SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        SDL_Surface* sdls = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        ASSERT_TRUE(ours && sdls);
-        auto* po = static_cast<uint32_t*>(ours->pixels);
-        auto* ps = static_cast<uint32_t*>(sdls->pixels);
-        for (int i = 0; i < w * h; ++i) po[i] = ps[i] = static_cast<uint32_t>(i + 3) * 2246822519u;
-        SDL_Renderer* r = SDL_CreateSoftwareRenderer(sdls);
-        ASSERT_TRUE(r);
-        SDL_Texture* tex = SDL_CreateTextureFromSurface(r, src);
-        ASSERT_TRUE(tex);
+        SidePair pair(w, h, 3, src);
+        ASSERT_TRUE(pair.Ready());
+        SDL_Renderer* r = pair.r;
+        SDL_Texture* tex = pair.tex;
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex, c.a);
         SDL_RenderCopy(r, tex, &c.from, &c.to);
         SDL_RenderFlush(r);
-        eng::ScaledCopy(ours, sp, src->pitch, c.from.x, c.from.y, c.from.w, c.from.h, c.to.x, c.to.y, c.to.w, c.to.h, c.r,
-                        c.g, c.b, c.a);
-        int differ = 0;
-        for (int i = 0; i < w * h; ++i) differ += po[i] != ps[i];
-        EXPECT_EQ(differ, 0) << c.from.w << "x" << c.from.h << " to " << c.to.w << "x" << c.to.h << " tint " << int(c.r) << ","
+        eng::ScaledCopy(pair.ours, sp, src->pitch, c.from.x, c.from.y, c.from.w, c.from.h, c.to.x, c.to.y, c.to.w, c.to.h,
+                        c.r, c.g, c.b, c.a);
+        EXPECT_EQ(pair.Differ(), 0) << c.from.w << "x" << c.from.h << " to " << c.to.w << "x" << c.to.h << " tint " << int(c.r) << ","
                              << int(c.a);
-        SDL_DestroyTexture(tex);
-        SDL_DestroyRenderer(r);
-        SDL_FreeSurface(ours);
-        SDL_FreeSurface(sdls);
     }
     SDL_FreeSurface(src);
 }
