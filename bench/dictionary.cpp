@@ -47,6 +47,10 @@ World& Shared() {
 void BM_BarePreparedStatement(benchmark::State& state) {
     Shared();
     auto file = DataService::PackagedFile(DictionaryManager::DATABASE_NAME);
+    if (!file) {  // the assets are found beside the build's binaries
+        state.SkipWithError("no packaged dictionary: run the bench from the build's bench folder");
+        return;
+    }
     sqlite3* db = nullptr;
     sqlite3_open_v2(("file:" + file->string() + "?mode=ro&immutable=1").c_str(), &db,
                     SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);

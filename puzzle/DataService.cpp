@@ -407,6 +407,19 @@ bool DataService::TableExists(const std::string& tableName) {
     return found;
 }
 
+bool DataService::Contains(const char* table, const std::string& word) {
+    const int t = TableIndex(table);
+    if (t < 0) return false;
+    std::lock_guard lock(mutex_);
+    InUse st(Statement(GET, t));
+    if (!st) {
+        LogFailure(std::string("look-up in ") + table);
+        return false;
+    }
+    st.Bind(1, word);
+    return sqlite3_step(st.s) == SQLITE_ROW;
+}
+
 std::optional<WordRow> DataService::GetRow(const char* table, const std::string& word) {
     const int t = TableIndex(table);
     if (t < 0) return std::nullopt;

@@ -63,6 +63,8 @@ public:
     std::optional<WordEN> GetWordEN(const std::string& word) { return Get<WordEN>(word); }
     std::optional<WordFR> GetWordFR(const std::string& word) { return Get<WordFR>(word); }
     std::optional<WordDE> GetWordDE(const std::string& word) { return Get<WordDE>(word); }
+    // Whether the word table holds the word: the look-up alone, no row and no mark.
+    bool Contains(const char* table, const std::string& word);
 
     std::vector<WordEN> GetListWordPassEN(TypeOrder order) { return ListPass<WordEN>(order); }
     std::vector<WordFR> GetListWordPassFR(TypeOrder order) { return ListPass<WordFR>(order); }

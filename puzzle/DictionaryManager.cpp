@@ -189,7 +189,8 @@ bool DictionaryManager::CheckContainDictionaryByLanguage(const std::string& word
     if (!_dicDataService) return false;
     std::string key = DictionaryText::Key(word);
     if (DictionaryText::Letters(key) < 2) return false;
-    return Find(*_dicDataService, LanguageControl::CurrentId(), key).has_value();
+    const char* table = TableOf(LanguageControl::CurrentId());
+    return table && _dicDataService->Contains(table, key);
 }
 
 void DictionaryManager::CheckExtraWordByLanguage(const std::string& word, bool& canClaim) {
