@@ -1,6 +1,8 @@
 #include "online/GameAnalyticsController.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/Random.h"
 #include "engine/web/WebConfig.h"
@@ -130,9 +132,18 @@ void GameAnalyticsController::SendEventRewardCount(int n) {
 
 void GameAnalyticsController::SaveTotalSessionTime() {
     eng::DateTime now = eng::Clock::Now();
+    // Before Init there is no session start to count from: a quit during the first frames.
+    if (_dateTime == eng::DateTime()) {
+        _dateTime = now;
+        return;
+    }
     double seconds = (now - _dateTime).TotalSeconds();
     _dateTime = now;
-    if (seconds > 0) CUtils::SetTotalSessionTime(CUtils::GetTotalSessionTime() + int(seconds));
+    if (seconds < 1) return;
+    // A total a fault once left below zero counts from zero; the sum stops at the largest int.
+    constexpr int64_t kMost = std::numeric_limits<int>::max();
+    int64_t total = std::max(0, CUtils::GetTotalSessionTime()) + int64_t(std::min(seconds, double(kMost)));
+    CUtils::SetTotalSessionTime(int(std::min(total, kMost)));
 }
 
 void GameAnalyticsController::OnApplicationPause(bool paused) {

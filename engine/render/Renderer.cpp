@@ -463,9 +463,10 @@ bool Renderer::DirectSplit(SDL_Texture* tex, int tw, int th, const PixelRect& o,
 
 const SDL_Surface* Renderer::Stretch(const DirectSource& d, const SDL_Rect& from, int w, int h) {
     if (!stretch_ || stretch_->w < w || stretch_->h < h) {
+        // The scratch picture only grows: the new one is at least as large as the old one was.
+        const int grownW = std::max(w, stretch_ ? stretch_->w : 0), grownH = std::max(h, stretch_ ? stretch_->h : 0);
         if (stretch_) SDL_FreeSurface(stretch_);
-        stretch_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(w, stretch_ ? stretch_->w : 0),
-                                                  std::max(h, stretch_ ? stretch_->h : 0), 32, SDL_PIXELFORMAT_ARGB8888);
+        stretch_ = SDL_CreateRGBSurfaceWithFormat(0, grownW, grownH, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!stretch_) return nullptr;
     }
     SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(d.pixels), d.width, d.height, 32,

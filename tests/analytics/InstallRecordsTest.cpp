@@ -100,6 +100,19 @@ TEST_F(AnalyticsFixture, PlayTimeCountsWholeSecondsBetweenPauses) {
     EXPECT_EQ(CUtils::GetSesionCountMain(), 1);
 }
 
+TEST_F(AnalyticsFixture, AQuitBeforeTheSessionStartsAddsNoPlayTime) {
+    StartOnline();
+    // Quitting in the first frames, before Init: there is no start to count from.
+    eng::Engine::Instance().SendQuit();
+    EXPECT_EQ(CUtils::GetTotalSessionTime(), 0);
+    // A total a fault once left below zero counts from zero again.
+    CUtils::SetTotalSessionTime(std::numeric_limits<int>::min());
+    gameAnalytics->Init();
+    eng::Clock::Move(eng::TimeSpan::FromSeconds(12));
+    eng::Engine::Instance().SendQuit();
+    EXPECT_EQ(CUtils::GetTotalSessionTime(), 12);
+}
+
 TEST_F(AnalyticsFixture, SearchAdsAnswerIsEmptyAndLeavesTheStoredRecord) {
     CUtils::SetSearchAdsAttribution("kept");
     StartOnline();
