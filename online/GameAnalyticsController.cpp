@@ -138,11 +138,14 @@ void GameAnalyticsController::SaveTotalSessionTime() {
         return;
     }
     double seconds = (now - _dateTime).TotalSeconds();
-    _dateTime = now;
-    if (seconds < 1) return;
-    // A total a fault once left below zero counts from zero; the sum stops at the largest int.
+    if (seconds < 0) _dateTime = now;  // the clock went back: count from here
+    if (seconds < 1) return;           // the part of a second waits for the next count
+    // Whole seconds are counted and the rest is kept, so frequent counts lose nothing. A total a
+    // fault once left below zero counts from zero; the sum stops at the largest int.
     constexpr int64_t kMost = std::numeric_limits<int>::max();
-    int64_t total = std::max(0, CUtils::GetTotalSessionTime()) + int64_t(std::min(seconds, double(kMost)));
+    const int64_t whole = int64_t(std::min(seconds, double(kMost)));
+    _dateTime = whole < kMost ? _dateTime.AddSeconds(double(whole)) : now;
+    int64_t total = std::max(0, CUtils::GetTotalSessionTime()) + whole;
     CUtils::SetTotalSessionTime(int(std::min(total, kMost)));
 }
 

@@ -113,6 +113,17 @@ TEST_F(AnalyticsFixture, AQuitBeforeTheSessionStartsAddsNoPlayTime) {
     EXPECT_EQ(CUtils::GetTotalSessionTime(), 12);
 }
 
+TEST_F(AnalyticsFixture, PlayTimeCountedOftenLosesNoFractionOfASecond) {
+    StartOnline();
+    gameAnalytics->Init();
+    // Counted every 0.7 s (as each level's cloud profile does): 10 counts are 7 seconds.
+    for (int i = 0; i < 10; ++i) {
+        eng::Clock::Move(eng::TimeSpan::FromSeconds(0.7));
+        gameAnalytics->SaveTotalSessionTime();
+    }
+    EXPECT_EQ(CUtils::GetTotalSessionTime(), 7);
+}
+
 TEST_F(AnalyticsFixture, SearchAdsAnswerIsEmptyAndLeavesTheStoredRecord) {
     CUtils::SetSearchAdsAttribution("kept");
     StartOnline();
