@@ -407,32 +407,28 @@ bool DataService::TableExists(const std::string& tableName) {
     return found;
 }
 
-bool DataService::Contains(const char* table, const std::string& word) {
+bool DataService::Contains(const char* table, const std::string& word) { return LookUpId(table, word) > 0; }
+
+int DataService::LookUpId(const char* table, const std::string& word) {
     const int t = TableIndex(table);
-    if (t < 0) return false;
+    if (t < 0) return 0;
     std::lock_guard lock(mutex_);
     InUse st(Statement(GET, t));
     if (!st) {
         LogFailure(std::string("look-up in ") + table);
-        return false;
+        return 0;
     }
     st.Bind(1, word);
-    return sqlite3_step(st.s) == SQLITE_ROW;
+    return sqlite3_step(st.s) == SQLITE_ROW ? sqlite3_column_int(st.s, 0) : 0;
 }
 
 std::optional<WordRow> DataService::GetRow(const char* table, const std::string& word) {
+    std::lock_guard lock(mutex_);  // the look-up and the mark are read as one
+    const int id = LookUpId(table, word);
+    if (id <= 0) return std::nullopt;
     const int t = TableIndex(table);
-    if (t < 0) return std::nullopt;
-    std::lock_guard lock(mutex_);
-    InUse st(Statement(GET, t));
-    if (!st) {
-        LogFailure(std::string("look-up in ") + table);
-        return std::nullopt;
-    }
-    st.Bind(1, word);
-    if (sqlite3_step(st.s) != SQLITE_ROW) return std::nullopt;
     WordRow r;
-    r.Id = sqlite3_column_int(st.s, 0);
+    r.Id = id;
     r.Word = word;
     if (auto m = marks_[size_t(t)].find(word); m != marks_[size_t(t)].end()) {
         r.IdWorld = m->second.world;
