@@ -14,6 +14,8 @@ class WinFollowUp : public WinFixture {
 protected:
     void SetUp() override {
         WinFixture::SetUp();
+        // A fixed Sunday, not the real day: which dialogs a win opens depends on the weekday.
+        eng::Clock::Set(eng::DateTime(2026, 12, 27, 12, 0, 0));
         dc = DialogController::instance;
         for (auto type : {DialogType::CollectWordDialog, DialogType::piggyBankDialog, DialogType::AchivementDialog}) {
             std::string path = std::string("Test/") + DialogTypeName(int(type));
