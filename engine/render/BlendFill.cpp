@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -292,6 +294,118 @@ void ScaledCopy(SDL_Surface* s, const uint32_t* pixels, int pitch, int sx, int s
         ModulatedRow(row, line.data(), w, r, g, b, a, true);
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+}
+
+namespace {
+struct GridPoint {
+    int64_t x = 0, y = 0;
+};
+
+// (b - a) x (c - a): twice the signed area of the triangle abc.
+int64_t Cross(GridPoint a, GridPoint b, int64_t cx, int64_t cy) { return (b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x); }
+
+// Whether the edge ab is a top or a left edge, whose pixels the triangle keeps.
+bool TopLeft(GridPoint a, GridPoint b, bool clockwise) {
+    if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
+    return (a.y == b.y && b.x < a.x) || a.y < b.y;
+}
+
+int64_t FloorDiv(int64_t n, int64_t d) {  // d > 0
+    const int64_t q = n / d;
+    return (n % d != 0 && n < 0) ? q - 1 : q;
+}
+
+bool FitsInt(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
+}  // namespace
+
+bool TriangleCopy(SDL_Surface* s, const PixelClip& clip, const uint32_t* pixels, int pitch, int texW, int texH,
+                  const TriangleCorner (&corners)[3], uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    if (!s || !pixels || texW <= 0 || texH <= 0) return false;
+    // Screen corners on a half-pixel grid (whole pixels doubled), so a pixel's centre is odd.
+    GridPoint d[3], t[3];
+    for (int i = 0; i < 3; ++i) {
+        const TriangleCorner& c = corners[i];
+        if (!(std::fabs(c.x) < 1e6f && std::fabs(c.y) < 1e6f && c.u >= 0 && c.v >= 0 && c.u <= 1 && c.v <= 1)) return false;
+        d[i] = {int64_t{static_cast<int>(c.x)} * 2, int64_t{static_cast<int>(c.y)} * 2};
+        t[i] = {static_cast<int>(c.u * static_cast<float>(texW)), static_cast<int>(c.v * static_cast<float>(texH))};
+    }
+    int64_t area = Cross(d[0], d[1], d[2].x, d[2].y);
+    if (area == 0) return true;  // a flat triangle covers no pixel
+    // The weights reach the corners' largest texel coordinates themselves: those step one back in.
+    auto stepIn = [&](int64_t GridPoint::*axis) {
+        const int64_t lo = std::min({t[0].*axis, t[1].*axis, t[2].*axis});
+        const int64_t hi = std::max({t[0].*axis, t[1].*axis, t[2].*axis});
+        if (hi > lo)
+            for (GridPoint& p : t)
+                if (p.*axis == hi) --(p.*axis);
+    };
+    stepIn(&GridPoint::x);
+    stepIn(&GridPoint::y);
+    for (const GridPoint& p : t)
+        if (p.x >= texW || p.y >= texH) return false;
+    const bool clockwise = area > 0;
+    area = std::abs(area);
+    if (!FitsInt(area) || !FitsInt(t[2].x * area) || !FitsInt(t[2].y * area)) return false;
+
+    // The bounding box in whole pixels, cut to the surface and the clip.
+    const int64_t minX = std::min({d[0].x, d[1].x, d[2].x}), maxX = std::max({d[0].x, d[1].x, d[2].x});
+    const int64_t minY = std::min({d[0].y, d[1].y, d[2].y}), maxY = std::max({d[0].y, d[1].y, d[2].y});
+    const int64_t bx = minX >> 1, by = minY >> 1, bw = (maxX - minX) >> 1, bh = (maxY - minY) >> 1;
+    if (bw <= 0 || bh <= 0) return true;
+    const int64_t x0 = std::max({bx, int64_t{0}, int64_t{clip.x}}), y0 = std::max({by, int64_t{0}, int64_t{clip.y}});
+    const int64_t x1 = std::min({bx + bw, int64_t{s->w}, int64_t{clip.x} + clip.w});
+    const int64_t y1 = std::min({by + bh, int64_t{s->h}, int64_t{clip.y} + clip.h});
+    if (x1 <= x0 || y1 <= y0) return true;
+
+    // Edge weights at the first pixel's centre, and their steps a pixel right and a row down.
+    const int64_t sign = clockwise ? 1 : -1;
+    const int64_t px = x0 * 2 + 1, py = y0 * 2 + 1;
+    int64_t row0 = Cross(d[1], d[2], px, py) * sign, row1 = Cross(d[2], d[0], px, py) * sign,
+            row2 = Cross(d[0], d[1], px, py) * sign;
+    const int64_t dx0 = (d[1].y - d[2].y) * 2 * sign, dx1 = (d[2].y - d[0].y) * 2 * sign, dx2 = (d[0].y - d[1].y) * 2 * sign;
+    const int64_t dy0 = (d[2].x - d[1].x) * 2 * sign, dy1 = (d[0].x - d[2].x) * 2 * sign, dy2 = (d[1].x - d[0].x) * 2 * sign;
+    const int64_t bias0 = TopLeft(d[1], d[2], clockwise) ? 0 : -1, bias1 = TopLeft(d[2], d[0], clockwise) ? 0 : -1,
+                  bias2 = TopLeft(d[0], d[1], clockwise) ? 0 : -1;
+    // texel = (w0 * (t0 - t2) + w1 * (t1 - t2) + t2 * area) / area, stepped as a quotient and a
+    // remainder along a run (the numerator is never negative inside the triangle).
+    const int64_t ux0 = t[0].x - t[2].x, ux1 = t[1].x - t[2].x, uy0 = t[0].y - t[2].y, uy1 = t[1].y - t[2].y;
+    const int64_t stepU = dx0 * ux0 + dx1 * ux1, stepV = dx0 * uy0 + dx1 * uy1;
+    const int64_t stepUq = FloorDiv(stepU, area), stepUr = stepU - stepUq * area;
+    const int64_t stepVq = FloorDiv(stepV, area), stepVr = stepV - stepVq * area;
+    const int width = static_cast<int>(x1 - x0);
+    std::vector<uint32_t> line(static_cast<size_t>(width));
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    for (int64_t y = y0; y < y1; ++y, row0 += dy0, row1 += dy1, row2 += dy2) {
+        // The run of pixels whose three weights (with their biases) are not negative.
+        int64_t lo = 0, hi = width - 1;
+        auto keep = [&](int64_t w, int64_t step) {
+            if (step > 0) lo = std::max(lo, -FloorDiv(w, step));
+            else if (step < 0) hi = std::min(hi, FloorDiv(w, -step));
+            else if (w < 0) hi = -1;
+        };
+        keep(row0 + bias0, dx0);
+        keep(row1 + bias1, dx1);
+        keep(row2 + bias2, dx2);
+        if (lo > hi) continue;
+        const int64_t w0 = row0 + lo * dx0, w1 = row1 + lo * dx1;
+        const int64_t nu = w0 * ux0 + w1 * ux1 + t[2].x * area, nv = w0 * uy0 + w1 * uy1 + t[2].y * area;
+        int64_t u = nu / area, ur = nu % area, v = nv / area, vr = nv % area;
+        const int n = static_cast<int>(hi - lo + 1);
+        for (int i = 0; i < n; ++i) {
+            line[static_cast<size_t>(i)] =
+                *(reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(pixels) + v * pitch) + u);
+            u += stepUq;
+            ur += stepUr;
+            if (ur >= area) ur -= area, ++u;
+            v += stepVq;
+            vr += stepVr;
+            if (vr >= area) vr -= area, ++v;
+        }
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch) + x0 + lo;
+        ModulatedRow(row, line.data(), n, r, g, b, a, true);
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return true;
 }
 
 }  // namespace eng

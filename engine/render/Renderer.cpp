@@ -306,12 +306,85 @@ void Renderer::Flush() {
             SDL_SetTextureColorMod(b.texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(b.texture, 255);
         }
-        SDL_RenderGeometry(sdl_, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()), b.indices.data(),
-                           static_cast<int>(b.indices.size()));
+        if (!DirectQuads())
+            SDL_RenderGeometry(sdl_, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()), b.indices.data(),
+                               static_cast<int>(b.indices.size()));
         ++stats_.geometryBatches;
     }
     b.vertices.clear();
     b.indices.clear();
+}
+
+namespace {
+// Whether SDL might take the quad for an upright rectangle and copy it as one: its corners on two
+// columns and two rows.
+bool MaybeUpright(const SDL_Vertex* v) {
+    auto two = [&](float SDL_FPoint::*axis) {
+        const float a = v[0].position.*axis;
+        float b = a;
+        for (int i = 1; i < 4; ++i) {
+            const float p = v[i].position.*axis;
+            if (p == a || p == b) continue;
+            if (b != a) return false;
+            b = p;
+        }
+        return true;
+    };
+    return two(&SDL_FPoint::x) && two(&SDL_FPoint::y);
+}
+
+bool SameColour(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+}  // namespace
+
+bool Renderer::DirectQuads() {
+    // SDL draws a textured batch triangle by triangle, except two triangles it takes for an
+    // upright rectangle. A batch of quads as TexturedQuad lays them out (corners k..k+3, triangles
+    // k,k+1,k+2 and k,k+2,k+3) is drawn here, each quad SDL may take for a rectangle left to SDL.
+    Batch& b = *batch_;
+    if (!b.texture || !direct_ || direct_->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    const size_t quads = b.vertices.size() / 4;
+    if (quads == 0 || b.vertices.size() != quads * 4 || b.indices.size() != quads * 6) return false;
+    for (size_t q = 0; q < quads; ++q) {
+        const int k = static_cast<int>(q * 4);
+        const int* i = &b.indices[q * 6];
+        if (i[0] != k || i[1] != k + 1 || i[2] != k + 2 || i[3] != k || i[4] != k + 2 || i[5] != k + 3) return false;
+    }
+    float sx = 1, sy = 1;
+    SDL_Rect view{};
+    SDL_RenderGetScale(sdl_, &sx, &sy);
+    SDL_RenderGetViewport(sdl_, &view);
+    if (sx != 1 || sy != 1 || view.x != 0 || view.y != 0) return false;
+    DirectSource d;
+    if (!LockSource(b.texture, d)) return false;
+    bool locked = true;
+    // A piece SDL draws itself lands in order: the texture is let go for it, SDL's queue flushed on
+    // taking it back.
+    auto bySdl = [&](const SDL_Vertex* v, const int* idx, int count) {
+        if (locked) SDL_UnlockTexture(b.texture);
+        SDL_RenderGeometry(sdl_, b.texture, v, 4, idx, count);
+        locked = LockSource(b.texture, d);
+    };
+    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    for (size_t q = 0; q < quads; ++q) {
+        const SDL_Vertex* v = &b.vertices[q * 4];
+        if (!locked || MaybeUpright(v)) {
+            bySdl(v, kQuad, 6);
+            continue;
+        }
+        for (int t = 0; t < 6; t += 3) {
+            const SDL_Vertex &p0 = v[kQuad[t]], &p1 = v[kQuad[t + 1]], &p2 = v[kQuad[t + 2]];
+            const TriangleCorner corners[3] = {{p0.position.x, p0.position.y, p0.tex_coord.x, p0.tex_coord.y},
+                                               {p1.position.x, p1.position.y, p1.tex_coord.x, p1.tex_coord.y},
+                                               {p2.position.x, p2.position.y, p2.tex_coord.x, p2.tex_coord.y}};
+            const SDL_Color c = p0.color;
+            const bool drawn = locked && SameColour(c, p1.color) && SameColour(c, p2.color) &&
+                               TriangleCopy(direct_, d.clip, d.pixels, d.pitch, d.width, d.height, corners, c.r, c.g,
+                                            c.b, c.a);
+            if (!drawn) bySdl(v, kQuad + t, 3);
+        }
+    }
+    if (locked) SDL_UnlockTexture(b.texture);
+    return true;
 }
 
 SDL_Texture* Renderer::TextureOf(SpriteId id, bool grey) {
@@ -429,6 +502,11 @@ bool Renderer::LockDirect(SDL_Texture* tex, SDL_Color c, DirectSource& out) {
     if (!direct_) return false;
     const bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
     if (plain && (!kPlainCopyIsSdls || direct_->format->format != SDL_PIXELFORMAT_ARGB8888)) return false;
+    return LockSource(tex, out);
+}
+
+bool Renderer::LockSource(SDL_Texture* tex, DirectSource& out) {
+    if (!direct_) return false;
     Uint32 format = 0;
     int access = 0;
     SDL_BlendMode mode = SDL_BLENDMODE_NONE;

@@ -125,6 +125,10 @@ private:
         PixelClip clip;
     };
     bool LockDirect(SDL_Texture* tex, SDL_Color tint, DirectSource& out);
+    // The same for a draw that keeps SDL's generic arithmetic whatever the tint.
+    bool LockSource(SDL_Texture* tex, DirectSource& out);
+    // The triangle batch drawn here (see the definition); false (nothing drawn) when it is SDL's.
+    bool DirectQuads();
     // CopySplit drawn here from the texture's pixels; false (nothing drawn) when SDL's copy is the
     // one to take.
     bool DirectSplit(SDL_Texture* tex, int width, int height, const PixelRect& opaque, int x, int y, SDL_Color tint);

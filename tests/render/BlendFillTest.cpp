@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "engine/render/BlendFill.h"
 
@@ -177,5 +179,65 @@ TEST(ScaledCopy, MatchesSdlsNearestCopyExactly) {
         EXPECT_EQ(pair.Differ(), 0) << c.from.w << "x" << c.from.h << " to " << c.to.w << "x" << c.to.h << " tint " << int(c.r) << ","
                              << int(c.a);
     }
+    SDL_FreeSurface(src);
+}
+
+// Turned pictures drawn as two triangles are SDL's own geometry pixel for pixel: small and large,
+// either winding, half off the screen, clipped, tinted and fading, slivers and single triangles.
+TEST(TriangleCopy, MatchesSdlsGeometryExactly) {
+    const int sw = 23, sh = 17, w = 90, h = 70;
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(src);
+    auto* sp = static_cast<uint32_t*>(src->pixels);
+    for (int i = 0; i < sw * sh; ++i) {
+        uint32_t v = static_cast<uint32_t>(i) * 2654435761u;
+        const uint32_t alpha[] = {0, 255, v >> 24, 255};
+        sp[i] = alpha[i % 4] << 24 | (v & 0xFFFFFFu);
+    }
+    std::srand(11);
+    auto rnd = [](float lo, float hi) { return lo + (hi - lo) * static_cast<float>(std::rand()) / RAND_MAX; };
+    int changed = 0;  // pixels SDL drew over all cases, so the comparison is not of two blank screens
+    for (int n = 0; n < 400; ++n) {
+        SidePair pair(w, h, static_cast<uint32_t>(n), src);
+        ASSERT_TRUE(pair.Ready());
+        SDL_SetTextureBlendMode(pair.tex, SDL_BLENDMODE_BLEND);
+        const SDL_Color tints[] = {{255, 255, 255, 255}, {255, 255, 255, 128}, {200, 90, 30, 255}, {10, 250, 120, 40}};
+        const SDL_Color c = tints[n % 4];
+        eng::PixelClip clip{0, 0, w, h};
+        if (n % 5 == 4) {
+            SDL_Rect cr{7, 5, 50, 33};
+            SDL_RenderSetClipRect(pair.r, &cr);
+            clip = {cr.x, cr.y, cr.w, cr.h};
+        }
+        // A rectangle of the picture (a window of it, or the whole) turned about a point.
+        const float angle = rnd(0.05f, 6.2f), cx = rnd(-10.f, 100.f), cy = rnd(-10.f, 80.f);
+        const float hw = n % 7 == 0 ? rnd(0.3f, 3.f) : rnd(2.f, 60.f), hh = rnd(1.f, 40.f);
+        const float u0 = n % 3 == 0 ? 0.f : rnd(0.f, 0.4f), v0 = n % 3 == 0 ? 0.f : rnd(0.f, 0.4f);
+        const float u1 = n % 3 == 0 ? 1.f : rnd(0.6f, 1.f), v1 = n % 3 == 0 ? 1.f : rnd(0.6f, 1.f);
+        const float cs = std::cos(angle), sn = std::sin(angle);
+        auto at = [&](float lx, float ly, float u, float v) {
+            return SDL_Vertex{{cx + lx * cs - ly * sn, cy + lx * sn + ly * cs}, c, {u, v}};
+        };
+        SDL_Vertex vs[4] = {at(-hw, -hh, u0, v0), at(hw, -hh, u1, v0), at(hw, hh, u1, v1), at(-hw, hh, u0, v1)};
+        if (n % 2) std::swap(vs[1], vs[3]);  // the other winding
+        const int quad[] = {0, 1, 2, 0, 2, 3};
+        const int count = n % 11 == 5 ? 3 : 6;
+        SDL_RenderGeometry(pair.r, pair.tex, vs, 4, quad, count);
+        SDL_RenderFlush(pair.r);
+        changed += pair.Differ();
+        bool drawn = true;
+        for (int k = 0; k < count; k += 3) {
+            eng::TriangleCorner t[3];
+            for (int j = 0; j < 3; ++j) {
+                const SDL_Vertex& v = vs[quad[k + j]];
+                t[j] = {v.position.x, v.position.y, v.tex_coord.x, v.tex_coord.y};
+            }
+            drawn = eng::TriangleCopy(pair.ours, clip, sp, src->pitch, sw, sh, t, c.r, c.g, c.b, c.a) && drawn;
+        }
+        EXPECT_TRUE(drawn);
+        EXPECT_EQ(pair.Differ(), 0) << "case " << n << ": angle " << angle << " at " << cx << "," << cy << " half " << hw
+                                    << "x" << hh << " tint " << int(c.r) << "," << int(c.a);
+    }
+    EXPECT_GT(changed, 400 * 100);
     SDL_FreeSurface(src);
 }

@@ -1,6 +1,7 @@
 // Pictures whose middle is opaque are copied there without blending: the middle found, and the
 // same pixels on screen as one blended copy gives; windows of pictures copied straight from their
-// pixels as SDL copies them; screenshots written by our own PNG writer.
+// pixels as SDL copies them, turned ones as SDL's geometry draws them; screenshots written by our
+// own PNG writer.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -166,6 +167,78 @@ TEST(OpaqueInterior, AWindowOfAPictureLeavesTheSamePixelsAsSdlsCopy) {
             SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA32, sdls.data(), W * 4);
             EXPECT_EQ(ours, sdls) << "tint " << tint.r << "," << tint.a << " at " << at.x << "," << at.y << " size " << at.w
                                   << "x" << at.h;
+        }
+    SDL_DestroyTexture(tex);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(argb);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(reference);
+}
+
+// Turned pictures batched together land as SDL's own geometry draws them, in order, with the one
+// SDL takes for an upright rectangle (a quarter turn) drawn by SDL between the others, and a clip.
+TEST(OpaqueInterior, TurnedPicturesLeaveTheSamePixelsAsSdlsGeometry) {
+    const int w = 40, h = 24, W = 120, H = 100;
+    auto window = Window::Offscreen(W, H);
+    ASSERT_TRUE(window);
+    SpriteRegistry sprites;
+    SpriteImage picture = Picture(w, h, Rounded(w, h, 6));
+    SpriteId id = sprites.Add("test_turned", picture);
+    Renderer renderer(window->Sdl(), sprites);
+    SDL_Surface* reference = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(reference);
+    SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormatFrom(picture.rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(sdl, argb);
+    ASSERT_TRUE(reference && sdl && tex);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    auto to8 = [](float v) { return Uint8(std::lround(v * 255)); };
+    const Affine quarter{0, 1, -1, 0, 48, 48};  // exactly upright corners, over both its neighbours
+    const Affine turns[] = {Affine::TRS({30, 30}, 17, {1, 1}), quarter, Affine::TRS({60, 70}, -128, {1.3f, .8f}),
+                            Affine::TRS({95, 60}, 200, {.6f, .6f})};
+    const Rect local{-w / 2.f, -h / 2.f, float(w), float(h)};
+    for (Color tint : {Color::White(), Color(.4f, 1, .7f, 1), Color(1, 1, 1, .3f)})
+        for (bool clipped : {false, true}) {
+            const Rect clip{12, 9, 81, 70};
+            DrawList list;
+            list.AddRect({0, 0, float(W), float(H)}, Color(.2f, .5f, .9f, 1));
+            if (clipped) list.SetClip(clip);
+            for (const Affine& xf : turns) {
+                list.SetTransform(xf);
+                list.Add(eng::Sprite{id, local, tint});
+            }
+            list.SetClip(std::nullopt);
+            renderer.BeginFrame(Color::Black());
+            renderer.Draw(list);
+            std::vector<uint8_t> ours(size_t(W) * H * 4), sdls(ours.size());
+            EXPECT_TRUE(renderer.ReadPixels(0, 0, W, H, ours.data()));
+            renderer.EndFrame(false);
+
+            SDL_RenderSetClipRect(sdl, nullptr);
+            SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(sdl, to8(.2f), to8(.5f), to8(.9f), 255);
+            SDL_RenderClear(sdl);
+            if (clipped) {
+                SDL_Rect r{int(clip.x), int(clip.y), int(clip.w), int(clip.h)};
+                SDL_RenderSetClipRect(sdl, &r);
+            }
+            const SDL_Color c{to8(tint.r), to8(tint.g), to8(tint.b), to8(tint.a)};
+            std::vector<SDL_Vertex> vs;
+            std::vector<int> idx;
+            for (const Affine& xf : turns) {
+                const int k = int(vs.size());
+                const Vec2 corners[] = {{local.x, local.y}, {local.x + local.w, local.y},
+                                        {local.x + local.w, local.y + local.h}, {local.x, local.y + local.h}};
+                const SDL_FPoint uv[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+                for (int i = 0; i < 4; ++i) {
+                    const Vec2 p = xf.Apply(corners[i]);
+                    vs.push_back({{p.x, p.y}, c, uv[i]});
+                }
+                idx.insert(idx.end(), {k, k + 1, k + 2, k, k + 2, k + 3});
+            }
+            SDL_RenderGeometry(sdl, tex, vs.data(), int(vs.size()), idx.data(), int(idx.size()));
+            SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA32, sdls.data(), W * 4);
+            EXPECT_EQ(ours, sdls) << "tint " << tint.r << "," << tint.a << (clipped ? " clipped" : "");
         }
     SDL_DestroyTexture(tex);
     SDL_DestroyRenderer(sdl);
