@@ -394,12 +394,14 @@ bool TriangleCopy(SDL_Surface* s, const PixelClip& clip, const uint32_t* pixels,
         for (int i = 0; i < n; ++i) {
             line[static_cast<size_t>(i)] =
                 *(reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(pixels) + v * pitch) + u);
-            u += stepUq;
+            // Without branches: the carries of a turned picture's steps follow no pattern.
             ur += stepUr;
-            if (ur >= area) ur -= area, ++u;
-            v += stepVq;
             vr += stepVr;
-            if (vr >= area) vr -= area, ++v;
+            const int64_t carryU = ur >= area, carryV = vr >= area;
+            u += stepUq + carryU;
+            ur -= area & -carryU;
+            v += stepVq + carryV;
+            vr -= area & -carryV;
         }
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch) + x0 + lo;
         ModulatedRow(row, line.data(), n, r, g, b, a, true);

@@ -14,10 +14,13 @@
 namespace eng {
 namespace {
 
+// The value to a thousandth, as its eight bytes: looked up every frame for every text, so no
+// formatting.
 void AppendFloat(std::string& k, float v) {
-    char buf[32];
-    int n = std::snprintf(buf, sizeof buf, "%.3f|", v);
-    k.append(buf, static_cast<size_t>(n));
+    const long long q = std::llround(static_cast<double>(v) * 1000.0);
+    char buf[sizeof q];
+    std::memcpy(buf, &q, sizeof q);
+    k.append(buf, sizeof q);
 }
 
 std::string KeyOf(const TextRun& run, float scale) {
