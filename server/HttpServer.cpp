@@ -346,11 +346,14 @@ public:
         Wake();
     }
 
+    // A wake is owed whenever the answered list was empty: the loop reads its wake before it
+    // takes that list, and takes the arrivals apart from it, so mail still waiting in the inbox
+    // says nothing about whether this hand-back will be seen.
     void HandBack(uint64_t connection, bool broken) override {
         bool wake;
         {
             std::lock_guard lock(mailMutex_);
-            wake = done_.empty() && inbox_.empty();
+            wake = done_.empty();
             done_.push_back(Handed{connection, broken});
         }
         if (wake) Wake();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -21,10 +23,10 @@ cloud::Reply Echo(const cloud::Request& r) {
 
 class HttpServerTest : public ::testing::Test {
 protected:
-    void Start(const cloud::HttpLimits& http = {}, bool trustProxy = false) {
+    void Start(const cloud::HttpLimits& http = {}, bool trustProxy = false, int threads = 2) {
         cloud::Settings s;
         s.port = 0;
-        s.threads = 2;
+        s.threads = threads;
         s.http = http;
         s.trustForwardedFor = trustProxy;
         server = std::make_unique<cloud::HttpServer>(Echo, s);
@@ -175,6 +177,31 @@ TEST_F(HttpServerTest, AClientHoldsAFewConnectionsAndOthersStillGetIn) {
     RawConnection next(server->Port(), "127.0.0.6");
     next.Send("GET /v1/health HTTP/1.1\r\nConnection: close\r\n\r\n");
     EXPECT_EQ(RawConnection::Status(next.ReadAnswer(10)), 200);
+}
+
+// Clients arriving at a loop while the workers hand back the connections they answered there:
+// no hand-back goes unnoticed, so no kept-alive client waits for an answer that never comes.
+TEST_F(HttpServerTest, EveryRequestIsAnsweredWhileNewClientsArrive) {
+    Start({}, false, 8);  // as shipped: two loops, each handed its clients' connections
+    int unanswered = 0;
+    for (int round = 0; round < 12 && unanswered == 0; ++round) {
+        std::vector<std::thread> clients;
+        std::atomic<int> missing{0};
+        for (int c = 0; c < 16; ++c)
+            clients.emplace_back([&, c] {
+                RawConnection http(server->Port(), "127.0.7." + std::to_string(c + 1));
+                for (int i = 0; i < 20; ++i) {
+                    http.Send("GET /v1/health HTTP/1.1\r\n\r\n");
+                    if (RawConnection::Status(http.ReadAnswer(3)) != 200) {
+                        ++missing;
+                        return;
+                    }
+                }
+            });
+        for (auto& t : clients) t.join();
+        unanswered = missing;
+    }
+    EXPECT_EQ(unanswered, 0);
 }
 
 TEST_F(HttpServerTest, APortInUseIsAnErrorAtStart) {
