@@ -1,11 +1,13 @@
 // The direct translucent fill matches SDL's own blend, at the edges and in the SIMD body; the
-// direct tinted, plain and resized copies match its copies exactly.
+// direct tinted, plain and resized copies match its copies exactly, and turned pictures its geometry.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "engine/render/BlendFill.h"
 
@@ -46,6 +48,21 @@ struct SidePair {
         return n;
     }
 };
+// A sw x sh picture of varied colours whose alpha runs through `alphas` pixel by pixel, kVaries
+// standing for one that differs from pixel to pixel. The caller frees it.
+constexpr int kVaries = -1;
+SDL_Surface* Picture(int sw, int sh, std::initializer_list<int> alphas) {
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!src) return nullptr;
+    auto* sp = static_cast<uint32_t*>(src->pixels);
+    const std::vector<int> cycle(alphas);
+    for (int i = 0; i < sw * sh; ++i) {
+        const uint32_t v = static_cast<uint32_t>(i) * 2654435761u;
+        const int a = cycle[static_cast<size_t>(i) % cycle.size()];
+        sp[i] = (a == kVaries ? v >> 24 : static_cast<uint32_t>(a)) << 24 | (v & 0xFFFFFFu);
+    }
+    return src;
+}
 }  // namespace
 
 TEST(BlendFill, MatchesSdlBlendingWithinOneLevel) {
@@ -89,15 +106,12 @@ TEST(BlendFill, MatchesSdlBlendingWithinOneLevel) {
 // alpha varies.
 TEST(ModulatedCopy, MatchesSdlExactly) {
     const int sw = 23, sh = 11, w = 41, h = 19;
-    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* src = Picture(sw, sh, {0, 255, kVaries, 1, 254});  // wholly clear and opaque ones among them
     ASSERT_TRUE(src);
     auto* sp = static_cast<uint32_t*>(src->pixels);
-    for (int i = 0; i < sw * sh; ++i) {
-        uint32_t v = static_cast<uint32_t>(i) * 2654435761u;
-        const uint32_t alpha[] = {0, 255, v >> 24, 1, 254};  // wholly clear and opaque ones among them
-        sp[i] = alpha[i % 5] << 24 | (v & 0xFFFFFFu);
-        if (i / sw == 1) sp[i] &= 0xFFFFFFu;     // a wholly clear row
-        if (i / sw == 2) sp[i] |= 0xFF000000u;   // and a wholly opaque one
+    for (int i = 0; i < sw; ++i) {
+        sp[sw + i] &= 0xFFFFFFu;         // a wholly clear row
+        sp[2 * sw + i] |= 0xFF000000u;   // and a wholly opaque one
     }
     struct Case {
         uint8_t r, g, b, a;
@@ -145,14 +159,9 @@ TEST(ModulatedCopy, MatchesSdlExactly) {
 // short of the window it copies, plain, tinted and fading, through the SIMD body and the tail.
 TEST(ScaledCopy, MatchesSdlsNearestCopyExactly) {
     const int sw = 29, sh = 13, w = 70, h = 40;
-    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* src = Picture(sw, sh, {0, 255, kVaries});
     ASSERT_TRUE(src);
     auto* sp = static_cast<uint32_t*>(src->pixels);
-    for (int i = 0; i < sw * sh; ++i) {
-        uint32_t v = static_cast<uint32_t>(i) * 2654435761u;
-        const uint32_t alpha[] = {0, 255, v >> 24};
-        sp[i] = alpha[i % 3] << 24 | (v & 0xFFFFFFu);
-    }
     struct Case {
         uint8_t r, g, b, a;
         SDL_Rect from, to;
@@ -186,14 +195,9 @@ TEST(ScaledCopy, MatchesSdlsNearestCopyExactly) {
 // either winding, half off the screen, clipped, tinted and fading, slivers and single triangles.
 TEST(TriangleCopy, MatchesSdlsGeometryExactly) {
     const int sw = 23, sh = 17, w = 90, h = 70;
-    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* src = Picture(sw, sh, {0, 255, kVaries, 255});
     ASSERT_TRUE(src);
     auto* sp = static_cast<uint32_t*>(src->pixels);
-    for (int i = 0; i < sw * sh; ++i) {
-        uint32_t v = static_cast<uint32_t>(i) * 2654435761u;
-        const uint32_t alpha[] = {0, 255, v >> 24, 255};
-        sp[i] = alpha[i % 4] << 24 | (v & 0xFFFFFFu);
-    }
     std::srand(11);
     auto rnd = [](float lo, float hi) { return lo + (hi - lo) * static_cast<float>(std::rand()) / RAND_MAX; };
     int changed = 0;  // pixels SDL drew over all cases, so the comparison is not of two blank screens

@@ -53,6 +53,34 @@ bool AllOpaque(const SpriteImage& img, const PixelRect& r) {
     return true;
 }
 
+// SDL's own software renderer on a w x h screen, with `picture` as a blending texture: what the
+// renderer's copies are held to.
+struct SdlReference {
+    SDL_Surface* screen = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    SDL_Texture* tex = nullptr;
+
+    SdlReference(int w, int h, SpriteImage& picture) {
+        screen = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (screen) sdl = SDL_CreateSoftwareRenderer(screen);
+        SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormatFrom(picture.rgba.data(), picture.width, picture.height, 32,
+                                                               picture.width * 4, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* argb = rgba ? SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        if (sdl && argb) tex = SDL_CreateTextureFromSurface(sdl, argb);  // a copy of the pixels
+        if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_FreeSurface(argb);
+        SDL_FreeSurface(rgba);
+    }
+    ~SdlReference() {
+        if (tex) SDL_DestroyTexture(tex);
+        if (sdl) SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(screen);
+    }
+    SdlReference(const SdlReference&) = delete;
+    SdlReference& operator=(const SdlReference&) = delete;
+    bool Ready() const { return tex != nullptr; }
+};
+
 }  // namespace
 
 TEST(OpaqueInterior, IsTheLargestOpaqueMiddleTheShapeAllows) {
@@ -125,13 +153,10 @@ TEST(OpaqueInterior, AWindowOfAPictureLeavesTheSamePixelsAsSdlsCopy) {
     SpriteId id = sprites.Add("test_window", picture);
     Renderer renderer(window->Sdl(), sprites);
     // SDL's own: the same stripes, then one copy of the window to the rect the renderer snaps to.
-    SDL_Surface* reference = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(reference);
-    SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormatFrom(picture.rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(sdl, argb);
-    ASSERT_TRUE(reference && sdl && tex);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SdlReference reference(W, H, picture);
+    ASSERT_TRUE(reference.Ready());
+    SDL_Renderer* sdl = reference.sdl;
+    SDL_Texture* tex = reference.tex;
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     auto stripe = [](int i) { return Color(i % 2 ? 1.f : 0.f, .3f, i / 21.f, 1); };
     auto to8 = [](float v) { return Uint8(std::lround(v * 255)); };
@@ -168,11 +193,6 @@ TEST(OpaqueInterior, AWindowOfAPictureLeavesTheSamePixelsAsSdlsCopy) {
             EXPECT_EQ(ours, sdls) << "tint " << tint.r << "," << tint.a << " at " << at.x << "," << at.y << " size " << at.w
                                   << "x" << at.h;
         }
-    SDL_DestroyTexture(tex);
-    SDL_DestroyRenderer(sdl);
-    SDL_FreeSurface(argb);
-    SDL_FreeSurface(rgba);
-    SDL_FreeSurface(reference);
 }
 
 // Turned pictures batched together land as SDL's own geometry draws them, in order, with the one
@@ -185,13 +205,9 @@ TEST(OpaqueInterior, TurnedPicturesLeaveTheSamePixelsAsSdlsGeometry) {
     SpriteImage picture = Picture(w, h, Rounded(w, h, 6));
     SpriteId id = sprites.Add("test_turned", picture);
     Renderer renderer(window->Sdl(), sprites);
-    SDL_Surface* reference = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(reference);
-    SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormatFrom(picture.rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(sdl, argb);
-    ASSERT_TRUE(reference && sdl && tex);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SdlReference reference(W, H, picture);
+    ASSERT_TRUE(reference.Ready());
+    SDL_Renderer* sdl = reference.sdl;
     auto to8 = [](float v) { return Uint8(std::lround(v * 255)); };
     const Affine quarter{0, 1, -1, 0, 48, 48};  // exactly upright corners, over both its neighbours
     const Affine turns[] = {Affine::TRS({30, 30}, 17, {1, 1}), quarter, Affine::TRS({60, 70}, -128, {1.3f, .8f}),
@@ -236,15 +252,10 @@ TEST(OpaqueInterior, TurnedPicturesLeaveTheSamePixelsAsSdlsGeometry) {
                 }
                 idx.insert(idx.end(), {k, k + 1, k + 2, k, k + 2, k + 3});
             }
-            SDL_RenderGeometry(sdl, tex, vs.data(), int(vs.size()), idx.data(), int(idx.size()));
+            SDL_RenderGeometry(sdl, reference.tex, vs.data(), int(vs.size()), idx.data(), int(idx.size()));
             SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA32, sdls.data(), W * 4);
             EXPECT_EQ(ours, sdls) << "tint " << tint.r << "," << tint.a << (clipped ? " clipped" : "");
         }
-    SDL_DestroyTexture(tex);
-    SDL_DestroyRenderer(sdl);
-    SDL_FreeSurface(argb);
-    SDL_FreeSurface(rgba);
-    SDL_FreeSurface(reference);
 }
 
 // What an opaque picture over the whole screen hides is not drawn, and nothing else is left out:
