@@ -26,6 +26,11 @@ namespace {
 
 class Writer;
 
+// SQLite counts every allocation under one lock for the whole process unless told otherwise before
+// it starts; with a connection per worker that lock was the service's busiest. Told here, before
+// main, while no other thread can be using SQLite (told later it would only refuse).
+[[maybe_unused]] const bool kAllocationsUncounted = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+
 class SqliteConnection : public SqlConnection {
 public:
     // `ownsWriteTurn`: the writer's own connection, which runs inside the turn its thread holds.
