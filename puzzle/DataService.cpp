@@ -407,12 +407,14 @@ bool DataService::TableExists(const std::string& tableName) {
     return found;
 }
 
-bool DataService::Contains(const char* table, const std::string& word) { return LookUpId(table, word) > 0; }
-
-int DataService::LookUpId(const char* table, const std::string& word) {
+bool DataService::Contains(const char* table, const std::string& word) {
     const int t = TableIndex(table);
-    if (t < 0) return 0;
+    if (t < 0) return false;
     std::lock_guard lock(mutex_);
+    return LookUpId(t, table, word) > 0;
+}
+
+int DataService::LookUpId(int t, const char* table, const std::string& word) {
     InUse st(Statement(GET, t));
     if (!st) {
         LogFailure(std::string("look-up in ") + table);
@@ -423,10 +425,11 @@ int DataService::LookUpId(const char* table, const std::string& word) {
 }
 
 std::optional<WordRow> DataService::GetRow(const char* table, const std::string& word) {
-    std::lock_guard lock(mutex_);  // the look-up and the mark are read as one
-    const int id = LookUpId(table, word);
-    if (id <= 0) return std::nullopt;
     const int t = TableIndex(table);
+    if (t < 0) return std::nullopt;
+    std::lock_guard lock(mutex_);  // the look-up and the mark are read as one
+    const int id = LookUpId(t, table, word);
+    if (id <= 0) return std::nullopt;
     WordRow r;
     r.Id = id;
     r.Word = word;

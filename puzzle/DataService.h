@@ -131,8 +131,9 @@ private:
         return out;
     }
     std::optional<WordRow> GetRow(const char* table, const std::string& word);
-    // The word's row Id in the table (Ids start at 1), or 0 when it is not there.
-    int LookUpId(const char* table, const std::string& word);
+    // The word's row Id in table `t` (named `table`; Ids start at 1), or 0 when it is not there.
+    // The caller holds mutex_.
+    int LookUpId(int t, const char* table, const std::string& word);
     std::vector<WordRow> ListPassRows(const char* table, TypeOrder order);
     int Count(const char* table, bool passedOnly);
     bool Rebuild(const char* table, const std::vector<std::string>& words);

@@ -319,15 +319,20 @@ bool FitsInt(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
 }  // namespace
 
 bool TriangleCopy(SDL_Surface* s, const PixelClip& clip, const uint32_t* pixels, int pitch, int texW, int texH,
-                  const TriangleCorner (&corners)[3], uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+                  const SDL_Vertex& va, const SDL_Vertex& vb, const SDL_Vertex& vc) {
     if (!s || !pixels || texW <= 0 || texH <= 0) return false;
+    auto same = [](SDL_Color p, SDL_Color q) { return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a; };
+    if (!same(va.color, vb.color) || !same(va.color, vc.color)) return false;
+    const uint8_t r = va.color.r, g = va.color.g, b = va.color.b, a = va.color.a;
     // Screen corners on a half-pixel grid (whole pixels doubled), so a pixel's centre is odd.
+    const SDL_Vertex* corners[3] = {&va, &vb, &vc};
     GridPoint d[3], t[3];
     for (int i = 0; i < 3; ++i) {
-        const TriangleCorner& c = corners[i];
-        if (!(std::fabs(c.x) < 1e6f && std::fabs(c.y) < 1e6f && c.u >= 0 && c.v >= 0 && c.u <= 1 && c.v <= 1)) return false;
-        d[i] = {int64_t{static_cast<int>(c.x)} * 2, int64_t{static_cast<int>(c.y)} * 2};
-        t[i] = {static_cast<int>(c.u * static_cast<float>(texW)), static_cast<int>(c.v * static_cast<float>(texH))};
+        const SDL_FPoint p = corners[i]->position, uv = corners[i]->tex_coord;
+        if (!(std::fabs(p.x) < 1e6f && std::fabs(p.y) < 1e6f && uv.x >= 0 && uv.y >= 0 && uv.x <= 1 && uv.y <= 1))
+            return false;
+        d[i] = {int64_t{static_cast<int>(p.x)} * 2, int64_t{static_cast<int>(p.y)} * 2};
+        t[i] = {static_cast<int>(uv.x * static_cast<float>(texW)), static_cast<int>(uv.y * static_cast<float>(texH))};
     }
     int64_t area = Cross(d[0], d[1], d[2].x, d[2].y);
     if (area == 0) return true;  // a flat triangle covers no pixel
@@ -373,7 +378,9 @@ bool TriangleCopy(SDL_Surface* s, const PixelClip& clip, const uint32_t* pixels,
     const int64_t stepUq = FloorDiv(stepU, area), stepUr = stepU - stepUq * area;
     const int64_t stepVq = FloorDiv(stepV, area), stepVr = stepV - stepVq * area;
     const int width = static_cast<int>(x1 - x0);
-    std::vector<uint32_t> line(static_cast<size_t>(width));
+    // One row's texels, kept between calls: a turned picture is a few triangles every frame.
+    static thread_local std::vector<uint32_t> line;
+    if (line.size() < static_cast<size_t>(width)) line.resize(static_cast<size_t>(width));
     if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
     for (int64_t y = y0; y < y1; ++y, row0 += dy0, row1 += dy1, row2 += dy2) {
         // The run of pixels whose three weights (with their biases) are not negative.

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 struct SDL_Surface;
+struct SDL_Vertex;
 
 namespace eng {
 
@@ -41,19 +42,13 @@ void ModulatedCopy(SDL_Surface* surface, const PixelClip& clip, const uint32_t* 
 void ScaledCopy(SDL_Surface* surface, const uint32_t* pixels, int pitch, int sx, int sy, int sw, int sh, int x, int y,
                 int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
 
-// One corner of a textured triangle: its screen position and its place in the picture (0..1), as
-// SDL_RenderGeometry takes them.
-struct TriangleCorner {
-    float x = 0, y = 0, u = 0, v = 0;
-};
-
-// A textured triangle drawn as SDL's software renderer draws one from SDL_RenderGeometry with a
-// uniform colour (r, g, b, a) and a blending picture of texW x texH: corners cut to whole pixels,
-// pixels whose centres lie inside (shared edges by the top-left rule), each the texel its
-// barycentric weights pick, tinted and blended by SDL's generic arithmetic, kept to `clip` and the
-// surface. False, with nothing drawn, for a triangle whose texels would fall outside the picture
-// or whose arithmetic would overflow SDL's: SDL's own draw is the one to take then.
+// A textured triangle drawn as SDL's software renderer draws one from SDL_RenderGeometry, from a
+// blending picture of texW x texH: corners cut to whole pixels, pixels whose centres lie inside
+// (shared edges by the top-left rule), each the texel its barycentric weights pick, tinted by the
+// corners' colour and blended by SDL's generic arithmetic, kept to `clip` and the surface. False,
+// with nothing drawn, for corners of different colours, texels that would fall outside the
+// picture, or sums that would overflow SDL's: SDL's own draw is the one to take then.
 bool TriangleCopy(SDL_Surface* surface, const PixelClip& clip, const uint32_t* pixels, int pitch, int texW, int texH,
-                  const TriangleCorner (&corners)[3], uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+                  const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
 
 }  // namespace eng

@@ -332,8 +332,6 @@ bool MaybeUpright(const SDL_Vertex* v) {
     };
     return two(&SDL_FPoint::x) && two(&SDL_FPoint::y);
 }
-
-bool SameColour(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 }  // namespace
 
 bool Renderer::DirectQuads() {
@@ -372,14 +370,8 @@ bool Renderer::DirectQuads() {
             continue;
         }
         for (int t = 0; t < 6; t += 3) {
-            const SDL_Vertex &p0 = v[kQuad[t]], &p1 = v[kQuad[t + 1]], &p2 = v[kQuad[t + 2]];
-            const TriangleCorner corners[3] = {{p0.position.x, p0.position.y, p0.tex_coord.x, p0.tex_coord.y},
-                                               {p1.position.x, p1.position.y, p1.tex_coord.x, p1.tex_coord.y},
-                                               {p2.position.x, p2.position.y, p2.tex_coord.x, p2.tex_coord.y}};
-            const SDL_Color c = p0.color;
-            const bool drawn = locked && SameColour(c, p1.color) && SameColour(c, p2.color) &&
-                               TriangleCopy(direct_, d.clip, d.pixels, d.pitch, d.width, d.height, corners, c.r, c.g,
-                                            c.b, c.a);
+            const bool drawn = locked && TriangleCopy(direct_, d.clip, d.pixels, d.pitch, d.width, d.height,
+                                                      v[kQuad[t]], v[kQuad[t + 1]], v[kQuad[t + 2]]);
             if (!drawn) bySdl(v, kQuad + t, 3);
         }
     }

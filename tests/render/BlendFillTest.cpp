@@ -230,14 +230,9 @@ TEST(TriangleCopy, MatchesSdlsGeometryExactly) {
         SDL_RenderFlush(pair.r);
         changed += pair.Differ();
         bool drawn = true;
-        for (int k = 0; k < count; k += 3) {
-            eng::TriangleCorner t[3];
-            for (int j = 0; j < 3; ++j) {
-                const SDL_Vertex& v = vs[quad[k + j]];
-                t[j] = {v.position.x, v.position.y, v.tex_coord.x, v.tex_coord.y};
-            }
-            drawn = eng::TriangleCopy(pair.ours, clip, sp, src->pitch, sw, sh, t, c.r, c.g, c.b, c.a) && drawn;
-        }
+        for (int k = 0; k < count; k += 3)
+            drawn = eng::TriangleCopy(pair.ours, clip, sp, src->pitch, sw, sh, vs[quad[k]], vs[quad[k + 1]], vs[quad[k + 2]]) &&
+                    drawn;
         EXPECT_TRUE(drawn);
         EXPECT_EQ(pair.Differ(), 0) << "case " << n << ": angle " << angle << " at " << cx << "," << cy << " half " << hw
                                     << "x" << hh << " tint " << int(c.r) << "," << int(c.a);
