@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <condition_variable>
 #include <deque>
@@ -125,6 +126,7 @@ private:
     };
     static constexpr size_t kMostInOneCommit = 256;
     static constexpr int kFoldAtPages = 1000;  // SQLite's own default for folding the log back
+    static constexpr int kRestartAtPages = 4 * kFoldAtPages;  // 16 MB of log at SQLite's page size
 
     Writer(const std::string& file, std::shared_ptr<std::mutex> turn)
         : file_(file), turn_(std::move(turn)), conn_(file, /*ownsWriteTurn*/ true) {
@@ -133,6 +135,14 @@ private:
         sqlite3_wal_hook(conn_.handle(), &Writer::Logged, this);
         thread_ = std::thread([this] { Serve(); });
         folder_ = std::thread([this] { Fold(); });
+    }
+
+    // How long the restart waits for a reader or another process's writer, with the writer held
+    // off: a few short naps, about 5 ms in all, then it leaves the log be until the next fold.
+    static int AwaitReaders(void*, int tries) {
+        if (tries >= 8) return 0;
+        std::this_thread::sleep_for(std::chrono::microseconds(20 << tries));
+        return 1;
     }
 
     static int Logged(void* self, sqlite3*, const char*, int pages) {
@@ -156,10 +166,22 @@ private:
                 if (stop_) return;
                 fold_ = false;
             }
-            // Passive: it copies what no reader still needs and never holds up a writer.
             try {
-                if (!c) c = std::make_unique<SqliteConnection>(file_, /*ownsWriteTurn*/ true);
-                c->Run("PRAGMA wal_checkpoint(PASSIVE)", {});
+                if (!c) {
+                    c = std::make_unique<SqliteConnection>(file_, /*ownsWriteTurn*/ true);
+                    sqlite3_busy_handler(c->handle(), &Writer::AwaitReaders, nullptr);
+                }
+                // Passive: it copies what no reader still needs and never holds up a writer.
+                SqlRows done = c->Run("PRAGMA wal_checkpoint(PASSIVE)", {});
+                // The log only starts over at a commit that finds every frame copied and no reader
+                // still in them, and a service that writes and reads without pause never offers one:
+                // the log (and its file) would grow with every commit. Once it is long, the writer is
+                // held off while the last frames are copied and the readers step out of the log
+                // (microseconds); its next commit then starts the log over, in the file as it is.
+                if (!done.empty() && done[0].Int(1) >= kRestartAtPages) {
+                    std::lock_guard turn(*turn_);
+                    c->Run("PRAGMA wal_checkpoint(RESTART)", {});
+                }
             } catch (const SqlError& e) {
                 std::fprintf(stderr, "wordvesko-cloud: folding the log of %s failed: %s\n", file_.c_str(), e.what());
                 c.reset();

@@ -118,6 +118,45 @@ TEST(SqliteWrites, EachCallerHearsItsOwnOutcome) {
     std::filesystem::remove_all(dir, ec);
 }
 
+// Readers keep SQLite from starting its log over while they may still read frames of it, and a
+// service that reads all the time never leaves it a moment: left alone, the log grows with every
+// commit and never shrinks, until the disk is full.
+TEST(SqliteWrites, TheLogStaysShortUnderSteadyReadsAndWrites) {
+    auto dir = testkit::FreshDataDir("wv_sqlitelog");
+    const std::string file = (dir / "w.db").string();
+    auto db = cloud::Database::Open(file, 16);
+    db->Acquire()->Query("CREATE TABLE t (k TEXT PRIMARY KEY, v TEXT NOT NULL)");
+    constexpr int kKeys = 64, kWriters = 4, kWrites = 3000;
+    const std::string big(6000, 'x');  // a value of two pages or more: every write adds frames
+    for (int k = 0; k < kKeys; ++k) db->Acquire()->Query("INSERT INTO t (k, v) VALUES (?, ?)", {"k" + std::to_string(k), big});
+    std::atomic<bool> done{false};
+    std::atomic<long> reads{0};
+    std::vector<std::thread> threads;
+    for (int r = 0; r < 4; ++r)
+        threads.emplace_back([&, r] {
+            for (int i = r; !done; ++i, ++reads) db->Acquire()->Query("SELECT length(v) FROM t WHERE k = ?", {"k" + std::to_string(i % kKeys)});
+        });
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w)
+        writers.emplace_back([&, w] {
+            for (int i = 0; i < kWrites; ++i)
+                db->Acquire()->Query("UPDATE t SET v = ? WHERE k = ?", {big + std::to_string(i), "k" + std::to_string((w + i * kWriters) % kKeys)});
+        });
+    for (auto& t : writers) t.join();
+    done = true;
+    for (auto& t : threads) t.join();
+    EXPECT_GT(reads.load(), 1000) << "the readers hardly ran";
+    // The log's file only grows while SQLite runs: its size is the longest the log ever was. Every
+    // commit adds at least two pages; the whole load, left to pile up, comes to about 50 MB, and the
+    // log is started over at 16 MB.
+    std::error_code ec;
+    auto logBytes = std::filesystem::file_size(file + "-wal", ec);
+    EXPECT_FALSE(ec) << ec.message();
+    EXPECT_LT(logBytes, 32u << 20);
+    db.reset();
+    std::filesystem::remove_all(dir, ec);
+}
+
 TEST(SqliteWrites, EverySaveAnsweredAsStoredOutlivesAKill) {
     constexpr int kPlayers = 8;
     // Kills at different points of the load: early (the first commits), and well into it.
