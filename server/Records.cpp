@@ -1,7 +1,9 @@
 #include "server/Records.h"
 
 #include <cstdint>
-#include <regex>
+#include <initializer_list>
+#include <string_view>
+#include <utility>
 
 namespace cloud::Records {
 namespace {
@@ -61,6 +63,22 @@ bool Bool(const nlohmann::json& r, const char* name, ojson& out) {
     return true;
 }
 
+// Empty, or runs of digits split by `sep`, each run's length within its bounds: {{1, 2}, {1, 2},
+// {4, 4}} with '/' reads "7/3/2025". Matched by hand: every save is checked.
+bool DigitRuns(std::string_view s, char sep, std::initializer_list<std::pair<size_t, size_t>> runs) {
+    if (s.empty()) return true;
+    size_t i = 0;
+    bool first = true;
+    for (auto [least, most] : runs) {
+        if (!first && (i >= s.size() || s[i++] != sep)) return false;
+        first = false;
+        size_t from = i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+        if (i - from < least || i - from > most) return false;
+    }
+    return i == s.size();
+}
+
 Checked Refuse(const char* field) { return Checked{std::nullopt, field}; }
 }  // namespace
 
@@ -72,8 +90,8 @@ Checked CheckSave(const nlohmann::json& r, const std::string& accountEmail) {
     for (IntField f : {IntField{"level_max", kLevels}, {"level_daily_max", kLevels}, {"level_wordspelling_max", kLevels}})
         if (!Int(r, f.name, f.max, out)) return Refuse(f.name);
     if (!Text(r, "modify_date", 10, out)) return Refuse("modify_date");
-    static const std::regex date("^(\\d{1,2}/\\d{1,2}/\\d{4})?$");
-    if (!std::regex_match(out["modify_date"].get<std::string>(), date)) return Refuse("modify_date");
+    if (!DigitRuns(out["modify_date"].get_ref<const std::string&>(), '/', {{1, 2}, {1, 2}, {4, 4}}))
+        return Refuse("modify_date");
     if (!Int(r, "gold", kCoins, out)) return Refuse("gold");
     out["remove_ads"] = false;
     if (!Int(r, "score", kScore, out)) return Refuse("score");
@@ -81,8 +99,8 @@ Checked CheckSave(const nlohmann::json& r, const std::string& accountEmail) {
     if (!Text(r, "user_id", 128, out)) return Refuse("user_id");
     if (!Int(r, "daily_streak", kLevels, out)) return Refuse("daily_streak");
     if (!Text(r, "magic_key", 32, out)) return Refuse("magic_key");
-    static const std::regex keys("^(\\d{1,6}\\|\\d{1,6}\\|\\d{1,6})?$");
-    if (!std::regex_match(out["magic_key"].get<std::string>(), keys)) return Refuse("magic_key");
+    if (!DigitRuns(out["magic_key"].get_ref<const std::string&>(), '|', {{1, 6}, {1, 6}, {1, 6}}))
+        return Refuse("magic_key");
     for (IntField f : {IntField{"hint", kItems}, {"pick_up", kItems}, {"bee", kItems}, {"pow_up", kItems},
                        {"rocket", kItems}, {"spin", kItems}, {"level_point_done", kScore}})
         if (!Int(r, f.name, f.max, out)) return Refuse(f.name);

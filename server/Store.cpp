@@ -3,7 +3,8 @@
 namespace cloud {
 namespace {
 const char* const kTables[] = {
-    "CREATE TABLE IF NOT EXISTS accounts (id TEXT PRIMARY KEY, email TEXT NOT NULL UNIQUE, created_at BIGINT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS accounts (id TEXT PRIMARY KEY, email TEXT NOT NULL UNIQUE, created_at BIGINT NOT NULL)"
+    "%keyed",
     // Codes live minutes: the table of one code per address goes, its rows with it.
     "DROP TABLE IF EXISTS codes",
     "CREATE TABLE IF NOT EXISTS code_requests (request TEXT PRIMARY KEY, email TEXT NOT NULL, client TEXT NOT NULL, "
@@ -12,7 +13,7 @@ const char* const kTables[] = {
     "CREATE INDEX IF NOT EXISTS code_requests_by_email ON code_requests (email, client)",
     "CREATE TABLE IF NOT EXISTS secrets (name TEXT PRIMARY KEY, value TEXT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS sessions (token_hash TEXT PRIMARY KEY, account_id TEXT NOT NULL, "
-    "expires_at BIGINT NOT NULL)",
+    "expires_at BIGINT NOT NULL)%keyed",
     "CREATE TABLE IF NOT EXISTS saves (account_id TEXT NOT NULL, dataset TEXT NOT NULL, version BIGINT NOT NULL, "
     "record TEXT NOT NULL, updated_at BIGINT NOT NULL, PRIMARY KEY (account_id, dataset))",
     "CREATE TABLE IF NOT EXISTS installs (id TEXT PRIMARY KEY, secret_hash TEXT NOT NULL, created_at BIGINT NOT NULL)",
@@ -23,6 +24,15 @@ const char* const kTables[] = {
     "CREATE TABLE IF NOT EXISTS rate_hits (bucket TEXT NOT NULL, win BIGINT NOT NULL, hits INTEGER NOT NULL, "
     "PRIMARY KEY (bucket, win))",
 };
+
+// The statement as `dialect` writes it. "%keyed": SQLite keeps the table in its key's own tree
+// ("WITHOUT ROWID"), for small rows that every request looks up by their text key (its session,
+// the session's account): one search instead of two.
+std::string Written(std::string sql, Dialect dialect) {
+    if (size_t at = sql.find("%keyed"); at != std::string::npos)
+        sql.replace(at, 6, dialect == Dialect::Sqlite ? " WITHOUT ROWID" : "");
+    return sql;
+}
 }  // namespace
 
 Store::Store(std::unique_ptr<Database> db) : db_(std::move(db)) {}
@@ -33,14 +43,14 @@ void Store::Init() {
         // Concurrent CREATE TABLE IF NOT EXISTS can still collide in the catalogue: one at a time.
         c->Query("SELECT pg_advisory_lock(7301)");
         try {
-            for (const char* t : kTables) c->Query(t);
+            for (const char* t : kTables) c->Query(Written(t, Dialect::Postgres));
         } catch (...) {
             c->Query("SELECT pg_advisory_unlock(7301)");
             throw;
         }
         c->Query("SELECT pg_advisory_unlock(7301)");
     } else {
-        for (const char* t : kTables) c->Query(t);
+        for (const char* t : kTables) c->Query(Written(t, Dialect::Sqlite));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "cloudservice/CloudRig.h"
 #include "cloudservice/RawHttp.h"
 #include "server/Crypto.h"
+#include "server/Records.h"
 
 #include <atomic>
 #include <fstream>
@@ -280,6 +281,31 @@ TEST_P(CloudServiceTest, RecordsAreRangeCheckedAndCarryNoEntitlement) {
     // Test builds write their own records: "debug" never shows in "release".
     EXPECT_TRUE(rig->GetSave(token, "debug").body["record"].is_null());
     EXPECT_EQ(rig->Call("GET", "/v1/staging/save", nullptr, "Bearer " + token).status, 404);
+}
+
+TEST(CloudRecords, DatesAndKeyCountsAreReadExactly) {
+    struct Case {
+        const char* field;
+        const char* value;
+        bool kept;
+    };
+    for (const Case& c : {Case{"modify_date", "", true}, {"modify_date", "7/3/2025", true}, {"modify_date", "12/31/2025", true},
+                          {"modify_date", "07/3/2025", true}, {"modify_date", "7/3/25", false}, {"modify_date", "123/1/2025", false},
+                          {"modify_date", "7-3-2025", false}, {"modify_date", "7/3/2025/", false}, {"modify_date", "/3/2025", false},
+                          {"modify_date", "7/3/2025 ", false}, {"modify_date", "a/b/cdef", false},
+                          {"magic_key", "", true}, {"magic_key", "1|2|3", true}, {"magic_key", "123456|0|999999", true},
+                          {"magic_key", "1|x|3", false}, {"magic_key", "1|2", false}, {"magic_key", "1|2|3|4", false},
+                          {"magic_key", "1234567|1|1", false}, {"magic_key", "|1|2", false}, {"magic_key", "1||2", false},
+                          {"magic_key", "1|2|3|", false}, {"magic_key", "1/2/3", false}}) {
+        json r = {{"level_max", 3}, {c.field, c.value}};
+        auto checked = cloud::Records::CheckSave(r, "ana@example.com");
+        EXPECT_EQ(checked.json.has_value(), c.kept) << c.field << " \"" << c.value << "\"";
+        if (c.kept) {
+            EXPECT_EQ(json::parse(*checked.json)[c.field], c.value);
+        } else {
+            EXPECT_EQ(checked.badField, c.field);
+        }
+    }
 }
 
 TEST_P(CloudServiceTest, ProfilesAreWriteOnlyUnderAnIssuedInstall) {
