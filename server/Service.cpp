@@ -228,6 +228,7 @@ Reply Service::Verify(const Request& r) {
 Reply Service::SignOut(const Request& r) {
     if (!Session(r)) return Error(401, "unauthorized");
     store_->DeleteSession(TokenHash(r));
+    Forget(TokenHash(r));
     return Json(200, {{"ok", true}});
 }
 
@@ -250,19 +251,56 @@ Reply Service::GetSave(const Request& r, const std::string& set) {
 }
 
 Reply Service::PutSave(const Request& r, const std::string& set) {
-    auto account = Session(r);
+    std::string hash = TokenHash(r);
+    if (hash.empty()) return Error(401, "unauthorized");
+    // A session seen saving before needs no look-up: the write itself checks that it is live.
+    auto account = Known(hash);
+    const bool remembered = account.has_value();
+    if (!account) account = store_->SessionAccount(hash, Now());
     if (!account) return Error(401, "unauthorized");
+    Reply reply = WriteSave(r, set, hash, *account);
+    if (reply.status == 200) {
+        if (!remembered) Remember(hash, *account);
+    } else if (remembered && !store_->SessionAccount(hash, Now())) {
+        // Nothing written, and the session has ended since (signed out elsewhere, or expired).
+        Forget(hash);
+        return Error(401, "unauthorized");
+    }
+    return reply;
+}
+
+Reply Service::WriteSave(const Request& r, const std::string& set, const std::string& tokenHash,
+                         const Store::Account& account) {
     auto body = Body(r);
     if (!body || !body->contains("record") || !(*body)["version"].is_number_integer()) return Error(400, "bad_request");
     int64_t expected = (*body)["version"].get<int64_t>();
     if (expected < 0) return Error(400, "bad_request");
-    auto checked = Records::CheckSave((*body)["record"], account->email);
+    auto checked = Records::CheckSave((*body)["record"], account.email);
     if (!checked.json) return Json(400, {{"error", "out_of_range"}, {"field", checked.badField}});
-    if (auto version = store_->PutSave(account->id, set, expected, *checked.json, Now()))
+    if (auto version = store_->PutSave(tokenHash, account.id, set, expected, *checked.json, Now()))
         return Json(200, {{"version", *version}});
     // Stale: another device wrote first. The caller merges with what is there now.
-    auto save = store_->GetSave(account->id, set).value_or(Store::Save{});
+    auto save = store_->GetSave(account.id, set).value_or(Store::Save{});
     return SaveAnswer(409, save.version, save.record, "stale");
+}
+
+std::optional<Store::Account> Service::Known(const std::string& tokenHash) {
+    std::lock_guard lock(knownMutex_);
+    auto it = known_.find(tokenHash);
+    if (it == known_.end()) return std::nullopt;
+    return it->second;
+}
+
+void Service::Remember(const std::string& tokenHash, const Store::Account& account) {
+    constexpr size_t kMostKnown = 50000;  // some 15 MB; past it, every session is looked up afresh once
+    std::lock_guard lock(knownMutex_);
+    if (known_.size() >= kMostKnown) known_.clear();
+    known_.emplace(tokenHash, account);
+}
+
+void Service::Forget(const std::string& tokenHash) {
+    std::lock_guard lock(knownMutex_);
+    known_.erase(tokenHash);
 }
 
 Reply Service::NewInstall(const Request& r) {

@@ -1,6 +1,8 @@
 // The cloud service's rules, apart from HTTP: e-mail codes made, mailed and checked here,
 // sessions bound to accounts, versioned saves, write-only profiles. Every instance keeps no
-// state of its own beyond a sweep timer, so many can run over one database.
+// state of its own beyond a sweep timer and the accounts of sessions it has seen save (which
+// never change, and every write still checks its session in the database), so many can run over
+// one database.
 //
 //   POST /v1/codes                 {"email"}            mail a code; {"request"} names it
 //   POST /v1/sessions              {"email","code","request"}  a session token for the address's
@@ -18,7 +20,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include "server/Mailer.h"
 #include "server/Settings.h"
@@ -67,6 +71,11 @@ private:
     Reply PutProfile(const Request& r, const std::string& set);
     Reply DeviceCrash(const std::string& set);
     std::optional<Store::Account> Session(const Request& r);
+    Reply WriteSave(const Request& r, const std::string& set, const std::string& tokenHash, const Store::Account& account);
+    // Sessions whose account is known from an earlier save (a session's account never changes).
+    std::optional<Store::Account> Known(const std::string& tokenHash);
+    void Remember(const std::string& tokenHash, const Store::Account& account);
+    void Forget(const std::string& tokenHash);
     // The stored form of the request's bearer token; empty when it carries none.
     static std::string TokenHash(const Request& r);
     bool Allowed(const std::string& bucket, int perHour);
@@ -78,6 +87,8 @@ private:
     std::unique_ptr<Mailer> mailer_;
     Clock clock_;
     std::atomic<int64_t> lastSweep_{0};
+    std::mutex knownMutex_;
+    std::unordered_map<std::string, Store::Account> known_;
 };
 
 }  // namespace cloud

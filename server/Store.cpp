@@ -165,20 +165,24 @@ std::optional<Store::Save> Store::SessionSave(const std::string& tokenHash, cons
     return Save{rows[0].Int(0), rows[0].Text(1)};
 }
 
-std::optional<int64_t> Store::PutSave(const std::string& accountId, const std::string& dataset, int64_t expected,
-                                      const std::string& record, int64_t now) {
+std::optional<int64_t> Store::PutSave(const std::string& tokenHash, const std::string& accountId,
+                                      const std::string& dataset, int64_t expected, const std::string& record,
+                                      int64_t now) {
     auto c = db_->Acquire();
     SqlRows rows;
     if (expected == 0)
         rows = c->Query(
-            "INSERT INTO saves (account_id, dataset, version, record, updated_at) VALUES (?, ?, 1, ?, ?) "
+            "INSERT INTO saves (account_id, dataset, version, record, updated_at) SELECT ?, ?, 1, ?, CAST(? AS BIGINT) "
+            "WHERE EXISTS (SELECT 1 FROM sessions WHERE token_hash = ? AND account_id = ? AND expires_at > ?) "
             "ON CONFLICT (account_id, dataset) DO NOTHING RETURNING version",
-            {accountId, dataset, record, now});
+            {accountId, dataset, record, now, tokenHash, accountId, now});
     else
         rows = c->Query(
             "UPDATE saves SET version = version + 1, record = ?, updated_at = ? "
-            "WHERE account_id = ? AND dataset = ? AND version = ? RETURNING version",
-            {record, now, accountId, dataset, expected});
+            "WHERE account_id = ? AND dataset = ? AND version = ? "
+            "AND EXISTS (SELECT 1 FROM sessions WHERE token_hash = ? AND account_id = ? AND expires_at > ?) "
+            "RETURNING version",
+            {record, now, accountId, dataset, expected, tokenHash, accountId, now});
     if (rows.empty()) return std::nullopt;
     return rows[0].Int(0);
 }

@@ -64,10 +64,11 @@ public:
     // A live session's save in one look: none when the session is not live; a version of 0
     // and no record when its account has no save yet.
     std::optional<Save> SessionSave(const std::string& tokenHash, const std::string& dataset, int64_t now);
-    // Writes when the stored version is `expected` (0: no save yet); the new version, or none
-    // when another write came first.
-    std::optional<int64_t> PutSave(const std::string& accountId, const std::string& dataset, int64_t expected,
-                                   const std::string& record, int64_t now);
+    // Writes when the stored version is `expected` (0: no save yet) and `tokenHash` is a live
+    // session of the account, both checked by the write itself; the new version, or none when
+    // another write came first or the session has ended.
+    std::optional<int64_t> PutSave(const std::string& tokenHash, const std::string& accountId, const std::string& dataset,
+                                   int64_t expected, const std::string& record, int64_t now);
 
     void PutInstall(const std::string& id, const std::string& secretHash, int64_t now);
     bool InstallValid(const std::string& id, const std::string& secretHash);

@@ -82,9 +82,8 @@ protected:
     }
     // Another device's write, straight into the service's store.
     int64_t PutCloud(const std::string& mail, const BI::UserSavedGame& r) {
-        std::string account = Store().AccountFor(mail, "other-device", 0);
-        auto current = Store().GetSave(account, "release");
-        return Store().PutSave(account, "release", current ? current->version : 0, r.ToJson(), 0).value_or(-1);
+        auto current = Store().GetSave(Store().AccountFor(mail, "other-device", 0), "release");
+        return testkit::PutFromOtherDevice(Store(), mail, current ? current->version : 0, r.ToJson()).value_or(-1);
     }
 
     std::filesystem::path dir;

@@ -82,8 +82,7 @@ protected:
     }
     // A save another device made for `mail`, straight into the service's store.
     void PutCloud(const std::string& mail, const BI::UserSavedGame& r) {
-        std::string account = Store().AccountFor(mail, "other-device", 0);
-        ASSERT_TRUE(Store().PutSave(account, "release", 0, r.ToJson(), 0));
+        ASSERT_TRUE(testkit::PutFromOtherDevice(Store(), mail, 0, r.ToJson()));
     }
     nlohmann::json Saved(const std::string& mail) {
         auto account = Store().AccountId(mail);
@@ -334,8 +333,7 @@ TEST_F(CloudSaveTest, ACopyWithALyingValueIsRefusedWholeWithTheDialogsError) {
     lie["level_max"] = 40;
     lie["gold"] = 2147483647;
     lie["pick_up"] = -1;
-    std::string account = Store().AccountFor("p@x.io", "other-device", 0);
-    ASSERT_TRUE(Store().PutSave(account, "release", 0, lie.dump(), 0));
+    ASSERT_TRUE(testkit::PutFromOtherDevice(Store(), "p@x.io", 0, lie.dump()));
     auto* d = Open();
     AskCode(d, "p@x.io");
     Type(d->codeInput, Mailed("p@x.io"));

@@ -201,6 +201,26 @@ TEST_P(CloudServiceTest, ASignedOutSessionOpensNothing) {
     EXPECT_EQ(rig->GetSave(b).body["record"]["level_max"], 3);  // the other device stays signed in
 }
 
+TEST_P(CloudServiceTest, ASessionThatEndedUnseenSavesNothing) {
+    // Each session saves once, so this instance knows whose it is; then each ends where this
+    // instance does not see it: signed out through another instance, or run out.
+    std::string out = rig->SignIn("ana@example.com"), late = rig->SignIn("bob@example.com");
+    ASSERT_EQ(rig->PutSave(out, 0, Record(3)).status, 200);
+    ASSERT_EQ(rig->PutSave(late, 0, Record(4)).status, 200);
+    rig->service->store().DeleteSession(cloud::Crypto::Sha256Hex(out));
+    rig->now += cloud::Limits{}.sessionLifetimeMs;
+    json refused = Record(9);
+    refused["gold"] = -1;
+    for (const std::string& token : {out, late}) {
+        EXPECT_EQ(rig->PutSave(token, 1, Record(9)).status, 401) << "a save that would be written";
+        EXPECT_EQ(rig->PutSave(token, 0, Record(9)).status, 401) << "a stale one";
+        EXPECT_EQ(rig->PutSave(token, 1, refused).status, 401) << "one out of range";
+    }
+    // Signed in again, each finds its save as it left it.
+    EXPECT_EQ(rig->GetSave(rig->SignIn("ana@example.com")).body["record"]["level_max"], 3);
+    EXPECT_EQ(rig->GetSave(rig->SignIn("bob@example.com")).body["record"]["level_max"], 4);
+}
+
 TEST_P(CloudServiceTest, AStaleSaveIsRefusedWithTheFreshRecord) {
     std::string a = rig->SignIn("ana@example.com"), b = rig->SignIn("ana@example.com");  // two devices
     ASSERT_FALSE(a.empty());

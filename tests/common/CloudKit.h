@@ -3,6 +3,7 @@
 // beside it to look at what it keeps.
 #pragma once
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -49,6 +50,15 @@ inline std::unique_ptr<cloud::Store> OpenCloudStore(const std::filesystem::path&
     auto store = std::make_unique<cloud::Store>(cloud::Database::Open(file.string(), 2));
     store->Init();
     return store;
+}
+
+// Another device's write of `mail`'s save, straight into the service's store under a session of
+// that device's own: the new version, or none when the stored version is not `expected`.
+inline std::optional<int64_t> PutFromOtherDevice(cloud::Store& store, const std::string& mail, int64_t expected,
+                                                 const std::string& record) {
+    std::string account = store.AccountFor(mail, "other-device", 0), session = "other-device:" + account;
+    if (!store.SessionAccount(session, 0)) store.PutSession(session, account, INT64_MAX);
+    return store.PutSave(session, account, "release", expected, record, 0);
 }
 
 }  // namespace testkit
