@@ -97,13 +97,15 @@ Postgres& Pg() {
     return pg;
 }
 
+std::filesystem::path g_tempDir;  // made at the first file asked for, removed at the end
+
 std::string TempFile(const char* name) {
-    static std::filesystem::path dir = [] {
+    if (g_tempDir.empty()) {
         std::string t = (std::filesystem::temp_directory_path() / "wv-bench-XXXXXX").string();
-        return std::filesystem::path(mkdtemp(t.data()));
-    }();
+        g_tempDir = mkdtemp(t.data());
+    }
     static int n = 0;
-    return (dir / (std::to_string(++n) + name)).string();
+    return (g_tempDir / (std::to_string(++n) + name)).string();
 }
 
 // The service as it ships, over `database`, on a free port.
@@ -596,5 +598,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::error_code ec;
+    if (!g_tempDir.empty()) std::filesystem::remove_all(g_tempDir, ec);
     return 0;
 }
