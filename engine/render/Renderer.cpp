@@ -96,6 +96,34 @@ SDL_Color ToSdl(Color c) {
 }
 
 bool AxisAligned(const Affine& xf) { return std::abs(xf.b) < 1e-5f && std::abs(xf.c) < 1e-5f; }
+
+// A clip's pixels: every pixel it touches.
+SDL_Rect ClipPixels(const Rect& clip) {
+    const int x0 = static_cast<int>(std::floor(clip.x)), y0 = static_cast<int>(std::floor(clip.y));
+    const int x1 = static_cast<int>(std::ceil(clip.x + clip.w)), y1 = static_cast<int>(std::ceil(clip.y + clip.h));
+    return SDL_Rect{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+}
+
+PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return x1 > x0 && y1 > y0 ? PixelRect{x0, y0, x1 - x0, y1 - y0} : PixelRect{};
+}
+
+// The parts of `piece` outside `hidden`: all of it, or up to four bands around what they share.
+template <class Part>
+void EachOutside(const PixelRect& piece, const PixelRect& hidden, Part&& part) {
+    const PixelRect in = Intersect(piece, hidden);
+    if (in.Empty()) return part(piece);
+    auto band = [&](int x, int y, int w, int h) {
+        if (w > 0 && h > 0) part(PixelRect{x, y, w, h});
+    };
+    band(piece.x, piece.y, piece.w, in.y - piece.y);
+    band(piece.x, in.y, in.x - piece.x, in.h);
+    band(in.x + in.w, in.y, piece.x + piece.w - in.x - in.w, in.h);
+    band(piece.x, in.y + in.h, piece.w, piece.y + piece.h - in.y - in.h);
+}
+
 float ScaleOf(const Affine& xf) { return std::sqrt(std::abs(xf.a * xf.d - xf.b * xf.c)); }
 
 Vec2 Normalized(Vec2 v) {
@@ -237,38 +265,73 @@ void Renderer::Draw(const DrawList& list) {
     }
     if (pending.size() > 1) sprites_.Prepare(pending);
     const std::vector<size_t> order = list.SortedOrder();
-    // What an opaque picture over the whole screen covers later in the frame is not drawn at all.
-    size_t first = order.size();
-    while (first > 0 && !CoversScreen(cmds[order[first - 1]])) --first;
-    if (first > 0) pendingClear_.reset();
+    // What opaque pictures later in the frame replace is not drawn first: nothing below one over
+    // the whole screen, and no pixel of an unscaled copy under the largest one above it.
+    std::vector<PixelRect>& hidden = hiddenScratch_;
+    hidden.assign(order.size(), PixelRect{});
+    size_t start = 0;
+    if (direct_) {
+        const PixelRect screen{0, 0, direct_->w, direct_->h};
+        PixelRect largest;
+        for (size_t k = order.size(); k-- > 0;) {
+            hidden[k] = largest;
+            const PixelRect cover = OpaqueCover(cmds[order[k]]);
+            if (Intersect(cover, screen) == screen) {
+                start = k;
+                pendingClear_.reset();
+                break;
+            }
+            if (cover.Area() > largest.Area()) largest = cover;
+        }
+    }
     ApplyClear();
-    for (size_t k = first > 0 ? first - 1 : 0; k < order.size(); ++k) DrawOne(cmds[order[k]]);
+    for (size_t k = start; k < order.size(); ++k) {
+        hidden_ = hidden[k];
+        DrawOne(cmds[order[k]]);
+    }
+    hidden_ = {};
     Flush();
     SetClip(std::nullopt);
 }
 
-bool Renderer::CoversScreen(const eng::DrawCommand& cmd) {
-    // Only a copy that goes the way DrawSprite sends it to CopySplit at the picture's own size,
-    // with an opaque tint: its opaque middle then replaces every pixel it lies over.
-    if (!direct_ || cmd.clip) return false;
+PixelRect Renderer::OpaqueCover(const eng::DrawCommand& cmd) {
+    // Only an opaque-tinted whole picture that DrawSprite sends to CopySplit: at its own size, or
+    // as a nine-slice panel already put together at this size. Its opaque middle then replaces
+    // every pixel it lies over, inside the command's clip.
     const auto* s = std::get_if<eng::Sprite>(&cmd.payload);
-    if (!s || s->sliced || s->flipX || s->flipY || s->greyscale > 0 || ToSdl(s->tint).a < 255) return false;
-    if (s->uv.x != 0 || s->uv.y != 0 || s->uv.w != 1 || s->uv.h != 1) return false;
+    if (!direct_ || !s || s->flipX || s->flipY || s->greyscale > 0 || ToSdl(s->tint).a < 255) return {};
+    if (s->uv.x != 0 || s->uv.y != 0 || s->uv.w != 1 || s->uv.h != 1) return {};
     const Affine& xf = cmd.transform;
-    if (!AxisAligned(xf) || xf.a <= 0 || xf.d <= 0) return false;
+    if (!AxisAligned(xf) || xf.a <= 0 || xf.d <= 0) return {};
     const SpriteInfo* info = sprites_.Peek(s->sprite);
-    if (!info) return false;
-    const int tw = info->image.width, th = info->image.height;
-    const Vec2 p0 = xf.Apply(s->rect.Min()), p1 = xf.Apply(s->rect.Max());
-    const float x0 = std::round(p0.x), y0 = std::round(p0.y);
-    // Not resized (BlitResized's measure) and unscaled (CopyUnscaled's), and large enough.
-    if (std::lround(p1.x - p0.x) != tw || std::lround(p1.y - p0.y) != th) return false;
-    if (std::round(p1.x) - x0 != static_cast<float>(tw) || std::round(p1.y) - y0 != static_cast<float>(th)) return false;
-    if (x0 > 0 || y0 > 0 || x0 + tw < direct_->w || y0 + th < direct_->h) return false;
-    if (UniformColour(s->sprite, *info) || !TextureOf(s->sprite)) return false;
-    const PixelRect& o = textures_[static_cast<size_t>(s->sprite)].opaque;
-    const int x = static_cast<int>(x0) + o.x, y = static_cast<int>(y0) + o.y;
-    return !o.Empty() && x <= 0 && y <= 0 && x + o.w >= direct_->w && y + o.h >= direct_->h;
+    if (!info || UniformColour(s->sprite, *info)) return {};
+    PixelRect cover;
+    if (s->sliced && !info->border.Empty()) {
+        const SlicedPlace at = PlaceSliced(s->sprite, *info, xf, *s, s->tint);
+        auto it = sliced_.find(at.key);  // BlitSlicedCached copies a ready one as it is
+        if (at.key.w <= 0 || at.key.h <= 0 || at.key.w > kMaxResized || at.key.h > kMaxResized ||
+            it == sliced_.end() || !it->second.texture || it->second.version != info->version)
+            return {};
+        cover = it->second.opaque;
+        cover.x += at.dx[0];
+        cover.y += at.dy[0];
+    } else {
+        const int tw = info->image.width, th = info->image.height;
+        const Vec2 p0 = xf.Apply(s->rect.Min()), p1 = xf.Apply(s->rect.Max());
+        const float x0 = std::round(p0.x), y0 = std::round(p0.y);
+        // Not resized (BlitResized's measure) and unscaled (CopyUnscaled's).
+        if (std::lround(p1.x - p0.x) != tw || std::lround(p1.y - p0.y) != th) return {};
+        if (std::round(p1.x) - x0 != static_cast<float>(tw) || std::round(p1.y) - y0 != static_cast<float>(th)) return {};
+        if (!TextureOf(s->sprite)) return {};
+        cover = textures_[static_cast<size_t>(s->sprite)].opaque;
+        cover.x += static_cast<int>(x0);
+        cover.y += static_cast<int>(y0);
+    }
+    if (cmd.clip) {
+        const SDL_Rect c = ClipPixels(*cmd.clip);
+        cover = Intersect(cover, {c.x, c.y, c.w, c.h});
+    }
+    return cover;
 }
 
 void Renderer::SetClip(const std::optional<Rect>& clip) {
@@ -279,9 +342,7 @@ void Renderer::SetClip(const std::optional<Rect>& clip) {
         SDL_RenderSetClipRect(sdl_, nullptr);
         return;
     }
-    int x0 = static_cast<int>(std::floor(clip->x)), y0 = static_cast<int>(std::floor(clip->y));
-    int x1 = static_cast<int>(std::ceil(clip->x + clip->w)), y1 = static_cast<int>(std::ceil(clip->y + clip->h));
-    SDL_Rect r{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+    const SDL_Rect r = ClipPixels(*clip);
     SDL_RenderSetClipRect(sdl_, &r);
 }
 
@@ -523,7 +584,10 @@ bool Renderer::DirectSplit(SDL_Texture* tex, int tw, int th, const PixelRect& o,
     if (!LockDirect(tex, c, d)) return false;
     auto copy = [&](int sx, int sy, int w, int h, bool blend) {
         if (w <= 0 || h <= 0) return;
-        ModulatedCopy(direct_, d.clip, d.pixels, d.pitch, sx, sy, w, h, x + sx, y + sy, c.r, c.g, c.b, c.a, blend);
+        EachOutside({x + sx, y + sy, w, h}, hidden_, [&](const PixelRect& p) {
+            ModulatedCopy(direct_, d.clip, d.pixels, d.pitch, p.x - x, p.y - y, p.w, p.h, p.x, p.y, c.r, c.g, c.b, c.a,
+                          blend);
+        });
         ++stats_.copies;
     };
     SplitPieces(tw, th, o, c.a, copy);
@@ -959,28 +1023,38 @@ void Renderer::FillSpriteRect(const Affine& xf, const Rect& local, Color c) {
     FillScreenRect(x0, y0, x1, y1, c);
 }
 
-bool Renderer::BlitSlicedCached(SpriteId id, const SpriteInfo& info, const Affine& xf, const eng::Sprite& s,
-                                Color tint) {
-    if (!AxisAligned(xf) || xf.a <= 0 || xf.d <= 0) return false;
+Renderer::SlicedPlace Renderer::PlaceSliced(SpriteId id, const SpriteInfo& info, const Affine& xf, const eng::Sprite& s,
+                                            Color tint) {
     const SpriteBorder& b = info.border;
     const Rect& r = s.rect;
-    const float tw = static_cast<float>(info.image.width), th = static_cast<float>(info.image.height);
     float L = b.left * s.borderScale, R = b.right * s.borderScale, T = b.top * s.borderScale, B = b.bottom * s.borderScale;
     if (L + R > r.w && L + R > 0) { float k = r.w / (L + R); L *= k; R *= k; }
     if (T + B > r.h && T + B > 0) { float k = r.h / (T + B); T *= k; B *= k; }
     // The same whole-pixel edges as the nine copies would have.
-    int dx[4], dy[4];
+    SlicedPlace p{};
     const float fx[4] = {r.x, r.x + L, r.x + r.w - R, r.x + r.w}, fy[4] = {r.y, r.y + T, r.y + r.h - B, r.y + r.h};
     for (int i = 0; i < 4; ++i) {
-        dx[i] = static_cast<int>(std::lround(xf.a * fx[i] + xf.tx));
-        dy[i] = static_cast<int>(std::lround(xf.d * fy[i] + xf.ty));
+        p.dx[i] = static_cast<int>(std::lround(xf.a * fx[i] + xf.tx));
+        p.dy[i] = static_cast<int>(std::lround(xf.d * fy[i] + xf.ty));
     }
-    const int w = dx[3] - dx[0], h = dy[3] - dy[0];
+    SDL_Color c = ToSdl(tint);
+    p.key = SlicedKey{id, p.dx[3] - p.dx[0], p.dy[3] - p.dy[0], p.dx[1] - p.dx[0], p.dy[1] - p.dy[0],
+                      p.dx[3] - p.dx[2], p.dy[3] - p.dy[2], (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b};
+    return p;
+}
+
+bool Renderer::BlitSlicedCached(SpriteId id, const SpriteInfo& info, const Affine& xf, const eng::Sprite& s,
+                                Color tint) {
+    if (!AxisAligned(xf) || xf.a <= 0 || xf.d <= 0) return false;
+    const SpriteBorder& b = info.border;
+    const float tw = static_cast<float>(info.image.width), th = static_cast<float>(info.image.height);
+    const SlicedPlace place = PlaceSliced(id, info, xf, s, tint);
+    const int *dx = place.dx, *dy = place.dy;
+    const SlicedKey& key = place.key;
+    const int w = key.w, h = key.h;
     if (w <= 0 || h <= 0) return true;
     if (w > kMaxResized || h > kMaxResized) return false;
     SDL_Color c = ToSdl(tint);
-    const SlicedKey key{id, w, h, dx[1] - dx[0], dy[1] - dy[0], dx[3] - dx[2], dy[3] - dy[2],
-                        (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b};
     auto [it, fresh] = sliced_.try_emplace(key);
     Resized& e = it->second;
     if (fresh || (!e.texture && e.lastUsed + 1 < frame_)) {  // first sighting: a tween may be passing through

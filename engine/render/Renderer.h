@@ -113,9 +113,9 @@ private:
     // An unscaled copy of a whole texture with its top left at whole pixel (x, y): its opaque
     // middle without blending when the tint is opaque, the rim around it blended.
     void CopySplit(SDL_Texture* tex, int width, int height, const PixelRect& opaque, int x, int y, Color tint);
-    // Whether the command copies an opaque picture over the whole offscreen surface, so nothing
-    // drawn before it shows.
-    bool CoversScreen(const eng::DrawCommand& cmd);
+    // The screen pixels the command surely replaces with opaque ones of its own (empty when that is
+    // not known): what is drawn before it there never shows.
+    PixelRect OpaqueCover(const eng::DrawCommand& cmd);
     // A readable texture's pixels, locked, for a copy drawn here into the offscreen surface with
     // SDL's own arithmetic, and the clip the copy keeps to; false (nothing locked) when SDL's own
     // copy is the one to take. The caller unlocks the texture.
@@ -167,6 +167,11 @@ private:
     // A 9-slice sprite drawn at a steady size has its nine pieces put together once at that size
     // and colour; it is then one uncoloured copy (the software renderer's fast path).
     bool BlitSlicedCached(SpriteId id, const SpriteInfo& info, const Affine& xf, const eng::Sprite& s, Color tint);
+    // Where such a panel lands: its nine pieces' whole-pixel edges on the screen, and its cache key.
+    struct SlicedKey;
+    struct SlicedPlace;
+    static SlicedPlace PlaceSliced(SpriteId id, const SpriteInfo& info, const Affine& xf, const eng::Sprite& s,
+                                   Color tint);
 
     void DrawSprite(const Affine& xf, const eng::Sprite& s);
     void DrawSpriteWith(SDL_Texture* tex, SpriteId id, const SpriteInfo& info, const Affine& xf, const eng::Sprite& s,
@@ -218,13 +223,17 @@ private:
         uint32_t rgb;
         bool operator==(const SlicedKey&) const = default;
     };
+    struct SlicedPlace {
+        int dx[4], dy[4];
+        SlicedKey key;
+    };
     struct SlicedKeyHash {
         size_t operator()(const SlicedKey& k) const;
     };
     std::unordered_map<SlicedKey, Resized, SlicedKeyHash> sliced_;
     size_t resizedBytes_ = 0;  // resized and sliced copies together
-    SDL_Surface* stretch_ = nullptr;
-    std::optional<uint32_t> pendingClear_;  // R, G, B, A from the high byte down  // scratch for copies resized smoothly before they are blended
+    SDL_Surface* stretch_ = nullptr;       // scratch for copies resized smoothly before they are blended
+    std::optional<uint32_t> pendingClear_;  // R, G, B, A from the high byte down
     struct Uniform {
         uint32_t version = 0;
         bool known = false;
@@ -232,6 +241,8 @@ private:
     };
     std::vector<Uniform> uniform_;  // by sprite id
     std::vector<SpriteId> pendingScratch_;
+    std::vector<PixelRect> hiddenScratch_;  // by place in the frame's order: what a later opaque copy replaces
+    PixelRect hidden_;                      // that of the command being drawn: its copies drawn here leave it out
     uint64_t frame_ = 0;
     std::unique_ptr<Batch> batch_;
     std::unique_ptr<RadialFillCache> radial_;

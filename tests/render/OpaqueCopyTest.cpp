@@ -310,6 +310,75 @@ TEST(OpaqueInterior, OnlyWhatAWholeScreenOpaquePictureHidesIsLeftOut) {
     }
 }
 
+// What an opaque picture later in the frame hides is left out of the copies below it, and nothing
+// else: the frame drawn as one list against each command drawn as a list of its own (nothing is
+// left out across lists). Below, a ground over the whole screen, a translucent picture half under
+// the top one and a small one all under it; on top, each kind of picture that hides, and those that
+// must not.
+TEST(OpaqueInterior, OnlyWhatALaterOpaquePictureHidesIsLeftOut) {
+    const int W = 160, H = 120;
+    auto window = Window::Offscreen(W, H);
+    ASSERT_TRUE(window);
+    SpriteRegistry sprites;
+    const SpriteId ground = sprites.Add("test_ground", Picture(W, H, [](int, int) { return uint8_t(255); }));
+    const SpriteId glass = sprites.Add("test_glass", Picture(50, 40, [](int x, int y) { return uint8_t(60 + x * 3 + y); }));
+    const SpriteId chip = sprites.Add("test_chip", Picture(12, 12, [](int, int) { return uint8_t(255); }));
+    const SpriteId panel = sprites.Add("test_top", Picture(90, 70, Rounded(90, 70, 12)));
+    const SpriteId slices = sprites.Add("test_slices", Picture(40, 40, Rounded(40, 40, 12)), SpriteBorder{14, 14, 14, 14});
+    const SpriteId ring = sprites.Add("test_ring", Picture(90, 70, [](int x, int y) { return uint8_t(std::hypot(x - 45, y - 35) < 8 ? 0 : 255); }));
+    Renderer renderer(window->Sdl(), sprites);
+    struct Case {
+        const char* what;
+        eng::Sprite top;
+        std::optional<Rect> clip;
+    } cases[] = {
+        {"a picture at its own size", {panel, {40, 30, 90, 70}}, std::nullopt},
+        {"tinted", {panel, {40, 30, 90, 70}, {.5f, .8f, .2f, 1}}, std::nullopt},
+        {"at half a pixel (rounds to one)", {panel, {40.6f, 29.5f, 90, 70}}, std::nullopt},
+        {"clipped", {panel, {40, 30, 90, 70}}, Rect{55.5f, 20, 60, 100}},
+        {"a nine-slice panel", {slices, {35, 25, 100, 80}, Color::White(), true}, std::nullopt},
+        {"a nine-slice panel, tinted and clipped", {slices, {35, 25, 100, 80}, {1, .6f, .9f, 1}, true}, Rect{30, 40, 90, 30}},
+        {"translucent tint", {panel, {40, 30, 90, 70}, {1, 1, 1, .99f}}, std::nullopt},
+        {"greyed", {panel, {40, 30, 90, 70}, Color::White(), false, 1, false, false, .5f}, std::nullopt},
+        {"with a hole in the middle", {ring, {40, 30, 90, 70}}, std::nullopt},
+        {"drawn larger", {panel, {38, 28, 94, 74}}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        DrawList below;
+        below.Add(eng::Sprite{ground, {0, 0, float(W), float(H)}});
+        below.Add(eng::Sprite{glass, {20, 20, 50, 40}});
+        below.Add(eng::Sprite{chip, {80, 60, 12, 12}});
+        auto draw = [&](bool oneList) {
+            renderer.BeginFrame(Color::Black());
+            if (oneList) {
+                DrawList all = below;
+                all.SetClip(c.clip);
+                all.Add(c.top);
+                renderer.Draw(all);
+            } else {
+                for (const auto& cmd : below.Commands()) {
+                    DrawList one;
+                    one.Add(std::get<eng::Sprite>(cmd.payload));
+                    renderer.Draw(one);
+                }
+                DrawList top;
+                top.SetClip(c.clip);
+                top.Add(c.top);
+                renderer.Draw(top);
+            }
+            std::vector<uint8_t> px(size_t(W) * H * 4);
+            EXPECT_TRUE(renderer.ReadPixels(0, 0, W, H, px.data()));
+            renderer.EndFrame(false);
+            return px;
+        };
+        draw(true);  // resized and put-together copies are made at their second sighting
+        for (int frame = 0; frame < 2; ++frame) {
+            auto one = draw(true), apart = draw(false);
+            EXPECT_EQ(one, apart) << c.what << ", frame " << frame;
+        }
+    }
+}
+
 TEST(PngFile, WritesEveryPixelAsItStands) {
     const int w = 37, h = 11;  // an odd width: rows are not a multiple of anything
     SpriteImage img = Picture(w, h, [](int x, int y) { return uint8_t((x * 31 + y * 17) % 256); });
