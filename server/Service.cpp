@@ -226,9 +226,10 @@ Reply Service::Verify(const Request& r) {
 }
 
 Reply Service::SignOut(const Request& r) {
-    if (!Session(r)) return Error(401, "unauthorized");
-    store_->DeleteSession(TokenHash(r));
-    Forget(TokenHash(r));
+    const std::string hash = TokenHash(r);
+    if (hash.empty() || !store_->SessionAccount(hash, Now())) return Error(401, "unauthorized");
+    store_->DeleteSession(hash);
+    Forget(hash);
     return Json(200, {{"ok", true}});
 }
 

@@ -43,14 +43,14 @@ void Store::Init() {
         // Concurrent CREATE TABLE IF NOT EXISTS can still collide in the catalogue: one at a time.
         c->Query("SELECT pg_advisory_lock(7301)");
         try {
-            for (const char* t : kTables) c->Query(Written(t, Dialect::Postgres));
+            for (const char* t : kTables) c->Query(Written(t, dialect()));
         } catch (...) {
             c->Query("SELECT pg_advisory_unlock(7301)");
             throw;
         }
         c->Query("SELECT pg_advisory_unlock(7301)");
     } else {
-        for (const char* t : kTables) c->Query(Written(t, Dialect::Sqlite));
+        for (const char* t : kTables) c->Query(Written(t, dialect()));
     }
 }
 
