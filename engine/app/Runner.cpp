@@ -160,7 +160,13 @@ int RunApp(const AppOptions& o, const std::function<void()>& registerScenes, con
         return 1;
     }
     if (b.screenshot) ScreenCapture::Install(b.screenshot);
-    Audio::Init(Audio::ModeFor(o.headless));
+    // The sound device opens as the second frame starts, not before the first: opening it takes
+    // a while (SDL tries one sound system after another, and a sound server is talked to), and
+    // the first frame has nothing to play that cannot wait for it. The silent backend stands in
+    // until then, and what it played moves onto the device.
+    bool soundDue = Audio::ModeFor(o.headless) == AudioMode::Sound;
+    if (soundDue) Audio::Shutdown();
+    else Audio::Init(AudioMode::Silent);
 
     registerScenes();
     if (!SceneManager::IsRegistered(0)) {
@@ -197,6 +203,10 @@ int RunApp(const AppOptions& o, const std::function<void()>& registerScenes, con
         return shown;
     };
     auto stepFrame = [&] {
+        if (soundDue && Time::frameCount >= 1) {
+            soundDue = false;
+            Audio::Init(AudioMode::Sound);
+        }
         if (b.pollEvents && !b.pollEvents()) windowClosed = true;
         float dt = o.headless || !b.frameSeconds ? kFrame : float(b.frameSeconds());
         engine.Step(dt);

@@ -12,6 +12,7 @@
 #include "engine/MainThread.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/MixerAudio.h"
 #include "engine/audio/SilentAudio.h"
 
@@ -119,6 +120,12 @@ bool Init(AudioMode mode) {
     Replace(std::move(mixer));
     const char* driver = SDL_GetCurrentAudioDriver();
     Log::Info(std::string("[Audio] sound through SDL_mixer (") + (driver ? driver : "?") + ")");
+    // The game may be under way (the device opens after the first frame): the clips it holds
+    // are decoded for the device on the worker, and what plays moves onto it.
+    for (auto& [path, held] : S().clips)
+        if (auto clip = held.lock(); clip && clip->decodedGeneration != S().generation)
+            if (auto job = S().backend->DecodeJob(*clip)) DecodeLater(clip, std::move(job));
+    AudioSource::TakeOverVoices();
     return true;
 }
 

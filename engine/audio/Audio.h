@@ -21,7 +21,9 @@ namespace Audio {
 // The app's switch: silent when headless, else real sound.
 inline AudioMode ModeFor(bool headless) { return headless ? AudioMode::Silent : AudioMode::Sound; }
 
-// Chooses the backend; stops whatever played before. True when real sound came up.
+// Chooses the backend. A sound device that comes up takes over what the backend before it
+// played (AudioSource::TakeOverVoices); going silent stops every sound. True when real sound
+// came up.
 bool Init(AudioMode mode);
 // Closes the device and goes back to the silent backend.
 void Shutdown();

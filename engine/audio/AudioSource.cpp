@@ -9,6 +9,13 @@
 #include "engine/audio/Audio.h"
 
 namespace eng {
+namespace {
+// Every live source (main thread only), for a backend that comes up while they play.
+std::vector<AudioSource*>& LiveSources() {
+    static std::vector<AudioSource*> live;
+    return live;
+}
+}  // namespace
 
 double AudioSource::Voice::Elapsed(double now) const { return (paused ? pausedAt : now) - startedAt; }
 
@@ -17,9 +24,40 @@ bool AudioSource::Voice::Sounding(double now) const {
     return loop || Elapsed(now) < double(clip->Length());
 }
 
+AudioSource::AudioSource() { LiveSources().push_back(this); }
+
+AudioSource::AudioSource(std::string name) : name_(std::move(name)) { LiveSources().push_back(this); }
+
 AudioSource::~AudioSource() {
     StopVoice(main_);
     for (auto& v : shots_) StopVoice(v);
+    std::erase(LiveSources(), this);
+}
+
+void AudioSource::TakeOverVoices() {
+    const double now = Audio::Now();
+    for (AudioSource* source : LiveSources()) {
+        source->TakeOver(source->main_, now);
+        for (auto& v : source->shots_) source->TakeOver(v, now);
+        std::erase_if(source->shots_, [](const Voice& v) { return !v.clip; });
+    }
+}
+
+void AudioSource::TakeOver(Voice& v, double now) {
+    if (!v.clip || v.generation == Audio::Generation()) return;
+    if (!v.Sounding(now) || !Audio::Prepare(*v.clip)) {
+        v = Voice{};
+        return;
+    }
+    v.generation = Audio::Generation();
+    v.startedAt = now;
+    v.pausedAt = now;
+    // A paused voice starts silent and paused, so not a buffer of it is heard.
+    v.id = Audio::Backend().Start(*v.clip, v.paused || mute_ ? 0.f : volume_ * v.scale, v.loop);
+    if (v.paused && v.id) {
+        Audio::Backend().SetPaused(v.id, true);
+        ApplyVolume(v);
+    }
 }
 
 void AudioSource::Note(AudioEvent event, const AudioClip* clip, float scale, bool loop) const {

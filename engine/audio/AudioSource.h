@@ -11,8 +11,8 @@ namespace eng {
 
 class AudioSource {
 public:
-    AudioSource() = default;
-    explicit AudioSource(std::string name) : name_(std::move(name)) {}
+    AudioSource();
+    explicit AudioSource(std::string name);
     ~AudioSource();
     AudioSource(const AudioSource&) = delete;
     AudioSource& operator=(const AudioSource&) = delete;
@@ -48,6 +48,11 @@ public:
     const std::string& Name() const { return name_; }
     void SetName(std::string n) { name_ = std::move(n); }
 
+    // Starts again, on the backend now active, every voice of every source that an earlier one
+    // started and that still sounds: a device that opens once play is under way plays what the
+    // silent backend stood in for. Each is heard from its start, nothing of it having been heard.
+    static void TakeOverVoices();
+
 private:
     struct Voice {
         int id = 0;
@@ -64,6 +69,7 @@ private:
 
     bool StartVoice(Voice& v, const AudioClipPtr& clip, float scale, bool loop);
     void StopVoice(Voice& v);
+    void TakeOver(Voice& v, double now);
     void ApplyVolume(const Voice& v) const;
     void Prune();
     void Note(AudioEvent event, const AudioClip* clip, float scale, bool loop) const;

@@ -14,17 +14,27 @@ constexpr int FIRST_CHANNELS = 32;
 constexpr int MAX_CHANNELS = 256;
 
 int MixVolume(float v) { return int(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME)); }
+
+// SDL's sound system as a try that opened no device left it: still up.
+bool g_leftUp = false;
 }  // namespace
 
 bool MixerAudio::Open(std::string& error) {
     if (open_) return true;
+    if (g_leftUp) {  // a try before opened nothing: the next one starts afresh (drivers probed again)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        g_leftUp = false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return false;
     }
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         error = Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // Stopping the sound system waits for its device watcher's next wake, up to a tenth of a
+        // second, which the game would spend looking at a still screen: it stays up, idle, until
+        // the next try or the process's end.
+        g_leftUp = true;
         return false;
     }
     Mix_Init(MIX_INIT_OGG);  // WAV needs no decoder library; a missing OGG one shows up per clip

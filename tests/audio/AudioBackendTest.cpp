@@ -262,6 +262,53 @@ TEST(AudioBackend, ClipsAreDecodedOnAWorkerOrAtTheirFirstPlay) {
     std::filesystem::remove_all(dir);
 }
 
+// The game opens the device once play is under way (after its first frame): what the silent
+// backend stood in for moves onto it, heard from its start; what has ended is not played again,
+// what is paused stays paused, and the clips already loaded are decoded for it on the worker.
+TEST(AudioBackend, ADeviceThatOpensLateTakesOverWhatPlays) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    double now = 10;
+    Audio::SetClock([&] { return now; });
+    Audio::Init(AudioMode::Silent);
+    auto pop = Audio::LoadClip("sounds/pop"), win = Audio::LoadClip("sounds/level_win");
+    auto later = Audio::LoadClip("sounds/coin");
+    ASSERT_TRUE(pop && win && later);
+    {
+        AudioSource music("music"), effects("effects"), held("held");
+        music.SetClip(Audio::LoadClip("sounds/music_home"));
+        music.SetLoop(true);
+        music.Play();
+        held.SetClip(Audio::LoadClip("sounds/button"));
+        held.SetLoop(true);
+        held.Play();
+        held.Pause();
+        effects.PlayOneShot(pop);
+        now += pop->Length() + 0.5;  // the pop is over; the win has just begun
+        effects.PlayOneShot(win);
+        now += 0.05;
+
+        if (!Audio::Init(AudioMode::Sound)) GTEST_SKIP() << "SDL could not open even its dummy audio driver";
+        EXPECT_TRUE(Mix_PlayingMusic()) << "the music streams on the device";
+        EXPECT_FALSE(Mix_PausedMusic());
+        EXPECT_NEAR(music.Time(), 0.f, 1e-6) << "heard from its start";
+        EXPECT_EQ(Mix_Playing(-1), 2) << "the win and the paused loop; not the pop, which is over";
+        EXPECT_EQ(Mix_Paused(-1), 1);
+        EXPECT_TRUE(held.IsPaused());
+        EXPECT_TRUE(effects.IsPlaying());
+
+        held.UnPause();
+        EXPECT_EQ(Mix_Paused(-1), 0) << "the moved voice is the source's own";
+        music.Stop();
+        EXPECT_FALSE(Mix_PlayingMusic());
+        MainThread::WaitForTasks();
+        MainThread::Drain();
+        EXPECT_EQ(later->decodedGeneration, Audio::Generation()) << "decoded for the device by the worker";
+        EXPECT_TRUE(later->playable);
+    }
+    Audio::Shutdown();
+    Audio::SetClock(nullptr);
+}
+
 TEST(AudioBackend, NoDeviceFallsBackToSilentWithOneLogLine) {
     ScopedEnv driver("SDL_AUDIODRIVER", "no_such_driver");
     Log::SetEcho(false);
@@ -276,6 +323,31 @@ TEST(AudioBackend, NoDeviceFallsBackToSilentWithOneLogLine) {
     src.PlayOneShot(Audio::LoadClip("sounds/coin"));
     EXPECT_EQ(Audio::Silent()->PlaysOf("sounds/coin").size(), 1u);
     Audio::Shutdown();
+}
+
+// A driver that starts but opens no device: the game goes silent at once, leaving SDL's sound
+// system up (stopping it waits for its device watcher's next wake); the next try probes the
+// drivers afresh, and closing leaves SDL's sound system as it was before the first.
+TEST(AudioBackend, ATryThatOpensNoDeviceLeavesTheNextOneAFreshStart) {
+    bool disk = false;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) disk = disk || std::string(SDL_GetAudioDriver(i)) == "disk";
+    if (!disk) GTEST_SKIP() << "SDL has no disk audio driver here";
+    Log::SetEcho(false);
+    {
+        ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+        ScopedEnv file("SDL_DISKAUDIOFILE", "/no-such-folder/mix.raw");
+        EXPECT_FALSE(Audio::Init(AudioMode::Sound));
+        EXPECT_NE(Audio::Silent(), nullptr);
+        EXPECT_TRUE(SDL_WasInit(SDL_INIT_AUDIO)) << "left up, not waited for";
+    }
+    {
+        ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+        EXPECT_TRUE(Audio::Init(AudioMode::Sound));
+        EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
+        Audio::Shutdown();
+    }
+    EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO));
+    Log::SetEcho(true);
 }
 
 TEST(AudioBackend, HeadlessIsSilent) {
