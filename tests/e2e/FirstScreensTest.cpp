@@ -86,6 +86,22 @@ TEST(Backend, WindowedRunDrawsAndShoots) {
     EXPECT_EQ(PngSize(shot), std::make_pair(720, 1280));
 }
 
+// The window's first frame does not wait for the sound device: it opens as the second frame
+// starts, and the music the game started plays on it.
+TEST(Backend, TheSoundDeviceOpensAfterTheFirstFrameAndTheMusicPlaysOnIt) {
+    const std::string env = "SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy WV_LOG=debug";
+    GameRun first = RunGame("--size 720x1280 --frames 1 --data-dir " + TempDir("sound1"), env, /*keepErr*/ true);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(first.err.find("[Audio] sound through"), std::string::npos) << first.err;
+    // A new player goes straight into the first level, whose music starts with it.
+    const auto dir = TempDir("sound2");
+    e2e::WriteText(dir + "/level.scn", "wait-node Header/Level 30\nwait 1\n");
+    GameRun on = RunGame("--size 720x1280 --script " + dir + "/level.scn --data-dir " + dir, env, /*keepErr*/ true);
+    ASSERT_EQ(on.exitCode, 0) << on.err;
+    EXPECT_NE(on.err.find("[Audio] sound through SDL_mixer (dummy)"), std::string::npos) << on.err;
+    EXPECT_NE(on.err.find("[Audio] loop sounds/music_"), std::string::npos) << on.err;
+}
+
 TEST(Backend, NoDisplayFailsWithOneLineThatSuggestsHeadless) {
     auto dir = TempDir("nodisplay");
     GameRun r = RunGame("--frames 5 --data-dir " + dir, "SDL_VIDEODRIVER=no-such-driver", /*keepErr*/ true);
