@@ -227,16 +227,17 @@ Reply Service::Verify(const Request& r) {
 
 Reply Service::SignOut(const Request& r) {
     const std::string hash = TokenHash(r);
-    if (hash.empty() || !store_->SessionAccount(hash, Now())) return Error(401, "unauthorized");
+    if (!Session(hash)) return Error(401, "unauthorized");
     store_->DeleteSession(hash);
     Forget(hash);
     return Json(200, {{"ok", true}});
 }
 
-std::optional<Store::Account> Service::Session(const Request& r) {
-    std::string hash = TokenHash(r);
-    if (hash.empty()) return std::nullopt;
-    return store_->SessionAccount(hash, Now());
+std::optional<Store::Account> Service::Session(const Request& r) { return Session(TokenHash(r)); }
+
+std::optional<Store::Account> Service::Session(const std::string& tokenHash) {
+    if (tokenHash.empty()) return std::nullopt;
+    return store_->SessionAccount(tokenHash, Now());
 }
 
 std::string Service::TokenHash(const Request& r) {
@@ -252,17 +253,16 @@ Reply Service::GetSave(const Request& r, const std::string& set) {
 }
 
 Reply Service::PutSave(const Request& r, const std::string& set) {
-    std::string hash = TokenHash(r);
-    if (hash.empty()) return Error(401, "unauthorized");
+    const std::string hash = TokenHash(r);
     // A session seen saving before needs no look-up: the write itself checks that it is live.
     auto account = Known(hash);
     const bool remembered = account.has_value();
-    if (!account) account = store_->SessionAccount(hash, Now());
+    if (!account) account = Session(hash);
     if (!account) return Error(401, "unauthorized");
     Reply reply = WriteSave(r, set, hash, *account);
     if (reply.status == 200) {
         if (!remembered) Remember(hash, *account);
-    } else if (remembered && !store_->SessionAccount(hash, Now())) {
+    } else if (remembered && !Session(hash)) {
         // Nothing written, and the session has ended since (signed out elsewhere, or expired).
         Forget(hash);
         return Error(401, "unauthorized");

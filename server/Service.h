@@ -71,6 +71,7 @@ private:
     Reply PutProfile(const Request& r, const std::string& set);
     Reply DeviceCrash(const std::string& set);
     std::optional<Store::Account> Session(const Request& r);
+    std::optional<Store::Account> Session(const std::string& tokenHash);  // none for an empty hash
     Reply WriteSave(const Request& r, const std::string& set, const std::string& tokenHash, const Store::Account& account);
     // Sessions whose account is known from an earlier save (a session's account never changes).
     std::optional<Store::Account> Known(const std::string& tokenHash);
